@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, runs and tests with.
+# Idempotent: quiet and quick when everything is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config ccache
+  # core: GLib loop, HTTP and WebSocket, TLS, cache, text, JSON
+  libglib2.0-dev libsoup-3.0-dev glib-networking libsqlite3-dev libicu-dev
+  nlohmann-json3-dev libsecret-1-dev
+  libsigc++-2.0-dev
+  # screens and desktop integration
+  libgtkmm-3.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libpoppler-glib-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libqrencode-dev
+  libayatana-appindicator3-dev libnotify-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
+  # window checks in the runner's program tests
+  xdotool
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
