@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests
   xdotool
+  # an independent iCalendar parser that checks the calendar export
+  python3-icalendar
 )
 
 missing=()
