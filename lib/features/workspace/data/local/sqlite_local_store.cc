@@ -1,0 +1,370 @@
+#include "features/workspace/data/local/sqlite_local_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+#include <glib.h>
+
+#include "core/runtime/debug_log.h"
+#include "features/workspace/data/local/local_schema.h"
+#include "features/workspace/data/local/sqlite_database.h"
+
+namespace zavilo {
+
+struct SqliteLocalStore::Connection {
+  std::filesystem::path file;
+  std::unique_ptr<SqliteDatabase> db;
+};
+
+namespace {
+
+constexpr std::string_view kTag = "[local] ";
+
+std::unique_ptr<SqliteDatabase> openDatabase(const std::filesystem::path& file) {
+  const auto folder = file.parent_path();
+  if (!folder.empty() && g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    throw std::system_error(errno, std::generic_category(), "no se pudo crear " + folder.string());
+  }
+  auto db = std::make_unique<SqliteDatabase>(file);
+  // The cache holds private conversations; SQLite gives its -wal and -shm
+  // files the same permissions as the database file.
+  std::error_code ignored;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write,
+                               ignored);
+  // With a write-ahead log a commit is complete once its pages are appended to
+  // the log with write(): they sit in the kernel's page cache, so a crash or a
+  // kill of this process loses nothing committed. synchronous=NORMAL only
+  // skips the fsync at each commit; that matters on power loss or a kernel
+  // crash, where the last commits may roll back but the file stays
+  // consistent, which is fine for a cache the server can refill.
+  db->execute("PRAGMA journal_mode = WAL");
+  db->execute("PRAGMA synchronous = NORMAL");
+  prepareLocalSchema(*db);
+  return db;
+}
+
+// Drops messages and preferences of chats that are gone. The "*" row holds
+// the wallpaper of every chat and belongs to none.
+void limpiarHuerfanos(SqliteDatabase& db) {
+  try {
+    SqliteTransaction transaction(db);
+    db.execute("DELETE FROM messages WHERE chat_id NOT IN (SELECT id FROM chats)");
+    db.execute("DELETE FROM chat_prefs WHERE chat_id != '*' AND chat_id NOT IN (SELECT id FROM chats)");
+    transaction.commit();
+  } catch (const std::exception& e) {
+    debugLog(kTag, std::string("no se pudo limpiar huérfanos: ") + e.what());
+  }
+}
+
+// The JSON text of `map` without `key`, copying the map only when it has it.
+std::string dumpWithout(const Json& map, std::string_view key) {
+  if (!json::find(map, key)) return json::dump(map);
+  Json kept = Json::object();
+  for (const auto& [name, value] : map.items()) {
+    if (name != key) kept[name] = value;
+  }
+  return json::dump(kept);
+}
+
+Json decodeMap(const std::string& text) {
+  auto value = json::parse(text);
+  if (!value || !value->is_object()) {
+    throw std::runtime_error("la base local tiene una fila que no es un mapa JSON");
+  }
+  return std::move(*value);
+}
+
+// The maps in column 0 of every row.
+std::vector<Json> readMaps(SqliteStatement& statement) {
+  std::vector<Json> maps;
+  while (statement.step()) maps.push_back(decodeMap(statement.text(0)));
+  return maps;
+}
+
+// Rows selected newest first, handed back oldest first.
+std::vector<Json> readPage(SqliteStatement& statement) {
+  auto maps = readMaps(statement);
+  std::reverse(maps.begin(), maps.end());
+  return maps;
+}
+
+// Binds one row of `item` to `statement`; false skips the item.
+using RowBinder = bool (*)(SqliteStatement& statement, const Json& item, const std::string& owner);
+
+// Inserts or replaces every item in one transaction: all or none are kept.
+void writeBatch(SqliteDatabase& db, std::string_view sql, const std::vector<Json>& items,
+                RowBinder bindRow, const std::string& owner = {}) {
+  SqliteTransaction transaction(db);
+  auto statement = db.prepare(sql);
+  for (const auto& item : items) {
+    if (!bindRow(statement, item, owner)) continue;
+    statement.run();
+    statement.reset();
+  }
+  transaction.commit();
+}
+
+constexpr std::string_view kUpsertChat =
+    "INSERT OR REPLACE INTO chats (id, is_group, last_message_at, data) VALUES (?, ?, ?, ?)";
+
+// The chat's messages live in their own table; they are never kept inside it.
+bool bindChat(SqliteStatement& statement, const Json& chat, const std::string&) {
+  // Anything but a map would leave a row that no later read could decode.
+  if (!chat.is_object()) return false;
+  statement.bindAll(json::text(chat, "id"), std::int64_t{json::flag(chat, "isGroup") ? 1 : 0},
+                    json::integer(chat, "lastMessageAtMs"), dumpWithout(chat, "messages"));
+  return true;
+}
+
+constexpr std::string_view kUpsertContact =
+    "INSERT OR REPLACE INTO contacts (id, data) VALUES (?, ?)";
+
+bool bindContact(SqliteStatement& statement, const Json& contact, const std::string&) {
+  const auto id = json::text(contact, "id");
+  if (id.empty()) return false;
+  statement.bindAll(id, json::dump(contact));
+  return true;
+}
+
+constexpr std::string_view kUpsertMessage =
+    "INSERT OR REPLACE INTO messages (id, chat_id, created_at, data) VALUES (?, ?, ?, ?)";
+
+// A photo's "bytes" are only held in memory while it is being sent.
+bool bindMessage(SqliteStatement& statement, const Json& message, const std::string& chatId) {
+  const auto id = json::text(message, "id");
+  if (id.empty()) return false;
+  statement.bindAll(id, chatId, json::integer(message, "createdAtMs"), dumpWithout(message, "bytes"));
+  return true;
+}
+
+// The first column of the chat's preferences row as an integer, when the row
+// exists and the column holds one.
+std::optional<std::int64_t> readPref(SqliteDatabase& db, std::string_view sql,
+                                     const std::string& chatId) {
+  auto statement = db.prepare(sql);
+  statement.bindAll(chatId);
+  if (!statement.step()) return std::nullopt;
+  return statement.optionalInteger(0);
+}
+
+}  // namespace
+
+std::filesystem::path SqliteLocalStore::defaultFile() {
+  return std::filesystem::path(g_get_user_data_dir()) / "zavilo" / "zavilo_local.db";
+}
+
+SqliteLocalStore::SqliteLocalStore(std::filesystem::path file)
+    : connection_(std::make_shared<Connection>(Connection{std::move(file), nullptr})),
+      worker_("sqlite-local") {}
+
+SqliteLocalStore::~SqliteLocalStore() = default;
+
+template <typename Work>
+auto SqliteLocalStore::withDatabase(Work work) {
+  return worker_.run([connection = connection_, work = std::move(work)]() mutable {
+    if (!connection->db) throw std::logic_error("SqliteLocalStore.init() no fue llamado");
+    return work(*connection->db);
+  });
+}
+
+Task<> SqliteLocalStore::init() {
+  return worker_.run([connection = connection_] {
+    if (connection->db) return;
+    try {
+      connection->db = openDatabase(connection->file);
+    } catch (const std::exception& e) {
+      debugLog(kTag, std::string("no se pudo abrir la base local: ") + e.what());
+      throw;
+    }
+    limpiarHuerfanos(*connection->db);
+  });
+}
+
+Task<std::vector<Json>> SqliteLocalStore::loadChats() {
+  return withDatabase([](SqliteDatabase& db) {
+    auto statement = db.prepare("SELECT data FROM chats ORDER BY last_message_at DESC");
+    return readMaps(statement);
+  });
+}
+
+Task<> SqliteLocalStore::upsertChat(Json chat) {
+  return withDatabase([chat = std::move(chat)](SqliteDatabase& db) {
+    writeBatch(db, kUpsertChat, {chat}, bindChat);
+  });
+}
+
+Task<> SqliteLocalStore::upsertChats(std::vector<Json> chats) {
+  return withDatabase([chats = std::move(chats)](SqliteDatabase& db) {
+    writeBatch(db, kUpsertChat, chats, bindChat);
+  });
+}
+
+Task<> SqliteLocalStore::removeChat(std::string chatId) {
+  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) {
+    SqliteTransaction transaction(db);
+    db.run("DELETE FROM chats WHERE id = ?", chatId);
+    db.run("DELETE FROM messages WHERE chat_id = ?", chatId);
+    db.run("DELETE FROM chat_prefs WHERE chat_id = ?", chatId);
+    transaction.commit();
+  });
+}
+
+Task<std::vector<Json>> SqliteLocalStore::loadContacts() {
+  return withDatabase([](SqliteDatabase& db) {
+    auto statement = db.prepare("SELECT data FROM contacts");
+    return readMaps(statement);
+  });
+}
+
+Task<> SqliteLocalStore::upsertContacts(std::vector<Json> contacts) {
+  return withDatabase([contacts = std::move(contacts)](SqliteDatabase& db) {
+    writeBatch(db, kUpsertContact, contacts, bindContact);
+  });
+}
+
+Task<std::vector<Json>> SqliteLocalStore::loadMessages(std::string chatId, int limit) {
+  return withDatabase([chatId = std::move(chatId), limit](SqliteDatabase& db) {
+    // SQLite reads a negative LIMIT as "no limit".
+    if (limit <= 0) return std::vector<Json>{};
+    auto statement = db.prepare(
+        "SELECT data FROM messages WHERE chat_id = ? ORDER BY created_at DESC LIMIT ?");
+    statement.bindAll(chatId, std::int64_t{limit});
+    return readPage(statement);
+  });
+}
+
+Task<std::vector<Json>> SqliteLocalStore::loadMessagesBefore(std::string chatId,
+                                                             std::int64_t beforeMs, int limit) {
+  return withDatabase([chatId = std::move(chatId), beforeMs, limit](SqliteDatabase& db) {
+    if (limit <= 0) return std::vector<Json>{};
+    auto statement = db.prepare(
+        "SELECT data FROM messages WHERE chat_id = ? AND created_at < ? AND created_at > 0 "
+        "ORDER BY created_at DESC LIMIT ?");
+    statement.bindAll(chatId, beforeMs, std::int64_t{limit});
+    return readPage(statement);
+  });
+}
+
+Task<> SqliteLocalStore::upsertMessage(std::string chatId, Json message) {
+  return withDatabase([chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
+    writeBatch(db, kUpsertMessage, {message}, bindMessage, chatId);
+  });
+}
+
+Task<> SqliteLocalStore::upsertMessages(std::string chatId, std::vector<Json> messages) {
+  return withDatabase(
+      [chatId = std::move(chatId), messages = std::move(messages)](SqliteDatabase& db) {
+        writeBatch(db, kUpsertMessage, messages, bindMessage, chatId);
+      });
+}
+
+Task<> SqliteLocalStore::deleteMessage(std::string chatId, std::string messageId) {
+  return withDatabase(
+      [chatId = std::move(chatId), messageId = std::move(messageId)](SqliteDatabase& db) {
+        db.run("DELETE FROM messages WHERE id = ? AND chat_id = ?", messageId, chatId);
+      });
+}
+
+Task<std::map<std::string, Json>> SqliteLocalStore::loadAllWallpapers() {
+  return withDatabase([](SqliteDatabase& db) {
+    auto statement = db.prepare(
+        "SELECT chat_id, wallpaper FROM chat_prefs WHERE wallpaper IS NOT NULL AND wallpaper != ''");
+    std::map<std::string, Json> wallpapers;
+    while (statement.step()) wallpapers[statement.text(0)] = decodeMap(statement.text(1));
+    return wallpapers;
+  });
+}
+
+Task<> SqliteLocalStore::setWallpaper(std::string chatId, std::optional<Json> wallpaper) {
+  return withDatabase(
+      [chatId = std::move(chatId), wallpaper = std::move(wallpaper)](SqliteDatabase& db) {
+        if (wallpaper) {
+          // Only the wallpaper changes: the sync marks of the row stay.
+          db.run(
+              "INSERT INTO chat_prefs (chat_id, wallpaper) VALUES (?, ?) "
+              "ON CONFLICT(chat_id) DO UPDATE SET wallpaper = excluded.wallpaper",
+              chatId, json::dump(*wallpaper));
+        } else {
+          db.run("UPDATE chat_prefs SET wallpaper = NULL WHERE chat_id = ?", chatId);
+        }
+      });
+}
+
+Task<> SqliteLocalStore::markHistorySynced(std::string chatId) {
+  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) {
+    db.run(
+        "INSERT INTO chat_prefs (chat_id, history_synced) VALUES (?, 1) "
+        "ON CONFLICT(chat_id) DO UPDATE SET history_synced = 1",
+        chatId);
+  });
+}
+
+Task<bool> SqliteLocalStore::isHistorySynced(std::string chatId) {
+  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) {
+    return readPref(db, "SELECT history_synced FROM chat_prefs WHERE chat_id = ?", chatId) == 1;
+  });
+}
+
+Task<std::optional<std::int64_t>> SqliteLocalStore::cursorDeSync(std::string chatId) {
+  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) -> std::optional<std::int64_t> {
+    auto stored = readPref(db, "SELECT sync_cursor FROM chat_prefs WHERE chat_id = ?", chatId);
+    if (stored && *stored > 0) return stored;
+    // Without a mark, the newest stored messages that the server confirmed
+    // are known to be on the server: history is complete from the oldest of
+    // the last 50 of them on.
+    auto statement = db.prepare(
+        "SELECT MIN(created_at) AS ts FROM ("
+        "  SELECT created_at FROM messages WHERE chat_id = ? AND created_at > 0"
+        "   AND COALESCE(json_extract(data, '$.status'), '') NOT IN ('pending','failed')"
+        "   ORDER BY created_at DESC LIMIT 50)");
+    statement.bindAll(chatId);
+    if (!statement.step()) return std::nullopt;
+    auto oldest = statement.optionalInteger(0);
+    if (oldest && *oldest > 0) return *oldest - 1;
+    return std::nullopt;
+  });
+}
+
+Task<> SqliteLocalStore::avanzarCursorDeSync(std::string chatId, std::int64_t ms) {
+  return withDatabase([chatId = std::move(chatId), ms](SqliteDatabase& db) {
+    db.run(
+        "INSERT INTO chat_prefs (chat_id, sync_cursor) VALUES (?, ?) "
+        "ON CONFLICT(chat_id) DO UPDATE SET "
+        "sync_cursor = MAX(COALESCE(sync_cursor, 0), excluded.sync_cursor)",
+        chatId, ms);
+  });
+}
+
+Task<> SqliteLocalStore::retrocederCursorDeSync(std::string chatId, std::int64_t ms) {
+  return withDatabase([chatId = std::move(chatId), ms](SqliteDatabase& db) {
+    db.run(
+        "INSERT INTO chat_prefs (chat_id, sync_cursor) VALUES (?, ?) "
+        "ON CONFLICT(chat_id) DO UPDATE SET sync_cursor = CASE "
+        "WHEN COALESCE(sync_cursor, 0) <= 0 OR sync_cursor > excluded.sync_cursor "
+        "THEN excluded.sync_cursor ELSE sync_cursor END",
+        chatId, ms);
+  });
+}
+
+Task<std::optional<std::int64_t>> SqliteLocalStore::inicioContiguo(std::string chatId) {
+  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) {
+    return readPref(db, "SELECT sync_desde FROM chat_prefs WHERE chat_id = ?", chatId);
+  });
+}
+
+Task<> SqliteLocalStore::bajarInicioContiguo(std::string chatId, std::int64_t ms) {
+  return withDatabase([chatId = std::move(chatId), ms](SqliteDatabase& db) {
+    db.run(
+        "INSERT INTO chat_prefs (chat_id, sync_desde) VALUES (?, ?) "
+        "ON CONFLICT(chat_id) DO UPDATE SET "
+        "sync_desde = MIN(COALESCE(sync_desde, excluded.sync_desde), excluded.sync_desde)",
+        chatId, ms);
+  });
+}
+
+}  // namespace zavilo

@@ -1,0 +1,76 @@
+#pragma once
+// The local cache in the SQLite file "zavilo_local.db". One background worker
+// owns the connection: every operation runs there, in the order it was
+// started, and finishes on the main loop, so the main loop never waits on the
+// disk.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/runtime/background_worker.h"
+#include "features/workspace/data/local/local_store.h"
+
+namespace zavilo {
+
+// `LocalStore` over SQLite. Closed until `init`; once open it stays open for
+// the life of the store. Before that, and after a failed `init`, every other
+// operation fails with "SqliteLocalStore.init() no fue llamado".
+class SqliteLocalStore : public LocalStore {
+ public:
+  // "zavilo/zavilo_local.db" in the user's data directory (not the cache
+  // directory, which the desktop may wipe).
+  static std::filesystem::path defaultFile();
+
+  // Opens nothing yet; `file` is where `init` will open the database.
+  explicit SqliteLocalStore(std::filesystem::path file = defaultFile());
+  // Finishes the operations already started, then closes the database.
+  ~SqliteLocalStore() override;
+
+  // Opens the file, creating or upgrading its tables, and drops rows left
+  // behind by removed chats. A file that cannot be opened (unreadable, not a
+  // database) leaves the store closed: one "[local] " debug line, and the task
+  // fails.
+  Task<> init() override;
+
+  Task<std::vector<Json>> loadChats() override;
+  Task<> upsertChat(Json chat) override;
+  Task<> upsertChats(std::vector<Json> chats) override;
+  Task<> removeChat(std::string chatId) override;
+
+  Task<std::vector<Json>> loadContacts() override;
+  Task<> upsertContacts(std::vector<Json> contacts) override;
+
+  Task<std::vector<Json>> loadMessages(std::string chatId, int limit) override;
+  Task<std::vector<Json>> loadMessagesBefore(std::string chatId, std::int64_t beforeMs,
+                                             int limit) override;
+  Task<> upsertMessage(std::string chatId, Json message) override;
+  Task<> upsertMessages(std::string chatId, std::vector<Json> messages) override;
+  Task<> deleteMessage(std::string chatId, std::string messageId) override;
+
+  Task<std::map<std::string, Json>> loadAllWallpapers() override;
+  Task<> setWallpaper(std::string chatId, std::optional<Json> wallpaper) override;
+
+  Task<> markHistorySynced(std::string chatId) override;
+  Task<bool> isHistorySynced(std::string chatId) override;
+
+  Task<std::optional<std::int64_t>> cursorDeSync(std::string chatId) override;
+  Task<> avanzarCursorDeSync(std::string chatId, std::int64_t ms) override;
+  Task<> retrocederCursorDeSync(std::string chatId, std::int64_t ms) override;
+
+  Task<std::optional<std::int64_t>> inicioContiguo(std::string chatId) override;
+  Task<> bajarInicioContiguo(std::string chatId, std::int64_t ms) override;
+
+ private:
+  struct Connection;
+
+  // Runs `work` with the open database on the worker thread.
+  template <typename Work>
+  auto withDatabase(Work work);
+
+  std::shared_ptr<Connection> connection_;
+  // Declared last so that it is destroyed first: it finishes the queued
+  // operations while the connection is still there.
+  BackgroundWorker worker_;
+};
+
+}  // namespace zavilo
