@@ -1,0 +1,143 @@
+// Feeds the message and chat readers every odd value in every key of real
+// maps, and random maps built from their keys: no reader may throw.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "fuzz/domain_records_input.h"
+
+namespace zavilo {
+namespace {
+
+std::vector<Json> oddValues() {
+  return {
+      Json(),
+      true,
+      false,
+      0,
+      -1,
+      1.5,
+      -0.5,
+      1e300,
+      -1e300,
+      std::numeric_limits<double>::quiet_NaN(),
+      std::numeric_limits<double>::infinity(),
+      std::numeric_limits<std::uint64_t>::max(),
+      std::numeric_limits<std::int64_t>::min(),
+      "",
+      "  ",
+      "true",
+      " 12 ",
+      "1e999",
+      "\xED\xA0\xBD",  // half of a surrogate pair
+      "\xFF\xFE",      // not UTF-8 at all
+      "🎤",
+      "[Imagen: ",
+      "[Archivo:]",
+      "Evento: · 99 Mar 2026",
+      "Ubicación:",
+      Json::array(),
+      Json::array({nullptr, 1, "x"}),
+      Json::object(),
+      Json{{"x", 1}},
+      Json::binary({1, 2}),
+  };
+}
+
+std::vector<Json> seedMaps() {
+  const char* texts[] = {
+      R"({"id":"m1","sender":"Ana","text":"hola","type":"user","time":"10:05","createdAtMs":1700000000000,
+          "isMe":true,"status":"read","mentions":["u2"],"myReaction":"👍","replyTo":{"id":"m0","type":"user"},
+          "reactions":[{"emoji":"👍","count":2,"userIds":["u1"],"users":[{"userId":"u1","name":"Ana","atMs":5}],
+          "firstAtMs":5}],"width":640,"height":480,"duration":5,"uploadProgress":0.5,
+          "falloCodigo":"se_corto","falloTexto":"Se cortó","falloDetalle":"x","falloCausa":"archivo",
+          "falloMotivo":"m","milestoneEstado":{"id":"t"}})",
+      R"({"type":"poll","text":"x","poll":{"question":"¿?","options":[{"id":"o","text":"a","count":1,
+          "voters":[{"userId":"u","name":"n","avatarUrl":null,"votedAtMs":3}]}],"myVotes":["o"],"totalVoters":1,
+          "closesAtMs":5,"multiple":true,"hideVoters":false,"closed":false}})",
+      R"({"type":"event","text":"Evento: Asado · 14 Mar 2026","event":{"title":"Asado","startsAt":1700000000000,
+          "allDay":true,"place":"Club","attendance":{"going":[{"userId":"u"}],"counts":{"going":1},"mine":"yes"}}})",
+      R"({"type":"location","location":{"lat":1,"lng":2,"accuracy":5,"address":"Casa"},
+          "contact":{"userId":"u","name":"Caro","isMe":false,"available":true}})",
+      R"({"id":"c1","name":"Equipo","isGroup":true,"unreadCount":2,"lastMessage":"[Video] gol",
+          "lastMessageAtMs":10,"lastMessageId":"m1","lastMessageIsMine":true,"lastMessageStatus":"read",
+          "pinnedAt":1,"archivedAt":2,"isMuted":true,"markedUnread":true,"equipoColor":"#fff","visita":true,
+          "messages":[{"id":"m1","isMe":true,"status":"pending","createdAtMs":10,"edited":true,"deleted":true}]})",
+      R"({"messageId":"m1","chatId":"c1","chatName":"Equipo","isGroup":true,"starredAt":1,"expiresAt":2,
+          "sentAt":3,"recipients":[{"userId":"u","name":"n","status":"read","readAt":1}],
+          "message":{"id":"m1","type":"image","text":"Foto"}})",
+  };
+  std::vector<Json> out;
+  for (const char* t : texts) out.push_back(*json::parse(t));
+  return out;
+}
+
+// Every odd value in place of every value of the map and of the maps it holds.
+void replaceEachValue(Json& root, Json& node, const std::vector<Json>& odd, int depth, int& runs) {
+  if (!node.is_object() || depth > 2) return;
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const Json original = it.value();
+    for (const Json& value : odd) {
+      it.value() = value;
+      EXPECT_NO_THROW(fuzzing::readDomainRecords(root)) << json::dump(root);
+      ++runs;
+    }
+    it.value() = original;
+    if (it.value().is_array()) {
+      for (Json& element : it.value()) replaceEachValue(root, element, odd, depth + 1, runs);
+    } else {
+      replaceEachValue(root, it.value(), odd, depth + 1, runs);
+    }
+  }
+}
+
+TEST(Robustez, EveryOddValueInEveryKey) {
+  const std::vector<Json> odd = oddValues();
+  int runs = 0;
+  for (Json map : seedMaps()) replaceEachValue(map, map, odd, 0, runs);
+  EXPECT_GT(runs, 2000);
+  for (const Json& value : odd) EXPECT_NO_THROW(fuzzing::readDomainRecords(value));
+}
+
+// Random trees made of the maps' own keys and the odd values.
+Json randomValue(std::mt19937& rng, const std::vector<Json>& odd, int depth) {
+  static const char* keys[] = {"id",       "type",     "text",      "status",      "isMe",      "deleted",
+                               "edited",   "reactions", "emoji",    "count",       "userIds",   "users",
+                               "userId",   "poll",     "event",     "location",    "contact",   "messages",
+                               "lastMessageIsMine",    "lastMessageAtMs", "createdAtMs", "falloCodigo", "falloTexto",
+                               "messageId", "chatId",  "expiresAt", "recipients",  "myReaction", "title"};
+  std::uniform_int_distribution<int> kind(0, depth >= 4 ? 0 : 2);
+  switch (kind(rng)) {
+    case 1: {
+      Json map = Json::object();
+      int n = std::uniform_int_distribution<int>(0, 6)(rng);
+      for (int i = 0; i < n; ++i)
+        map[keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(rng)]] =
+            randomValue(rng, odd, depth + 1);
+      return map;
+    }
+    case 2: {
+      Json list = Json::array();
+      int n = std::uniform_int_distribution<int>(0, 4)(rng);
+      for (int i = 0; i < n; ++i) list.push_back(randomValue(rng, odd, depth + 1));
+      return list;
+    }
+    default:
+      return odd[std::uniform_int_distribution<std::size_t>(0, odd.size() - 1)(rng)];
+  }
+}
+
+TEST(Robustez, RandomMapsOfTheRecordsKeys) {
+  const std::vector<Json> odd = oddValues();
+  std::mt19937 rng(20240611);
+  for (int i = 0; i < 3000; ++i) {
+    const Json value = randomValue(rng, odd, 0);
+    EXPECT_NO_THROW(fuzzing::readDomainRecords(value)) << json::dump(value);
+  }
+}
+
+}  // namespace
+}  // namespace zavilo
