@@ -60,6 +60,8 @@ TEST(CausaDeMotivoDelServer, MatchesInAnyLetterCase) {
       {"NO ERES MIEMBRO", CausaDeFallo::yaNoEsMiembro},
       {"Usuario BLOQUEADO", CausaDeFallo::bloqueo},
       {"Hay un bloqueo activo", CausaDeFallo::bloqueo},
+      // Each dotted capital I grows into two units when lowered.
+      {"İİİİİİİİİİİİİİİİ BLOQUEADO", CausaDeFallo::bloqueo},
       {"Formato inválido", CausaDeFallo::rechazado},
   };
   for (const auto& c : cases) EXPECT_EQ(causaDeMotivoDelServer(c.texto), c.expected) << c.texto.value_or("-");

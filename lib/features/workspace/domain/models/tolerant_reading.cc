@@ -82,14 +82,21 @@ std::u16string lowerCaseUtf16(std::string_view text) {
   std::u16string source = toUtf16(text);
   if (source.empty()) return source;
   // Lower case may grow the text (a dotted capital I becomes two units).
-  std::u16string out(source.size() * 2 + 4, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = u_strToLower(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                reinterpret_cast<const UChar*>(source.data()),
-                                static_cast<int32_t>(source.size()), "", &status);
-  if (U_FAILURE(status)) return source;
-  out.resize(static_cast<std::size_t>(length));
-  return out;
+  std::u16string out(source.size() + 8, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = u_strToLower(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                                  reinterpret_cast<const UChar*>(source.data()),
+                                  static_cast<int32_t>(source.size()), "", &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<std::size_t>(length), u'\0');
+      continue;
+    }
+    if (U_FAILURE(status)) break;
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+  }
+  return source;
 }
 
 std::string lowerCase(std::string_view text) { return toUtf8(lowerCaseUtf16(text)); }
@@ -99,7 +106,8 @@ std::string lowerFirst(std::string_view text) {
   int32_t offset = 0;
   UChar32 first = 0;
   U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), first);
-  if (first < 0) return std::string(text);
+  // Only the first UTF-16 unit changes: a character beyond the BMP stays.
+  if (first < 0 || first > 0xFFFF) return std::string(text);
   UChar32 lower = u_tolower(first);
   if (lower == first) return std::string(text);
   std::string out;
