@@ -1,0 +1,278 @@
+#include "core/network/api_client.h"
+
+#include <libsoup/soup.h>
+
+#include <memory>
+
+#include "core/auth/session_store.h"
+#include "core/config/api_config.h"
+
+namespace zavilo {
+namespace {
+
+// Scheme, host and effective port: what "the API's own origin" compares.
+struct Origin {
+  std::string scheme;
+  std::string host;
+  int port = 0;
+
+  static std::optional<Origin> of(GUri* uri) {
+    if (!uri || !g_uri_get_scheme(uri) || !g_uri_get_host(uri)) return std::nullopt;
+    Origin origin;
+    gchar* scheme = g_ascii_strdown(g_uri_get_scheme(uri), -1);
+    gchar* host = g_ascii_strdown(g_uri_get_host(uri), -1);
+    origin.scheme = scheme;
+    origin.host = host;
+    g_free(scheme);
+    g_free(host);
+    origin.port = g_uri_get_port(uri) > 0 ? g_uri_get_port(uri) : (origin.scheme == "https" ? 443 : 80);
+    return origin;
+  }
+
+  static std::optional<Origin> ofText(const std::string& url) {
+    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    auto origin = of(uri);
+    if (uri) g_uri_unref(uri);
+    return origin;
+  }
+
+  bool operator==(const Origin&) const = default;
+};
+
+bool isAbsoluteUrl(std::string_view path) {
+  auto startsWith = [&](std::string_view prefix) {
+    return path.size() >= prefix.size() && g_ascii_strncasecmp(path.data(), prefix.data(), prefix.size()) == 0;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+std::string requestUrl(const std::string& path, const QueryParameters& query) {
+  std::string url = isAbsoluteUrl(path) ? path : ApiConfig::baseUrl() + (path.starts_with('/') ? "" : "/") + path;
+  if (!query.empty()) url += (url.find('?') == std::string::npos ? "?" : "&") + encodeQuery(query);
+  return url;
+}
+
+// The body as the callers get it: JSON when the server says so and it
+// parses, text otherwise, null when there is none.
+Json decodeBody(SoupMessage* message, GBytes* bytes) {
+  gsize size = 0;
+  const char* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : nullptr;
+  if (!data || size == 0) return nullptr;
+  std::string_view text(data, size);
+  const char* type = soup_message_headers_get_content_type(soup_message_get_response_headers(message), nullptr);
+  if (type && std::string_view(type).find("json") != std::string_view::npos) {
+    if (auto parsed = json::parse(text)) return std::move(*parsed);
+  }
+  return std::string(text);
+}
+
+std::string clientMessage(HttpErrorKind kind, std::optional<int> status) {
+  switch (kind) {
+    case HttpErrorKind::connectionTimeout:
+      return "El servidor no respondió a tiempo al conectar";
+    case HttpErrorKind::sendTimeout:
+      return "No se pudo enviar la solicitud a tiempo";
+    case HttpErrorKind::receiveTimeout:
+      return "El servidor tardó demasiado en responder";
+    case HttpErrorKind::badCertificate:
+      return "El certificado del servidor no es válido";
+    case HttpErrorKind::badResponse:
+      return "El servidor respondió con el estado " + std::to_string(status.value_or(0));
+    case HttpErrorKind::cancel:
+      return "Se canceló la solicitud";
+    case HttpErrorKind::connectionError:
+      return "No se pudo conectar con el servidor";
+    case HttpErrorKind::unknown:
+      break;
+  }
+  return "Error de red";
+}
+
+HttpError makeError(HttpErrorKind kind, std::optional<int> status = std::nullopt,
+                    std::optional<Json> body = std::nullopt) {
+  return HttpError(kind, clientMessage(kind, status), status, std::move(body));
+}
+
+}  // namespace
+
+// One request from sending to its decoded answer. It keeps itself alive
+// until libsoup reports the end, and it owns the one timer of the phase it is
+// in: the connect limit until the request is on the wire, then the receive
+// limit, restarted by every piece of the answer.
+class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
+ public:
+  Exchange(ApiClient& client, GObjectPtr<SoupMessage> message, std::optional<Origin> apiOrigin)
+      : soup_(retainGObject(client.soup_.get())),
+        message_(std::move(message)),
+        cancellable_(adoptGObject(g_cancellable_new())),
+        session_(&client.session_),
+        alive_(client.alive_.token()),
+        clock_(client.clock_),
+        limits_(client.limits_),
+        apiOrigin_(std::move(apiOrigin)) {}
+
+  Task<Json> start() {
+    SoupMessage* message = message_.get();
+    g_signal_connect(message, "starting", G_CALLBACK(&Exchange::onStarting), this);
+    g_signal_connect(message, "restarted", G_CALLBACK(&Exchange::onRestarted), this);
+    g_signal_connect(message, "wrote-headers", G_CALLBACK(&Exchange::onWroteHeaders), this);
+    g_signal_connect(message, "wrote-body", G_CALLBACK(&Exchange::onWroteBody), this);
+    g_signal_connect(message, "got-headers", G_CALLBACK(&Exchange::onGotData), this);
+    g_signal_connect(message, "got-body-data", G_CALLBACK(&Exchange::onGotBodyData), this);
+    armConnectLimit();
+    soup_session_send_and_read_async(soup_.get(), message, G_PRIORITY_DEFAULT, cancellable_.get(),
+                                     &Exchange::onFinished, new std::shared_ptr<Exchange>(shared_from_this()));
+    return done_.task();
+  }
+
+ private:
+  enum class Phase { connecting, sending, receiving };
+
+  // Sets or removes the bearer header for the URL about to be contacted;
+  // runs again for every redirect.
+  static void onStarting(SoupMessage* message, gpointer data) {
+    auto* self = static_cast<Exchange*>(data);
+    SoupMessageHeaders* headers = soup_message_get_request_headers(message);
+    soup_message_headers_remove(headers, "Authorization");
+    if (!self->alive_ || !self->apiOrigin_) return;
+    if (Origin::of(soup_message_get_uri(message)) != self->apiOrigin_) return;
+    const auto& token = self->session_->token();
+    if (token && !token->empty()) soup_message_headers_replace(headers, "Authorization", ("Bearer " + *token).c_str());
+  }
+
+  static void onRestarted(SoupMessage*, gpointer data) { static_cast<Exchange*>(data)->armConnectLimit(); }
+
+  static void onWroteHeaders(SoupMessage*, gpointer data) {
+    auto* self = static_cast<Exchange*>(data);
+    self->phase_ = Phase::sending;
+    self->timer_.cancel();
+  }
+
+  static void onWroteBody(SoupMessage*, gpointer data) {
+    auto* self = static_cast<Exchange*>(data);
+    self->phase_ = Phase::receiving;
+    self->armReceiveLimit();
+  }
+
+  static void onGotData(SoupMessage*, gpointer data) { static_cast<Exchange*>(data)->armReceiveLimit(); }
+  static void onGotBodyData(SoupMessage*, guint, gpointer data) { static_cast<Exchange*>(data)->armReceiveLimit(); }
+
+  void armConnectLimit() {
+    phase_ = Phase::connecting;
+    arm(limits_.connect, HttpErrorKind::connectionTimeout);
+  }
+
+  void armReceiveLimit() {
+    if (phase_ == Phase::receiving) arm(limits_.receive, HttpErrorKind::receiveTimeout);
+  }
+
+  void arm(Millis limit, HttpErrorKind kind) {
+    std::weak_ptr<Exchange> weak = weak_from_this();
+    timer_ = clock_.startTimer(limit, [weak, kind] {
+      if (auto self = weak.lock()) {
+        self->expired_ = kind;
+        g_cancellable_cancel(self->cancellable_.get());
+      }
+    });
+  }
+
+  static void onFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Exchange>> keep(static_cast<std::shared_ptr<Exchange>*>(data));
+    Exchange& self = **keep;
+    self.timer_.cancel();
+    g_signal_handlers_disconnect_by_data(self.message_.get(), &self);
+    GError* error = nullptr;
+    GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
+    if (!bytes) {
+      HttpError failure = self.failureOf(error);
+      g_clear_error(&error);
+      self.done_.reject(std::make_exception_ptr(std::move(failure)));
+      return;
+    }
+    int status = static_cast<int>(soup_message_get_status(self.message_.get()));
+    Json body = decodeBody(self.message_.get(), bytes);
+    g_bytes_unref(bytes);
+    if (status < 200 || status > 299) {
+      self.done_.reject(std::make_exception_ptr(makeError(HttpErrorKind::badResponse, status, std::move(body))));
+      return;
+    }
+    self.done_.resolve(std::move(body));
+  }
+
+  HttpError failureOf(const GError* error) const {
+    if (expired_) return makeError(*expired_);
+    if (!error) return HttpError(HttpErrorKind::unknown, std::nullopt);
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return makeError(HttpErrorKind::cancel);
+    if (g_error_matches(error, G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE))
+      return makeError(HttpErrorKind::badCertificate);
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+      return makeError(phase_ == Phase::connecting ? HttpErrorKind::connectionTimeout : HttpErrorKind::receiveTimeout);
+    if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR || error->domain == G_TLS_ERROR)
+      return makeError(HttpErrorKind::connectionError);
+    // libsoup's own failures (a malformed answer, too many redirects): no
+    // wording of ours fits them all.
+    return HttpError(HttpErrorKind::unknown, std::nullopt);
+  }
+
+  GObjectPtr<SoupSession> soup_;
+  GObjectPtr<SoupMessage> message_;
+  GObjectPtr<GCancellable> cancellable_;
+  SessionStore* session_;
+  AliveToken alive_;
+  Clock& clock_;
+  ApiLimits limits_;
+  std::optional<Origin> apiOrigin_;
+  Completion<Json> done_;
+  Timer timer_;
+  Phase phase_ = Phase::connecting;
+  std::optional<HttpErrorKind> expired_;
+};
+
+ApiClient::ApiClient(SessionStore& session) : ApiClient(session, Clock::system()) {}
+
+ApiClient::ApiClient(SessionStore& session, Clock& clock, ApiLimits limits)
+    : session_(session), clock_(clock), limits_(limits), soup_(adoptGObject(soup_session_new())) {
+  // The limits above are kept on our own clock; libsoup's single I/O
+  // time-out would blur connecting and waiting into one.
+  soup_session_set_timeout(soup_.get(), 0);
+}
+
+ApiClient::~ApiClient() {
+  alive_.dispose();
+  soup_session_abort(soup_.get());
+}
+
+Task<Json> ApiClient::get(std::string path, QueryParameters query) {
+  return send(SOUP_METHOD_GET, std::move(path), std::move(query), std::nullopt);
+}
+
+Task<Json> ApiClient::post(std::string path, std::optional<Json> body) {
+  return send(SOUP_METHOD_POST, std::move(path), {}, std::move(body));
+}
+
+Task<Json> ApiClient::put(std::string path, Json body) { return send(SOUP_METHOD_PUT, std::move(path), {}, std::move(body)); }
+
+Task<Json> ApiClient::patch(std::string path, Json body) { return send("PATCH", std::move(path), {}, std::move(body)); }
+
+Task<Json> ApiClient::delete_(std::string path, std::optional<Json> body) {
+  return send(SOUP_METHOD_DELETE, std::move(path), {}, std::move(body));
+}
+
+Task<Json> ApiClient::send(const char* method, std::string path, QueryParameters query, std::optional<Json> body) {
+  const std::string url = requestUrl(path, query);
+  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  SoupMessage* raw = uri ? soup_message_new_from_uri(method, uri) : nullptr;
+  if (uri) g_uri_unref(uri);
+  if (!raw) throw HttpError(HttpErrorKind::unknown, "La dirección de la solicitud no es válida");
+  auto message = adoptGObject(raw);
+  if (body) {
+    std::string text = json::dump(*body);
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    soup_message_set_request_body_from_bytes(message.get(), "application/json", bytes);
+    g_bytes_unref(bytes);
+  }
+  auto exchange = std::make_shared<Exchange>(*this, std::move(message), Origin::ofText(ApiConfig::baseUrl()));
+  co_return co_await exchange->start();
+}
+
+}  // namespace zavilo

@@ -1,0 +1,65 @@
+#pragma once
+// The single REST client of the application. Every request goes to the API
+// base URL (ApiConfig) with JSON bodies, and carries "Authorization: Bearer
+// <device token>" read from the session at the moment it is sent, but only
+// while it goes to the API's own origin: an absolute URL of another origin,
+// or a redirect there, goes without it.
+//
+// The five verbs answer the decoded body: a map or list for JSON, a text for
+// any other body, null for an empty one. They fail with `HttpError` (a status
+// outside 200..299 included, with its decoded body); callers turn that into
+// `ApiException` with `asApiCall`.
+
+#include <optional>
+#include <string>
+
+#include "core/network/http_error.h"
+#include "core/network/uri_encoding.h"
+#include "core/runtime/alive.h"
+#include "core/runtime/clock.h"
+#include "core/runtime/gobject_ptr.h"
+#include "core/runtime/task.h"
+#include "core/utils/json.h"
+
+typedef struct _SoupSession SoupSession;
+
+namespace zavilo {
+
+class SessionStore;
+
+// The transport limits of every REST request.
+struct ApiLimits {
+  Millis connect{15'000};  // from sending until the request is on the wire
+  Millis receive{20'000};  // longest silence while the answer is awaited
+};
+
+class ApiClient {
+ public:
+  explicit ApiClient(SessionStore& session);
+  ApiClient(SessionStore& session, Clock& clock, ApiLimits limits = {});
+  // Requests still running end with the kind `cancel`.
+  ~ApiClient();
+  ApiClient(const ApiClient&) = delete;
+  ApiClient& operator=(const ApiClient&) = delete;
+
+  // `path` is relative to the base URL ("/api/..."), or an absolute URL.
+  Task<Json> get(std::string path, QueryParameters query = {});
+  Task<Json> post(std::string path, std::optional<Json> body = std::nullopt);
+  Task<Json> put(std::string path, Json body);
+  Task<Json> patch(std::string path, Json body);
+  // DELETE; the trailing underscore only keeps clear of the keyword.
+  Task<Json> delete_(std::string path, std::optional<Json> body = std::nullopt);
+
+ private:
+  class Exchange;
+
+  Task<Json> send(const char* method, std::string path, QueryParameters query, std::optional<Json> body);
+
+  SessionStore& session_;
+  Clock& clock_;
+  ApiLimits limits_;
+  GObjectPtr<SoupSession> soup_;
+  Alive alive_;
+};
+
+}  // namespace zavilo
