@@ -116,6 +116,52 @@ Json userEntry(std::string_view id, std::string_view name, std::optional<std::st
   return entry;
 }
 
+// The user's tap on one emoji: what to take away and what to add.
+struct Toque {
+  std::string_view emoji;
+  std::optional<std::string_view> miAvatar;
+  std::optional<std::string_view> miId;
+  std::string_view miNombre;
+  std::optional<std::string_view> miReaccion;
+  std::int64_t ahoraMs;
+  bool quitando;  // the user tapped their own emoji: the reaction goes
+};
+
+// One group map after the tap; nothing when it is left without reactions.
+std::optional<Json> grupoTrasElToque(const Json& group, const Toque& t) {
+  if (!group.is_object()) return std::nullopt;
+  Json copy = group;
+  Json ids = json::list(group, "userIds");
+  const Json* usersValue = json::find(group, "users");
+  const bool hasUsers = usersValue && usersValue->is_array();
+  Json users = hasUsers ? *usersValue : Json::array();
+  const std::optional<std::string_view> groupEmoji = reading::stringAt(group, "emoji");
+
+  const auto myId = t.miId ? std::find(ids.begin(), ids.end(), Json(*t.miId)) : ids.end();
+  if (myId != ids.end() || (t.miReaccion && groupEmoji == t.miReaccion)) {
+    if (t.miId) {
+      if (myId != ids.end()) ids.erase(myId);
+      Json remaining = Json::array();
+      for (const Json& user : users)
+        if (!holdsId(user, *t.miId)) remaining.push_back(user);
+      users = std::move(remaining);
+    }
+    copy["count"] = clampCount(reading::truncatedNumber(json::find(copy, "count")).value_or(1) - 1);
+  }
+  if (!t.quitando && groupEmoji == t.emoji) {
+    if (t.miId) {
+      ids.push_back(*t.miId);
+      if (hasUsers) users.push_back(userEntry(*t.miId, t.miNombre, t.miAvatar, t.ahoraMs));
+    }
+    copy["count"] = reading::truncatedNumber(json::find(copy, "count")).value_or(0) + 1;
+  }
+  if (json::find(group, "userIds") || t.miId) copy["userIds"] = std::move(ids);
+  if (hasUsers) copy["users"] = std::move(users);
+  const Json* count = json::find(copy, "count");
+  if (!count || json::asReal(*count).value_or(0) <= 0) return std::nullopt;
+  return copy;
+}
+
 }  // namespace
 
 ReaccionesDeMensaje ReaccionesDeMensaje::desde(const Json& reacciones, std::optional<std::string_view> miReaccion,
@@ -189,52 +235,18 @@ Json ReaccionesDeMensaje::conMiToque(const Json& reacciones, std::string_view em
                                      std::optional<std::string_view> miAvatar, std::optional<std::string_view> miId,
                                      std::string_view miNombre, std::optional<std::string_view> miReaccion,
                                      std::int64_t ahoraMs) {
-  const bool quitando = sameText(miReaccion, emoji);
+  const Toque toque{emoji, miAvatar, miId, miNombre, miReaccion, ahoraMs, sameText(miReaccion, emoji)};
   Json kept = Json::array();
   bool tappedKept = false;
   if (reacciones.is_array()) {
     for (const Json& group : reacciones) {
-      if (!group.is_object()) continue;
-      Json copy = group;
-      Json ids = json::list(group, "userIds");
-      const Json* usersValue = json::find(group, "users");
-      const bool hasUsers = usersValue && usersValue->is_array();
-      Json users = hasUsers ? *usersValue : Json::array();
-      const Json* groupEmojiValue = json::find(group, "emoji");
-      std::optional<std::string_view> groupEmoji;
-      if (groupEmojiValue && groupEmojiValue->is_string())
-        groupEmoji = groupEmojiValue->get_ref<const std::string&>();
-
-      const bool idListed = miId && std::find(ids.begin(), ids.end(), Json(*miId)) != ids.end();
-      if (idListed || (miReaccion && groupEmoji == miReaccion)) {
-        if (miId) {
-          auto first = std::find(ids.begin(), ids.end(), Json(*miId));
-          if (first != ids.end()) ids.erase(first);
-          Json remaining = Json::array();
-          for (const Json& user : users)
-            if (!holdsId(user, *miId)) remaining.push_back(user);
-          users = std::move(remaining);
-        }
-        copy["count"] = clampCount(reading::truncatedNumber(json::find(copy, "count")).value_or(1) - 1);
-      }
-      if (!quitando && groupEmoji == emoji) {
-        if (miId) {
-          ids.push_back(*miId);
-          if (hasUsers) users.push_back(userEntry(*miId, miNombre, miAvatar, ahoraMs));
-        }
-        copy["count"] = reading::truncatedNumber(json::find(copy, "count")).value_or(0) + 1;
-      }
-      if (json::find(group, "userIds") || miId) copy["userIds"] = std::move(ids);
-      if (hasUsers) copy["users"] = std::move(users);
-
-      const Json* count = json::find(copy, "count");
-      if (count && json::asReal(*count).value_or(0) > 0) {
-        if (groupEmoji == emoji) tappedKept = true;
-        kept.push_back(std::move(copy));
-      }
+      auto copy = grupoTrasElToque(group, toque);
+      if (!copy) continue;
+      tappedKept = tappedKept || reading::stringAt(*copy, "emoji") == emoji;
+      kept.push_back(std::move(*copy));
     }
   }
-  if (quitando || tappedKept) return kept;
+  if (toque.quitando || tappedKept) return kept;
   Json nuevo = Json::object();
   nuevo["emoji"] = emoji;
   nuevo["count"] = 1;
