@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "core/utils/utf16.h"
@@ -41,6 +42,11 @@ std::vector<Record> readMaps(const Json* list, StrictMapReader& reader) {
 
 bool contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// One more, without overflowing on a nonsense count from the server.
+std::int64_t masUno(std::int64_t value) {
+  return value < std::numeric_limits<std::int64_t>::max() ? value + 1 : value;
 }
 
 void dropVoter(std::vector<VotoDeEncuesta>& voters, const std::string& userId) {
@@ -122,15 +128,15 @@ Encuesta Encuesta::conMiSeleccion(const std::vector<std::string>& seleccion,
     if (antes == despues) continue;
     dropVoter(option.voters, miUserId);
     if (antes) {
-      option.count = std::max<std::int64_t>(0, option.count - 1);
+      option.count = option.count > 0 ? option.count - 1 : 0;
     } else {
       option.voters.push_back({miUserId, miNombre, miAvatarUrl, ahora});
-      option.count += 1;
+      option.count = masUno(option.count);
     }
   }
   const bool votabaAntes = !myVotes.empty();
   const bool votaAhora = !seleccion.empty();
-  if (!votabaAntes && votaAhora) out.totalVoters += 1;
+  if (!votabaAntes && votaAhora) out.totalVoters = masUno(out.totalVoters);
   if (votabaAntes && !votaAhora && out.totalVoters > 0) out.totalVoters -= 1;
   return out;
 }
