@@ -17,7 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests
-  xdotool
+  xdotool x11-utils
   # an independent iCalendar parser that checks the calendar export
   python3-icalendar
 )

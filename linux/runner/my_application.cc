@@ -1,0 +1,131 @@
+#include "my_application.h"
+
+#include "engine/app_loader.h"
+#include "engine/project.h"
+#include "engine/view.h"
+#include "generated_plugin_registrant.h"
+
+#include <glibmm/fileutils.h>
+#include <glibmm/miscutils.h>
+#include <gtkmm/applicationwindow.h>
+#include <gtkmm/headerbar.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace zavilo::runner {
+namespace {
+
+// Gives the window the first icon file that exists; a file that does not load
+// leaves the default icon, as does having none.
+void setWindowIcon(Gtk::Window& window, const engine::Project& project) {
+  const std::array<std::filesystem::path, 3> candidates{
+      project.dataDirectory() / "assets/logo/zavilo_logo.png",
+      project.bundleDirectory() / "../linux/runner/zavilo_icon.png",
+      project.bundleDirectory() / "zavilo_icon.png",
+  };
+  for (const std::filesystem::path& candidate : candidates) {
+    if (!Glib::file_test(candidate.string(), Glib::FILE_TEST_EXISTS)) continue;
+    try {
+      window.set_icon_from_file(candidate.string());
+    } catch (const Glib::Error&) {
+    }
+    return;
+  }
+}
+
+engine::View* viewOf(const std::vector<Gtk::Window*>& windows) {
+  return windows.empty() ? nullptr : dynamic_cast<engine::View*>(windows.front()->get_child());
+}
+
+}  // namespace
+
+Glib::RefPtr<MyApplication> MyApplication::create() {
+  Glib::set_prgname(kApplicationId);
+  return Glib::RefPtr<MyApplication>(new MyApplication());
+}
+
+MyApplication::MyApplication()
+    : Glib::ObjectBase("MyApplication"),
+      Gtk::Application(kApplicationId, Gio::APPLICATION_HANDLES_OPEN | Gio::APPLICATION_HANDLES_COMMAND_LINE) {}
+
+// Runs in the process the user started, before any instance is chosen.
+bool MyApplication::local_command_line_vfunc(char**& arguments, int& exitStatus) {
+  entryArguments_.clear();
+  if (arguments[0] != nullptr) {
+    for (char** argument = arguments + 1; *argument != nullptr; ++argument) entryArguments_.emplace_back(*argument);
+  }
+  try {
+    register_application();
+  } catch (const Glib::Error& error) {
+    g_warning("Failed to register: %s", error.what().c_str());
+    exitStatus = 1;
+    return true;
+  }
+  // In the primary instance this opens the window; in a later start it
+  // activates the primary's window over the session bus.
+  activate();
+  exitStatus = 0;
+  // Not handled here: GLib then hands the command line to the primary.
+  return false;
+}
+
+void MyApplication::on_activate() {
+  if (const std::vector<Gtk::Window*> windows = get_windows(); !windows.empty()) {
+    // A later start, or a window hidden to the tray: bring it back.
+    windows.front()->present();
+    return;
+  }
+  openWindow();
+}
+
+void MyApplication::openWindow() {
+  // Made by GTK rather than as a C++ object so that GTK's own rules apply: a
+  // hidden window stays in the application (and is found again above), a
+  // closed one is destroyed and the run ends with the last of them.
+  Gtk::Window* window = Glib::wrap(GTK_WINDOW(gtk_application_window_new(gobj())));
+  auto* titleBar = Gtk::make_managed<Gtk::HeaderBar>();
+  window->set_titlebar(*titleBar);
+  // No system decorations: the application draws its own frame.
+  titleBar->hide();
+  window->set_title("Zavilo");
+  window->set_default_size(1280, 720);
+
+  engine::Project project = engine::Project::ofRunningProgram(entryArguments_);
+  setWindowIcon(*window, project);
+
+  auto* view = Gtk::make_managed<engine::View>(std::move(project));
+  view->setBackgroundColor(Gdk::RGBA("#000000"));
+  view->show();
+  window->add(*view);
+  // The window appears only with content in it.
+  view->signal_first_frame().connect([view] { view->get_toplevel()->show(); });
+  gtk_widget_realize(GTK_WIDGET(view->gobj()));  // gtkmm keeps realize() protected
+  fl_register_plugins(view->registry());
+  view->grab_focus();
+
+  const engine::AppLoader loader(engine::AppLoader::defaultLibrary(view->project()));
+  if (!loader.run(*view).loaded) {
+    // Without the application there is nothing to show: end the run.
+    loadFailed_ = true;
+    quit();
+  }
+}
+
+// Every command line that reaches the primary instance ends here: its own
+// (already passed on as the entry arguments) and those of later starts.
+int MyApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
+  if (!commandLine->is_remote()) return loadFailed_ ? 1 : 0;
+  int count = 0;
+  char** arguments = commandLine->get_arguments(count);
+  std::vector<std::string> forwarded(arguments + std::min(count, 1), arguments + count);
+  g_strfreev(arguments);
+  std::fprintf(stderr, "[runner] argumentos recibidos de otro arranque: %zu\n", forwarded.size());
+  if (engine::View* view = viewOf(get_windows())) view->signal_forwarded_arguments().emit(forwarded);
+  return 0;
+}
+
+}  // namespace zavilo::runner

@@ -1,0 +1,125 @@
+#include "engine/view.h"
+
+#include "support/main_loop_pump.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace zavilo::engine {
+namespace {
+
+using zavilo::testing::pumpUntil;
+
+// A hidden window holding a realized view, as the runner builds it.
+class ViewTest : public ::testing::Test {
+ protected:
+  ViewTest() : view_(*Gtk::make_managed<View>(Project(".", {}))) {
+    window_.set_default_size(320, 240);
+    view_.show();
+    window_.add(view_);
+    gtk_widget_realize(GTK_WIDGET(view_.gobj()));
+    view_.signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>&) {
+          ++viewDraws_;
+          return false;
+        },
+        false);
+  }
+
+  // Shows the window and lets the view be drawn `frames` more times.
+  void showAndDraw(int frames) {
+    window_.show();
+    for (int frame = 0; frame < frames; ++frame) {
+      const int before = viewDraws_;
+      view_.queue_draw();
+      ASSERT_TRUE(pumpUntil([&] { return viewDraws_ > before; }));
+    }
+  }
+
+  Gtk::Window window_;
+  View& view_;
+  int viewDraws_ = 0;
+};
+
+TEST_F(ViewTest, FirstFrameComesOnceWithTheRootDrawnWhileTheWindowIsHidden) {
+  Gtk::Label& root = *Gtk::make_managed<Gtk::Label>("Hola");
+  root.show();
+  std::optional<Gdk::Rectangle> firstDraw;
+  root.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+    if (!firstDraw) firstDraw = root.get_allocation();
+    return false;
+  });
+  int frames = 0;
+  bool windowMappedAtFirstFrame = true;
+  bool rootInViewAtFirstFrame = false;
+  view_.signal_first_frame().connect([&] {
+    ++frames;
+    windowMappedAtFirstFrame = window_.get_mapped();
+    rootInViewAtFirstFrame = root.get_parent() == &view_;
+  });
+
+  view_.setRoot(root);
+  ASSERT_TRUE(pumpUntil([&] { return frames > 0; }));
+
+  EXPECT_FALSE(windowMappedAtFirstFrame);
+  EXPECT_TRUE(rootInViewAtFirstFrame);
+  EXPECT_TRUE(view_.hasFirstFrame());
+  ASSERT_TRUE(firstDraw.has_value());
+  EXPECT_EQ(firstDraw->get_width(), 320) << "the first frame is laid out at the window's size";
+  EXPECT_EQ(firstDraw->get_height(), 240);
+
+  showAndDraw(3);
+  Gtk::Box& next = *Gtk::make_managed<Gtk::Box>();
+  next.show();
+  view_.setRoot(next);
+  EXPECT_EQ(next.get_parent(), &view_) << "after the first frame a root goes straight in";
+  showAndDraw(2);
+  EXPECT_EQ(frames, 1);
+}
+
+TEST_F(ViewTest, NoFirstFrameWithoutARoot) {
+  int frames = 0;
+  view_.signal_first_frame().connect([&] { ++frames; });
+
+  showAndDraw(3);
+
+  EXPECT_EQ(frames, 0);
+  EXPECT_FALSE(view_.hasFirstFrame());
+}
+
+struct BackgroundCase {
+  std::string name;
+  std::optional<std::string> color;  // none: never set
+  uint32_t pixel;                    // premultiplied ARGB, as cairo stores it
+};
+void PrintTo(const BackgroundCase& each, std::ostream* out) { *out << each.name; }
+
+class ViewBackgroundTest : public ViewTest, public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(ViewBackgroundTest, PaintsItsBackground) {
+  if (GetParam().color) view_.setBackgroundColor(Gdk::RGBA(*GetParam().color));
+  showAndDraw(1);
+
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 320, 240);
+  gtk_widget_draw(GTK_WIDGET(view_.gobj()), Cairo::Context::create(surface)->cobj());
+  surface->flush();
+  const auto* row = surface->get_data() + 120 * surface->get_stride();
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(row)[160], GetParam().pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colors, ViewBackgroundTest,
+                         ::testing::Values(BackgroundCase{"unset", std::nullopt, 0x00000000},
+                                           BackgroundCase{"black", "#000000", 0xff000000},
+                                           BackgroundCase{"red", "#ff0000", 0xffff0000},
+                                           BackgroundCase{"half_blue", "rgba(0,0,255,0.5)", 0x80000080}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zavilo::engine
