@@ -10,6 +10,7 @@
 
 namespace zavilo {
 
+// A chat that may be opened to an agent.
 struct ChatElegible {
   std::string id;
   std::string nombre;

@@ -10,6 +10,7 @@
 
 namespace zavilo {
 
+// The column that holds a task on a team's board.
 struct ColumnaDeTarea {
   std::string id;
   std::string nombre;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 
 #include "core/utils/utf16.h"
 #include "features/workspace/domain/models/strict_map_reader.h"

@@ -22,6 +22,7 @@ struct ColumnaPropia {
   static std::optional<ColumnaPropia> fromJson(const Json& map);
 };
 
+// The personal board.
 struct MiTablero {
   std::vector<ColumnaPropia> columnas;
   std::map<std::string, std::string> ubicaciones;  // task id → own column id

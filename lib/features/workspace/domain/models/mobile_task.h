@@ -21,6 +21,7 @@ struct TaskSubtask {
   bool isDone = false;
 };
 
+// A task of the overview and the personal board, with the map it came from.
 struct MobileTask {
   std::string id;
   std::string title;

@@ -8,6 +8,7 @@
 
 namespace zavilo {
 
+// An agent client asking to connect.
 struct SolicitudDeConexion {
   std::string nombre = "Agente";  // the client's name
   std::string host;

@@ -11,6 +11,7 @@
 
 namespace zavilo {
 
+// One task requested from another team.
 struct TareaCreada {
   std::string id;
   std::string titulo;
