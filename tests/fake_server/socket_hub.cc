@@ -100,7 +100,10 @@ void SocketHub::sendToUser(const std::string& userId, const Json& envelope) {
 }
 
 void SocketHub::sendToPairing(const std::string& pairingToken, const Json& envelope) {
-  const std::string text = json::dump(envelope);
+  sendTextToPairing(pairingToken, json::dump(envelope));
+}
+
+void SocketHub::sendTextToPairing(const std::string& pairingToken, const std::string& text) {
   bool sent = false;
   for (auto& socket : sockets_) {
     if (socket->pairingToken == pairingToken && socket->open()) {
@@ -113,7 +116,7 @@ void SocketHub::sendToPairing(const std::string& pairingToken, const Json& envel
 
 void SocketHub::closeToken(const std::string& token, int code) {
   for (auto& socket : sockets_) {
-    if (socket->token == token && socket->open())
+    if ((socket->token == token || socket->pairingToken == token) && socket->open())
       soup_websocket_connection_close(socket->connection.get(), static_cast<gushort>(code), nullptr);
   }
 }

@@ -36,8 +36,11 @@ class SocketHub {
   void sendToUser(const std::string& userId, const Json& envelope);
   // Sends now, or as soon as that pairing socket opens.
   void sendToPairing(const std::string& pairingToken, const Json& envelope);
+  // The same with any text, JSON or not.
+  void sendTextToPairing(const std::string& pairingToken, const std::string& text);
 
-  // Closes the sockets of a token with a close frame carrying `code`.
+  // Closes the sockets of a device token, or of a pairing token, with a
+  // close frame carrying `code`.
   void closeToken(const std::string& token, int code);
   // Cuts every socket without a close frame, as a network failure would.
   void dropAll();

@@ -3,7 +3,13 @@
 // and the socket URLs, persisted through `TokenStorage`. Start-up loads it
 // before anything talks to the server; activation and pairing save it;
 // logout clears it. The media headers (ApiConfig) always follow the token.
+//
+// The token in memory changes at once; the stored session changes one
+// operation at a time, in the order they were asked for, so a logout that
+// comes while a save is still writing leaves nothing behind, and of two
+// saves the later one is what stays on disk.
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +52,14 @@ class SessionStore {
   Task<> clear();
 
  private:
+  // One stored operation at a time; the others wait for their turn.
+  class Turn;
+  Task<Turn> waitForTurn();
+  void endTurn();
+
   std::unique_ptr<TokenStorage> storage_;
+  bool busy_ = false;
+  std::deque<Completion<>> waiting_;
   SessionPanel& estado_;
   SessionPanel& tareas_;
   std::optional<std::string> token_;

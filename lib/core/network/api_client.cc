@@ -54,11 +54,8 @@ std::string requestUrl(const std::string& path, const QueryParameters& query) {
 
 // The body as the callers get it: JSON when the server says so and it
 // parses, text otherwise, null when there is none.
-Json decodeBody(SoupMessage* message, GBytes* bytes) {
-  gsize size = 0;
-  const char* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : nullptr;
-  if (!data || size == 0) return nullptr;
-  std::string_view text(data, size);
+Json decodeBody(SoupMessage* message, const std::string& text) {
+  if (text.empty()) return nullptr;
   const char* type = soup_message_headers_get_content_type(soup_message_get_response_headers(message), nullptr);
   if (type && std::string_view(type).find("json") != std::string_view::npos) {
     if (auto parsed = json::parse(text)) return std::move(*parsed);
@@ -117,13 +114,14 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     g_signal_connect(message, "restarted", G_CALLBACK(&Exchange::onRestarted), this);
     g_signal_connect(message, "wrote-headers", G_CALLBACK(&Exchange::onWroteHeaders), this);
     g_signal_connect(message, "wrote-body", G_CALLBACK(&Exchange::onWroteBody), this);
-    g_signal_connect(message, "got-headers", G_CALLBACK(&Exchange::onGotData), this);
-    g_signal_connect(message, "got-body-data", G_CALLBACK(&Exchange::onGotBodyData), this);
+    g_signal_connect(message, "got-headers", G_CALLBACK(&Exchange::onGotHeaders), this);
     armConnectLimit();
-    soup_session_send_and_read_async(soup_.get(), message, G_PRIORITY_DEFAULT, cancellable_.get(),
-                                     &Exchange::onFinished, new std::shared_ptr<Exchange>(shared_from_this()));
+    soup_session_send_async(soup_.get(), message, G_PRIORITY_DEFAULT, cancellable_.get(), &Exchange::onSent,
+                            new std::shared_ptr<Exchange>(shared_from_this()));
     return done_.task();
   }
+
+  void cancel() { g_cancellable_cancel(cancellable_.get()); }
 
  private:
   enum class Phase { connecting, sending, receiving };
@@ -154,8 +152,7 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     self->armReceiveLimit();
   }
 
-  static void onGotData(SoupMessage*, gpointer data) { static_cast<Exchange*>(data)->armReceiveLimit(); }
-  static void onGotBodyData(SoupMessage*, guint, gpointer data) { static_cast<Exchange*>(data)->armReceiveLimit(); }
+  static void onGotHeaders(SoupMessage*, gpointer data) { static_cast<Exchange*>(data)->armReceiveLimit(); }
 
   void armConnectLimit() {
     phase_ = Phase::connecting;
@@ -176,27 +173,62 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     });
   }
 
-  static void onFinished(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<std::shared_ptr<Exchange>> keep(static_cast<std::shared_ptr<Exchange>*>(data));
+  using Keep = std::unique_ptr<std::shared_ptr<Exchange>>;
+
+  static void onSent(GObject* source, GAsyncResult* result, gpointer data) {
+    Keep keep(static_cast<std::shared_ptr<Exchange>*>(data));
     Exchange& self = **keep;
-    self.timer_.cancel();
-    g_signal_handlers_disconnect_by_data(self.message_.get(), &self);
     GError* error = nullptr;
-    GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
-    if (!bytes) {
-      HttpError failure = self.failureOf(error);
-      g_clear_error(&error);
-      self.done_.reject(std::make_exception_ptr(std::move(failure)));
-      return;
-    }
-    int status = static_cast<int>(soup_message_get_status(self.message_.get()));
-    Json body = decodeBody(self.message_.get(), bytes);
-    g_bytes_unref(bytes);
+    self.stream_ = adoptGObject(soup_session_send_finish(SOUP_SESSION(source), result, &error));
+    if (!self.stream_) return self.fail(error);
+    self.phase_ = Phase::receiving;
+    readNext(std::move(keep));
+  }
+
+  // The body is read piece by piece so that every piece restarts the
+  // receive limit: a large answer on a slow line is not cut short.
+  static void readNext(Keep keep) {
+    Exchange& self = **keep;
+    self.armReceiveLimit();
+    g_input_stream_read_bytes_async(self.stream_.get(), 64 * 1024, G_PRIORITY_DEFAULT, self.cancellable_.get(),
+                                    &Exchange::onRead, keep.release());
+  }
+
+  static void onRead(GObject* source, GAsyncResult* result, gpointer data) {
+    Keep keep(static_cast<std::shared_ptr<Exchange>*>(data));
+    Exchange& self = **keep;
+    GError* error = nullptr;
+    GBytes* piece = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+    if (!piece) return self.fail(error);
+    gsize size = 0;
+    const char* bytes = static_cast<const char*>(g_bytes_get_data(piece, &size));
+    if (size > 0) self.body_.append(bytes, size);
+    g_bytes_unref(piece);
+    if (size > 0) return readNext(std::move(keep));
+    self.finish();
+  }
+
+  void finish() {
+    stop();
+    int status = static_cast<int>(soup_message_get_status(message_.get()));
+    Json body = decodeBody(message_.get(), body_);
     if (status < 200 || status > 299) {
-      self.done_.reject(std::make_exception_ptr(makeError(HttpErrorKind::badResponse, status, std::move(body))));
+      done_.reject(std::make_exception_ptr(makeError(HttpErrorKind::badResponse, status, std::move(body))));
       return;
     }
-    self.done_.resolve(std::move(body));
+    done_.resolve(std::move(body));
+  }
+
+  void fail(GError* error) {
+    stop();
+    HttpError failure = failureOf(error);
+    g_clear_error(&error);
+    done_.reject(std::make_exception_ptr(std::move(failure)));
+  }
+
+  void stop() {
+    timer_.cancel();
+    g_signal_handlers_disconnect_by_data(message_.get(), this);
   }
 
   HttpError failureOf(const GError* error) const {
@@ -217,6 +249,8 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   GObjectPtr<SoupSession> soup_;
   GObjectPtr<SoupMessage> message_;
   GObjectPtr<GCancellable> cancellable_;
+  GObjectPtr<GInputStream> stream_;
+  std::string body_;
   SessionStore* session_;
   AliveToken alive_;
   Clock& clock_;
@@ -239,6 +273,9 @@ ApiClient::ApiClient(SessionStore& session, Clock& clock, ApiLimits limits)
 
 ApiClient::~ApiClient() {
   alive_.dispose();
+  for (const auto& weak : inFlight_) {
+    if (auto exchange = weak.lock()) exchange->cancel();
+  }
   soup_session_abort(soup_.get());
 }
 
@@ -272,6 +309,8 @@ Task<Json> ApiClient::send(const char* method, std::string path, QueryParameters
     g_bytes_unref(bytes);
   }
   auto exchange = std::make_shared<Exchange>(*this, std::move(message), Origin::ofText(ApiConfig::baseUrl()));
+  std::erase_if(inFlight_, [](const auto& weak) { return weak.expired(); });
+  inFlight_.push_back(exchange);
   co_return co_await exchange->start();
 }
 

@@ -10,8 +10,10 @@
 // outside 200..299 included, with its decoded body); callers turn that into
 // `ApiException` with `asApiCall`.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/network/http_error.h"
 #include "core/network/uri_encoding.h"
@@ -59,6 +61,7 @@ class ApiClient {
   Clock& clock_;
   ApiLimits limits_;
   GObjectPtr<SoupSession> soup_;
+  std::vector<std::weak_ptr<Exchange>> inFlight_;
   Alive alive_;
 };
 

@@ -12,7 +12,7 @@
 #include "core/network/api_exception.h"
 #include "fake_server/fake_workspace_server.h"
 #include "fake_server/silent_address.h"
-#include "memory_token_storage.h"
+#include "support/memory_token_storage.h"
 #include "support/main_loop_pump.h"
 #include "support/manual_clock.h"
 #include "support/task_outcome.h"
