@@ -79,9 +79,9 @@ class FakeWorkspaceServer {
   SocketHub& sockets() { return sockets_; }
   Clock& clock() { return clock_; }
 
-  // Applies `fault` to the next `times` requests whose method and path (as
-  // sent, without the query) match; a method of "*" matches any. A negative
-  // `times` keeps the fault until `clearFaults`.
+  // Applies `fault` to the next `times` requests whose method and path
+  // (decoded, without the query) match; a method of "*" matches any. A
+  // negative `times` keeps the fault until `clearFaults`.
   void addFault(std::string method, std::string path, Fault fault, int times = 1);
   void clearFaults();
 
