@@ -1,50 +1,17 @@
 // Feeds the message and chat readers every odd value in every key of real
 // maps, and random maps built from their keys: no reader may throw.
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "fuzz/domain_records_input.h"
+#include "support/odd_json.h"
 
 namespace zavilo {
 namespace {
 
 std::vector<Json> oddValues() {
-  return {
-      Json(),
-      true,
-      false,
-      0,
-      -1,
-      1.5,
-      -0.5,
-      1e300,
-      -1e300,
-      std::numeric_limits<double>::quiet_NaN(),
-      std::numeric_limits<double>::infinity(),
-      std::numeric_limits<std::uint64_t>::max(),
-      std::numeric_limits<std::int64_t>::min(),
-      "",
-      "  ",
-      "true",
-      " 12 ",
-      "1e999",
-      "\xED\xA0\xBD",  // half of a surrogate pair
-      "\xFF\xFE",      // not UTF-8 at all
-      "🎤",
-      "[Imagen: ",
-      "[Archivo:]",
-      "Evento: · 99 Mar 2026",
-      "Ubicación:",
-      Json::array(),
-      Json::array({nullptr, 1, "x"}),
-      Json::object(),
-      Json{{"x", 1}},
-      Json::binary({1, 2}),
-  };
+  return testing::oddJsonValues({"[Imagen: ", "[Archivo:]", "Evento: · 99 Mar 2026", "Ubicación:"});
 }
 
 std::vector<Json> seedMaps() {
@@ -75,66 +42,30 @@ std::vector<Json> seedMaps() {
   return out;
 }
 
-// Every odd value in place of every value of the map and of the maps it holds.
-void replaceEachValue(Json& root, Json& node, const std::vector<Json>& odd, int depth, int& runs) {
-  if (!node.is_object() || depth > 2) return;
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    const Json original = it.value();
-    for (const Json& value : odd) {
-      it.value() = value;
-      EXPECT_NO_THROW(fuzzing::readDomainRecords(root)) << json::dump(root);
-      ++runs;
-    }
-    it.value() = original;
-    if (it.value().is_array()) {
-      for (Json& element : it.value()) replaceEachValue(root, element, odd, depth + 1, runs);
-    } else {
-      replaceEachValue(root, it.value(), odd, depth + 1, runs);
-    }
-  }
-}
-
 TEST(Robustez, EveryOddValueInEveryKey) {
   const std::vector<Json> odd = oddValues();
   int runs = 0;
-  for (Json map : seedMaps()) replaceEachValue(map, map, odd, 0, runs);
+  for (Json map : seedMaps()) {
+    runs += testing::mutateEachValue(map, odd, 2, [](const Json& root) {
+      EXPECT_NO_THROW(fuzzing::readDomainRecords(root)) << json::dump(root);
+    });
+  }
   EXPECT_GT(runs, 2000);
   for (const Json& value : odd) EXPECT_NO_THROW(fuzzing::readDomainRecords(value));
 }
 
-// Random trees made of the maps' own keys and the odd values.
-Json randomValue(std::mt19937& rng, const std::vector<Json>& odd, int depth) {
-  static const char* keys[] = {"id",       "type",     "text",      "status",      "isMe",      "deleted",
-                               "edited",   "reactions", "emoji",    "count",       "userIds",   "users",
-                               "userId",   "poll",     "event",     "location",    "contact",   "messages",
-                               "lastMessageIsMine",    "lastMessageAtMs", "createdAtMs", "falloCodigo", "falloTexto",
-                               "messageId", "chatId",  "expiresAt", "recipients",  "myReaction", "title"};
-  std::uniform_int_distribution<int> kind(0, depth >= 4 ? 0 : 2);
-  switch (kind(rng)) {
-    case 1: {
-      Json map = Json::object();
-      int n = std::uniform_int_distribution<int>(0, 6)(rng);
-      for (int i = 0; i < n; ++i)
-        map[keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(rng)]] =
-            randomValue(rng, odd, depth + 1);
-      return map;
-    }
-    case 2: {
-      Json list = Json::array();
-      int n = std::uniform_int_distribution<int>(0, 4)(rng);
-      for (int i = 0; i < n; ++i) list.push_back(randomValue(rng, odd, depth + 1));
-      return list;
-    }
-    default:
-      return odd[std::uniform_int_distribution<std::size_t>(0, odd.size() - 1)(rng)];
-  }
-}
+// The records' own keys, for random trees.
+constexpr const char* kKeys[] = {"id",       "type",     "text",      "status",      "isMe",      "deleted",
+    "edited",   "reactions", "emoji",    "count",       "userIds",   "users",
+    "userId",   "poll",     "event",     "location",    "contact",   "messages",
+    "lastMessageIsMine",    "lastMessageAtMs", "createdAtMs", "falloCodigo", "falloTexto",
+    "messageId", "chatId",  "expiresAt", "recipients",  "myReaction", "title"};
 
 TEST(Robustez, RandomMapsOfTheRecordsKeys) {
   const std::vector<Json> odd = oddValues();
   std::mt19937 rng(20240611);
   for (int i = 0; i < 3000; ++i) {
-    const Json value = randomValue(rng, odd, 0);
+    const Json value = testing::randomJsonTree(rng, kKeys, odd);
     EXPECT_NO_THROW(fuzzing::readDomainRecords(value)) << json::dump(value);
   }
 }

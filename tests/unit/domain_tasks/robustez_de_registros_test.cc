@@ -24,6 +24,7 @@
 #include "features/workspace/domain/models/tipo_de_ticket.h"
 #include "features/workspace/domain/models/ubicacion.h"
 #include "support/manual_clock.h"
+#include "support/odd_json.h"
 
 namespace zavilo {
 namespace {
@@ -93,36 +94,8 @@ void readEverything(const Json& value) {
 }
 
 std::vector<Json> oddValues() {
-  return {
-      Json(),
-      true,
-      false,
-      0,
-      -1,
-      2.5,
-      1e300,
-      -1e300,
-      std::numeric_limits<double>::quiet_NaN(),
-      std::numeric_limits<double>::infinity(),
-      std::numeric_limits<std::uint64_t>::max(),
-      std::numeric_limits<std::int64_t>::min(),
-      std::numeric_limits<std::int64_t>::max(),
-      "",
-      "   ",
-      "\xED\xA0\xBD",  // half of a surrogate pair
-      "\xFF\xFE",      // not UTF-8 at all
-      "pending",
-      "base:active",
-      "label:7",
-      "Evento: x · 31 Dic 9999, 23:59",
-      "Ubicación: x https://www.openstreetmap.org/?mlat=-90&mlon=180",
-      std::string(5000, '9'),
-      Json::array(),
-      Json::array({nullptr, 1, "x", Json::object()}),
-      Json::object(),
-      Json{{"id", 1}},
-      Json::binary({1, 2}),
-  };
+  return testing::oddJsonValues({2.5, "pending", "base:active", "label:7", "Evento: x · 31 Dic 9999, 23:59",
+                                 "Ubicación: x https://www.openstreetmap.org/?mlat=-90&mlon=180"});
 }
 
 std::vector<Json> seedMaps() {
@@ -172,74 +145,34 @@ std::vector<Json> seedMaps() {
   return out;
 }
 
-// Puts every odd value in place of every value of the map and of the maps
-// and lists it holds, reading the whole root each time.
-void mutateEachValue(Json& root, Json& node, const std::vector<Json>& odd, int depth, int& runs) {
-  if (depth > 3) return;
-  if (node.is_array()) {
-    for (Json& element : node) mutateEachValue(root, element, odd, depth + 1, runs);
-    return;
-  }
-  if (!node.is_object()) return;
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    const Json original = it.value();
-    for (const Json& value : odd) {
-      it.value() = value;
-      EXPECT_NO_THROW(readEverything(root)) << json::dump(root);
-      ++runs;
-    }
-    it.value() = original;
-    mutateEachValue(root, it.value(), odd, depth + 1, runs);
-  }
-}
-
 TEST(RobustezDeRegistros, EveryOddValueInEveryKey) {
   const std::vector<Json> odd = oddValues();
   int runs = 0;
   for (Json map : seedMaps()) {
     EXPECT_NO_THROW(readEverything(map));
-    mutateEachValue(map, map, odd, 0, runs);
+    runs += testing::mutateEachValue(map, odd, 3, [](const Json& root) {
+      EXPECT_NO_THROW(readEverything(root)) << json::dump(root);
+    });
   }
   EXPECT_GT(runs, 5000);
   for (const Json& value : odd) EXPECT_NO_THROW(readEverything(value));
 }
 
-// Random trees of the records' own keys and the odd values.
-Json randomValue(std::mt19937& rng, const std::vector<Json>& odd, int depth) {
-  static const char* keys[] = {
-      "id",         "title",     "question",  "options",      "voters",      "myVotes",   "count",
-      "startsAt",   "allDay",    "attendance", "going",       "counts",      "mine",      "lat",
-      "lng",        "accuracy",  "address",   "checklist",    "attachments", "activityLog", "status",
-      "workflowState", "estado", "columnas",  "labels",       "boardColumnOrder", "position", "columna",
-      "tablero",    "nombre",    "availability", "progress",  "habilitado",  "equipos",   "miembros",
-      "tareasCreadas", "acceso", "alcance",   "chats",        "cliente",     "equipo",    "adjuntos",
-      "createdAt",  "editedAt",  "answer",    "type",         "text",        "event",     "location"};
-  std::uniform_int_distribution<int> kind(0, depth >= 4 ? 0 : 2);
-  switch (kind(rng)) {
-    case 1: {
-      Json map = Json::object();
-      const int n = std::uniform_int_distribution<int>(0, 6)(rng);
-      for (int i = 0; i < n; ++i)
-        map[keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(rng)]] =
-            randomValue(rng, odd, depth + 1);
-      return map;
-    }
-    case 2: {
-      Json list = Json::array();
-      const int n = std::uniform_int_distribution<int>(0, 4)(rng);
-      for (int i = 0; i < n; ++i) list.push_back(randomValue(rng, odd, depth + 1));
-      return list;
-    }
-    default:
-      return odd[std::uniform_int_distribution<std::size_t>(0, odd.size() - 1)(rng)];
-  }
-}
+// The records' own keys, for random trees.
+constexpr const char* kKeys[] = {
+    "id",         "title",     "question",  "options",      "voters",      "myVotes",   "count",
+    "startsAt",   "allDay",    "attendance", "going",       "counts",      "mine",      "lat",
+    "lng",        "accuracy",  "address",   "checklist",    "attachments", "activityLog", "status",
+    "workflowState", "estado", "columnas",  "labels",       "boardColumnOrder", "position", "columna",
+    "tablero",    "nombre",    "availability", "progress",  "habilitado",  "equipos",   "miembros",
+    "tareasCreadas", "acceso", "alcance",   "chats",        "cliente",     "equipo",    "adjuntos",
+    "createdAt",  "editedAt",  "answer",    "type",         "text",        "event",     "location"};
 
 TEST(RobustezDeRegistros, RandomTreesOfTheRecordsKeys) {
   const std::vector<Json> odd = oddValues();
   std::mt19937 rng(4242);
   for (int i = 0; i < 5000; ++i) {
-    const Json value = randomValue(rng, odd, 0);
+    const Json value = testing::randomJsonTree(rng, kKeys, odd);
     EXPECT_NO_THROW(readEverything(value)) << json::dump(value);
   }
 }
