@@ -1,9 +1,6 @@
 // Feeds the task, board, team, agent, poll, event and location readers odd
 // values in every key of real maps, and random trees made of their keys; no
 // reader or operation on what it read may throw.
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
