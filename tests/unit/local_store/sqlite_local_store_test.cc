@@ -307,12 +307,25 @@ TEST_F(SqliteLocalStoreTest, WritesStartedWithoutWaitingRunInOrder) {
   EXPECT_EQ(json::text(page[0], "text"), "dos");
 }
 
-TEST_F(SqliteLocalStoreTest, ARowThatIsNotAMapFailsTheRead) {
-  {
-    SqliteDatabase db(file);
-    db.run("INSERT INTO chats (id, data) VALUES ('roto', '[1,2')");
+TEST_F(SqliteLocalStoreTest, ALongChatListKeepsItsOrderAndOneBadRowFailsTheRead) {
+  // Long enough to be parsed on several threads.
+  std::vector<Json> chats;
+  std::vector<std::string> newestFirst;
+  for (int i = 0; i < 300; ++i) {
+    chats.push_back({{"id", "c" + std::to_string(i)}, {"lastMessageAtMs", i}});
+    newestFirst.insert(newestFirst.begin(), "c" + std::to_string(i));
   }
-  EXPECT_THROW(await(store->loadChats()), std::runtime_error);
+  await(store->upsertChats(chats));
+  EXPECT_EQ(ids(await(store->loadChats())), newestFirst);
+
+  for (const char* bad : {"[1,2", "[1,2]", "\"texto\""}) {
+    {
+      SqliteDatabase db(file);
+      db.run("INSERT OR REPLACE INTO chats (id, last_message_at, data) VALUES ('roto', 150, ?)",
+             std::string(bad));
+    }
+    EXPECT_THROW(await(store->loadChats()), std::runtime_error) << bad;
+  }
 }
 
 // Every operation but init, started on a store that is not open.

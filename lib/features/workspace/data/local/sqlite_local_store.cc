@@ -10,6 +10,7 @@
 #include <glib.h>
 
 #include "core/runtime/debug_log.h"
+#include "features/workspace/data/local/json_rows.h"
 #include "features/workspace/data/local/local_schema.h"
 #include "features/workspace/data/local/sqlite_database.h"
 
@@ -36,6 +37,11 @@ std::unique_ptr<SqliteDatabase> openDatabase(const std::filesystem::path& file) 
   std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::owner_write,
                                ignored);
+  // Rows are JSON texts of a few hundred bytes (messages) to a few KB (chats
+  // with their tasks). Pages of 16 KB hold more of them: fewer B-tree splits
+  // and less checkpoint work when a history page is written. Only a new file
+  // takes it; an existing one keeps its page size.
+  db->execute("PRAGMA page_size = 16384");
   // With a write-ahead log a commit is complete once its pages are appended to
   // the log with write(): they sit in the kernel's page cache, so a crash or a
   // kill of this process loses nothing committed. synchronous=NORMAL only
@@ -61,29 +67,11 @@ void limpiarHuerfanos(SqliteDatabase& db) {
   }
 }
 
-// The JSON text of `map` without `key`, copying the map only when it has it.
-std::string dumpWithout(const Json& map, std::string_view key) {
-  if (!json::find(map, key)) return json::dump(map);
-  Json kept = Json::object();
-  for (const auto& [name, value] : map.items()) {
-    if (name != key) kept[name] = value;
-  }
-  return json::dump(kept);
-}
-
-Json decodeMap(const std::string& text) {
-  auto value = json::parse(text);
-  if (!value || !value->is_object()) {
-    throw std::runtime_error("la base local tiene una fila que no es un mapa JSON");
-  }
-  return std::move(*value);
-}
-
 // The maps in column 0 of every row.
 std::vector<Json> readMaps(SqliteStatement& statement) {
-  std::vector<Json> maps;
-  while (statement.step()) maps.push_back(decodeMap(statement.text(0)));
-  return maps;
+  std::vector<std::string> texts;
+  while (statement.step()) texts.push_back(statement.text(0));
+  return decodeRows(texts);
 }
 
 // Rows selected newest first, handed back oldest first.
@@ -93,54 +81,61 @@ std::vector<Json> readPage(SqliteStatement& statement) {
   return maps;
 }
 
-// Binds one row of `item` to `statement`; false skips the item.
-using RowBinder = bool (*)(SqliteStatement& statement, const Json& item, const std::string& owner);
+// How the maps of one table are written: the statement, the key left out of
+// the stored JSON, and the binding of one row (false skips the map).
+struct RowKind {
+  std::string_view sql;
+  std::string_view omittedKey;
+  bool (*bind)(SqliteStatement& statement, const Json& map, const std::string& data,
+               const std::string& owner);
+};
 
-// Inserts or replaces every item in one transaction: all or none are kept.
-void writeBatch(SqliteDatabase& db, std::string_view sql, const std::vector<Json>& items,
-                RowBinder bindRow, const std::string& owner = {}) {
+// Inserts or replaces every map in one transaction: all or none are kept.
+void writeBatch(SqliteDatabase& db, const RowKind& kind, const std::vector<Json>& maps,
+                const std::string& owner = {}) {
+  const auto texts = encodeRows(maps, kind.omittedKey);
   SqliteTransaction transaction(db);
-  auto statement = db.prepare(sql);
-  for (const auto& item : items) {
-    if (!bindRow(statement, item, owner)) continue;
+  auto statement = db.prepare(kind.sql);
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    if (!kind.bind(statement, maps[i], texts[i], owner)) continue;
     statement.run();
     statement.reset();
   }
   transaction.commit();
 }
 
-constexpr std::string_view kUpsertChat =
-    "INSERT OR REPLACE INTO chats (id, is_group, last_message_at, data) VALUES (?, ?, ?, ?)";
-
 // The chat's messages live in their own table; they are never kept inside it.
-bool bindChat(SqliteStatement& statement, const Json& chat, const std::string&) {
-  // Anything but a map would leave a row that no later read could decode.
-  if (!chat.is_object()) return false;
-  statement.bindAll(json::text(chat, "id"), std::int64_t{json::flag(chat, "isGroup") ? 1 : 0},
-                    json::integer(chat, "lastMessageAtMs"), dumpWithout(chat, "messages"));
-  return true;
-}
+constexpr RowKind kChatRows = {
+    "INSERT OR REPLACE INTO chats (id, is_group, last_message_at, data) VALUES (?, ?, ?, ?)",
+    "messages",
+    [](SqliteStatement& statement, const Json& chat, const std::string& data, const std::string&) {
+      // Anything but a map would leave a row that no later read could decode.
+      if (!chat.is_object()) return false;
+      statement.bindAll(json::text(chat, "id"), std::int64_t{json::flag(chat, "isGroup") ? 1 : 0},
+                        json::integer(chat, "lastMessageAtMs"), data);
+      return true;
+    }};
 
-constexpr std::string_view kUpsertContact =
-    "INSERT OR REPLACE INTO contacts (id, data) VALUES (?, ?)";
-
-bool bindContact(SqliteStatement& statement, const Json& contact, const std::string&) {
-  const auto id = json::text(contact, "id");
-  if (id.empty()) return false;
-  statement.bindAll(id, json::dump(contact));
-  return true;
-}
-
-constexpr std::string_view kUpsertMessage =
-    "INSERT OR REPLACE INTO messages (id, chat_id, created_at, data) VALUES (?, ?, ?, ?)";
+constexpr RowKind kContactRows = {
+    "INSERT OR REPLACE INTO contacts (id, data) VALUES (?, ?)", "",
+    [](SqliteStatement& statement, const Json& contact, const std::string& data, const std::string&) {
+      const auto id = json::text(contact, "id");
+      if (id.empty()) return false;
+      statement.bindAll(id, data);
+      return true;
+    }};
 
 // A photo's "bytes" are only held in memory while it is being sent.
-bool bindMessage(SqliteStatement& statement, const Json& message, const std::string& chatId) {
-  const auto id = json::text(message, "id");
-  if (id.empty()) return false;
-  statement.bindAll(id, chatId, json::integer(message, "createdAtMs"), dumpWithout(message, "bytes"));
-  return true;
-}
+constexpr RowKind kMessageRows = {
+    "INSERT OR REPLACE INTO messages (id, chat_id, created_at, data) VALUES (?, ?, ?, ?)",
+    "bytes",
+    [](SqliteStatement& statement, const Json& message, const std::string& data,
+       const std::string& chatId) {
+      const auto id = json::text(message, "id");
+      if (id.empty()) return false;
+      statement.bindAll(id, chatId, json::integer(message, "createdAtMs"), data);
+      return true;
+    }};
 
 // The first column of the chat's preferences row as an integer, when the row
 // exists and the column holds one.
@@ -194,13 +189,13 @@ Task<std::vector<Json>> SqliteLocalStore::loadChats() {
 
 Task<> SqliteLocalStore::upsertChat(Json chat) {
   return withDatabase([chat = std::move(chat)](SqliteDatabase& db) {
-    writeBatch(db, kUpsertChat, {chat}, bindChat);
+    writeBatch(db, kChatRows, {chat});
   });
 }
 
 Task<> SqliteLocalStore::upsertChats(std::vector<Json> chats) {
   return withDatabase([chats = std::move(chats)](SqliteDatabase& db) {
-    writeBatch(db, kUpsertChat, chats, bindChat);
+    writeBatch(db, kChatRows, chats);
   });
 }
 
@@ -223,7 +218,7 @@ Task<std::vector<Json>> SqliteLocalStore::loadContacts() {
 
 Task<> SqliteLocalStore::upsertContacts(std::vector<Json> contacts) {
   return withDatabase([contacts = std::move(contacts)](SqliteDatabase& db) {
-    writeBatch(db, kUpsertContact, contacts, bindContact);
+    writeBatch(db, kContactRows, contacts);
   });
 }
 
@@ -252,14 +247,14 @@ Task<std::vector<Json>> SqliteLocalStore::loadMessagesBefore(std::string chatId,
 
 Task<> SqliteLocalStore::upsertMessage(std::string chatId, Json message) {
   return withDatabase([chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
-    writeBatch(db, kUpsertMessage, {message}, bindMessage, chatId);
+    writeBatch(db, kMessageRows, {message}, chatId);
   });
 }
 
 Task<> SqliteLocalStore::upsertMessages(std::string chatId, std::vector<Json> messages) {
   return withDatabase(
       [chatId = std::move(chatId), messages = std::move(messages)](SqliteDatabase& db) {
-        writeBatch(db, kUpsertMessage, messages, bindMessage, chatId);
+        writeBatch(db, kMessageRows, messages, chatId);
       });
 }
 
@@ -275,7 +270,7 @@ Task<std::map<std::string, Json>> SqliteLocalStore::loadAllWallpapers() {
     auto statement = db.prepare(
         "SELECT chat_id, wallpaper FROM chat_prefs WHERE wallpaper IS NOT NULL AND wallpaper != ''");
     std::map<std::string, Json> wallpapers;
-    while (statement.step()) wallpapers[statement.text(0)] = decodeMap(statement.text(1));
+    while (statement.step()) wallpapers[statement.text(0)] = decodeRow(statement.text(1));
     return wallpapers;
   });
 }
