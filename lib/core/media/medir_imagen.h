@@ -1,0 +1,27 @@
+#pragma once
+// The pixel size of encoded image bytes, read by decoding their first frame.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/runtime/task.h"
+
+namespace zavilo {
+
+// Height and width in pixels, both at least 1.
+struct TamanoDeImagen {
+  int alto = 0;
+  int ancho = 0;
+  bool operator==(const TamanoDeImagen&) const = default;
+};
+
+// Nothing for empty bytes, bytes that do not decode, or a frame below 1 pixel
+// on a side. Never throws; safe on any thread.
+std::optional<TamanoDeImagen> medirImagen(std::span<const std::uint8_t> bytes);
+
+// The same on the image worker, so a large photo never holds the main loop.
+Task<std::optional<TamanoDeImagen>> medirImagenEnSegundoPlano(std::vector<std::uint8_t> bytes);
+
+}  // namespace zavilo
