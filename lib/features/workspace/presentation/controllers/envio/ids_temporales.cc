@@ -1,0 +1,21 @@
+#include "features/workspace/presentation/controllers/envio/ids_temporales.h"
+
+namespace zavilo {
+
+std::int64_t siguienteMarca(std::int64_t ahoraMs, std::int64_t& ultimoMs) {
+  ultimoMs = ahoraMs > ultimoMs ? ahoraMs : ultimoMs + 1;
+  return ultimoMs;
+}
+
+std::int64_t IdsTemporales::siguiente() { return siguienteMarca(reloj_.nowMs(), ultimoMs_); }
+
+std::string IdsTemporales::deTexto() { return std::to_string(siguiente()); }
+
+std::string IdsTemporales::conSecuencia() {
+  const std::int64_t ms = siguiente();
+  return std::to_string(ms) + "-" + std::to_string(secuencia_++);
+}
+
+std::string IdsTemporales::deEncuestaDeDemo() { return "poll-" + conSecuencia(); }
+
+}  // namespace zavilo
