@@ -1,0 +1,95 @@
+#include "features/workspace/presentation/controllers/lista_de_chats.h"
+
+#include <gtest/gtest.h>
+
+namespace zavilo {
+namespace {
+
+using namespace lista_de_chats;
+
+std::vector<std::string> ids(const std::vector<const Json*>& chats) {
+  std::vector<std::string> out;
+  for (const Json* chat : chats) out.push_back((*chat)["id"].get<std::string>());
+  return out;
+}
+
+std::vector<std::string> ids(const std::vector<Json>& chats) {
+  std::vector<std::string> out;
+  for (const Json& chat : chats) out.push_back(chat["id"].get<std::string>());
+  return out;
+}
+
+TEST(ListaDeChats, SortsNewestFirstByLastMessageThenCreationKeepingTies) {
+  std::vector<Json> chats = {
+      {{"id", "viejo"}, {"lastMessageAtMs", 100}},
+      {{"id", "sin-fechas"}},
+      {{"id", "creado"}, {"createdAtMs", 300.9}},
+      {{"id", "nuevo"}, {"lastMessageAtMs", 500}, {"createdAtMs", 1}},
+      {{"id", "empate"}, {"lastMessageAtMs", 100}},
+  };
+  ordenar(chats);
+  EXPECT_EQ(ids(chats), (std::vector<std::string>{"nuevo", "creado", "viejo", "empate", "sin-fechas"}));
+}
+
+TEST(ListaDeChats, PinnedChatsComeFirstMostRecentlyPinnedOnTop) {
+  std::vector<Json> chats = {
+      {{"id", "a"}, {"lastMessageAtMs", 900}},
+      {{"id", "b"}, {"pinnedAt", 10}},
+      {{"id", "c"}},
+      {{"id", "d"}, {"pinnedAt", 20}},
+      {{"id", "e"}, {"pinnedAt", nullptr}},
+  };
+  EXPECT_EQ(ids(enOrden(chats)), (std::vector<std::string>{"d", "b", "a", "c", "e"}));
+}
+
+TEST(ListaDeChats, MarksReadTheirKeys) {
+  EXPECT_TRUE(tieneNoLeidos({{"unreadCount", 2}}));
+  EXPECT_TRUE(tieneNoLeidos({{"unreadCount", 0}, {"markedUnread", true}}));
+  EXPECT_FALSE(tieneNoLeidos({{"unreadCount", 0.5}, {"markedUnread", "true"}}));
+  EXPECT_TRUE(esArchivado({{"archivedAt", 1}}));
+  EXPECT_FALSE(esArchivado({{"archivedAt", nullptr}}));
+}
+
+TEST(ListaDeChats, ANewPinIsAlwaysTheNewest) {
+  const std::int64_t ahora = 1'000;
+  EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", 10}}}, ahora), ahora);
+  EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", ahora}}}, ahora), ahora + 1);
+  EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", ahora + 7}}, Json{{"pinnedAt", 3}}}, ahora), ahora + 8);
+}
+
+TEST(ListaDeChats, SearchMatchesNameAndTheReadableFormOfThePreview) {
+  Json foto = {{"name", "Equipo"}, {"lastMessage", "[Imagen]"}};
+  EXPECT_TRUE(coincideConBusqueda(foto, ""));
+  EXPECT_TRUE(coincideConBusqueda(foto, "equi"));
+  EXPECT_TRUE(coincideConBusqueda(foto, "foto"));
+  EXPECT_FALSE(coincideConBusqueda(foto, "video"));
+  EXPECT_TRUE(coincideConBusqueda({{"name", 42}}, "42"));
+  EXPECT_FALSE(coincideConBusqueda(Json::object(), "x"));
+}
+
+struct CasoDeBarra {
+  const char* nombre;
+  std::optional<std::vector<std::string>> orden;
+  std::vector<std::string> esperadas;
+};
+
+class BarraDeFiltros : public ::testing::TestWithParam<CasoDeBarra> {};
+
+TEST_P(BarraDeFiltros, OrdersBuiltInAndCustomKeys) {
+  std::vector<Json> filtros = {{{"id", "f1"}, {"name", "Uno"}}, {{"id", 2}, {"name", "Dos"}}};
+  EXPECT_EQ(clavesDeLaBarra(filtros, GetParam().orden), GetParam().esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BarraDeFiltros,
+    ::testing::Values(
+        CasoDeBarra{"sin_orden", std::nullopt, {"no_leidos", "grupos", "filtro:f1", "filtro:2"}},
+        CasoDeBarra{"solo_grupos", std::vector<std::string>{"grupos"}, {"grupos", "filtro:f1", "filtro:2"}},
+        CasoDeBarra{"vacio", std::vector<std::string>{}, {"filtro:f1", "filtro:2"}},
+        CasoDeBarra{"borrados_y_repetidos",
+                    std::vector<std::string>{"filtro:2", "filtro:viejo", "no_leidos", "filtro:2"},
+                    {"filtro:2", "no_leidos", "filtro:2", "filtro:f1"}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}  // namespace
+}  // namespace zavilo
