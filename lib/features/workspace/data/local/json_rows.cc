@@ -51,7 +51,7 @@ void forEachRow(std::size_t count, const Work& work) {
 
 }  // namespace
 
-std::vector<std::string> encodeRows(const std::vector<Json>& maps, std::string_view omittedKey) {
+std::vector<std::string> encodeRows(std::span<const Json> maps, std::string_view omittedKey) {
   std::vector<std::string> texts;
   texts.reserve(maps.size());
   for (const auto& map : maps) {
@@ -59,11 +59,18 @@ std::vector<std::string> encodeRows(const std::vector<Json>& maps, std::string_v
       texts.push_back(json::dump(map));
       continue;
     }
-    Json kept = Json::object();
+    // Written key by key rather than from a copy of the map: the key left
+    // out is usually the big one (a chat's messages).
+    std::string text = "{";
     for (const auto& [name, value] : map.items()) {
-      if (name != omittedKey) kept[name] = value;
+      if (name == omittedKey) continue;
+      if (text.size() > 1) text += ',';
+      text += json::dump(Json(name));
+      text += ':';
+      text += json::dump(value);
     }
-    texts.push_back(json::dump(kept));
+    text += '}';
+    texts.push_back(std::move(text));
   }
   return texts;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-#include <type_traits>
 
 #include <glib.h>
 
@@ -91,7 +91,7 @@ struct RowKind {
 };
 
 // Inserts or replaces every map in one transaction: all or none are kept.
-void writeBatch(SqliteDatabase& db, const RowKind& kind, const std::vector<Json>& maps,
+void writeBatch(SqliteDatabase& db, const RowKind& kind, std::span<const Json> maps,
                 const std::string& owner = {}) {
   const auto texts = encodeRows(maps, kind.omittedKey);
   SqliteTransaction transaction(db);
@@ -189,7 +189,7 @@ Task<std::vector<Json>> SqliteLocalStore::loadChats() {
 
 Task<> SqliteLocalStore::upsertChat(Json chat) {
   return withDatabase([chat = std::move(chat)](SqliteDatabase& db) {
-    writeBatch(db, kChatRows, {chat});
+    writeBatch(db, kChatRows, std::span(&chat, 1));
   });
 }
 
@@ -247,7 +247,7 @@ Task<std::vector<Json>> SqliteLocalStore::loadMessagesBefore(std::string chatId,
 
 Task<> SqliteLocalStore::upsertMessage(std::string chatId, Json message) {
   return withDatabase([chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
-    writeBatch(db, kMessageRows, {message}, chatId);
+    writeBatch(db, kMessageRows, std::span(&message, 1), chatId);
   });
 }
 
