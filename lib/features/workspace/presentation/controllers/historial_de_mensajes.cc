@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "features/workspace/domain/models/fallo_de_envio.h"
+#include "features/workspace/presentation/controllers/envio/marcas_de_fallo.h"
 
 namespace zavilo {
 namespace {
@@ -68,11 +69,6 @@ std::vector<Json> sinLosQueYaEstan(const Json& mensajes, std::vector<Json> tanda
     return id && presentes.contains(*id);
   });
   return tanda;
-}
-
-bool esAdjunto(const Json& message) {
-  const std::string type = json::text(message, "type");
-  return type == "image" || type == "video" || type == "audio" || type == "file";
 }
 
 void explicarAdjuntoDelDisco(Json& message) {

@@ -36,9 +36,6 @@ std::optional<std::int64_t> masViejoDe(const std::vector<Json>& tanda);
 // The messages of `tanda` whose "id" no map of `mensajes` has.
 std::vector<Json> sinLosQueYaEstan(const Json& mensajes, std::vector<Json> tanda);
 
-// Whether a message carries a file ("image", "video", "audio" or "file").
-bool esAdjunto(const Json& message);
-
 // A failed attachment restored from disk tells why it can or cannot be sent
 // again: its file is gone ("sin_fuente"), or the app was closed mid-send
 // ("interrumpido"). The caller skips messages whose upload is still running.
