@@ -1,13 +1,16 @@
 #pragma once
 // Watches a task from a test: whether it has ended, and with what value or
-// error. Pair it with pumpUntil (real sockets) or ManualClock::advance.
+// error. Pair it with pumpUntil (real sockets) or ManualClock::advance, or
+// let `await` turn the main loop until the task ends.
 
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 #include "core/runtime/task.h"
+#include "support/main_loop_pump.h"
 
 namespace zavilo::testing {
 
@@ -44,6 +47,16 @@ std::shared_ptr<Outcome<T>> watch(Task<T> task) {
   auto outcome = std::make_shared<Outcome<T>>();
   spawn(watchInto(std::move(task), outcome), "[test] ");
   return outcome;
+}
+
+// Turns the real main loop until the task ends; its value, or its failure
+// rethrown. A task that does not end in time fails the wait.
+template <typename T>
+T await(Task<T> task) {
+  auto outcome = watch(std::move(task));
+  if (!pumpUntil([&] { return outcome->done; })) throw std::runtime_error("task timed out");
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
 }
 
 // The error as type E, or nothing when there is none or it is another type.

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "await_task.h"
+#include "support/task_outcome.h"
 #include "features/workspace/data/local/sqlite_database.h"
 #include "features/workspace/data/local/sqlite_local_store.h"
 #include "support/temp_dir.h"

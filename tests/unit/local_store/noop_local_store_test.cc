@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "await_task.h"
+#include "support/task_outcome.h"
 #include "core/runtime/debug_log.h"
 #include "features/workspace/data/local/sqlite_local_store.h"
 

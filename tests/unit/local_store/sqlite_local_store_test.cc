@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "await_task.h"
+#include "support/task_outcome.h"
 #include "core/runtime/debug_log.h"
 #include "features/workspace/data/local/sqlite_database.h"
 #include "support/temp_dir.h"
