@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <memory>
+#include <utility>
 
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"
@@ -85,6 +86,14 @@ std::string clientMessage(HttpErrorKind kind, std::optional<int> status) {
   return "Error de red";
 }
 
+GObjectPtr<SoupMessage> newMessage(const char* method, const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  SoupMessage* raw = uri ? soup_message_new_from_uri(method, uri) : nullptr;
+  if (uri) g_uri_unref(uri);
+  if (!raw) throw HttpError(HttpErrorKind::unknown, "La dirección de la solicitud no es válida");
+  return adoptGObject(raw);
+}
+
 HttpError makeError(HttpErrorKind kind, std::optional<int> status = std::nullopt,
                     std::optional<Json> body = std::nullopt) {
   return HttpError(kind, clientMessage(kind, status), status, std::move(body));
@@ -95,18 +104,23 @@ HttpError makeError(HttpErrorKind kind, std::optional<int> status = std::nullopt
 // One request from sending to its decoded answer. It keeps itself alive
 // until libsoup reports the end, and it owns the one timer of the phase it is
 // in: the connect limit until the request is on the wire, then the receive
-// limit, restarted by every piece of the answer.
+// limit, restarted by every piece of the answer. A limit of zero is off.
 class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
  public:
-  Exchange(ApiClient& client, GObjectPtr<SoupMessage> message, std::optional<Origin> apiOrigin)
+  using Progress = std::function<void(std::int64_t sent, std::int64_t total)>;
+
+  Exchange(ApiClient& client, GObjectPtr<SoupMessage> message, std::optional<Origin> apiOrigin, ApiLimits limits,
+           Progress onProgress, GCancellable* callerCancellable)
       : soup_(retainGObject(client.soup_.get())),
         message_(std::move(message)),
         cancellable_(adoptGObject(g_cancellable_new())),
+        callerCancellable_(retainGObject(callerCancellable)),
         session_(&client.session_),
         alive_(client.alive_.token()),
         clock_(client.clock_),
-        limits_(client.limits_),
-        apiOrigin_(std::move(apiOrigin)) {}
+        limits_(limits),
+        apiOrigin_(std::move(apiOrigin)),
+        onProgress_(std::move(onProgress)) {}
 
   Task<Json> start() {
     SoupMessage* message = message_.get();
@@ -115,6 +129,13 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     g_signal_connect(message, "wrote-headers", G_CALLBACK(&Exchange::onWroteHeaders), this);
     g_signal_connect(message, "wrote-body", G_CALLBACK(&Exchange::onWroteBody), this);
     g_signal_connect(message, "got-headers", G_CALLBACK(&Exchange::onGotHeaders), this);
+    if (onProgress_) g_signal_connect(message, "wrote-body-data", G_CALLBACK(&Exchange::onWroteBodyData), this);
+    // The caller's cancellable cuts our own one (at once when it already
+    // is cancelled); ours alone is cancelled when the client goes away.
+    if (callerCancellable_) {
+      callerHandler_ = g_cancellable_connect(callerCancellable_.get(), G_CALLBACK(&Exchange::onCallerCancelled),
+                                             g_object_ref(cancellable_.get()), g_object_unref);
+    }
     armConnectLimit();
     soup_session_send_async(soup_.get(), message, G_PRIORITY_DEFAULT, cancellable_.get(), &Exchange::onSent,
                             new std::shared_ptr<Exchange>(shared_from_this()));
@@ -138,7 +159,20 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     if (token && !token->empty()) soup_message_headers_replace(headers, "Authorization", ("Bearer " + *token).c_str());
   }
 
-  static void onRestarted(SoupMessage*, gpointer data) { static_cast<Exchange*>(data)->armConnectLimit(); }
+  static void onRestarted(SoupMessage*, gpointer data) {
+    auto* self = static_cast<Exchange*>(data);
+    self->sent_ = 0;
+    self->armConnectLimit();
+  }
+
+  static void onWroteBodyData(SoupMessage* message, guint chunk, gpointer data) {
+    auto* self = static_cast<Exchange*>(data);
+    self->sent_ += chunk;
+    goffset total = soup_message_headers_get_content_length(soup_message_get_request_headers(message));
+    self->onProgress_(self->sent_, total);
+  }
+
+  static void onCallerCancelled(GCancellable*, gpointer ours) { g_cancellable_cancel(G_CANCELLABLE(ours)); }
 
   static void onWroteHeaders(SoupMessage*, gpointer data) {
     auto* self = static_cast<Exchange*>(data);
@@ -164,6 +198,10 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   }
 
   void arm(Millis limit, HttpErrorKind kind) {
+    if (limit.count() <= 0) {
+      timer_.cancel();
+      return;
+    }
     std::weak_ptr<Exchange> weak = weak_from_this();
     timer_ = clock_.startTimer(limit, [weak, kind] {
       if (auto self = weak.lock()) {
@@ -229,6 +267,9 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   void stop() {
     timer_.cancel();
     g_signal_handlers_disconnect_by_data(message_.get(), this);
+    // Not g_cancellable_disconnect: it blocks when called from inside the
+    // cancellation, which is where a cut request may end.
+    if (callerHandler_) g_signal_handler_disconnect(callerCancellable_.get(), std::exchange(callerHandler_, 0));
   }
 
   HttpError failureOf(const GError* error) const {
@@ -249,6 +290,8 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   GObjectPtr<SoupSession> soup_;
   GObjectPtr<SoupMessage> message_;
   GObjectPtr<GCancellable> cancellable_;
+  GObjectPtr<GCancellable> callerCancellable_;
+  gulong callerHandler_ = 0;
   GObjectPtr<GInputStream> stream_;
   std::string body_;
   SessionStore* session_;
@@ -256,6 +299,8 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   Clock& clock_;
   ApiLimits limits_;
   std::optional<Origin> apiOrigin_;
+  Progress onProgress_;
+  std::int64_t sent_ = 0;
   Completion<Json> done_;
   Timer timer_;
   Phase phase_ = Phase::connecting;
@@ -296,19 +341,28 @@ Task<Json> ApiClient::delete_(std::string path, std::optional<Json> body) {
 }
 
 Task<Json> ApiClient::send(const char* method, std::string path, QueryParameters query, std::optional<Json> body) {
-  const std::string url = requestUrl(path, query);
-  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
-  SoupMessage* raw = uri ? soup_message_new_from_uri(method, uri) : nullptr;
-  if (uri) g_uri_unref(uri);
-  if (!raw) throw HttpError(HttpErrorKind::unknown, "La dirección de la solicitud no es válida");
-  auto message = adoptGObject(raw);
+  auto message = newMessage(method, requestUrl(path, query));
   if (body) {
     std::string text = json::dump(*body);
     GBytes* bytes = g_bytes_new(text.data(), text.size());
     soup_message_set_request_body_from_bytes(message.get(), "application/json", bytes);
     g_bytes_unref(bytes);
   }
-  auto exchange = std::make_shared<Exchange>(*this, std::move(message), Origin::ofText(ApiConfig::baseUrl()));
+  co_return co_await run(std::move(message), limits_, nullptr);
+}
+
+Task<Json> ApiClient::postStreamed(std::string path, StreamedBody body) {
+  auto message = newMessage(SOUP_METHOD_POST, requestUrl(path, {}));
+  soup_message_set_request_body(message.get(), body.contentType.c_str(), body.stream.get(), body.length);
+  ApiLimits limits = limits_;
+  limits.receive = Millis{0};
+  co_return co_await run(std::move(message), limits, &body);
+}
+
+Task<Json> ApiClient::run(GObjectPtr<SoupMessage> message, ApiLimits limits, StreamedBody* streamed) {
+  auto exchange = std::make_shared<Exchange>(*this, std::move(message), Origin::ofText(ApiConfig::baseUrl()), limits,
+                                             streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
+                                             streamed ? streamed->cancellable : nullptr);
   std::erase_if(inFlight_, [](const auto& weak) { return weak.expired(); });
   inFlight_.push_back(exchange);
   co_return co_await exchange->start();

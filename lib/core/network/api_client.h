@@ -8,8 +8,10 @@
 // The five verbs answer the decoded body: a map or list for JSON, a text for
 // any other body, null for an empty one. They fail with `HttpError` (a status
 // outside 200..299 included, with its decoded body); callers turn that into
-// `ApiException` with `asApiCall`.
+// `ApiException` with `asApiCall`. Uploads go through `postStreamed`.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,9 @@
 #include "core/utils/json.h"
 
 typedef struct _SoupSession SoupSession;
+typedef struct _SoupMessage SoupMessage;
+typedef struct _GInputStream GInputStream;
+typedef struct _GCancellable GCancellable;
 
 namespace zavilo {
 
@@ -33,6 +38,18 @@ class SessionStore;
 struct ApiLimits {
   Millis connect{15'000};  // from sending until the request is on the wire
   Millis receive{20'000};  // longest silence while the answer is awaited
+};
+
+// A request body read from a stream only while it is written, so that an
+// upload is never held whole in memory.
+struct StreamedBody {
+  std::string contentType;
+  GObjectPtr<GInputStream> stream;
+  std::int64_t length = 0;  // exactly the bytes the stream gives
+  // After every piece written: the body's bytes sent so far, and its length.
+  std::function<void(std::int64_t sent, std::int64_t total)> onProgress;
+  // Cancelling it ends the request with the kind `cancel`; may be null.
+  GCancellable* cancellable = nullptr;
 };
 
 class ApiClient {
@@ -51,11 +68,16 @@ class ApiClient {
   Task<Json> patch(std::string path, Json body);
   // DELETE; the trailing underscore only keeps clear of the keyword.
   Task<Json> delete_(std::string path, std::optional<Json> body = std::nullopt);
+  // POST of a streamed body. The connect limit holds; the receive limit is
+  // off, so how long the upload and the wait for its answer may take is the
+  // caller's to watch.
+  Task<Json> postStreamed(std::string path, StreamedBody body);
 
  private:
   class Exchange;
 
   Task<Json> send(const char* method, std::string path, QueryParameters query, std::optional<Json> body);
+  Task<Json> run(GObjectPtr<SoupMessage> message, ApiLimits limits, StreamedBody* streamed);
 
   SessionStore& session_;
   Clock& clock_;
