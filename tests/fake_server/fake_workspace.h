@@ -48,6 +48,16 @@ struct FakePairing {
   bool confirmed = false;
 };
 
+// One file received at "/api/upload", as the server parsed the form.
+struct FakeUpload {
+  std::string url;                            // the media path it answered
+  std::vector<std::string> parts;             // the form's part names, in order
+  std::map<std::string, std::string> fields;  // the text parts
+  std::string fileName;
+  std::string contentType;                    // of the file part
+  std::string bytes;                          // the file itself
+};
+
 class FakeWorkspace {
  public:
   // The user whose point of view the seeded chats take.
@@ -85,6 +95,8 @@ class FakeWorkspace {
   Json chats = Json::array();
   // The messages of each chat, oldest first.
   std::map<std::string, std::vector<Json>> messages;
+  // Files uploaded, in order.
+  std::vector<FakeUpload> uploads;
 
  private:
   Clock& clock_;

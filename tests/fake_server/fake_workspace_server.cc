@@ -62,7 +62,10 @@ struct FakeWorkspaceServer::LateAnswer {
 };
 
 FakeWorkspaceServer::FakeWorkspaceServer(Clock& clock)
-    : clock_(clock), workspace_(clock), server_(adoptGObject(soup_server_new("server-header", "zavilo-fake-server", nullptr))) {
+    : clock_(clock),
+      workspace_(clock),
+      // Paths arrive still encoded, so that an id holding "/" stays one segment.
+      server_(adoptGObject(soup_server_new("server-header", "zavilo-fake-server", "raw-paths", TRUE, nullptr))) {
   soup_server_add_handler(server_.get(), "/ws", &FakeWorkspaceServer::onSocketGate, this, nullptr);
   soup_server_add_websocket_handler(server_.get(), "/ws", nullptr, nullptr, &FakeWorkspaceServer::onWebSocket, this,
                                     nullptr);
@@ -107,7 +110,9 @@ FakeRequest FakeWorkspaceServer::record(SoupServerMessage* message) {
   FakeRequest request;
   GUri* uri = soup_server_message_get_uri(message);
   request.method = soup_server_message_get_method(message);
-  request.path = g_uri_get_path(uri);
+  request.rawPath = g_uri_get_path(uri);
+  request.path = decodeSegment(request.rawPath);
+  request.rawQuery = g_uri_get_query(uri) ? g_uri_get_query(uri) : "";
   request.query = queryOf(uri);
   request.headers = headersOf(soup_server_message_get_request_headers(message));
   request.body = bodyOf(message);
@@ -135,7 +140,7 @@ std::optional<Fault> FakeWorkspaceServer::takeFault(const FakeRequest& request) 
 }
 
 FakeResponse FakeWorkspaceServer::answer(FakeRequest& request) {
-  auto match = routes_.find(request.method, request.path);
+  auto match = routes_.find(request.method, request.rawPath);
   if (!match) return FakeResponse::error(404, "No existe esa ruta");
   request.params = match->params;
   if (match->route->access == Access::member) {

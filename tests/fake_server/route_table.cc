@@ -1,5 +1,7 @@
 #include "fake_server/route_table.h"
 
+#include <glib.h>
+
 namespace zavilo::fake {
 
 FakeResponse FakeResponse::ok(Json body) {
@@ -21,6 +23,13 @@ FakeResponse FakeResponse::redirect(std::string location, int status) {
   response.body = nullptr;
   response.headers["Location"] = std::move(location);
   return response;
+}
+
+std::string decodeSegment(const std::string& segment) {
+  gchar* decoded = g_uri_unescape_string(segment.c_str(), nullptr);
+  std::string out = decoded ? decoded : segment;
+  g_free(decoded);
+  return out;
 }
 
 std::vector<std::string> splitPath(const std::string& path) {
@@ -48,9 +57,9 @@ std::optional<RouteTable::Match> RouteTable::find(const std::string& method, con
     for (std::size_t i = 0; i < pieces.size() && fits; ++i) {
       const std::string& expected = route->segments[i];
       if (expected.size() > 2 && expected.front() == '{' && expected.back() == '}') {
-        match.params[expected.substr(1, expected.size() - 2)] = pieces[i];
+        match.params[expected.substr(1, expected.size() - 2)] = decodeSegment(pieces[i]);
       } else {
-        fits = expected == pieces[i];
+        fits = expected == decodeSegment(pieces[i]);
       }
     }
     if (fits) return match;

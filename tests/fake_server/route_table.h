@@ -17,7 +17,9 @@ namespace zavilo::fake {
 // One request as a route handler sees it.
 struct FakeRequest {
   std::string method;
-  std::string path;                                   // decoded (libsoup hands paths over decoded)
+  std::string path;                                   // decoded
+  std::string rawPath;                                // as sent, still percent-encoded
+  std::string rawQuery;                               // as sent, in its order; empty without one
   std::map<std::string, std::string> params;          // the pattern's variable segments
   std::map<std::string, std::string> query;           // decoded
   std::map<std::string, std::string> headers;         // names in lower case
@@ -59,13 +61,17 @@ class RouteTable {
     const Route* route;
     std::map<std::string, std::string> params;
   };
-  // The route for a method and a path; a later registration of the same
-  // pattern wins, so a test can replace a route.
+  // The route for a method and a path as sent (percent-encoded: an encoded
+  // "/" stays inside its segment); a later registration of the same pattern
+  // wins, so a test can replace a route. Parameters come out decoded.
   std::optional<Match> find(const std::string& method, const std::string& path) const;
 
  private:
   std::vector<Route> routes_;
 };
+
+// A percent-encoded path segment decoded; unchanged when it cannot be.
+std::string decodeSegment(const std::string& segment);
 
 // The path cut at "/", without empty pieces.
 std::vector<std::string> splitPath(const std::string& path);

@@ -8,6 +8,15 @@ class FakeWorkspaceServer;
 
 // Invitations, activation, device pairing and logout.
 void registerAuthRoutes(FakeWorkspaceServer& server);
+// The workspace's REST areas: chats and messages, tasks and boards, profile
+// and directory, the overview, the personal board, agents, uploads.
+void registerChatRoutes(FakeWorkspaceServer& server);
+void registerTaskRoutes(FakeWorkspaceServer& server);
+void registerProfileRoutes(FakeWorkspaceServer& server);
+void registerOverviewRoutes(FakeWorkspaceServer& server);
+void registerBoardRoutes(FakeWorkspaceServer& server);
+void registerAgentRoutes(FakeWorkspaceServer& server);
+void registerUploadRoutes(FakeWorkspaceServer& server);
 
 void registerAllRoutes(FakeWorkspaceServer& server);
 

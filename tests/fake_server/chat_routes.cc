@@ -1,0 +1,453 @@
+// Chats, messages, receipts, members, stars, pins, polls and events.
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "fake_server/fake_workspace_server.h"
+#include "fake_server/route_helpers.h"
+#include "fake_server/routes.h"
+
+namespace zavilo::fake {
+namespace {
+
+constexpr std::int64_t kHourMs = 60 * 60 * 1000;
+
+// What the chat routes keep beyond the chat and message maps.
+struct ChatState {
+  std::set<std::string> hidden;  // chats the user hid from the list
+  Json stars = Json::array();    // {"chatId", "messageId", "starredAt"}
+};
+
+class ChatRoutes {
+ public:
+  // Ana's first answer in Lucía's chat starts starred.
+  explicit ChatRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), clock_(server.clock()) {
+    state_.stars.push_back(
+        Json{{"chatId", "c-lucia"}, {"messageId", "m-lucia-2"}, {"starredAt", clock_.nowMs() - 24 * kHourMs}});
+  }
+
+  FakeResponse list(const FakeRequest& request) {
+    Json chats = Json::array();
+    for (const Json& chat : workspace_.chats) {
+      if (isMemberOf(chat, request.userId) && !state_.hidden.contains(json::text(chat, "id"))) chats.push_back(chat);
+    }
+    return FakeResponse::ok(chats);
+  }
+
+  FakeResponse create(const FakeRequest& request) {
+    const Json* memberIds = json::find(request.json, "memberIds");
+    if (!memberIds || !memberIds->is_array()) return FakeResponse::error(422, "Faltan los miembros");
+    const bool isGroup = json::flag(request.json, "isGroup");
+    std::vector<std::string> ids{request.userId};
+    for (const std::string& id : json::textList(request.json, "memberIds")) {
+      if (!workspace_.user(id)) return notFound("la persona " + id);
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    if (!isGroup && ids.size() != 2) return FakeResponse::error(422, "Un chat directo es con una sola persona");
+    if (!isGroup && json::flag(request.json, "reusarDirecto")) {
+      for (const Json& chat : workspace_.chats) {
+        if (!json::flag(chat, "isGroup") && json::text(chat, "peerUserId") == ids[1] &&
+            isMemberOf(chat, request.userId))
+          return FakeResponse::ok(chat);
+      }
+    }
+    const FakeUser* peer = workspace_.user(ids[1 % ids.size()]);
+    Json chat{{"id", workspace_.newId("c-")},
+              {"name", json::text(request.json, "name", isGroup ? "Grupo nuevo" : (peer ? peer->name : ""))},
+              {"isGroup", isGroup},
+              {"isBroadcast", false},
+              {"isSelf", false},
+              {"members", Json::array()},
+              {"memberIds", ids},
+              {"ownerId", request.userId},
+              {"unreadCount", 0},
+              {"isMuted", false},
+              {"milestones", Json::array()},
+              {"labels", Json::array()}};
+    if (!isGroup) chat["peerUserId"] = ids[1];
+    for (const std::string& id : ids) chat["members"].push_back(memberMap(workspace_, id, id == request.userId));
+    workspace_.chats.push_back(chat);
+    return FakeResponse::ok(chat);
+  }
+
+  FakeResponse self(const FakeRequest& request) {
+    for (const Json& chat : workspace_.chats) {
+      if (json::flag(chat, "isSelf") && isMemberOf(chat, request.userId)) return FakeResponse::ok(chat);
+    }
+    const FakeUser* user = workspace_.user(request.userId);
+    Json chat{{"id", workspace_.newId("c-")},
+              {"name", (user ? user->name : request.userId) + " (vos)"},
+              {"isGroup", false},
+              {"isBroadcast", false},
+              {"isSelf", true},
+              {"peerUserId", request.userId},
+              {"members", Json::array({memberMap(workspace_, request.userId, false)})},
+              {"memberIds", Json::array({request.userId})},
+              {"unreadCount", 0},
+              {"isMuted", false}};
+    workspace_.chats.push_back(chat);
+    return FakeResponse::ok(chat);
+  }
+
+  FakeResponse patch(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    if (json::flag(*chat, "adminsOnlyManage") && !isAdminOf(*chat, request.userId))
+      return FakeResponse::error(403, "Solo los administradores pueden cambiar el grupo");
+    for (const char* key : {"name", "avatarUrl", "adminsOnlyManage"}) {
+      if (request.json.contains(key)) (*chat)[key] = request.json[key];
+    }
+    return FakeResponse::ok(*chat);
+  }
+
+  FakeResponse remove(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    if (json::flag(*chat, "isGroup") && json::text(*chat, "ownerId") != request.userId)
+      return FakeResponse::error(403, "Solo quien creó el grupo puede borrarlo");
+    const std::string id = json::text(*chat, "id");
+    auto& chats = workspace_.chats;
+    chats.erase(std::find_if(chats.begin(), chats.end(), [&](const Json& c) { return json::text(c, "id") == id; }));
+    workspace_.messages.erase(id);
+    return FakeResponse::ok();
+  }
+
+  // A boolean of the body kept on the chat map, as it came or as the time
+  // it was set (then also answered under the same key).
+  FakeResponse mark(const FakeRequest& request, const char* bodyKey, const char* chatKey, bool asTime) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    const Json* value = json::find(request.json, bodyKey);
+    if (!value || !value->is_boolean()) return FakeResponse::error(422, std::string("Falta \"") + bodyKey + "\"");
+    if (!asTime) {
+      (*chat)[chatKey] = *value;
+      return FakeResponse::ok();
+    }
+    (*chat)[chatKey] = value->get<bool>() ? Json(clock_.nowMs()) : Json();
+    return FakeResponse::ok(Json{{chatKey, (*chat)[chatKey]}});
+  }
+
+  FakeResponse setHidden(const FakeRequest& request, bool hidden) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    if (hidden) {
+      state_.hidden.insert(json::text(*chat, "id"));
+    } else {
+      state_.hidden.erase(json::text(*chat, "id"));
+    }
+    return FakeResponse::ok();
+  }
+
+  FakeResponse read(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    (*chat)["unreadCount"] = 0;
+    (*chat)["markedUnread"] = false;
+    return FakeResponse::ok();
+  }
+
+  FakeResponse messages(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    auto number = [&](const char* key) -> std::optional<std::int64_t> {
+      auto found = request.query.find(key);
+      if (found == request.query.end()) return std::nullopt;
+      return std::atoll(found->second.c_str());
+    };
+    const auto limit = number("limit");
+    if (!limit || *limit <= 0) return FakeResponse::error(400, "Falta \"limit\"");
+    const auto before = number("before");
+    const auto after = number("after");
+    std::vector<Json> page;
+    for (const Json& message : workspace_.messages[json::text(*chat, "id")]) {
+      const std::int64_t at = json::integer(message, "createdAtMs");
+      if ((before && at >= *before) || (after && at <= *after)) continue;
+      const auto hiddenFor = json::textList(message, "hiddenFor");
+      if (std::find(hiddenFor.begin(), hiddenFor.end(), request.userId) != hiddenFor.end()) continue;
+      page.push_back(message);
+    }
+    if (static_cast<std::int64_t>(page.size()) > *limit) page.erase(page.begin(), page.end() - *limit);
+    return FakeResponse::ok(Json(page));
+  }
+
+  FakeResponse editMessage(const FakeRequest& request) {
+    Json* message = ownMessage(request);
+    if (!message) return notFound("ese mensaje tuyo");
+    (*message)["text"] = json::text(request.json, "text");
+    (*message)["edited"] = true;
+    return FakeResponse::ok();
+  }
+
+  FakeResponse deleteMessage(const FakeRequest& request) {
+    auto scope = request.query.find("scope");
+    if (scope == request.query.end() || (scope->second != "all" && scope->second != "me"))
+      return FakeResponse::error(400, "Falta el alcance del borrado");
+    Json* message = scope->second == "all" ? ownMessage(request) : chatMessage(request);
+    if (!message) return notFound("ese mensaje");
+    if (scope->second == "me") {
+      (*message)["hiddenFor"] = Json::array({request.userId});
+      return FakeResponse::ok();
+    }
+    (*message)["deleted"] = true;
+    (*message)["text"] = "";
+    (*message)["type"] = "user";
+    (*message)["mediaUrl"] = nullptr;
+    return FakeResponse::ok();
+  }
+
+  FakeResponse report(const FakeRequest& request) {
+    static const std::set<std::string> kReasons{"spam", "acoso", "inapropiado", "otro"};
+    if (!kReasons.contains(json::text(request.json, "reason"))) return FakeResponse::error(422, "Motivo inválido");
+    for (auto& [chatId, list] : workspace_.messages) {
+      Json* chat = workspace_.chat(chatId);
+      if (!chat || !isMemberOf(*chat, request.userId)) continue;
+      for (const Json& message : list) {
+        if (json::text(message, "id") == request.params.at("messageId")) return FakeResponse::ok();
+      }
+    }
+    return notFound("ese mensaje");
+  }
+
+  FakeResponse react(const FakeRequest& request) {
+    Json* message = chatMessage(request);
+    if (!message) return notFound("ese mensaje");
+    const std::string emoji = json::text(request.json, "emoji");
+    if (emoji.empty()) return FakeResponse::error(422, "Falta el emoji");
+    const bool same = json::text(*message, "myReaction") == emoji;
+    (*message)["myReaction"] = same ? Json() : Json(emoji);
+    return FakeResponse::ok();
+  }
+
+  FakeResponse receipts(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    Json* message = chatMessage(request);
+    if (!chat || !message) return notFound("ese mensaje");
+    const std::int64_t sentAt = json::integer(*message, "createdAtMs");
+    Json recipients = Json::array();
+    int index = 0;
+    for (const std::string& id : json::textList(*chat, "memberIds")) {
+      if (id == json::text(*message, "senderId")) continue;
+      const FakeUser* user = workspace_.user(id);
+      Json entry{{"userId", id}, {"name", user ? user->name : id}, {"avatarUrl", nullptr}};
+      if (index++ % 2 == 0) {
+        entry["status"] = "read";
+        entry["deliveredAt"] = sentAt + 1000;
+        entry["readAt"] = sentAt + 60'000;
+      } else {
+        entry["status"] = "delivered";
+        entry["deliveredAt"] = sentAt + 2000;
+      }
+      recipients.push_back(std::move(entry));
+    }
+    return FakeResponse::ok(Json{{"sentAt", sentAt}, {"recipients", std::move(recipients)}});
+  }
+
+  FakeResponse addMember(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat || !json::flag(*chat, "isGroup")) return notFound("ese grupo");
+    const std::string userId = json::text(request.json, "userId");
+    if (!workspace_.user(userId)) return notFound("la persona " + userId);
+    if (!isMemberOf(*chat, userId)) {
+      (*chat)["memberIds"].push_back(userId);
+      (*chat)["members"].push_back(memberMap(workspace_, userId, false));
+    }
+    return FakeResponse::ok(*chat);
+  }
+
+  FakeResponse removeMember(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    const std::string userId = request.params.at("userId");
+    if (!chat || !isMemberOf(*chat, userId)) return notFound("ese miembro");
+    Json& ids = (*chat)["memberIds"];
+    Json& members = (*chat)["members"];
+    ids.erase(std::remove(ids.begin(), ids.end(), Json(userId)), ids.end());
+    members.erase(
+        std::remove_if(members.begin(), members.end(), [&](const Json& m) { return json::text(m, "id") == userId; }),
+        members.end());
+    return FakeResponse::ok();
+  }
+
+  FakeResponse setAdmin(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese grupo");
+    for (Json& member : (*chat)["members"]) {
+      if (json::text(member, "id") != request.params.at("userId")) continue;
+      member["isAdmin"] = json::flag(request.json, "isAdmin");
+      return FakeResponse::ok(*chat);
+    }
+    return notFound("ese miembro");
+  }
+
+  FakeResponse star(const FakeRequest& request) {
+    if (!chatMessage(request)) return notFound("ese mensaje");
+    unstar(request);
+    const std::int64_t at = clock_.nowMs();
+    state_.stars.push_back(Json{
+        {"chatId", request.params.at("chatId")}, {"messageId", request.params.at("messageId")}, {"starredAt", at}});
+    return FakeResponse::ok(Json{{"starredAt", at}});
+  }
+
+  FakeResponse unstar(const FakeRequest& request) {
+    auto& stars = state_.stars;
+    stars.erase(std::remove_if(stars.begin(), stars.end(),
+                               [&](const Json& s) {
+                                 return json::text(s, "chatId") == request.params.at("chatId") &&
+                                        json::text(s, "messageId") == request.params.at("messageId");
+                               }),
+                stars.end());
+    return FakeResponse::ok();
+  }
+
+  FakeResponse starred(const FakeRequest&) {
+    Json destacados = Json::array();
+    for (const Json& star : state_.stars) {
+      const std::string chatId = json::text(star, "chatId");
+      const Json* chat = workspace_.chat(chatId);
+      const Json* message = messageIn(workspace_, chatId, json::text(star, "messageId"));
+      if (!chat || !message) continue;
+      Json entry = star;
+      entry["chatName"] = (*chat)["name"];
+      entry["isGroup"] = json::flag(*chat, "isGroup");
+      entry["message"] = *message;
+      destacados.push_back(std::move(entry));
+    }
+    return FakeResponse::ok(Json{{"destacados", std::move(destacados)}});
+  }
+
+  FakeResponse pinMessage(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    const Json* message = messageIn(workspace_, json::text(*chat, "id"), json::text(request.json, "messageId"));
+    if (!message) return notFound("ese mensaje");
+    static const std::map<std::string, std::int64_t> kHours{{"24h", 24}, {"7d", 7 * 24}, {"30d", 30 * 24}};
+    auto hours = kHours.find(json::text(request.json, "duration"));
+    if (hours == kHours.end()) return FakeResponse::error(422, "Duración inválida");
+    const FakeUser* by = workspace_.user(request.userId);
+    Json pinned{{"messageId", (*message)["id"]},
+                {"text", (*message)["text"]},
+                {"expiresAt", clock_.nowMs() + hours->second * kHourMs},
+                {"type", json::text(*message, "type", "user")},
+                {"sender", (*message)["sender"]},
+                {"pinnedBy", by ? by->name : request.userId},
+                {"pinnedAt", clock_.nowMs()}};
+    (*chat)["pinnedMessage"] = pinned;
+    return FakeResponse::ok(Json{{"pinnedMessage", pinned}});
+  }
+
+  FakeResponse unpinMessage(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    chat->erase("pinnedMessage");
+    return FakeResponse::ok();
+  }
+
+  FakeResponse vote(const FakeRequest& request) {
+    Json* message = chatMessage(request);
+    if (!message || !message->contains("poll")) return notFound("esa encuesta");
+    Json& poll = (*message)["poll"];
+    const std::vector<std::string> chosen = json::textList(request.json, "optionIds");
+    if (chosen.size() > 1 && !json::flag(poll, "multiple"))
+      return FakeResponse::error(422, "Esta encuesta admite una sola opción");
+    const std::vector<std::string> before = json::textList(poll, "myVotes");
+    auto has = [](const std::vector<std::string>& ids, const std::string& id) {
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (Json& option : poll["options"]) {
+      const std::string id = json::text(option, "id");
+      option["count"] = json::integer(option, "count") - (has(before, id) ? 1 : 0) + (has(chosen, id) ? 1 : 0);
+    }
+    poll["myVotes"] = chosen;
+    return FakeResponse::ok(*message);
+  }
+
+  FakeResponse rsvp(const FakeRequest& request) {
+    Json* message = chatMessage(request);
+    if (!message || !message->contains("event")) return notFound("ese evento");
+    const Json* response = json::find(request.json, "response");
+    if (!response) return FakeResponse::error(422, "Falta la respuesta");
+    (*message)["event"]["attendance"]["mine"] = *response;
+    return FakeResponse::ok(*message);
+  }
+
+  FakeResponse changeEvent(const FakeRequest& request) {
+    Json* message = chatMessage(request);
+    if (!message || !message->contains("event")) return notFound("ese evento");
+    if (json::flag(request.json, "cancelled")) {
+      (*message)["event"]["cancelled"] = true;
+    } else {
+      const Json* event = json::find(request.json, "event");
+      if (!event || !event->is_object()) return FakeResponse::error(422, "Falta el evento");
+      Json attendance = (*message)["event"]["attendance"];
+      (*message)["event"] = *event;
+      (*message)["event"]["attendance"] = attendance;
+    }
+    return FakeResponse::ok(*message);
+  }
+
+ private:
+  Json* chatMessage(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    return chat ? messageIn(workspace_, json::text(*chat, "id"), request.params.at("messageId")) : nullptr;
+  }
+
+  Json* ownMessage(const FakeRequest& request) {
+    Json* message = chatMessage(request);
+    return message && json::text(*message, "senderId") == request.userId ? message : nullptr;
+  }
+
+  FakeWorkspace& workspace_;
+  Clock& clock_;
+  ChatState state_;
+};
+
+}  // namespace
+
+void registerChatRoutes(FakeWorkspaceServer& server) {
+  auto chats = std::make_shared<ChatRoutes>(server);
+  auto add = [&](const char* method, const char* pattern, FakeResponse (ChatRoutes::*handler)(const FakeRequest&)) {
+    server.routes().add(method, pattern, Access::member,
+                        [chats, handler](FakeRequest& request) { return ((*chats).*handler)(request); });
+  };
+  auto mark = [&](const char* method, const char* pattern, const char* bodyKey, const char* chatKey, bool asTime) {
+    server.routes().add(method, pattern, Access::member, [chats, bodyKey, chatKey, asTime](FakeRequest& request) {
+      return chats->mark(request, bodyKey, chatKey, asTime);
+    });
+  };
+  auto hide = [&](const char* pattern, bool hidden) {
+    server.routes().add("POST", pattern, Access::member,
+                        [chats, hidden](FakeRequest& request) { return chats->setHidden(request, hidden); });
+  };
+  add("GET", "/api/chats", &ChatRoutes::list);
+  add("POST", "/api/chats", &ChatRoutes::create);
+  add("POST", "/api/chats/self", &ChatRoutes::self);
+  add("PATCH", "/api/chats/{chatId}", &ChatRoutes::patch);
+  add("DELETE", "/api/chats/{chatId}", &ChatRoutes::remove);
+  hide("/api/chats/{chatId}/hide", true);
+  hide("/api/chats/{chatId}/mostrar", false);
+  mark("POST", "/api/chats/{chatId}/mute", "muted", "isMuted", false);
+  mark("POST", "/api/chats/{chatId}/pin", "pinned", "pinnedAt", true);
+  mark("POST", "/api/chats/{chatId}/archive", "archived", "archivedAt", true);
+  mark("POST", "/api/chats/{chatId}/unread", "unread", "markedUnread", false);
+  mark("PATCH", "/api/chats/{chatId}/agentes", "permitidos", "agentesPermitidos", false);
+  add("POST", "/api/chats/{chatId}/read", &ChatRoutes::read);
+  add("GET", "/api/chats/{chatId}/messages", &ChatRoutes::messages);
+  add("PATCH", "/api/chats/{chatId}/messages/{messageId}", &ChatRoutes::editMessage);
+  add("DELETE", "/api/chats/{chatId}/messages/{messageId}", &ChatRoutes::deleteMessage);
+  add("POST", "/api/messages/{messageId}/report", &ChatRoutes::report);
+  add("POST", "/api/chats/{chatId}/messages/{messageId}/react", &ChatRoutes::react);
+  add("GET", "/api/chats/{chatId}/messages/{messageId}/receipts", &ChatRoutes::receipts);
+  add("POST", "/api/chats/{chatId}/members", &ChatRoutes::addMember);
+  add("DELETE", "/api/chats/{chatId}/members/{userId}", &ChatRoutes::removeMember);
+  add("PATCH", "/api/chats/{chatId}/members/{userId}", &ChatRoutes::setAdmin);
+  add("POST", "/api/chats/{chatId}/messages/{messageId}/star", &ChatRoutes::star);
+  add("DELETE", "/api/chats/{chatId}/messages/{messageId}/star", &ChatRoutes::unstar);
+  add("GET", "/api/me/destacados", &ChatRoutes::starred);
+  add("POST", "/api/chats/{chatId}/pinned-message", &ChatRoutes::pinMessage);
+  add("DELETE", "/api/chats/{chatId}/pinned-message", &ChatRoutes::unpinMessage);
+  add("POST", "/api/chats/{chatId}/messages/{messageId}/poll/vote", &ChatRoutes::vote);
+  add("POST", "/api/chats/{chatId}/messages/{messageId}/event/rsvp", &ChatRoutes::rsvp);
+  add("PATCH", "/api/chats/{chatId}/messages/{messageId}/event", &ChatRoutes::changeEvent);
+}
+
+}  // namespace zavilo::fake

@@ -1,0 +1,69 @@
+#include "fake_server/route_helpers.h"
+
+namespace zavilo::fake {
+
+Json* memberChat(FakeWorkspace& workspace, const FakeRequest& request) {
+  auto id = request.params.find("chatId");
+  if (id == request.params.end()) return nullptr;
+  Json* chat = workspace.chat(id->second);
+  return chat && isMemberOf(*chat, request.userId) ? chat : nullptr;
+}
+
+Json* messageIn(FakeWorkspace& workspace, const std::string& chatId, const std::string& messageId) {
+  auto found = workspace.messages.find(chatId);
+  if (found == workspace.messages.end()) return nullptr;
+  for (Json& message : found->second) {
+    if (json::text(message, "id") == messageId) return &message;
+  }
+  return nullptr;
+}
+
+Json* milestone(FakeWorkspace& workspace, const std::string& id, Json** chat) {
+  for (Json& candidate : workspace.chats) {
+    if (!candidate.contains("milestones")) continue;
+    for (Json& task : candidate["milestones"]) {
+      if (json::text(task, "id") != id) continue;
+      if (chat) *chat = &candidate;
+      return &task;
+    }
+  }
+  return nullptr;
+}
+
+Json* checklistItem(FakeWorkspace& workspace, const std::string& id, Json** task) {
+  for (Json& chat : workspace.chats) {
+    if (!chat.contains("milestones")) continue;
+    for (Json& candidate : chat["milestones"]) {
+      if (!candidate.contains("checklist")) continue;
+      for (Json& item : candidate["checklist"]) {
+        if (json::text(item, "id") != id) continue;
+        if (task) *task = &candidate;
+        return &item;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool isMemberOf(const Json& chat, const std::string& userId) {
+  for (const std::string& id : json::textList(chat, "memberIds")) {
+    if (id == userId) return true;
+  }
+  return false;
+}
+
+bool isAdminOf(const Json& chat, const std::string& userId) {
+  for (const Json& member : json::list(chat, "members")) {
+    if (json::text(member, "id") == userId) return json::flag(member, "isAdmin");
+  }
+  return false;
+}
+
+Json memberMap(const FakeWorkspace& workspace, const std::string& userId, bool admin) {
+  const FakeUser* user = workspace.user(userId);
+  return Json{{"id", userId}, {"name", user ? user->name : userId}, {"isAdmin", admin}};
+}
+
+FakeResponse notFound(const std::string& what) { return FakeResponse::error(404, "No existe " + what); }
+
+}  // namespace zavilo::fake

@@ -1,0 +1,397 @@
+// Tasks, their checklist, questions and photos; labels and the board order
+// of a group; the columns of a group's board by state; a task's work log.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "fake_server/fake_workspace_server.h"
+#include "fake_server/route_helpers.h"
+#include "fake_server/routes.h"
+
+namespace zavilo::fake {
+namespace {
+
+bool isWorkflow(const std::string& estado) {
+  return estado == "pending" || estado == "active" || estado == "completed";
+}
+
+class TaskRoutes {
+ public:
+  // The first task of the product group starts with a short work log.
+  explicit TaskRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), clock_(server.clock()) {
+    const std::int64_t now = clock_.nowMs();
+    log_["t-101"] = {Json{{"id", "tr-1"},
+                          {"kind", "trabajo"},
+                          {"text", "Armé los bocetos del alta en tres pasos."},
+                          {"userId", "u-lucia"},
+                          {"userName", "Lucía Fernández"},
+                          {"createdAt", now - 26 * 3'600'000},
+                          {"adjuntos", Json::array()}},
+                     Json{{"id", "tr-2"},
+                          {"kind", "trabajo"},
+                          {"text", "Revisé los textos con Ana; faltan los errores."},
+                          {"userId", "u-lucia"},
+                          {"userName", "Lucía Fernández"},
+                          {"createdAt", now - 3'600'000},
+                          {"adjuntos", Json::array({{{"mediaUrl", "/media/seed/textos-alta.pdf"},
+                                                     {"name", "textos-alta.pdf"},
+                                                     {"type", "archivo"},
+                                                     {"size", 48213}}})}},
+                     Json{{"id", "tr-3"},
+                          {"kind", "trabajo"},
+                          {"text", "Sumé el caso del código vencido."},
+                          {"userId", "u-ana"},
+                          {"userName", "Ana Torres"},
+                          {"createdAt", now - 600'000},
+                          {"adjuntos", Json::array()}}};
+  }
+
+  FakeResponse create(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat || !json::flag(*chat, "isGroup")) return notFound("ese grupo");
+    const std::string title = json::text(request.json, "title");
+    if (title.empty()) return FakeResponse::error(422, "Falta el título");
+    Json task{{"id", workspace_.newId("t-")},
+              {"title", title},
+              {"dueDate", request.json.contains("dueDate") ? request.json["dueDate"] : Json()},
+              {"progress", 0},
+              {"status", json::flag(request.json, "important") ? "critical" : "active"},
+              {"workflowState", "pending"},
+              {"assignees", request.json.contains("assignees") ? request.json["assignees"] : Json::array()},
+              {"derivedFrom", nullptr},
+              {"notes", json::text(request.json, "notes")},
+              {"checklist", Json::array()},
+              {"activityLog", Json::array()},
+              {"attachments", Json::array()},
+              {"position", json::list(*chat, "milestones").size()}};
+    if (request.json.contains("kind")) task["kind"] = request.json["kind"];
+    for (const char* key : {"fromMessageId", "copyFromMessageId"}) {
+      if (request.json.contains(key)) task["messageId"] = request.json[key];
+    }
+    for (const std::string& subtask : json::textList(request.json, "subtasks"))
+      task["checklist"].push_back(
+          Json{{"id", workspace_.newId("st-")}, {"title", subtask}, {"isDone", false}, {"assignee", nullptr}});
+    (*chat)["milestones"].push_back(task);
+    return FakeResponse::ok(task);
+  }
+
+  FakeResponse patch(const FakeRequest& request) {
+    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    if (!task) return notFound("esa tarea");
+    const Json* state = json::find(request.json, "workflowState");
+    if (state && !isWorkflow(json::text(request.json, "workflowState")))
+      return FakeResponse::error(422, "Estado inválido");
+    for (const auto& [key, value] : request.json.items()) (*task)[key] = value;
+    return FakeResponse::ok(*task);
+  }
+
+  FakeResponse moveToColumn(const FakeRequest& request) {
+    Json* chat = nullptr;
+    Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
+    if (!task) return notFound("esa tarea");
+    const Json* label = labelIn(*chat, json::text(request.json, "columnaId"));
+    if (!label) return notFound("esa columna");
+    (*task)["labelId"] = (*label)["id"];
+    if (request.json.contains("position")) (*task)["position"] = request.json["position"];
+    if (label->contains("estado")) (*task)["workflowState"] = (*label)["estado"];
+    return FakeResponse::ok(*task);
+  }
+
+  FakeResponse addChecklistItem(const FakeRequest& request) {
+    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    if (!task) return notFound("esa tarea");
+    const std::string title = json::text(request.json, "title");
+    if (title.empty()) return FakeResponse::error(422, "Falta el título");
+    Json item{{"id", workspace_.newId("st-")}, {"title", title}, {"isDone", false}, {"assignee", nullptr}};
+    if (request.json.contains("assignee")) item["assignee"] = request.json["assignee"];
+    (*task)["checklist"].push_back(std::move(item));
+    return FakeResponse::ok(*task);
+  }
+
+  FakeResponse setChecklistDone(const FakeRequest& request) {
+    Json* task = nullptr;
+    Json* item = checklistItem(workspace_, request.params.at("itemId"), &task);
+    if (!item) return notFound("ese punto de la lista");
+    (*item)["isDone"] = json::flag(request.json, "isDone");
+    const Json& list = (*task)["checklist"];
+    const auto done = std::count_if(list.begin(), list.end(), [](const Json& i) { return json::flag(i, "isDone"); });
+    (*task)["progress"] = list.empty() ? 0 : static_cast<int>(done * 100 / static_cast<long>(list.size()));
+    return FakeResponse::ok(*task);
+  }
+
+  FakeResponse answer(const FakeRequest& request) {
+    Json* chat = nullptr;
+    Json* question = milestone(workspace_, request.params.at("milestoneId"), &chat);
+    if (!question) return notFound("esa pregunta");
+    const std::string text = json::text(request.json, "text");
+    if (text.empty()) return FakeResponse::error(422, "Falta la respuesta");
+    const FakeUser* by = workspace_.user(request.userId);
+    (*question)["answer"] = Json{{"text", text}, {"byName", by ? by->name : ""}, {"atMs", clock_.nowMs()}};
+    Json result{{"question", *question}};
+    if (json::flag(request.json, "createTask")) {
+      Json task{{"id", workspace_.newId("t-")},
+                {"title", text},
+                {"workflowState", "pending"},
+                {"status", "active"},
+                {"assignees", Json::array()},
+                {"checklist", Json::array()},
+                {"question", {{"id", (*question)["id"]}, {"title", (*question)["title"]}}}};
+      (*question)["answerTask"] = Json{{"id", task["id"]}, {"title", text}};
+      result["question"] = *question;
+      result["task"] = task;
+      (*chat)["milestones"].push_back(std::move(task));
+    }
+    return FakeResponse::ok(result);
+  }
+
+  FakeResponse addAttachment(const FakeRequest& request) {
+    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    if (!task) return notFound("esa tarea");
+    const std::string mediaUrl = json::text(request.json, "mediaUrl");
+    if (!mediaUrl.starts_with("/media/")) return FakeResponse::error(422, "El archivo no se subió");
+    (*task)["attachments"].push_back(Json{{"id", workspace_.newId("ad-")},
+                                          {"mediaUrl", mediaUrl},
+                                          {"name", json::text(request.json, "name")},
+                                          {"type", json::text(request.json, "type")}});
+    return FakeResponse::ok(*task);
+  }
+
+  FakeResponse removeAttachment(const FakeRequest& request) {
+    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    if (!task) return notFound("esa tarea");
+    Json& attachments = (*task)["attachments"];
+    const auto before = attachments.size();
+    attachments.erase(
+        std::remove_if(attachments.begin(), attachments.end(),
+                       [&](const Json& a) { return json::text(a, "id") == request.params.at("attachmentId"); }),
+        attachments.end());
+    if (attachments.size() == before) return notFound("ese adjunto");
+    return FakeResponse::ok(*task);
+  }
+
+  FakeResponse createLabel(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    Json label{{"id", workspace_.newId("lab-")},
+               {"name", json::text(request.json, "name")},
+               {"color", json::text(request.json, "color", "#6E7584")},
+               {"position", json::list(*chat, "labels").size()}};
+    (*chat)["labels"].push_back(label);
+    return FakeResponse::ok(label);
+  }
+
+  FakeResponse patchLabel(const FakeRequest& request) {
+    Json* label = anyLabel(request.params.at("labelId"));
+    if (!label) return notFound("esa etiqueta");
+    for (const char* key : {"name", "color"}) {
+      if (request.json.contains(key)) (*label)[key] = request.json[key];
+    }
+    return FakeResponse::ok(*label);
+  }
+
+  FakeResponse deleteLabel(const FakeRequest& request) {
+    return removeLabel(request.params.at("labelId"), std::nullopt) ? FakeResponse::ok() : notFound("esa etiqueta");
+  }
+
+  FakeResponse boardOrder(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    const Json* keys = json::find(request.json, "columnKeys");
+    if (!keys || !keys->is_array()) return FakeResponse::error(422, "Falta el orden");
+    (*chat)["boardColumnOrder"] = *keys;
+    return FakeResponse::ok();
+  }
+
+  FakeResponse createColumn(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    const std::string estado = json::text(request.json, "estado");
+    if (!isWorkflow(estado)) return FakeResponse::error(422, "Estado inválido");
+    Json columna{{"id", workspace_.newId("col-")},
+                 {"name", json::text(request.json, "nombre")},
+                 {"estado", estado},
+                 {"color", "#6E7584"},
+                 {"position", json::list(*chat, "labels").size()}};
+    (*chat)["labels"].push_back(columna);
+    return FakeResponse::ok(Json{{"columna", asColumna(columna)}});
+  }
+
+  FakeResponse changeColumn(const FakeRequest& request) {
+    Json* label = anyLabel(request.params.at("columnaId"));
+    if (!label) return notFound("esa columna");
+    if (request.json.contains("nombre")) (*label)["name"] = request.json["nombre"];
+    if (request.json.contains("estado")) {
+      if (!isWorkflow(json::text(request.json, "estado"))) return FakeResponse::error(422, "Estado inválido");
+      (*label)["estado"] = request.json["estado"];
+    }
+    return FakeResponse::ok(Json{{"columna", asColumna(*label)}});
+  }
+
+  FakeResponse deleteColumn(const FakeRequest& request) {
+    auto destino = request.query.find("destino");
+    std::optional<std::string> to;
+    if (destino != request.query.end()) {
+      if (!anyLabel(destino->second)) return notFound("la columna de destino");
+      to = destino->second;
+    }
+    auto moved = removeLabel(request.params.at("columnaId"), to);
+    if (!moved) return notFound("esa columna");
+    return FakeResponse::ok(Json{{"ok", true}, {"movidas", *moved}});
+  }
+
+  FakeResponse orderColumns(const FakeRequest& request) {
+    Json* chat = memberChat(workspace_, request);
+    if (!chat) return notFound("ese chat");
+    const std::string estado = json::text(request.json, "estado");
+    if (!isWorkflow(estado)) return FakeResponse::error(422, "Estado inválido");
+    int position = 0;
+    Json columnas = Json::array();
+    for (const std::string& id : json::textList(request.json, "ids")) {
+      Json* label = labelIn(*chat, id);
+      if (!label) return notFound("la columna " + id);
+      (*label)["position"] = position++;
+      columnas.push_back(asColumna(*label));
+    }
+    return FakeResponse::ok(Json{{"estado", estado}, {"columnas", std::move(columnas)}});
+  }
+
+  FakeResponse logWork(const FakeRequest& request) {
+    const std::string id = request.params.at("milestoneId");
+    if (!milestone(workspace_, id)) return notFound("esa tarea");
+    const FakeUser* by = workspace_.user(request.userId);
+    Json entrada{{"id", workspace_.newId("tr-")},
+                 {"kind", "trabajo"},
+                 {"text", json::text(request.json, "text")},
+                 {"userId", request.userId},
+                 {"userName", by ? by->name : request.userId},
+                 {"createdAt", clock_.nowMs()},
+                 {"adjuntos", json::list(request.json, "adjuntos")}};
+    log_[id].push_back(entrada);
+    return FakeResponse::ok(Json{{"entrada", entrada}});
+  }
+
+  FakeResponse editWork(const FakeRequest& request) {
+    Json* entrada = entry(request);
+    if (!entrada) return notFound("esa entrada");
+    if (json::text(*entrada, "userId") != request.userId) return FakeResponse::error(403, "Solo quien la escribió");
+    (*entrada)["text"] = json::text(request.json, "text");
+    (*entrada)["editedAt"] = clock_.nowMs();
+    return FakeResponse::ok(Json{{"entrada", *entrada}});
+  }
+
+  FakeResponse deleteWork(const FakeRequest& request) {
+    Json* entrada = entry(request);
+    if (!entrada) return notFound("esa entrada");
+    auto& entries = log_[request.params.at("milestoneId")];
+    entries.erase(entries.begin() + (entrada - entries.data()));
+    return FakeResponse::ok();
+  }
+
+  FakeResponse history(const FakeRequest& request) {
+    const std::string id = request.params.at("milestoneId");
+    if (!milestone(workspace_, id)) return notFound("esa tarea");
+    auto limite = request.query.find("limite");
+    if (limite == request.query.end()) return FakeResponse::error(400, "Falta \"limite\"");
+    const std::size_t limit = static_cast<std::size_t>(std::max(1, std::atoi(limite->second.c_str())));
+    auto antes = request.query.find("antes");
+    Json entradas = Json::array();
+    bool more = false;
+    const auto& entries = log_[id];
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (antes != request.query.end() && json::integer(*it, "createdAt") >= std::atoll(antes->second.c_str()))
+        continue;
+      if (entradas.size() == limit) {
+        more = true;
+        break;
+      }
+      entradas.push_back(*it);
+    }
+    return FakeResponse::ok(Json{{"entradas", std::move(entradas)}, {"hayMas", more}});
+  }
+
+ private:
+  static Json asColumna(const Json& label) {
+    return Json{{"id", label["id"]}, {"nombre", label["name"]}, {"estado", label["estado"]}, {"color", label["color"]}};
+  }
+
+  static Json* labelIn(Json& chat, const std::string& id) {
+    if (!chat.contains("labels")) return nullptr;
+    for (Json& label : chat["labels"]) {
+      if (json::text(label, "id") == id) return &label;
+    }
+    return nullptr;
+  }
+
+  Json* anyLabel(const std::string& id) {
+    for (Json& chat : workspace_.chats) {
+      if (Json* label = labelIn(chat, id)) return label;
+    }
+    return nullptr;
+  }
+
+  // Removes the label from its chat, moving its tasks to `to` (or out of any
+  // column); the number of tasks moved, or none when there is no such label.
+  std::optional<int> removeLabel(const std::string& id, const std::optional<std::string>& to) {
+    for (Json& chat : workspace_.chats) {
+      if (!labelIn(chat, id)) continue;
+      Json& labels = chat["labels"];
+      labels.erase(
+          std::remove_if(labels.begin(), labels.end(), [&](const Json& l) { return json::text(l, "id") == id; }),
+          labels.end());
+      int moved = 0;
+      if (chat.contains("milestones")) {
+        for (Json& task : chat["milestones"]) {
+          if (json::text(task, "labelId") != id) continue;
+          task["labelId"] = to ? Json(*to) : Json();
+          ++moved;
+        }
+      }
+      return moved;
+    }
+    return std::nullopt;
+  }
+
+  Json* entry(const FakeRequest& request) {
+    for (Json& entrada : log_[request.params.at("milestoneId")]) {
+      if (json::text(entrada, "id") == request.params.at("entradaId")) return &entrada;
+    }
+    return nullptr;
+  }
+
+  FakeWorkspace& workspace_;
+  Clock& clock_;
+  std::map<std::string, std::vector<Json>> log_;  // work log per task, oldest first
+};
+
+}  // namespace
+
+void registerTaskRoutes(FakeWorkspaceServer& server) {
+  auto tasks = std::make_shared<TaskRoutes>(server);
+  auto add = [&](const char* method, const char* pattern, FakeResponse (TaskRoutes::*handler)(const FakeRequest&)) {
+    server.routes().add(method, pattern, Access::member,
+                        [tasks, handler](FakeRequest& request) { return ((*tasks).*handler)(request); });
+  };
+  add("POST", "/api/chats/{chatId}/milestones", &TaskRoutes::create);
+  add("PATCH", "/api/milestones/{milestoneId}", &TaskRoutes::patch);
+  add("PUT", "/api/milestones/{milestoneId}/columna", &TaskRoutes::moveToColumn);
+  add("POST", "/api/milestones/{milestoneId}/checklist", &TaskRoutes::addChecklistItem);
+  add("PATCH", "/api/checklist/{itemId}", &TaskRoutes::setChecklistDone);
+  add("POST", "/api/milestones/{milestoneId}/answer", &TaskRoutes::answer);
+  add("POST", "/api/milestones/{milestoneId}/attachments", &TaskRoutes::addAttachment);
+  add("DELETE", "/api/milestones/{milestoneId}/attachments/{attachmentId}", &TaskRoutes::removeAttachment);
+  add("POST", "/api/chats/{chatId}/labels", &TaskRoutes::createLabel);
+  add("PATCH", "/api/labels/{labelId}", &TaskRoutes::patchLabel);
+  add("DELETE", "/api/labels/{labelId}", &TaskRoutes::deleteLabel);
+  add("PUT", "/api/chats/{chatId}/board-order", &TaskRoutes::boardOrder);
+  add("POST", "/api/chats/{chatId}/tablero/columnas", &TaskRoutes::createColumn);
+  add("PATCH", "/api/tablero/columnas/{columnaId}", &TaskRoutes::changeColumn);
+  add("DELETE", "/api/tablero/columnas/{columnaId}", &TaskRoutes::deleteColumn);
+  add("PUT", "/api/chats/{chatId}/tablero/orden", &TaskRoutes::orderColumns);
+  add("POST", "/api/milestones/{milestoneId}/trabajo", &TaskRoutes::logWork);
+  add("PATCH", "/api/milestones/{milestoneId}/trabajo/{entradaId}", &TaskRoutes::editWork);
+  add("DELETE", "/api/milestones/{milestoneId}/trabajo/{entradaId}", &TaskRoutes::deleteWork);
+  add("GET", "/api/milestones/{milestoneId}/historial", &TaskRoutes::history);
+}
+
+}  // namespace zavilo::fake
