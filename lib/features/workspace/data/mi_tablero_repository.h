@@ -1,0 +1,53 @@
+#pragma once
+// The REST interface of the user's personal board ("Mi tablero"): the board,
+// its own columns (name and colour), its columns grouped under the workflow
+// states, and where each task sits on it. Failures become `ApiException`,
+// except that `cargar` reads a 404 as "no personal board on this server".
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/runtime/task.h"
+#include "core/utils/json.h"
+#include "features/workspace/domain/models/mi_tablero.h"
+#include "features/workspace/domain/models/task_workflow.h"
+
+namespace zavilo {
+
+class ApiClient;
+
+class MiTableroRepository {
+ public:
+  explicit MiTableroRepository(ApiClient& api) : api_(api) {}
+
+  // None when the server has no personal board (404).
+  Task<std::optional<MiTablero>> cargar();
+
+  // Own columns.
+  Task<ColumnaPropia> crear(std::string nombre, std::string color);
+  // Each key only when given; neither gives an empty JSON object.
+  Task<> editar(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
+                std::optional<std::string> color = std::nullopt);
+  Task<> borrar(std::string columnaId);
+  // The own columns' ids in board order.
+  Task<> ordenar(std::vector<std::string> ids);
+
+  // Columns by state.
+  Task<ColumnaPropia> crearEnEstado(std::string nombre, TaskWorkflow estado);
+  Task<> pasarAEstado(std::string columnaId, TaskWorkflow estado);
+  // `destino`, a column of the same state, takes over the tasks.
+  Task<> borrarHacia(std::string columnaId, std::optional<std::string> destino);
+  Task<> ordenarEstado(TaskWorkflow estado, std::vector<std::string> ids);
+
+  // Where a task sits: none takes it out of the user's own columns.
+  Task<> ubicar(std::string tareaId, std::optional<std::string> columnaId);
+  // The same placement, answering the server's map (the caller reads its
+  // "columna"), or an empty map for any other answer.
+  Task<Json> moverA(std::string tareaId, std::string columnaId);
+
+ private:
+  ApiClient& api_;
+};
+
+}  // namespace zavilo
