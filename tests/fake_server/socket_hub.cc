@@ -134,6 +134,11 @@ void SocketHub::dropAll() {
 
 void SocketHub::onFrame(std::string type, FrameHandler handler) { handlers_[std::move(type)] = std::move(handler); }
 
+SocketHub::FrameHandler SocketHub::handlerOf(const std::string& type) const {
+  auto it = handlers_.find(type);
+  return it == handlers_.end() ? FrameHandler() : it->second;
+}
+
 std::size_t SocketHub::openSockets() const {
   return static_cast<std::size_t>(
       std::count_if(sockets_.begin(), sockets_.end(), [](const auto& socket) { return socket->open(); }));

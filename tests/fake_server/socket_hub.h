@@ -47,6 +47,8 @@ class SocketHub {
 
   // Routes the frames of one "type" to a handler (one handler per type).
   void onFrame(std::string type, FrameHandler handler);
+  // The handler of a type, or none; lets a test wrap it.
+  FrameHandler handlerOf(const std::string& type) const;
 
   std::size_t openSockets() const;
   // Every frame received from clients, in order, parsed (null when not JSON).
