@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "fake_server/realtime_events.h"
+
 namespace zavilo::fake {
 
 void registerAllRoutes(FakeWorkspaceServer& server) {
@@ -9,6 +11,7 @@ void registerAllRoutes(FakeWorkspaceServer& server) {
   for (auto area : {registerChatRoutes, registerTaskRoutes, registerProfileRoutes, registerOverviewRoutes,
                     registerBoardRoutes, registerAgentRoutes, registerUploadRoutes})
     area(server);
+  registerRealtimeFrames(server);
 }
 
 }  // namespace zavilo::fake

@@ -120,7 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeEventsTest, ASendIsEchoedWithItsTempIdAndStored) {
-  fake::registerRealtimeFrames(server);
   client->sendJson(Json{{"type", "message.send"},
                         {"chatId", "c-lucia"},
                         {"clientTempId", "1700"},
@@ -136,7 +135,6 @@ TEST_F(FakeEventsTest, ASendIsEchoedWithItsTempIdAndStored) {
 }
 
 TEST_F(FakeEventsTest, ASendToAChatOfOthersIsRefused) {
-  fake::registerRealtimeFrames(server);
   server.workspace().chats.push_back(Json{{"id", "c-ajeno"}, {"memberIds", {"u-lucia"}}});
   client->sendJson(Json{{"type", "message.send"}, {"chatId", "c-ajeno"}, {"clientTempId", "1"}, {"payload", {{"text", "x"}}}});
   const Json& refusal = nextFrame();
