@@ -7,6 +7,7 @@
 // Reports "rss_growth_mb", the peak resident size during the upload over
 // the one before it; the run fails above 16 MB.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <libsoup/soup.h>
 #include <unistd.h>
@@ -17,8 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"

@@ -3,11 +3,12 @@
 // which failures become ApiException and which pass as the client's own.
 // Also the operations that must make no request at all.
 
+#include "features/workspace/data/answer_reading.h"
+
 #include <ostream>
 
 #include "core/network/api_exception.h"
 #include "fake_server/silent_address.h"
-#include "features/workspace/data/answer_reading.h"
 #include "support/main_loop_pump.h"
 #include "unit/repositories/endpoint_table.h"
 
@@ -77,10 +78,13 @@ std::vector<AnswerCase> cases() {
        [](Repositories& r, const Ids&) { return asJson(r.workspace.destacarMensaje("c-producto", "m-producto-6")); }},
       {"misDestacadosAsAList", "GET", "/api/me/destacados", body(Json::array({{{"messageId", "m"}}})),
        [](Repositories& r, const Ids&) { return asJson(r.workspace.misDestacados()); }, Json::array()},
-      {"misDestacadosSkipsWhatIsNotAMap", "GET", "/api/me/destacados",
-       body({{"destacados", Json::array({nullptr, {{"messageId", "m"}, {"chatId", "c"}}, 3})}}),
+      {"misDestacadosSkipsWhatIsNotAMapAndClientKeys", "GET", "/api/me/destacados",
+       body({{"destacados",
+              Json::array({nullptr,
+                           {{"messageId", "m"}, {"chatId", "c"}, {"message", {{"id", "m"}, {"localPath", "/etc/x"}}}},
+                           3})}}),
        [](Repositories& r, const Ids&) { return asJson(r.workspace.misDestacados()); },
-       Json::array({{{"messageId", "m"}, {"chatId", "c"}}})},
+       Json::array({{{"messageId", "m"}, {"chatId", "c"}, {"message", {{"id", "m"}}}}})},
       {"fijarMensajeWithoutAMap", "POST", "/api/chats/c-producto/pinned-message", body({{"pinnedMessage", "m"}}),
        [](Repositories& r, const Ids&) {
          return asJson(r.workspace.fijarMensaje("c-producto", "m-producto-6", PlazoDeFijado::horas24));
@@ -90,7 +94,9 @@ std::vector<AnswerCase> cases() {
       {"fetchChatsWithANumberInside", "GET", "/api/chats", body(Json::array({{{"id", "c"}}, 2})),
        [](Repositories& r, const Ids&) { return asJson(r.workspace.fetchChats()); }, nullptr, Failure::malformed},
       {"refusalBecomesApiException", "PATCH", "/api/chats/c-producto", status(403, "Solo los administradores"),
-       [](Repositories& r, const Ids&) { return asJson(r.workspace.patchChat("c-producto", {{"name", "x"}})); },
+       [](Repositories& r, const Ids&) {
+         return asJson(r.workspace.patchChat("c-producto", {{"name", "x"}}));
+       },
        nullptr, Failure::api, 403},
       {"openSelfChatLetsTheClientsErrorPass", "POST", "/api/chats/self", status(500),
        [](Repositories& r, const Ids&) { return asJson(r.workspace.openSelfChat()); }, nullptr, Failure::http, 500},
@@ -151,8 +157,8 @@ std::vector<AnswerCase> cases() {
        [](Repositories& r, const Ids&) { return asJson(r.mobile.visitar("eq-producto")); }, nullptr,
        Failure::malformed},
       {"pedirTareaRefusedBecomesApiException", "POST", "/api/equipos/eq-producto/tareas", status(422),
-       [](Repositories& r, const Ids&) { return asJson(r.mobile.pedirTarea("eq-producto", {.title = "x"})); },
-       nullptr, Failure::api, 422},
+       [](Repositories& r, const Ids&) { return asJson(r.mobile.pedirTarea("eq-producto", {.title = "x"})); }, nullptr,
+       Failure::api, 422},
 
       {"cargarWithoutABoard", "GET", "/api/me/tablero", status(404),
        [](Repositories& r, const Ids&) { return tablero(r.miTablero.cargar()); }},
@@ -161,8 +167,8 @@ std::vector<AnswerCase> cases() {
       {"moverAWithAnEmptyBody", "PUT", "/api/me/tablero/ubicaciones/t-102", empty(),
        [](Repositories& r, const Ids&) { return asJson(r.miTablero.moverA("t-102", "mt-hoy")); }, Json::object()},
       {"moverAClosedTask", "PUT", "/api/me/tablero/ubicaciones/t-102", status(409),
-       [](Repositories& r, const Ids&) { return asJson(r.miTablero.moverA("t-102", "mt-hoy")); }, nullptr,
-       Failure::api, 409},
+       [](Repositories& r, const Ids&) { return asJson(r.miTablero.moverA("t-102", "mt-hoy")); }, nullptr, Failure::api,
+       409},
 
       {"listarWithoutAccesos", "GET", "/api/me/agentes", body(Json::object()),
        [](Repositories& r, const Ids&) { return accesos(r.agentes.listar()); }, 0},

@@ -2,11 +2,11 @@
 
 #include "features/workspace/data/fallo_de_subida.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "core/network/api_exception.h"
 

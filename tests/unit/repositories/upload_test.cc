@@ -41,8 +41,8 @@ class UploadTest : public RepositoryTest {
     server_.addFault("POST", "/api/upload", fake::Fault::silent());
     double last = 0;
     opciones.onProgress = [&last](double fraction) { last = fraction; };
-    auto outcome = watch(repository_.uploadFileRelative(writeFile("clip.mp4", patterned(300'000)), "clip.mp4",
-                                                        std::move(opciones)));
+    auto outcome = watch(
+        repository_.uploadFileRelative(writeFile("clip.mp4", patterned(300'000)), "clip.mp4", std::move(opciones)));
     EXPECT_TRUE(pumpUntil([&] { return last == 1.0 || outcome->done; }));
     pumpPending();
     return outcome;
@@ -76,8 +76,7 @@ TEST_P(TrozosDeSubidaTest, CutsTheBufferIntoViewsOf64KiB) {
 INSTANTIATE_TEST_SUITE_P(Tamanos, TrozosDeSubidaTest,
                          ::testing::Values(TrozosCase{"threeViews", 150'000, {65'536, 65'536, 18'928}},
                                            TrozosCase{"exactlyOne", 65'536, {65'536}},
-                                           TrozosCase{"oneByteMore", 65'537, {65'536, 1}},
-                                           TrozosCase{"empty", 0, {}}),
+                                           TrozosCase{"oneByteMore", 65'537, {65'536, 1}}, TrozosCase{"empty", 0, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadTest, ABufferArrivesWholeWithItsExactLength) {
@@ -135,11 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
     Formularios, UploadFormTest,
     ::testing::Values(
         FormCase{"plainDocument", {}, {}, "Informe final.pdf", {"file"}, "Informe final.pdf", "application/pdf"},
-        FormCase{"trimmedAtBothEnds", 1'500, 9'000, "clip.mp4", {"recorte_desde_ms", "recorte_hasta_ms", "file"},
-                 "clip.mp4", "video/mp4"},
+        FormCase{"trimmedAtBothEnds",
+                 1'500,
+                 9'000,
+                 "clip.mp4",
+                 {"recorte_desde_ms", "recorte_hasta_ms", "file"},
+                 "clip.mp4",
+                 "video/mp4"},
         FormCase{"trimmedAtTheEndOnly", {}, 8'000, "clip.mp4", {"recorte_hasta_ms", "file"}, "clip.mp4", "video/mp4"},
         FormCase{"noExtension", {}, {}, "LEEME", {"file"}, "LEEME", "application/octet-stream"},
-        FormCase{"nameThatCannotEndTheHeader", {}, {}, "a\"b\r\nX-Mal: 1.txt", {"file"}, "a%22b%0D%0AX-Mal: 1.txt",
+        FormCase{"nameThatCannotEndTheHeader",
+                 {},
+                 {},
+                 "a\"b\r\nX-Mal: 1.txt",
+                 {"file"},
+                 "a%22b%0D%0AX-Mal: 1.txt",
                  "text/plain"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -203,15 +212,13 @@ TEST_P(StallTest, CutsTheUploadThatStopsMovingAfterItsLastByte) {
   EXPECT_EQ(falloDeSubida(outcome->error, false, 0, std::nullopt, 1.0).codigo, CodigoDeFallo::sinAvance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vigia, StallTest,
-                         ::testing::Values(StallCase{"untrimmedWaits60s", {}, Millis{60'000}},
-                                           StallCase{"trimmedWaits240sForTheServer",
-                                                     {.recorteDesdeMs = 0, .recorteHastaMs = 5'000},
-                                                     Millis{240'000}},
-                                           StallCase{"trimmedAtTheEndOnlyCountsAsTrimmed",
-                                                     {.recorteHastaMs = 5'000},
-                                                     Millis{240'000}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Vigia, StallTest,
+    ::testing::Values(
+        StallCase{"untrimmedWaits60s", {}, Millis{60'000}},
+        StallCase{"trimmedWaits240sForTheServer", {.recorteDesdeMs = 0, .recorteHastaMs = 5'000}, Millis{240'000}},
+        StallCase{"trimmedAtTheEndOnlyCountsAsTrimmed", {.recorteHastaMs = 5'000}, Millis{240'000}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadTest, CancellingStopsTheTransferAndLeavesNothingRunning) {
   CorteDeSubida corte;

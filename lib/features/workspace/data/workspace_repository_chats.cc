@@ -169,7 +169,11 @@ Task<> WorkspaceRepository::quitarDestacado(std::string chatId, std::string mess
 
 Task<std::vector<Json>> WorkspaceRepository::misDestacados() {
   Json answer = co_await expectAny(api_.get("/api/me/destacados"));
-  co_return answer::mapElements(json::list(answer, "destacados"));
+  std::vector<Json> destacados = answer::mapElements(json::list(answer, "destacados"));
+  for (Json& destacado : destacados) {
+    if (destacado.contains("message")) answer::dropClientOnlyKeys(destacado["message"]);
+  }
+  co_return destacados;
 }
 
 Task<std::optional<Json>> WorkspaceRepository::fijarMensaje(std::string chatId, std::string messageId,
