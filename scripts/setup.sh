@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   # core: GLib loop, HTTP and WebSocket, TLS, cache, text, JSON
   libglib2.0-dev libsoup-3.0-dev glib-networking libsqlite3-dev libicu-dev
-  nlohmann-json3-dev libsecret-1-dev
+  nlohmann-json3-dev libsecret-1-dev shared-mime-info
   libsigc++-2.0-dev
   # screens and desktop integration
   libgtkmm-3.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libpoppler-glib-dev
