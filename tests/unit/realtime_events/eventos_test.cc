@@ -169,26 +169,23 @@ TEST(AplicarChatActualizado, CopiesNamedKeysOnlyAndZeroesUnreadWhileViewing) {
   Json chat = baseChat();
   const Json payload{{"id", "c1"},        {"unreadCount", 5}, {"name", nullptr}, {"isMuted", true},
                      {"lastMessageAtMs", 100.0}, {"milestones", Json::array({1})}};
-  const auto cambio = aplicarChatActualizado(chat, payload, /*viendo=*/true);
+  EXPECT_FALSE(aplicarChatActualizado(chat, payload, /*viendo=*/true));
   EXPECT_EQ(json::integer(chat, "unreadCount"), 0);
   EXPECT_TRUE(chat.contains("name") && chat["name"].is_null());
   EXPECT_FALSE(chat.contains("isMuted"));
   EXPECT_FALSE(chat.contains("milestones"));
-  EXPECT_FALSE(cambio.reordenar);
-  EXPECT_FALSE(cambio.recargaDesde);
 }
 
-TEST(AplicarChatActualizado, KeepsNameWithoutTheKeyAndReportsReorderAndReload) {
+TEST(AplicarChatActualizado, KeepsNameWithoutTheKeyAndTellsANewTime) {
   Json chat = baseChat();
-  const auto cambio = aplicarChatActualizado(
-      chat, Json{{"lastMessageAtMs", 200}, {"recargaAt", "r2"}, {"recargaDesde", 150}, {"unreadCount", 3}}, false);
+  EXPECT_TRUE(aplicarChatActualizado(
+      chat, Json{{"lastMessageAtMs", 200}, {"recargaAt", "r2"}, {"recargaDesde", 150}, {"unreadCount", 3}}, false));
   EXPECT_EQ(json::text(chat, "name"), "Equipo");
   EXPECT_EQ(json::integer(chat, "unreadCount"), 3);
-  EXPECT_TRUE(cambio.reordenar);
-  EXPECT_EQ(cambio.recargaDesde, 150);
   EXPECT_EQ(json::text(chat, "recargaAt"), "r2");
-  // The same "recargaAt" again asks nothing.
-  EXPECT_FALSE(aplicarChatActualizado(chat, Json{{"recargaAt", "r2"}, {"recargaDesde", 160}}, false).recargaDesde);
+  EXPECT_EQ(json::integer(chat, "recargaDesde"), 150);
+  EXPECT_FALSE(aplicarChatActualizado(chat, Json{{"recargaAt", nullptr}, {"lastMessageAtMs", "ayer"}}, false));
+  EXPECT_EQ(json::text(chat, "recargaAt"), "r2");
 }
 
 TEST(AplicarChatActualizado, LastMessageKeysTravelTogether) {

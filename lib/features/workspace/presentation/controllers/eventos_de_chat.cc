@@ -46,8 +46,7 @@ Json& listaDe(Json& chat, const char* key) {
 
 }  // namespace
 
-CambioDeChat aplicarChatActualizado(Json& chat, const Json& payload, bool viendo) {
-  CambioDeChat cambio;
+bool aplicarChatActualizado(Json& chat, const Json& payload, bool viendo) {
   if (presente(payload, "lastMessage")) chat["lastMessage"] = payload["lastMessage"];
   if (presente(payload, "unreadCount")) chat["unreadCount"] = viendo ? Json(0) : payload["unreadCount"];
   for (const char* key : {"name", "avatarUrl", "members", "ownerId", "adminsOnlyManage"}) {
@@ -56,7 +55,7 @@ CambioDeChat aplicarChatActualizado(Json& chat, const Json& payload, bool viendo
 
   const Json* momento = json::find(payload, "lastMessageAtMs");
   const Json* suyo = json::find(chat, "lastMessageAtMs");
-  cambio.reordenar = momento && momento->is_number() && !(suyo && json::deepEqual(*momento, *suyo));
+  const bool reordenar = momento && momento->is_number() && !(suyo && json::deepEqual(*momento, *suyo));
   for (const char* key : {"lastMessageAtMs", "lastMessageTime"}) {
     if (presente(payload, key)) chat[key] = payload[key];
   }
@@ -66,17 +65,11 @@ CambioDeChat aplicarChatActualizado(Json& chat, const Json& payload, bool viendo
     if (!presente(payload, "lastMessageStatus")) chat.erase("lastMessageStatus");
   }
 
-  // A new "recargaAt" is the server asking every client to fetch this
-  // chat's history again from "recargaDesde".
   if (presente(payload, "recargaAt")) {
-    const Json* anterior = json::find(chat, "recargaAt");
-    const Json* desde = json::find(payload, "recargaDesde");
-    if (!(anterior && json::deepEqual(*anterior, payload["recargaAt"])) && desde && desde->is_number())
-      cambio.recargaDesde = json::asInteger(*desde);
     chat["recargaAt"] = payload["recargaAt"];
     copiarClave(chat, payload, "recargaDesde");
   }
-  return cambio;
+  return reordenar;
 }
 
 std::optional<Json> chatNuevoDesde(const Json& payload) {

@@ -1,7 +1,7 @@
 #pragma once
 // What chat, board and link events do to the maps they concern: each
 // function changes only the chat map (or link list) it is given and answers
-// what the controller still has to do (re-sort, reload, refetch, drop).
+// what the controller still has to do (re-sort, refetch, drop).
 
 #include <cstdint>
 #include <optional>
@@ -12,17 +12,13 @@
 
 namespace zavilo {
 
-// What "chat.updated" leaves to the controller.
-struct CambioDeChat {
-  bool reordenar = false;                    // the last message's time changed
-  std::optional<std::int64_t> recargaDesde;  // the server asks to fetch the history again from here
-};
-
 // "chat.updated" on a chat in memory. Takes the preview, the unread count
 // (0 while `viendo` it), the name, avatar, members, owner and admin rule,
 // the last message's keys and the reload request; other keys have events of
-// their own.
-CambioDeChat aplicarChatActualizado(Json& chat, const Json& payload, bool viendo);
+// their own. Answers whether the last message's time changed, which moves
+// the chat in the list. Whether the reload request is new is the caller's
+// to tell, before this takes it.
+bool aplicarChatActualizado(Json& chat, const Json& payload, bool viendo);
 
 // A chat that "chat.updated" brings for the first time, with its own empty
 // "messages" when it has none; nothing without an "id".
