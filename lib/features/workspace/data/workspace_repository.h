@@ -85,6 +85,9 @@ class WorkspaceRepository {
 
   // `clock` runs the uploads' stall watchdog.
   explicit WorkspaceRepository(ApiClient& api, Clock& clock = Clock::system());
+  // Virtual so that tests of the workspace controller can answer the calls
+  // it makes in the order they choose.
+  virtual ~WorkspaceRepository() = default;
 
   // New repositories over the same client, one per read; none holds state.
   MobileWorkspaceRepository mobile() const;
@@ -92,7 +95,7 @@ class WorkspaceRepository {
   HttpAgentesRepository agentes() const;
 
   // Chats.
-  Task<std::vector<Json>> fetchChats();
+  virtual Task<std::vector<Json>> fetchChats();
   // "name", "isGroup", "memberIds"; "reusarDirecto": true only when set.
   Task<Json> createChat(bool isGroup, std::vector<std::string> memberIds, std::optional<std::string> name,
                         bool reusarDirecto = false);
@@ -104,20 +107,20 @@ class WorkspaceRepository {
   Task<> deleteChat(std::string chatId);
   Task<> hideChat(std::string chatId);
   Task<> mostrarChat(std::string chatId);
-  Task<> muteChat(std::string chatId, bool muted);
+  virtual Task<> muteChat(std::string chatId, bool muted);
   // The answer's "pinnedAt"; none for an answer that is not a map or lacks it.
-  Task<std::optional<std::int64_t>> pinChat(std::string chatId, bool pinned);
+  virtual Task<std::optional<std::int64_t>> pinChat(std::string chatId, bool pinned);
   // The answer's "archivedAt", with the same cases of none.
-  Task<std::optional<std::int64_t>> archiveChat(std::string chatId, bool archived);
-  Task<> markChatUnread(std::string chatId);
-  Task<> markRead(std::string chatId);
+  virtual Task<std::optional<std::int64_t>> archiveChat(std::string chatId, bool archived);
+  virtual Task<> markChatUnread(std::string chatId);
+  virtual Task<> markRead(std::string chatId);
   Task<> permitirAsistentes(std::string chatId, bool permitidos);
 
   // Messages, receipts and members.
   // Query "limit", then "before" and "after" only when given.
-  Task<std::vector<Json>> fetchMessages(std::string chatId, int limit,
-                                        std::optional<std::int64_t> before = std::nullopt,
-                                        std::optional<std::int64_t> after = std::nullopt);
+  virtual Task<std::vector<Json>> fetchMessages(std::string chatId, int limit,
+                                                std::optional<std::int64_t> before = std::nullopt,
+                                                std::optional<std::int64_t> after = std::nullopt);
   Task<> editMessage(std::string chatId, std::string messageId, std::string text);
   // The path ends in "?scope=all" or "?scope=me"; no body.
   Task<> deleteMessage(std::string chatId, std::string messageId, bool forEveryone);
@@ -136,7 +139,7 @@ class WorkspaceRepository {
   Task<std::optional<std::int64_t>> destacarMensaje(std::string chatId, std::string messageId);
   Task<> quitarDestacado(std::string chatId, std::string messageId);
   // The map elements of the answer's "destacados"; empty for any other shape.
-  Task<std::vector<Json>> misDestacados();
+  virtual Task<std::vector<Json>> misDestacados();
   // The answer's "pinnedMessage"; none when it is not a map.
   Task<std::optional<Json>> fijarMensaje(std::string chatId, std::string messageId, PlazoDeFijado duration);
   Task<> desfijarMensaje(std::string chatId);
@@ -203,34 +206,34 @@ class WorkspaceRepository {
   // Profile, account and blocking.
   // The answer's "user" map with "policies" and "capacidades" added when the
   // answer carries them as maps.
-  Task<Json> fetchMe();
+  virtual Task<Json> fetchMe();
   // Each only when given; an empty `avatarUrl` is sent as null (removes it).
   Task<Json> patchMe(std::optional<std::string> name = std::nullopt, std::optional<std::string> phone = std::nullopt,
                      std::optional<std::string> avatarUrl = std::nullopt);
   Task<> deleteAccount();
-  Task<std::vector<Json>> blockedUsers();
+  virtual Task<std::vector<Json>> blockedUsers();
   Task<> blockUser(std::string userId);
   Task<> unblockUser(std::string userId);
 
   // Contacts and agents.
   // Maps of texts: every value in its text form, null as "".
-  Task<std::vector<Json>> fetchContacts();
+  virtual Task<std::vector<Json>> fetchContacts();
   // No request and an empty list while the trimmed query is shorter than 2;
   // otherwise "q" is the query untrimmed.
   Task<std::vector<Json>> searchUsers(std::string query);
   Task<std::vector<Json>> fetchAgents();
 
   // Chat filters.
-  Task<std::vector<Json>> fetchChatFilters();
+  virtual Task<std::vector<Json>> fetchChatFilters();
   // None when the server keeps no order.
-  Task<std::optional<std::vector<std::string>>> fetchChatFilterOrder();
-  Task<Json> createChatFilter(std::string name, std::vector<std::string> memberIds);
-  Task<Json> updateChatFilter(std::string filterId, std::string name, std::vector<std::string> memberIds);
-  Task<> deleteChatFilter(std::string filterId);
-  Task<> saveChatFilterOrder(std::vector<std::string> orden);
+  virtual Task<std::optional<std::vector<std::string>>> fetchChatFilterOrder();
+  virtual Task<Json> createChatFilter(std::string name, std::vector<std::string> memberIds);
+  virtual Task<Json> updateChatFilter(std::string filterId, std::string name, std::vector<std::string> memberIds);
+  virtual Task<> deleteChatFilter(std::string filterId);
+  virtual Task<> saveChatFilterOrder(std::vector<std::string> orden);
 
   // External access links.
-  Task<std::vector<Json>> fetchChatLinks(std::string chatId);
+  virtual Task<std::vector<Json>> fetchChatLinks(std::string chatId);
   Task<Json> createChatLink(std::string chatId, std::string label);
   Task<> revokeChatLink(std::string chatId, std::string linkId);
   Task<Json> createSoloLink(std::string label, std::string chatName);
