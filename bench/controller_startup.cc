@@ -1,0 +1,125 @@
+// The start-up of the workspace from a warm cache: 500 chats, and 200
+// messages in the active chat. Measured from `loadFromBackend` to the first
+// notification with the cached chats in memory, as the workspace view sees
+// it: the SQLite file opened, the chats read on the store's worker and
+// sorted, the contacts and wallpapers read. The server is unreachable, so
+// nothing of the server phase overlaps.
+//
+// Target: under 30 ms.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include "core/auth/session_store.h"
+#include "core/config/api_config.h"
+#include "core/network/api_client.h"
+#include "core/runtime/debug_log.h"
+#include "features/workspace/data/local/sqlite_local_store.h"
+#include "features/workspace/data/workspace_repository.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+namespace {
+
+constexpr int kChats = 500;
+constexpr int kMessages = 200;
+constexpr std::int64_t kStartMs = 1'700'000'000'000;
+
+// A session without a device token: nothing here is stored.
+class NoTokenStorage : public TokenStorage {
+ public:
+  Task<std::optional<std::string>> read(std::string) override { co_return std::nullopt; }
+  Task<> write(std::string, std::string) override { co_return; }
+  Task<> deleteAll() override { co_return; }
+};
+
+void waitFor(Task<> task) {
+  while (!task.isDone()) g_main_context_iteration(nullptr, TRUE);
+}
+
+Json chatMap(int index) {
+  return {{"id", "chat-" + std::to_string(index)},
+          {"name", "Equipo de obra " + std::to_string(index)},
+          {"isGroup", index % 3 == 0},
+          {"unreadCount", index % 4},
+          {"lastMessage", "Mañana paso por la obra a revisar el encofrado"},
+          {"lastMessageTime", "10:32"},
+          {"lastMessageAtMs", kStartMs + index * 60'000},
+          {"lastMessageIsMine", index % 2 == 0},
+          {"members", {{{"id", "u1"}, {"name", "Ana"}}, {{"id", "u2"}, {"name", "Beto"}}}},
+          {"milestones", Json::array()},
+          {"labels", Json::array()}};
+}
+
+Json messageMap(int index) {
+  return {{"id", "m-" + std::to_string(index)},
+          {"sender", "Ana Lucía"},
+          {"senderId", "u1"},
+          {"text", "Revisé el tablero y dejé comentarios en la tarea " + std::to_string(index)},
+          {"type", "user"},
+          {"createdAtMs", kStartMs + index * 1'000},
+          {"isMe", index % 3 == 0},
+          {"status", "read"}};
+}
+
+std::filesystem::path warmCache() {
+  auto file = std::filesystem::temp_directory_path() / ("zavilo_bench_startup_" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(file);
+  SqliteLocalStore store(file);
+  waitFor(store.init());
+  std::vector<Json> chats;
+  for (int i = 0; i < kChats; ++i) chats.push_back(chatMap(i));
+  waitFor(store.upsertChats(std::move(chats)));
+  std::vector<Json> messages;
+  for (int i = 0; i < kMessages; ++i) messages.push_back(messageMap(i));
+  // The newest chat sorts first, so it is the active one.
+  waitFor(store.upsertMessages("chat-" + std::to_string(kChats - 1), std::move(messages)));
+  return file;
+}
+
+void BM_StartupFromWarmCache(benchmark::State& state) {
+  const auto file = warmCache();
+  // The unreachable server's failures are expected here.
+  setDebugLogSink([](std::string_view) {});
+  ApiConfig::useBaseUrlForTesting("http://127.0.0.1:9");
+  SessionStore session(std::make_unique<NoTokenStorage>());
+  ApiClient api(session);
+  auto repository = std::make_shared<WorkspaceRepository>(api);
+
+  for (auto _ : state) {
+    WorkspaceController::Opciones opciones;
+    opciones.repository = repository;
+    auto store = std::make_shared<SqliteLocalStore>(file);
+    std::weak_ptr<SqliteLocalStore> storeLeft = store;
+    opciones.localStore = std::move(store);
+    auto controller = std::make_unique<WorkspaceController>(std::move(opciones));
+    bool shown = false;
+    ScopedConnection listening =
+        controller->addListener([&] { shown = shown || controller->chatsEnOrden().size() == kChats; });
+    auto loading = controller->loadFromBackend();
+    while (!shown) g_main_context_iteration(nullptr, TRUE);
+
+    state.PauseTiming();
+    listening.disconnect();
+    controller->dispose();
+    controller.reset();
+    // The next start-up opens the file again: the reads and requests of this
+    // one end first, and the last of them closes the database.
+    waitFor(std::move(loading));
+    while (!storeLeft.expired()) g_main_context_iteration(nullptr, TRUE);
+    state.ResumeTiming();
+  }
+  setDebugLogSink(nullptr);
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_StartupFromWarmCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zavilo

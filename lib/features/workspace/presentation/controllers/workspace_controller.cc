@@ -1,0 +1,253 @@
+// Construction, disposal, batched notification, the view-state setters and
+// the lookups on the chat list that every other part of the controller uses.
+
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "core/utils/utf16.h"
+#include "features/multimedia/services/velocidad_de_audio.h"
+#include "features/workspace/data/local/noop_local_store.h"
+#include "features/workspace/data/mock_workspace_data.h"
+#include "features/workspace/data/workspace_repository.h"
+#include "features/workspace/domain/models/vista_previa_de_chat.h"
+
+namespace zavilo {
+
+namespace {
+
+Task<> ignorarFallo(Task<> escritura) {
+  try {
+    co_await escritura;
+  } catch (...) {
+    // A cache write that fails only costs the cached copy.
+  }
+}
+
+const Json& chatVacio() {
+  static const Json vacio = {{"id", ""},          {"name", ""},          {"isGroup", false},
+                             {"messages", Json::array()}, {"milestones", Json::array()}, {"labels", Json::array()}};
+  return vacio;
+}
+
+}  // namespace
+
+WorkspaceController::WorkspaceController() : WorkspaceController(Opciones{}) {}
+
+WorkspaceController::WorkspaceController(Opciones opciones)
+    : repository(std::move(opciones.repository)),
+      deviceToken(std::move(opciones.deviceToken)),
+      localStore(opciones.localStore ? std::move(opciones.localStore) : std::make_shared<NoopLocalStore>()),
+      _clock(opciones.clock ? *opciones.clock : Clock::system()),
+      _cadena(opciones.sonidoDeTransicion ? std::move(opciones.sonidoDeTransicion) : crearSonidoDeTransicion()),
+      _audio(opciones.audio ? std::move(opciones.audio) : crearAudioService()),
+      _alOido(opciones.alOido ? std::move(opciones.alOido) : AlOidoNativo::crear()),
+      _crearCliente(std::move(opciones.crearCliente)),
+      _ventanasDeLeido(_clock, [this](const std::string& chatId) { _enviarLeido(chatId); }) {
+  if (!_crearCliente) {
+    _crearCliente = [clock = &_clock](const std::string& uri) {
+      WebSocketClient::Options options;
+      options.clock = clock;
+      return std::make_unique<WebSocketClient>(uri, std::move(options));
+    };
+  }
+  _escuchaDeVelocidad = VelocidadDeAudio::instancia().addListener([this] { _reiniciarGraciaDeVelocidad(); });
+  if (conectado()) return;  // the view starts loadFromBackend
+  _chats = MockWorkspaceData::chats(this);
+  _contacts = MockWorkspaceData::contacts();
+  _initWebSocket();
+}
+
+WorkspaceController::~WorkspaceController() {
+  if (!_disposed) dispose();
+}
+
+void WorkspaceController::dispose() {
+  if (_disposed) return;
+  _disposed = true;
+  _alive.dispose();
+  for (AvisoFino* aviso : {&avisoEscritura, &avisoDisponibilidad, &avisoAcuses, &avisoMensajes, &avisoListaDeChats}) {
+    aviso->dispose();
+  }
+  seleccion.dispose();
+  avisoReproduccion.dispose();
+  mandarLeidosPendientes();
+  _typingStopTimer.cancel();
+  _vencimientosDeEscritura.clear();
+  _wsSub.disconnect();
+  if (_wsClient) _wsClient->disconnect();
+  _graciaDeVelocidad.cancel();
+  _sendTimeouts.clear();
+  _envios.clear();
+  progresoDeSubidas.cerrar();
+  _escuchaDeVelocidad.disconnect();
+  _cadena.cortar();
+  _cadena.dispose();
+  // Nobody waits for the detector to switch off.
+  spawn(_alOido->cerrar(), "[audio] ");
+  _audio->dispose();
+}
+
+void WorkspaceController::notifyListeners() {
+  if (_profundidadDeGrupo > 0) {
+    _avisoPendiente = true;
+    return;
+  }
+  if (!_disposed) Notifier::notifyListeners();
+}
+
+void WorkspaceController::agrupar(const std::function<void()>& accion) {
+  ++_profundidadDeGrupo;
+  std::exception_ptr error;
+  try {
+    accion();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  --_profundidadDeGrupo;
+  if (_profundidadDeGrupo <= 0 && _avisoPendiente) {
+    _avisoPendiente = false;
+    if (!_disposed) Notifier::notifyListeners();
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+void WorkspaceController::desconectar() {
+  _wsSub.disconnect();
+  if (_wsClient) {
+    _wsClient->disconnect();
+    _wsClient.reset();
+  }
+  if (isConnected) {
+    isConnected = false;
+    if (!_disposed) notifyListeners();
+  }
+}
+
+void WorkspaceController::_avisarMensajeDe(const std::string& chatId) {
+  _despachoSilencioso = true;
+  avisoMensajes.avisar(chatId);
+  avisoListaDeChats.avisar();
+}
+
+bool WorkspaceController::chatsListos() const { return !conectado() || _listos; }
+
+const Json& WorkspaceController::activeChat() const {
+  if (const Json* chat = _chatPorId(activeChatId)) return *chat;
+  return _chats.empty() ? chatVacio() : _chats.front();
+}
+
+Json* WorkspaceController::_chatPorId(const std::string& id) {
+  return const_cast<Json*>(std::as_const(*this)._chatPorId(id));
+}
+
+const Json* WorkspaceController::_chatPorId(const std::string& id) const {
+  for (const Json& chat : _chats) {
+    const Json* chatId = json::find(chat, "id");
+    if (chatId && chatId->is_string() && chatId->get_ref<const std::string&>() == id) return &chat;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> WorkspaceController::chatNameById(const std::string& id) const {
+  const Json* chat = _chatPorId(id);
+  if (!chat) return std::nullopt;
+  auto name = json::find(*chat, "name");
+  if (!name || !name->is_string() || trim(name->get_ref<const std::string&>()).empty()) return std::nullopt;
+  return name->get<std::string>();
+}
+
+std::optional<std::string> WorkspaceController::myUserId() const {
+  return _perfilId ? _perfilId : _miIdDeDisponibilidad;
+}
+
+void WorkspaceController::_persistChat(const std::string& chatId) {
+  Json* chat = _chatPorId(chatId);
+  if (!chat) return;
+  anotarTildeDeVistaPrevia(*chat);
+  _guardarSinEsperar(localStore->upsertChat(copiaParaGuardar(*chat)));
+}
+
+Json WorkspaceController::copiaParaGuardar(const Json& chat) {
+  // The store never keeps a chat's messages, so they are not copied.
+  Json copia = Json::object();
+  for (const auto& [clave, valor] : chat.items()) {
+    if (clave != "messages") copia[clave] = valor;
+  }
+  return copia;
+}
+
+std::vector<Json> WorkspaceController::copiasParaGuardar(const std::vector<Json>& chats) {
+  std::vector<Json> copias;
+  copias.reserve(chats.size());
+  for (const Json& chat : chats) copias.push_back(copiaParaGuardar(chat));
+  return copias;
+}
+
+void WorkspaceController::_olvidarEstadoDelChat(const std::string& chatId) {
+  _sinMasAnteriores.erase(chatId);
+  _historiaCargada.erase(chatId);
+  _recargasPendientes.erase(chatId);
+}
+
+void WorkspaceController::_guardarSinEsperar(Task<> escritura) {
+  spawn(ignorarFallo(std::move(escritura)), "[local] ");
+}
+
+// --- view state ---
+
+void WorkspaceController::setShowRightPanelOnMobile(bool value) {
+  if (value == _showRightPanelOnMobile) return;
+  _showRightPanelOnMobile = value;
+  notifyListeners();
+}
+
+void WorkspaceController::setShowChatOnMobile(bool value) {
+  if (value == _showChatOnMobile) return;
+  _showChatOnMobile = value;
+  notifyListeners();
+}
+
+void WorkspaceController::setLeftPanelMode(std::string value) {
+  _leftPanelMode = std::move(value);
+  notifyListeners();
+}
+
+void WorkspaceController::setShowRightSidebar(bool value) {
+  _showRightSidebar = value;
+  notifyListeners();
+}
+
+void WorkspaceController::setSearchContactQuery(std::string value) {
+  _searchContactQuery = std::move(value);
+  notifyListeners();
+}
+
+void WorkspaceController::setChatSearchQuery(std::string value) {
+  _chatSearchQuery = std::move(value);
+  notifyListeners();
+}
+
+void WorkspaceController::setChatFilter(std::string value) {
+  _chatFilter = std::move(value);
+  notifyListeners();
+}
+
+void WorkspaceController::setProfileInfo(std::string value) {
+  _profileInfo = std::move(value);
+  notifyListeners();
+}
+
+void WorkspaceController::openWorkspaceInfo() {
+  rightPanelMode = "info";
+  _showRightSidebar = true;
+  notifyListeners();
+}
+
+void WorkspaceController::closeWorkspaceInfo() {
+  rightPanelMode = "list";
+  notifyListeners();
+}
+
+}  // namespace zavilo

@@ -1,0 +1,532 @@
+#pragma once
+// The one change-notifying object that holds the whole workspace in memory:
+// the chat maps with their messages, tasks and labels, the contacts, the
+// active chat, the profile and server policies, the availability of people,
+// the realtime connection, the send queues and upload jobs, the read-tracking
+// and typing timers, and the bits of view state that several screens share.
+//
+// Everything runs on the main loop. Asynchronous operations resume there and
+// stop without touching state once `dispose` has begun. A controller without
+// a repository is the demo workspace: it starts from the built-in demo data
+// and never calls the server.
+//
+// The implementation is split by area: workspace_controller.cc (construction,
+// disposal, batching, view state, lookups), _carga (start-up and refresh),
+// _lista_de_chats (order, filters and marks), _lectura (opening and reading),
+// _disponibilidad, _conexion (the socket and outgoing typing), _historia
+// (loading a chat's history), and one file per neighbouring group of actions
+// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero).
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/network/web_socket_client.h"
+#include "core/runtime/alive.h"
+#include "core/runtime/clock.h"
+#include "core/runtime/notifier.h"
+#include "core/runtime/task.h"
+#include "core/utils/json.h"
+#include "features/workspace/data/local/local_store.h"
+#include "features/workspace/domain/models/availability.h"
+#include "features/workspace/domain/models/mensaje_destacado.h"
+#include "features/workspace/domain/models/tablero_por_estado.h"
+#include "features/multimedia/services/al_oido.h"
+#include "features/multimedia/services/audio_service.h"
+#include "features/multimedia/services/sonido_de_transicion.h"
+#include "features/workspace/presentation/controllers/aviso_fino.h"
+#include "features/workspace/presentation/controllers/cadena_de_notas.h"
+#include "features/workspace/presentation/controllers/progreso_de_subidas.h"
+#include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
+#include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/controllers/ventanas_de_leido.h"
+
+namespace zavilo {
+
+class WorkspaceRepository;
+struct ReglasDeFusion;
+struct WorkspaceControllerTestAccess;
+
+class WorkspaceController : public Notifier {
+ public:
+  // Builds the realtime client for a socket URL.
+  using CrearCliente = std::function<std::unique_ptr<WebSocketClient>(const std::string& uri)>;
+  // A colour as 0xAARRGGBB.
+  using ColorArgb = std::uint32_t;
+
+  struct Opciones {
+    // Server access; none makes the demo workspace.
+    std::shared_ptr<WorkspaceRepository> repository;
+    // Only used to build the socket URL.
+    std::optional<std::string> deviceToken;
+    // The local cache; none gives a store that keeps nothing.
+    std::shared_ptr<LocalStore> localStore;
+    // Time and timers; none gives the main loop's clock.
+    Clock* clock = nullptr;
+    // The socket factory; none builds a `WebSocketClient` on `clock`.
+    CrearCliente crearCliente;
+    // The media companions; none gives this platform's.
+    std::unique_ptr<AudioService> audio;
+    std::unique_ptr<AlOido> alOido;
+    std::unique_ptr<SonidoDeTransicion> sonidoDeTransicion;
+  };
+
+  // The demo workspace.
+  WorkspaceController();
+  explicit WorkspaceController(Opciones opciones);
+  // Disposes first when the owner did not.
+  ~WorkspaceController() override;
+  WorkspaceController(const WorkspaceController&) = delete;
+  WorkspaceController& operator=(const WorkspaceController&) = delete;
+
+  // ---------------------------------------------------------------------
+  // Change notification
+  // ---------------------------------------------------------------------
+
+  // The full notification: at once outside a batch, deferred to the end of
+  // the outermost batch inside one, nothing after dispose.
+  void notifyListeners();
+  // Runs `accion` as one batch: any number of notifications inside give one
+  // when the outermost batch ends. An error of the action still ends the
+  // batch, then reaches the caller.
+  void agrupar(const std::function<void()>& accion);
+
+  // Raised for every realtime change the overview reloads for.
+  ValueNotifier<std::int64_t> contadorDeCambios{0};
+  AvisoFino avisoEscritura;       // key: chat id
+  AvisoFino avisoDisponibilidad;  // key: user id
+  AvisoFino avisoAcuses;          // key: chat id
+  AvisoFino avisoMensajes;        // key: chat id
+  AvisoFino avisoListaDeChats;    // no key
+  AvisoFino avisoReproduccion;    // no key, or a message id
+  // The last receipt event, for the message-information sheet.
+  ValueNotifier<std::optional<Json>> ultimoAcuse;
+  ProgresoDeSubidas progresoDeSubidas;
+
+  // Drops the realtime connection for good (logout); notifies when it was
+  // connected.
+  void desconectar();
+  // Stops everything the controller runs; see the .cc for the order.
+  void dispose();
+
+  // ---------------------------------------------------------------------
+  // Session, connection and loading
+  // ---------------------------------------------------------------------
+
+  bool isConnected = false;
+  // The server rejected the session; the view leaves the workspace.
+  bool sessionInvalid = false;
+  std::optional<std::string> loadError;
+  // The start-up is running and there was nothing cached to show.
+  bool initialLoading = false;
+
+  // Cache first, then profile, chats, contacts and the active chat's
+  // history, then the socket, availability and filters. Never fails.
+  Task<> loadFromBackend();
+  // Replaces the chat list with the server's, keeping loaded messages.
+  Task<> refreshChats();
+  Task<> refreshContacts();
+  // The server phase of the start-up has ended (always, in demo mode).
+  bool chatsListos() const;
+
+  // ---------------------------------------------------------------------
+  // Chats, contacts and the active chat
+  // ---------------------------------------------------------------------
+
+  std::string activeChatId = "1";
+  // The active chat is only pre-selected: nothing of it is being read.
+  bool chatCerrado = false;
+  // The chat with `activeChatId`, else the first chat, else an empty chat.
+  const Json& activeChat() const;
+  // The chat's name when it is a non-blank text.
+  std::optional<std::string> chatNameById(const std::string& id) const;
+  // Maps of texts.
+  const std::vector<Json>& contacts() const { return _contacts; }
+
+  // ---------------------------------------------------------------------
+  // Shared view state
+  // ---------------------------------------------------------------------
+
+  // The chats section is shown; reading only counts there.
+  bool enSeccionDeChats = true;
+  // Set by the view on every build; never notifies.
+  bool isDesktopLayout = true;
+  std::string rightPanelMode = "list";  // "list", "info" or "details"
+  bool showBoard = false;
+  // Unread messages of the active chat when it was opened, and the first of
+  // them (the feed's divider).
+  int unreadAlAbrir = 0;
+  std::optional<std::string> primerNoLeidoId;
+
+  bool showRightPanelOnMobile() const { return _showRightPanelOnMobile; }
+  void setShowRightPanelOnMobile(bool value);  // notifies on change
+  bool showChatOnMobile() const { return _showChatOnMobile; }
+  void setShowChatOnMobile(bool value);  // notifies on change
+  const std::string& leftPanelMode() const { return _leftPanelMode; }
+  void setLeftPanelMode(std::string value);  // always notifies
+  bool showRightSidebar() const { return _showRightSidebar; }
+  void setShowRightSidebar(bool value);  // always notifies
+  const std::string& searchContactQuery() const { return _searchContactQuery; }
+  void setSearchContactQuery(std::string value);  // always notifies
+  const std::string& chatSearchQuery() const { return _chatSearchQuery; }
+  void setChatSearchQuery(std::string value);  // always notifies
+  const std::string& chatFilter() const { return _chatFilter; }
+  void setChatFilter(std::string value);  // always notifies
+  void openWorkspaceInfo();
+  void closeWorkspaceInfo();
+
+  // Hooks of the application root and the view.
+  std::function<void(const std::string& chatId)> alAbrirChat;
+  std::function<void(const std::string& chatId)> alLeerseEnOtroLado;
+  std::function<void(const std::string& chatId, const Json& message)> onNuevoMensaje;
+  std::function<void()> irAlFinal;
+  std::function<void(const std::string& chatId, const std::string& messageId, const std::string& texto)>
+      explicarFallo;
+  std::function<void()> onSesionPerdida;
+  std::function<void(const std::string& texto)> onRecordingError;
+
+  // ---------------------------------------------------------------------
+  // Profile and server policies
+  // ---------------------------------------------------------------------
+
+  // The profile's id, else my id in the availability list.
+  std::optional<std::string> myUserId() const;
+  std::string profileName = "Ludrio L.";
+  const std::string& profileInfo() const { return _profileInfo; }
+  void setProfileInfo(std::string value);  // notifies
+  std::string profilePhone;
+  std::string profileUsername;
+  std::optional<std::string> profileAvatarUrl;
+  std::string profileAvatarChar = "L";
+  ColorArgb profileAvatarBackground = 0x26F79045;
+  ColorArgb profileAvatarColor = 0xFFF79045;
+  bool guardandoPerfil = false;
+  std::chrono::milliseconds deleteForEveryoneWindow{std::chrono::hours(48)};
+  std::chrono::milliseconds editMessageWindow{std::chrono::minutes(15)};
+  std::int64_t maxUploadBytes = 62914560;
+  bool usaColumnasPorEstado = false;
+  bool puedeRegistrarTrabajo = false;
+
+  // ---------------------------------------------------------------------
+  // Chat list: order, filters and marks
+  // ---------------------------------------------------------------------
+
+  static bool esFijado(const Json& chat);
+  static bool esArchivado(const Json& chat);
+  static bool tieneNoLeidos(const Json& chat);
+  // The identity under which the filter dialog keeps a person.
+  static std::string idDeContacto(const Json& contacto);
+
+  // Pointers into the chat list, valid until the list changes.
+  std::vector<const Json*> chatsEnOrden() const;
+  std::vector<const Json*> chatsDeLaLista() const;
+  // What the chat list shows: active filter and search applied.
+  std::vector<const Json*> chatsVisibles() const;
+  std::vector<const Json*> chatsArchivados() const;
+  int cantidadDeArchivados() const;
+  int cantidadDeFijados() const;
+  // The unread badge: chats not muted, not archived, with unread messages.
+  int chatsSinLeerParaAvisar() const;
+  bool chatSilenciado(const std::string& chatId) const;
+
+  std::vector<Json> chatFilters() const { return _chatFilters; }
+  std::optional<Json> filtroPropioActivo() const;
+  bool chatPasaFiltro(const Json& chat) const;
+  std::vector<std::string> clavesDeLaBarra() const;
+  std::string nombreDeFiltro(const std::string& clave) const;
+  Task<> refreshChatFilters();
+  // Each answers none on success, else the text to show.
+  Task<std::optional<std::string>> guardarBarraDeFiltros(std::vector<std::string> orden,
+                                                         std::set<std::string> borrar = {});
+  Task<std::optional<std::string>> crearFiltroDeChats(std::string nombre, std::vector<std::string> memberIds);
+  Task<std::optional<std::string>> editarFiltroDeChats(std::string id, std::string nombre,
+                                                       std::vector<std::string> memberIds);
+  Task<std::optional<std::string>> borrarFiltroDeChats(std::string id);
+
+  // Optimistic marks; each answers none on success, else the text to show.
+  Task<std::optional<std::string>> fijarChat(std::string chatId, bool valor);
+  Task<std::optional<std::string>> archivarChat(std::string chatId, bool valor);
+  Task<std::optional<std::string>> marcarNoLeido(std::string chatId, bool valor);
+  void muteChat(const std::string& chatId, bool valor);
+  void setActiveChatMuted(bool valor);
+
+  // ---------------------------------------------------------------------
+  // Opening chats and reading
+  // ---------------------------------------------------------------------
+
+  void openChat(const std::string& chatId);
+  // Makes a chat active without opening it (no read, no history load).
+  void selectChat(const std::string& chatId);
+  // Leaves the open chat pre-selected.
+  void cerrarChat();
+  // Sends every read mark waiting in a window, now.
+  void mandarLeidosPendientes();
+  // The application's foreground state; in the background nothing counts as
+  // read and the waiting read marks go out at once.
+  void appEnPrimerPlano(bool enPrimerPlano);
+
+  // ---------------------------------------------------------------------
+  // Availability and presence
+  // ---------------------------------------------------------------------
+
+  std::map<std::string, AvailabilityOption> availabilityByUser;
+  Task<> refreshAvailability();
+  void updateAvailabilityPeople(const std::vector<AvailabilityPerson>& personas);
+  std::optional<AvailabilityOption> availabilityOf(const std::optional<std::string>& userId) const;
+  std::optional<ColorArgb> availabilityColorOf(const std::optional<std::string>& userId) const;
+  std::optional<AvailabilityOption> myAvailability() const;
+  std::optional<ColorArgb> myAvailabilityColor() const;
+  std::optional<AvailabilityOption> availabilityForChat(const Json& chat) const;
+  std::optional<ColorArgb> availabilityColorForChat(const Json& chat) const;
+  AvailabilityOption shownAvailability(const AvailabilityPerson& persona) const;
+  // Whom a direct chat is with: none for groups and broadcasts.
+  std::optional<std::string> _availabilityUserIdForChat(const Json& chat) const;
+
+  // ---------------------------------------------------------------------
+  // Neighbouring state of the actions: blocking, stars, links, wallpapers
+  // ---------------------------------------------------------------------
+
+  bool estaBloqueado(const std::optional<std::string>& userId) const;
+  Task<> cargarBloqueados();
+  Task<> cargarDestacados();
+  // The active chat's access links, as last loaded.
+  std::vector<Json> chatLinks;
+  Task<> loadChatLinks();
+  // The task shown in the right panel, and its index in the active chat.
+  std::optional<Json> selectedMilestone;
+  std::optional<int> selectedMilestoneIndex;
+  // The messages marked in the active chat's feed.
+  SeleccionDeMensajes seleccion;
+  void clearMessageSelection();
+
+  // ---------------------------------------------------------------------
+  // Realtime: connection, events, history, resynchronisation
+  // ---------------------------------------------------------------------
+
+  // Loads a chat's history: the cache, then what the server has newer.
+  Task<> loadMessages(std::string chatId);
+  void stopTyping();
+
+  // ---------------------------------------------------------------------
+  // Sending
+  // ---------------------------------------------------------------------
+
+ private:
+  friend struct WorkspaceControllerTestAccess;
+
+  // A chat's ordered send turns, an attachment job, a history load in
+  // flight: defined with the operations that use them.
+  struct TurnoDeEnvio;
+  struct TrabajoDeAdjunto;
+  struct CargaDeHistoria;
+
+  // --- construction, notification and lookups (workspace_controller.cc) ---
+  bool conectado() const { return repository != nullptr; }
+  // Marks the running realtime frame quiet and tells the feed and the row of
+  // that chat that its messages changed.
+  void _avisarMensajeDe(const std::string& chatId);
+  Json* _chatPorId(const std::string& id);
+  const Json* _chatPorId(const std::string& id) const;
+  // Recomputes the preview tick and stores a copy of the chat; not awaited.
+  void _persistChat(const std::string& chatId);
+  void _olvidarEstadoDelChat(const std::string& chatId);
+  // Starts a store write; a failure is ignored.
+  static void _guardarSinEsperar(Task<> escritura);
+  // A chat map as the store keeps it: without its messages.
+  static Json copiaParaGuardar(const Json& chat);
+  static std::vector<Json> copiasParaGuardar(const std::vector<Json>& chats);
+
+  // --- start-up (workspace_controller_carga.cc) ---
+  Task<> _faseLocal();
+  Task<> _fasePerfil();
+  void _aplicarPerfil(const Json& perfil);
+  Task<> _faseDelServidor();
+  // Answers whether the contacts were replaced.
+  Task<bool> _traerContactos();
+  // Server chats keep the message lists held in memory; answers the chats
+  // whose history the server asks to reload (id and from-time).
+  std::vector<std::pair<std::string, std::int64_t>> _fusionarListaDeChats(std::vector<Json>& nuevos,
+                                                                          bool marcarVistos);
+  // Chats missing from a new server list leave the cache and their sync state.
+  void _olvidarChatsQueNoEstan(const std::vector<Json>& nuevos);
+  void _autoSeleccionarPrimerChat();
+  static std::vector<std::pair<std::string, std::int64_t>> _recargasNuevas(const std::vector<Json>& anteriores,
+                                                                          const std::vector<Json>& nuevos);
+  Task<> _recargarRetenidos(std::string chatId, std::int64_t desde);
+  void _reemplazarContactos(const std::vector<Json>& contactos);
+
+  // --- chat list (workspace_controller_lista_de_chats.cc) ---
+  void _sortChats();
+  void _volverATodosSiHaceFalta();
+  std::int64_t _idDeFiltroLocal();
+  struct CambioDeMarca;
+  Task<std::optional<std::string>> _cambiarMarca(std::string chatId, CambioDeMarca cambio);
+  Task<> _silenciarEnElServidor(std::string chatId, bool valor);
+
+  // --- reading (workspace_controller_lectura.cc) ---
+  bool _isViewingChat(const std::optional<std::string>& chatId) const;
+  void _marcarLeidoAgrupado(const std::string& chatId);
+  void _enviarLeido(const std::string& chatId);
+  static Task<> _marcarLeidoEnElServidor(std::shared_ptr<WorkspaceRepository> repo, std::string chatId);
+  void _fijarPrimerNoLeido(const std::string& chatId);
+  static bool _esAjenoVisible(const Json& message);
+  int _ajenosCargados(const Json& chat) const;
+  Task<> _cargarYPonerDivisor(std::string chatId);
+
+  // --- availability (workspace_controller_disponibilidad.cc) ---
+  Task<> _fetchAvailability();
+  bool _isOnline(const std::string& userId) const;
+  static std::optional<ColorArgb> _availabilityColor(const std::optional<AvailabilityOption>& opcion);
+
+  // --- blocking, stars, pins, links, wallpapers, boards, selection, voice ---
+  bool _filtraReaccionesPorBloqueo(const Json& chat) const;
+  bool _sinReaccionesDeBloqueados(Json& message, const Json& chat) const;
+  void _ocultarReaccionesDeBloqueados();
+  std::optional<Json> _mensajeEnMemoria(const std::string& chatId, const std::string& messageId) const;
+  // Puts a message map in place of the held one (cache too when connected)
+  // and notifies; nothing when either is gone.
+  void _reemplazarMensaje(const std::string& chatId, const std::string& messageId, Json message);
+  bool _ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
+                       std::optional<Json> message = std::nullopt,
+                       std::optional<std::int64_t> starredAt = std::nullopt);
+  bool _sacarDeDestacados(const std::string& messageId);
+  bool _desfijarSiEsElFijado(const std::string& chatId, const std::string& messageId);
+  void _ponerMensajeFijado(const std::string& chatId, const Json& pinnedMessage);
+  Task<> _hydrateWallpapers();
+  void _aplicarTableroAlChat(Json& chat, const TableroPorEstado& board, bool avisar = true);
+  void _podarSeleccion();
+  void _empezarGraciaDeVelocidad();
+  void _reiniciarGraciaDeVelocidad();
+
+  // --- realtime (events, history, resync) ---
+  void _initWebSocket();
+  void _sendTyping(const std::string& chatId, bool isTyping);
+  Task<> _cargarMensajes(std::string chatId);
+  Task<std::vector<Json>> _pedirDesde(std::string chatId, std::optional<std::int64_t> cursor);
+  // Stores a batch, then moves the sync marks; nothing past a failed step.
+  static Task<> _guardarTandaSincronizada(std::shared_ptr<LocalStore> store, std::string chatId,
+                                          std::vector<Json> tanda, std::optional<std::int64_t> masNuevo,
+                                          std::optional<std::int64_t> inicio);
+  // Fetches and merges what the server has after `desde` or the sync
+  // cursor, whichever is older.
+  Task<> _traerNuevos(std::string chatId, std::optional<std::int64_t> desde);
+  ReglasDeFusion _reglasDeFusion(const Json& chat) const;
+  bool _fusionarMensajes(const std::string& chatId, const std::vector<Json>& tanda, bool delDisco);
+
+  // --- sending ---
+
+  // ---------------------------------------------------------------------
+  // State
+  // ---------------------------------------------------------------------
+
+  // Construction.
+  const std::shared_ptr<WorkspaceRepository> repository;
+  const std::optional<std::string> deviceToken;
+  const std::shared_ptr<LocalStore> localStore;
+  Clock& _clock;
+  Alive _alive;
+
+  // Companions.
+  CadenaDeNotas _cadena;
+  std::unique_ptr<AudioService> _audio;
+  std::unique_ptr<AlOido> _alOido;
+  ScopedConnection _escuchaDeVelocidad;
+
+  // Session and connection.
+  std::unique_ptr<WebSocketClient> _wsClient;
+  ScopedConnection _wsSub;
+  CrearCliente _crearCliente;
+  bool _listos = false;
+  bool _hayDatosFrescos = false;
+  bool _disposed = false;
+  // The application is in the foreground; only then is a chat being read.
+  bool _enPrimerPlano = true;
+
+  // Newest answer wins, per kind of reload.
+  RespuestaMasNueva _pedidosDeChats;
+  RespuestaMasNueva _pedidosDeContactos;
+  RespuestaMasNueva _pedidosDeFiltros;
+  RespuestaMasNueva _pedidosDeBloqueados;
+  RespuestaMasNueva _pedidosDeEnlaces;
+
+  // Data. `_chats` and `_contacts` are filled once and then only changed in
+  // place.
+  std::vector<Json> _chats;
+  std::vector<Json> _contacts;
+  std::vector<Json> _chatFilters;
+  std::optional<std::vector<std::string>> _ordenDeLaBarra;
+
+  // View state behind the setters.
+  bool _chatElegido = false;
+  bool _showChatOnMobile = false;
+  bool _showRightPanelOnMobile = false;
+  std::string _leftPanelMode = "chats";
+  bool _showRightSidebar = false;
+  std::string _searchContactQuery;
+  std::string _chatSearchQuery;
+  std::string _chatFilter = "todos";
+  std::int64_t _ultimoIdDeFiltroLocal = 0;
+
+  // Read tracking: the 1 s window per chat and the chats read again in it.
+  VentanasDeLeido _ventanasDeLeido;
+
+  // Profile.
+  std::optional<std::string> _perfilId;
+  std::optional<std::string> _miIdDeDisponibilidad;
+  std::string _profileInfo;
+
+  // Availability.
+  std::set<std::string> _onlineUsers;
+  std::int64_t _availabilityVersion = 0;
+
+  // History synchronisation.
+  std::map<std::string, std::shared_ptr<CargaDeHistoria>> _cargasEnCurso;
+  std::set<std::string> _historiaCargada;
+  std::map<std::string, std::int64_t> _recargasPendientes;
+  std::set<std::string> _sinMasAnteriores;
+  std::set<std::string> _pidiendoAnteriores;
+  std::unordered_set<std::string> _quitadosLocalmente;
+
+  // Sending.
+  std::map<std::string, std::deque<std::shared_ptr<TurnoDeEnvio>>> _turnos;
+  std::map<std::string, std::shared_ptr<TrabajoDeAdjunto>> _envios;
+  std::map<std::string, Timer> _sendTimeouts;
+  std::deque<std::string> _confirmados;  // clientTempIds, oldest first
+  std::set<std::string> _verificando;
+  std::set<std::string> _reintentosManuales;
+  std::int64_t _ultimoMs = 0;
+  std::int64_t _secuenciaTemporal = 0;
+
+  // Typing.
+  std::map<std::string, std::string> _escribiendo;
+  std::map<std::string, Timer> _vencimientosDeEscritura;
+  std::optional<std::int64_t> _ultimoTypingEnviado;
+  Timer _typingStopTimer;
+  std::optional<std::string> _chatDondeEscribo;
+
+  // Notification machinery.
+  int _profundidadDeGrupo = 0;
+  bool _avisoPendiente = false;
+  bool _despachoSilencioso = false;
+
+  // Neighbouring state of the actions.
+  std::unordered_set<std::string> _bloqueados;
+  std::vector<MensajeDestacado> _destacados;  // newest first
+  bool _destacadosCargados = false;
+  bool _cargandoDestacados = false;
+  std::map<std::string, Json> _wallpapers;  // chat id, or "*" for every chat
+  // The playback-speed grace: its timer, and the note and chat it is for.
+  Timer _graciaDeVelocidad;
+  std::optional<std::string> _notaEnGracia;
+  std::optional<std::string> _chatEnGracia;
+};
+
+}  // namespace zavilo

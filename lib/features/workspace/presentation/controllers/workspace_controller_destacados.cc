@@ -1,0 +1,143 @@
+// The star and pin helpers that realtime events and the message actions
+// share: one message in memory read and replaced, a message starred or
+// unstarred with the starred list kept in step, and a chat's pin set or
+// cleared.
+
+#include <algorithm>
+#include <utility>
+
+#include "core/runtime/debug_log.h"
+#include "features/workspace/data/workspace_repository.h"
+#include "features/workspace/domain/models/mensaje_fijado.h"
+#include "features/workspace/presentation/controllers/fallos_de_accion.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+
+namespace {
+
+// The message entry with that id in a chat's list, or nullptr.
+Json* entradaDe(Json& chat, const std::string& messageId) {
+  const Json* mensajes = json::find(chat, "messages");
+  if (!mensajes || !mensajes->is_array()) return nullptr;
+  for (Json& message : chat["messages"]) {
+    const Json* id = json::find(message, "id");
+    if (id && id->is_string() && id->get_ref<const std::string&>() == messageId) return &message;
+  }
+  return nullptr;
+}
+
+bool esDestacado(const Json& message) { return json::flag(message, "starred"); }
+
+}  // namespace
+
+std::optional<Json> WorkspaceController::_mensajeEnMemoria(const std::string& chatId,
+                                                          const std::string& messageId) const {
+  Json* chat = const_cast<WorkspaceController*>(this)->_chatPorId(chatId);
+  Json* message = chat ? entradaDe(*chat, messageId) : nullptr;
+  return message ? std::optional<Json>(*message) : std::nullopt;
+}
+
+void WorkspaceController::_reemplazarMensaje(const std::string& chatId, const std::string& messageId,
+                                             Json message) {
+  Json* chat = _chatPorId(chatId);
+  Json* entrada = chat ? entradaDe(*chat, messageId) : nullptr;
+  if (!entrada) return;
+  *entrada = message;
+  if (conectado()) _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(message)));
+  notifyListeners();
+}
+
+bool WorkspaceController::_ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
+                                          std::optional<Json> message, std::optional<std::int64_t> starredAt) {
+  std::optional<Json> copia = _mensajeEnMemoria(chatId, messageId);
+  bool cambio = false;
+  if (copia && esDestacado(*copia) != starred) {
+    if (starred) {
+      (*copia)["starred"] = true;
+    } else {
+      copia->erase("starred");
+    }
+    _reemplazarMensaje(chatId, messageId, *copia);
+    cambio = true;
+  }
+  auto registro = std::find_if(_destacados.begin(), _destacados.end(),
+                               [&](const MensajeDestacado& destacado) { return destacado.messageId == messageId; });
+  if (!starred && registro != _destacados.end()) {
+    _destacados.erase(registro);
+    return true;
+  }
+  if (!starred || registro != _destacados.end()) return cambio;
+  std::optional<Json> fuente = message ? std::move(message) : std::move(copia);
+  if (!fuente) {
+    if (_destacadosCargados) spawn(cargarDestacados(), "[destacados] ");
+    return cambio;
+  }
+  const Json* chat = _chatPorId(chatId);
+  MensajeDestacado nuevo;
+  nuevo.messageId = messageId;
+  nuevo.chatId = chatId;
+  nuevo.chatName = chat ? json::text(*chat, "name") : "";
+  nuevo.isGroup = chat && json::flag(*chat, "isGroup");
+  nuevo.starredAt = starredAt ? *starredAt : _clock.nowMs();
+  nuevo.message = std::move(*fuente);
+  nuevo.message["starred"] = true;
+  _destacados.insert(_destacados.begin(), std::move(nuevo));
+  return true;
+}
+
+bool WorkspaceController::_sacarDeDestacados(const std::string& messageId) {
+  return std::erase_if(_destacados, [&](const MensajeDestacado& destacado) {
+           return destacado.messageId == messageId;
+         }) > 0;
+}
+
+bool WorkspaceController::_desfijarSiEsElFijado(const std::string& chatId, const std::string& messageId) {
+  const Json* chat = _chatPorId(chatId);
+  const Json* fijado = chat ? json::find(*chat, "pinnedMessage") : nullptr;
+  std::optional<MensajeFijado> pin = fijado ? MensajeFijado::fromMap(*fijado) : std::nullopt;
+  if (!pin || pin->messageId != messageId) return false;
+  _ponerMensajeFijado(chatId, Json());
+  return true;
+}
+
+void WorkspaceController::_ponerMensajeFijado(const std::string& chatId, const Json& pinnedMessage) {
+  Json* chat = _chatPorId(chatId);
+  if (!chat) return;
+  if (pinnedMessage.is_object()) {
+    (*chat)["pinnedMessage"] = pinnedMessage;
+  } else {
+    chat->erase("pinnedMessage");
+  }
+  _persistChat(chatId);
+}
+
+Task<> WorkspaceController::cargarDestacados() {
+  if (!conectado()) {
+    _destacadosCargados = true;
+    notifyListeners();
+    co_return;
+  }
+  if (_cargandoDestacados) co_return;
+  auto vivo = _alive.token();
+  auto repo = repository;
+  _cargandoDestacados = true;
+  notifyListeners();
+  try {
+    std::vector<Json> lista = co_await repo->misDestacados();
+    if (!vivo) co_return;
+    std::vector<MensajeDestacado> destacados;
+    for (const Json& entrada : lista) {
+      if (auto destacado = MensajeDestacado::fromMap(entrada)) destacados.push_back(std::move(*destacado));
+    }
+    _destacados = std::move(destacados);
+    _destacadosCargados = true;
+  } catch (...) {
+    debugLog("[destacados] ", "falló traer la lista: " + textoDelError(std::current_exception()));
+  }
+  if (!vivo) co_return;
+  _cargandoDestacados = false;
+  notifyListeners();
+}
+
+}  // namespace zavilo

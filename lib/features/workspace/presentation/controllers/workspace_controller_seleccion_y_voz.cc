@@ -1,0 +1,36 @@
+// What the controller's state half does with its companions: the message
+// selection kept to the messages still there, and the playback-speed grace
+// of the voice notes.
+
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+
+namespace {
+
+constexpr Millis kGraciaDeVelocidad{4500};
+
+}  // namespace
+
+void WorkspaceController::clearMessageSelection() { seleccion.limpiar(); }
+
+void WorkspaceController::_podarSeleccion() {
+  if (seleccion.activa()) seleccion.podar(json::list(activeChat(), "messages"));
+}
+
+void WorkspaceController::_empezarGraciaDeVelocidad() {
+  _graciaDeVelocidad.cancel();
+  _notaEnGracia.reset();
+  _chatEnGracia.reset();
+}
+
+void WorkspaceController::_reiniciarGraciaDeVelocidad() {
+  if (!_notaEnGracia || !_graciaDeVelocidad.isActive() || _disposed) return;
+  _graciaDeVelocidad = _clock.startTimer(kGraciaDeVelocidad, [this] {
+    _notaEnGracia.reset();
+    _chatEnGracia.reset();
+    notifyListeners();
+  });
+}
+
+}  // namespace zavilo

@@ -1,0 +1,141 @@
+#pragma once
+// A workspace repository whose answers the test decides. Every call the
+// controller makes is recorded with its arguments; a call answers at once
+// with what `respuestas` gives for its method (an empty answer when nothing
+// is set, an error when the function throws), or, while its method is held,
+// waits until the test answers it, in whatever order the test chooses. The
+// overview reads (`mobile()`) still go to the real client.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/network/api_exception.h"
+#include "features/workspace/data/workspace_repository.h"
+
+namespace zavilo::testing {
+
+class FakeRepository : public WorkspaceRepository {
+ public:
+  struct Llamada {
+    std::string metodo;
+    std::vector<std::string> args;
+    Completion<Json> fin;
+
+    void responder(Json valor = nullptr) { fin.resolve(std::move(valor)); }
+    void fallar(int status, std::string mensaje) {
+      fin.reject(std::make_exception_ptr(ApiException(status, std::move(mensaje))));
+    }
+  };
+
+  explicit FakeRepository(ApiClient& api) : WorkspaceRepository(api) {}
+
+  // What a method answers at once; it may throw to fail the call.
+  std::map<std::string, std::function<Json()>> respuestas;
+  // Methods whose calls wait for the test.
+  std::set<std::string> retenidos;
+  std::deque<std::shared_ptr<Llamada>> llamadas;
+
+  void responderSiempre(const std::string& metodo, Json valor) {
+    respuestas[metodo] = [valor] { return valor; };
+  }
+  void fallarSiempre(const std::string& metodo, int status, std::string mensaje) {
+    respuestas[metodo] = [status, mensaje]() -> Json { throw ApiException(status, mensaje); };
+  }
+  int cuantas(const std::string& metodo) const {
+    int n = 0;
+    for (const auto& llamada : llamadas) n += llamada->metodo == metodo ? 1 : 0;
+    return n;
+  }
+  // The calls of a method that wait for an answer, oldest first.
+  std::vector<std::shared_ptr<Llamada>> esperando(const std::string& metodo) const {
+    std::vector<std::shared_ptr<Llamada>> out;
+    for (const auto& llamada : llamadas) {
+      if (llamada->metodo == metodo && !llamada->fin.isDone()) out.push_back(llamada);
+    }
+    return out;
+  }
+
+  // The overrides are not coroutines: their arguments are recorded before
+  // any wait, and only the conversion of the answer waits.
+  Task<std::vector<Json>> fetchChats() override { return comoLista(pedir("fetchChats")); }
+  Task<> muteChat(std::string chatId, bool muted) override { return sinValor(pedir("muteChat", chatId, texto(muted))); }
+  Task<std::optional<std::int64_t>> pinChat(std::string chatId, bool pinned) override {
+    return comoEntero(pedir("pinChat", chatId, texto(pinned)));
+  }
+  Task<std::optional<std::int64_t>> archiveChat(std::string chatId, bool archived) override {
+    return comoEntero(pedir("archiveChat", chatId, texto(archived)));
+  }
+  Task<> markChatUnread(std::string chatId) override { return sinValor(pedir("markChatUnread", chatId)); }
+  Task<> markRead(std::string chatId) override { return sinValor(pedir("markRead", chatId)); }
+  Task<std::vector<Json>> fetchMessages(std::string chatId, int limit, std::optional<std::int64_t> before,
+                                        std::optional<std::int64_t> after) override {
+    return comoLista(pedir("fetchMessages", chatId, std::to_string(limit), before ? std::to_string(*before) : "-",
+                           after ? std::to_string(*after) : "-"));
+  }
+  Task<std::vector<Json>> misDestacados() override { return comoLista(pedir("misDestacados")); }
+  Task<Json> fetchMe() override { return pedir("fetchMe"); }
+  Task<std::vector<Json>> blockedUsers() override { return comoLista(pedir("blockedUsers")); }
+  Task<std::vector<Json>> fetchContacts() override { return comoLista(pedir("fetchContacts")); }
+  Task<std::vector<Json>> fetchChatFilters() override { return comoLista(pedir("fetchChatFilters")); }
+  Task<std::optional<std::vector<std::string>>> fetchChatFilterOrder() override {
+    return comoTextos(pedir("fetchChatFilterOrder"));
+  }
+  Task<Json> createChatFilter(std::string name, std::vector<std::string> memberIds) override {
+    return pedir("createChatFilter", name, json::dump(memberIds));
+  }
+  Task<Json> updateChatFilter(std::string filterId, std::string name, std::vector<std::string> memberIds) override {
+    return pedir("updateChatFilter", filterId, name, json::dump(memberIds));
+  }
+  Task<> deleteChatFilter(std::string filterId) override { return sinValor(pedir("deleteChatFilter", filterId)); }
+  Task<> saveChatFilterOrder(std::vector<std::string> orden) override {
+    return sinValor(pedir("saveChatFilterOrder", json::dump(orden)));
+  }
+  Task<std::vector<Json>> fetchChatLinks(std::string chatId) override {
+    return comoLista(pedir("fetchChatLinks", chatId));
+  }
+
+ private:
+  static std::string texto(bool valor) { return valor ? "true" : "false"; }
+  static Task<std::vector<Json>> comoLista(Task<Json> llamada) {
+    Json valor = co_await llamada;
+    co_return valor.is_array() ? valor.get<std::vector<Json>>() : std::vector<Json>{};
+  }
+  static Task<std::optional<std::int64_t>> comoEntero(Task<Json> llamada) {
+    Json valor = co_await llamada;
+    co_return json::asInteger(valor);
+  }
+  static Task<std::optional<std::vector<std::string>>> comoTextos(Task<Json> llamada) {
+    Json valor = co_await llamada;
+    if (!valor.is_array()) co_return std::nullopt;
+    co_return valor.get<std::vector<std::string>>();
+  }
+  static Task<> sinValor(Task<Json> llamada) { co_await llamada; }
+
+  // Not a coroutine: the argument list is built before any wait.
+  template <typename... Args>
+  Task<Json> pedir(std::string metodo, Args... args) {
+    return llamar(std::move(metodo), std::vector<std::string>{std::string(std::move(args))...});
+  }
+
+  Task<Json> llamar(std::string metodo, std::vector<std::string> args) {
+    auto llamada = std::make_shared<Llamada>();
+    llamada->metodo = metodo;
+    llamada->args = std::move(args);
+    llamadas.push_back(llamada);
+    if (!retenidos.contains(metodo)) {
+      llamada->fin.resolve(Json());
+      auto respuesta = respuestas.find(metodo);
+      Json valor = respuesta == respuestas.end() ? Json() : respuesta->second();
+      co_return valor;
+    }
+    Json valor = co_await llamada->fin.task();
+    co_return valor;
+  }
+};
+
+}  // namespace zavilo::testing
