@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/controllers/lista_de_chats.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace zavilo {
@@ -55,6 +57,8 @@ TEST(ListaDeChats, ANewPinIsAlwaysTheNewest) {
   EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", 10}}}, ahora), ahora);
   EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", ahora}}}, ahora), ahora + 1);
   EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", ahora + 7}}, Json{{"pinnedAt", 3}}}, ahora), ahora + 8);
+  const std::int64_t tope = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(momentoDeNuevoFijado({Json{{"pinnedAt", tope}}}, ahora), tope);
 }
 
 TEST(ListaDeChats, SearchMatchesNameAndTheReadableFormOfThePreview) {

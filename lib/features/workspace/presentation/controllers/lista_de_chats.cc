@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/controllers/lista_de_chats.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "features/workspace/domain/models/tolerant_reading.h"
@@ -72,7 +73,9 @@ std::int64_t momentoDeNuevoFijado(const std::vector<Json>& chats, std::int64_t a
     std::int64_t momento = momentoDeFijado(chat);
     if (!masNuevo || momento > *masNuevo) masNuevo = momento;
   }
-  return masNuevo && *masNuevo >= ahoraMs ? *masNuevo + 1 : ahoraMs;
+  if (!masNuevo || *masNuevo < ahoraMs) return ahoraMs;
+  // A server time at the top of the range cannot be passed; it is shared.
+  return *masNuevo < std::numeric_limits<std::int64_t>::max() ? *masNuevo + 1 : *masNuevo;
 }
 
 std::vector<std::string> clavesDeLaBarra(const std::vector<Json>& filtros,

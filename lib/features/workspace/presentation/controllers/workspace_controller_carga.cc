@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -319,7 +320,9 @@ Task<> WorkspaceController::_recargarRetenidos(std::string chatId, std::int64_t 
   if (!conectado()) co_return;
   auto vivo = _alive.token();
   auto store = localStore;
-  const std::int64_t cursor = desde - 1;
+  // One millisecond before, so that messages of that very millisecond come
+  // again; a server time at the very bottom of the range stays as it is.
+  const std::int64_t cursor = desde > std::numeric_limits<std::int64_t>::min() ? desde - 1 : desde;
   try {
     co_await store->retrocederCursorDeSync(chatId, cursor);
   } catch (...) {
