@@ -207,7 +207,11 @@ Task<> GrabadoraDeNotas::stopLockedToPreview() {
   if (!vivo) co_return;
   if (!path) path = grabacionPath_;
   isRecordingInline_ = bloqueada_ = false;
-  const std::int64_t bytes = path ? co_await audio_.tamanioGrabacion(*path) : -1;
+  std::int64_t bytes = -1;
+  if (path) {
+    Task<std::int64_t> medida = audio_.tamanioGrabacion(*path);
+    bytes = co_await medida;
+  }
   if (!vivo) co_return;
   if (bytes < kMinimoDeBytes) {
     previewPath_.reset();
@@ -227,7 +231,8 @@ Task<> GrabadoraDeNotas::playPreview() {
   if (!previewPath_) co_return;
   const std::string path = *previewPath_;
   try {
-    co_await audio_.playUrl(path, path);
+    Task<bool> reproduccion = audio_.playUrl(path, path);
+    co_await reproduccion;
   } catch (...) {
   }
 }
@@ -269,7 +274,8 @@ Task<std::optional<std::string>> GrabadoraDeNotas::terminarGrabacion() {
     debugLog("[VOZ] ", "path NULL → no se envía");
     co_return std::nullopt;
   }
-  const std::int64_t bytes = co_await audio_.tamanioGrabacion(*path);
+  Task<std::int64_t> medida = audio_.tamanioGrabacion(*path);
+  const std::int64_t bytes = co_await medida;
   debugLog("[VOZ] ", "archivo path=" + *path + " length=" + std::to_string(bytes) + " bytes");
   if (!vivo) co_return std::nullopt;
   if (bytes >= kMinimoDeBytes) co_return path;
@@ -279,7 +285,9 @@ Task<std::optional<std::string>> GrabadoraDeNotas::terminarGrabacion() {
 }
 
 Task<> GrabadoraDeNotas::descartarArchivo(std::optional<std::string> path) {
-  if (path) co_await audio_.borrarGrabacion(*path);
+  if (!path) co_return;
+  Task<> borrado = audio_.borrarGrabacion(*path);
+  co_await borrado;
 }
 
 }  // namespace zavilo

@@ -37,6 +37,7 @@
 #include "core/utils/json.h"
 #include "features/workspace/data/local/local_store.h"
 #include "features/workspace/domain/models/availability.h"
+#include "features/workspace/domain/models/causa_de_fallo.h"
 #include "features/workspace/domain/models/mensaje_destacado.h"
 #include "features/workspace/domain/models/tablero_por_estado.h"
 #include "features/multimedia/services/al_oido.h"
@@ -44,6 +45,9 @@
 #include "features/multimedia/services/sonido_de_transicion.h"
 #include "features/workspace/presentation/controllers/aviso_fino.h"
 #include "features/workspace/presentation/controllers/cadena_de_notas.h"
+#include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
+#include "features/workspace/presentation/controllers/envio/ids_temporales.h"
+#include "features/workspace/presentation/controllers/grabadora_de_notas.h"
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
@@ -52,6 +56,10 @@
 namespace zavilo {
 
 class WorkspaceRepository;
+struct Evento;
+struct NuevaEncuesta;
+struct TamanoDeImagen;
+struct Ubicacion;
 struct ReglasDeFusion;
 struct WorkspaceControllerTestAccess;
 
@@ -318,13 +326,79 @@ class WorkspaceController : public Notifier {
   // ---------------------------------------------------------------------
   // Sending
   // ---------------------------------------------------------------------
+  // Every send appends a pending copy to its chat at once. In connected mode
+  // the message then leaves through the chat's ordered send queue and is
+  // confirmed within 12 s of being handed to the socket, or shown failed.
+
+  // The message being answered, as the composer shows it.
+  std::optional<Json> replyingTo;
+  void startReply(Json message);
+  void cancelReply();
+
+  void sendMessage(const std::string& text, const std::vector<std::string>& mentionIds = {});
+  void sendPoll(const NuevaEncuesta& encuesta);
+  void enviarEvento(const Evento& evento);
+  void enviarUbicacion(const Ubicacion& ubicacion);
+  // One message per contact map ("id", "name"; "username", "avatarUrl" and
+  // "phone" when known).
+  void compartirContactos(const std::vector<Json>& contactos);
+  void sendSticker(const std::string& mediaUrl);
+
+  // Attachments take their place in the queue first, then upload.
+  void sendImageMessage(std::vector<std::uint8_t> bytes, const std::string& fileName, const std::string& caption);
+  void addScreenshotMessage(std::vector<std::uint8_t> bytes);
+  // `sizeText` as people read it ("1,5 MB").
+  void sendFileMessage(const std::string& name, const std::string& sizeText, std::vector<std::uint8_t> bytes);
+  // Both end when the upload has finished or failed.
+  Task<> sendVideoFile(std::string path, std::string name, std::string caption,
+                       std::optional<std::int64_t> recorteDesdeMs = std::nullopt,
+                       std::optional<std::int64_t> recorteHastaMs = std::nullopt);
+  Task<> enviarArchivoDeAudio(std::string name, std::string path, std::int64_t seconds);
+  // A picked file above the server's limit becomes a failed message instead
+  // of a send; true then.
+  bool avisarSiNoEntra(const std::string& name, std::int64_t bytes);
+
+  // The feed's controls on the open chat's unsent messages.
+  void reintentarOExplicar(const std::string& id);
+  void retrySend(const std::string& id);
+  void cancelarEnvio(const std::string& id);
+  void quitarMensajeNoEnviado(const std::string& id);
+  static bool esNoEnviado(const Json& message);
+  std::optional<std::string> fraseDeFalloDeMensaje(const std::string& id) const;
+  // Whether there is internet at all, asked before explaining a server that
+  // did not answer; none asks the DNS for the API host.
+  std::function<Task<std::optional<bool>>()> consultarInternet;
+
+  // Forwarding: copies keep their media paths, nothing is uploaded again.
+  static Json forwardContent(const Json& message);
+  void forwardMessageTo(const std::string& chatId, const Json& message);
+  // Answers how many messages were selected.
+  int forwardSelectedToMany(const std::vector<std::string>& chatIds);
+
+  // Voice notes from the composer's microphone button; the screen reads
+  // the recorder's state through `grabacion`.
+  const GrabadoraDeNotas& grabacion() const { return _grabadora; }
+  void startInlineRecording();
+  void updateInlineRecordingDrag(double dx);
+  void updateInlineRecordingDragY(double dy);
+  GrabadoraDeNotas::FinDeToma stopInlineRecording();
+  GrabadoraDeNotas::FinDeToma cancelInlineRecording();
+  Task<> discardRecording();
+  Task<> cancelLockedRecording();
+  Task<> stopLockedToPreview();
+  Task<> playPreview();
+  Task<> discardPreview();
+  Task<> sendPreview();
+  // After a release with a length, connected mode.
+  Task<> sendRecordedAudio(int seconds);
+  // The demo workspace's note, with a simulated upload.
+  void sendAudioMessage(int seconds, const std::string& name);
 
  private:
   friend struct WorkspaceControllerTestAccess;
 
   // A chat's ordered send turns, an attachment job, a history load in
   // flight: defined with the operations that use them.
-  struct TurnoDeEnvio;
   struct TrabajoDeAdjunto;
   struct CargaDeHistoria;
 
@@ -421,7 +495,49 @@ class WorkspaceController : public Notifier {
   ReglasDeFusion _reglasDeFusion(const Json& chat) const;
   bool _fusionarMensajes(const std::string& chatId, const std::vector<Json>& tanda, bool delDisco);
 
-  // --- sending ---
+  // --- sending (workspace_controller_envio.cc, _adjuntos, _fallos,
+  // _reenvio, _voz) ---
+  Json* _mensajePorId(const std::string& chatId, const std::string& id);
+  const Json* _primeroDelChatAbierto(const std::string& id) const;
+  void _agregarPendiente(Json& chat, Json copia);
+  void _irAlFinal();
+  void _reservarTurno(const std::string& chatId, const std::string& id);
+  void _mandarEnOrden(const std::string& chatId, const std::string& id, Json sobre);
+  void _soltarTurno(const std::string& chatId, const std::string& id);
+  void _despacharTurnos(const std::string& chatId);
+  void _armSendTimeout(const std::string& chatId, const std::string& id);
+  void _alVencerConfirmacion(const std::string& chatId, const std::string& id);
+  void _marcarActividad(Json& chat, const std::string& preview);
+  std::int64_t _ahoraMonotono();
+  std::optional<Json> _tomarRespuesta();
+  void _devolverRespuesta(std::optional<Json> reply);
+  void _difundirEnDemo(const std::string& chatId, const std::string& text);
+  void _enviarEstructurado(const std::string& chatId, Json copia, const std::string& preview, Json payload);
+
+  void _sendImageFromBytes(std::vector<std::uint8_t> bytes, const std::string& fileName, const std::string& preview,
+                           const std::string& text);
+  Task<> _medirFoto(std::string chatId, std::string id, std::vector<std::uint8_t> bytes,
+                    std::shared_ptr<std::optional<TamanoDeImagen>> medida);
+  Task<> _enviarAudio(std::string chatId, std::optional<Json> reply, std::string text, std::string path,
+                      std::int64_t seconds, std::string nombreDeSubida);
+  Task<> _enviarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo);
+  Task<bool> _subirYMandarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo);
+  void _setUploadProgress(TrabajoDeAdjunto& trabajo, double fraccion);
+  void _adjuntoDeDemo(Json copia, const std::string& preview, Millis periodo, std::string textoDelSocket, double paso);
+  void _simulateUpload(Millis periodo, const std::string& id, std::string textoDelSocket, double paso);
+
+  void _marcarFallido(const std::string& chatId, const std::string& id, std::optional<FalloDeEnvio> fallo = std::nullopt,
+                      std::optional<CausaDeFallo> causa = std::nullopt, std::optional<std::string> motivo = std::nullopt);
+  void _guardarNoEnviado(const std::string& chatId, const Json& message);
+  void _anunciarFallo(const std::string& chatId, const Json& message);
+  Task<> _anunciarTrasConsultar(std::string chatId, std::string id);
+  void _avisarFallo(const std::string& chatId, const std::string& id);
+  void _reenviar(const std::string& chatId, const std::string& id);
+  Task<> _verificarYReintentar(std::string chatId, std::string id);
+  std::optional<std::int64_t> _desdeParaVerificar(const std::string& chatId, const std::string& id) const;
+  void _reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar);
+  std::shared_ptr<TrabajoDeAdjunto> _envioDesdeElMensaje(const std::string& chatId, const Json& message) const;
+
 
   // ---------------------------------------------------------------------
   // State
@@ -496,14 +612,21 @@ class WorkspaceController : public Notifier {
   std::unordered_set<std::string> _quitadosLocalmente;
 
   // Sending.
-  std::map<std::string, std::deque<std::shared_ptr<TurnoDeEnvio>>> _turnos;
+  ColaDeEnvios _turnos;
   std::map<std::string, std::shared_ptr<TrabajoDeAdjunto>> _envios;
   std::map<std::string, Timer> _sendTimeouts;
   std::deque<std::string> _confirmados;  // clientTempIds, oldest first
   std::set<std::string> _verificando;
   std::set<std::string> _reintentosManuales;
   std::int64_t _ultimoMs = 0;
-  std::int64_t _secuenciaTemporal = 0;
+  IdsTemporales _idsTemporales{_clock};
+  // The demo workspace's simulated uploads.
+  std::vector<std::shared_ptr<Timer>> _subidasSimuladas;
+  GrabadoraDeNotas _grabadora{*_audio, _clock, repository != nullptr,
+                              {[this] { notifyListeners(); },
+                               [this](const std::string& texto) {
+                                 if (onRecordingError) onRecordingError(texto);
+                               }}};
 
   // Typing.
   std::map<std::string, std::string> _escribiendo;

@@ -24,6 +24,10 @@ void respuesta(Json& copia, const EnvioLocal& envio) {
 
 }  // namespace
 
+std::optional<std::string> idRespondido(const EnvioLocal& envio) {
+  return envio.replyTo ? json::optionalText(*envio.replyTo, "id") : std::nullopt;
+}
+
 Json copiaDeTexto(const EnvioLocal& envio, const std::string& text, const std::vector<std::string>& mentions) {
   Json copia = cabeza(envio.id, text, "user");
   ahoraYMio(copia);

@@ -20,6 +20,9 @@ struct EnvioLocal {
   bool conectado = true;
 };
 
+// The id the envelope names as "replyToId": the reply's "id".
+std::optional<std::string> idRespondido(const EnvioLocal& envio);
+
 // "id", "sender" "Tú", "text", "type" "user", "time" "Ahora", "isMe",
 // "status"?, "mentions" when not empty, "replyTo"?
 Json copiaDeTexto(const EnvioLocal& envio, const std::string& text, const std::vector<std::string>& mentions);
