@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zavilo {
 namespace {
 
@@ -29,6 +31,7 @@ struct MatchCase {
   Json local;
   Json server;
   bool expected;
+  friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EsLaCopiaDelServer : public ::testing::TestWithParam<MatchCase> {};

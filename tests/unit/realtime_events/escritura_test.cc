@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/manual_clock.h"
 
 namespace zavilo {
@@ -72,6 +74,7 @@ struct LabelCase {
   const char* name;
   Json payload;
   std::optional<std::string> label;
+  friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TypingLabels : public EscrituraTest, public ::testing::WithParamInterface<LabelCase> {};

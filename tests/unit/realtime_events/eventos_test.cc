@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "features/workspace/presentation/controllers/eventos_de_chat.h"
 #include "features/workspace/presentation/controllers/eventos_de_mensaje.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
@@ -16,6 +18,7 @@ struct EnvelopeCase {
   const char* text;
   bool read;
   std::string type;
+  friend void PrintTo(const EnvelopeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeerSobre : public ::testing::TestWithParam<EnvelopeCase> {};
@@ -23,7 +26,9 @@ class LeerSobre : public ::testing::TestWithParam<EnvelopeCase> {};
 TEST_P(LeerSobre, ReadsOrDrops) {
   auto sobre = leerSobre(GetParam().text);
   EXPECT_EQ(sobre.has_value(), GetParam().read);
-  if (sobre) EXPECT_EQ(sobre->type, GetParam().type);
+  if (sobre) {
+    EXPECT_EQ(sobre->type, GetParam().type);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,6 +84,7 @@ struct ChangeCase {
   Json nuevo;
   bool reactionsOnly;
   bool attendanceOnly;
+  friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChangeTests : public ::testing::TestWithParam<ChangeCase> {};
@@ -119,6 +125,7 @@ struct ReceiptCase {
   std::string before;
   MessageStatus receipt;
   std::string after;
+  friend void PrintTo(const ReceiptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Receipts : public ::testing::TestWithParam<ReceiptCase> {};
@@ -213,6 +220,7 @@ struct MarkCase {
   bool viendo;
   bool applied;
   Json expected;
+  friend void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Marks : public ::testing::TestWithParam<MarkCase> {};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/config/api_config.h"
 #include "core/network/web_socket_client.h"
 #include "fake_server/fake_workspace_server.h"
@@ -48,6 +50,7 @@ struct EventCase {
   std::function<void(FakeEvents&)> act;
   const char* type;
   const char* chatId;  // nullptr: none
+  friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EachEvent : public FakeEventsTest, public ::testing::WithParamInterface<EventCase> {};

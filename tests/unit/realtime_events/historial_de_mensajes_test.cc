@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 #include "support/task_outcome.h"
@@ -26,6 +28,7 @@ struct PositionCase {
   Json list;
   std::optional<std::int64_t> at;
   std::size_t expected;
+  friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PosicionCronologica : public ::testing::TestWithParam<PositionCase> {};
@@ -108,6 +111,7 @@ struct DiskCase {
   Json stored;
   std::string status;
   std::optional<std::string> codigo;
+  friend void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StoredCopies : public ::testing::TestWithParam<DiskCase> {};

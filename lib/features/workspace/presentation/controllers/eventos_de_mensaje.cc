@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "features/workspace/domain/models/vista_previa.h"
+#include "features/workspace/presentation/controllers/historial_de_mensajes.h"
 
 namespace zavilo {
 namespace {
@@ -17,6 +18,22 @@ Json sinAsistencia(const Json& message) {
   Json copy = message;
   if (auto event = copy.find("event"); event != copy.end() && event->is_object()) event->erase("attendance");
   return copy;
+}
+
+// Whether the id under `key` is one of `ids`; a text id is looked up as it
+// is, any other kind in its text form.
+bool nombrado(const IdsDeMensaje& ids, const Json& map, const char* key) {
+  const Json* id = json::find(map, key);
+  if (!id) return false;
+  if (id->is_string()) return ids.contains(id->get_ref<const std::string&>());
+  const auto text = json::asText(*id);
+  return text && ids.contains(*text);
+}
+
+// The same for a message's own id, read in place.
+bool nombrado(const IdsDeMensaje& ids, const Json& message) {
+  if (const std::string* id = idEnSuLugar(message)) return ids.contains(*id);
+  return nombrado(ids, message, "id");
 }
 
 MessageStatus estadoDe(const Json& map, const char* key) {
@@ -45,31 +62,34 @@ bool soloCambioLaAsistencia(const Json& held, const Json& nuevo) {
   return json::deepEqual(sinAsistencia(held), sinAsistencia(nuevo));
 }
 
-std::unordered_set<std::string> idsDeAcuse(const Json& payload) {
-  std::unordered_set<std::string> ids;
+IdsDeMensaje idsDeAcuse(const Json& payload) {
+  IdsDeMensaje ids;
   for (const Json& id : json::list(payload, "messageIds")) {
     if (auto text = json::asText(id)) ids.insert(std::move(*text));
   }
   return ids;
 }
 
-bool aplicarAcuse(Json& chat, const std::unordered_set<std::string>& ids, MessageStatus status,
+bool aplicarAcuse(Json& chat, const IdsDeMensaje& ids, MessageStatus status,
                   const std::function<void(const Json& message)>& alSubir) {
   if (ids.empty() || !chat.is_object()) return false;
   const int nuevo = rank(status);
   bool cambio = false;
   if (auto messages = chat.find("messages"); messages != chat.end() && messages->is_array()) {
-    for (Json& message : *messages) {
-      const Json* id = json::find(message, "id");
-      const auto text = id ? json::asText(*id) : std::nullopt;
-      if (!text || !ids.contains(*text) || rank(estadoDe(message, "status")) >= nuevo) continue;
+    // Receipts name recent messages: the walk goes from the newest back and
+    // ends once every id was seen (ids are unique in a chat's list).
+    std::size_t vistos = 0;
+    for (auto it = messages->rbegin(); it != messages->rend() && vistos < ids.size(); ++it) {
+      Json& message = *it;
+      if (!nombrado(ids, message)) continue;
+      ++vistos;
+      if (rank(estadoDe(message, "status")) >= nuevo) continue;
       message["status"] = std::string(wireCode(status));
       cambio = true;
       if (alSubir) alSubir(message);
     }
   }
-  const auto ultimo = json::optionalText(chat, "lastMessageId");
-  if (json::flag(chat, "lastMessageIsMine") && ultimo && ids.contains(*ultimo) &&
+  if (json::flag(chat, "lastMessageIsMine") && nombrado(ids, chat, "lastMessageId") &&
       rank(estadoDe(chat, "lastMessageStatus")) < nuevo) {
     chat["lastMessageStatus"] = std::string(wireCode(status));
     cambio = true;
@@ -85,7 +105,10 @@ Json avisoDeAcuse(const std::string& chatId, const Json& payload) {
       if (auto text = json::asText(id)) ids.push_back(std::move(*text));
     }
   }
-  return Json{{"chatId", chatId}, {"messageIds", std::move(ids)}};
+  Json aviso = Json::object();
+  aviso["chatId"] = chatId;
+  aviso["messageIds"] = std::move(ids);
+  return aviso;
 }
 
 }  // namespace zavilo

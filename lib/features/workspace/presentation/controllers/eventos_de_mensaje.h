@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
-#include <unordered_set>
 
 #include "core/utils/json.h"
 #include "features/workspace/domain/models/message_status.h"
@@ -25,14 +25,17 @@ bool soloCambiaronLasReacciones(const Json& held, const Json& nuevo);
 // Whether two copies of an event message differ at most in its attendance.
 bool soloCambioLaAsistencia(const Json& held, const Json& nuevo);
 
+// Message ids, looked up without copying the id being tested.
+using IdsDeMensaje = std::set<std::string, std::less<>>;
+
 // The "messageIds" of a receipt payload as texts; empty when there are none.
-std::unordered_set<std::string> idsDeAcuse(const Json& payload);
+IdsDeMensaje idsDeAcuse(const Json& payload);
 
 // Raises to `status` every held message named in `ids`, and the chat's
 // preview tick when its last message is mine and named; a receipt never
 // lowers a status. `alSubir` gets each raised message. Answers whether
 // anything was raised.
-bool aplicarAcuse(Json& chat, const std::unordered_set<std::string>& ids, MessageStatus status,
+bool aplicarAcuse(Json& chat, const IdsDeMensaje& ids, MessageStatus status,
                   const std::function<void(const Json& message)>& alSubir);
 
 // The notice the message-information view listens to:

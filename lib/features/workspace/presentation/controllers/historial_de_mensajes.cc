@@ -33,6 +33,16 @@ std::optional<std::int64_t> extremoDe(const std::vector<Json>& tanda, Better bet
 
 }  // namespace
 
+const std::string* idEnSuLugar(const Json& map) {
+  if (!map.is_object()) return nullptr;
+  // "id" leads almost every chat and message map, so a plain walk finds it
+  // first.
+  for (const auto& [clave, valor] : map.get_ref<const Json::object_t&>()) {
+    if (clave == "id") return valor.is_string() ? &valor.get_ref<const std::string&>() : nullptr;
+  }
+  return nullptr;
+}
+
 std::size_t posicionCronologica(const Json& lista, std::optional<std::int64_t> t) {
   if (!lista.is_array()) return 0;
   std::size_t posicion = lista.size();

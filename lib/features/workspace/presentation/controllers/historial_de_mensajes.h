@@ -26,6 +26,10 @@ inline constexpr int kPaginaDeHistoria = 50;
 // never before a failed copy. No time means the end.
 std::size_t posicionCronologica(const Json& lista, std::optional<std::int64_t> t);
 
+// The "id" of a chat or message map when it is a text, read in place: the
+// lists are searched by id on every event, so the id is never copied for it.
+const std::string* idEnSuLugar(const Json& map);
+
 // Deep equality of JSON-like values: 1 equals 1.0, maps regardless of order.
 inline bool igualProfundo(const Json& a, const Json& b) { return json::deepEqual(a, b); }
 

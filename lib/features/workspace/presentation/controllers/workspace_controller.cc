@@ -12,6 +12,7 @@
 #include "features/workspace/data/mock_workspace_data.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/domain/models/vista_previa_de_chat.h"
+#include "features/workspace/presentation/controllers/historial_de_mensajes.h"
 
 namespace zavilo {
 
@@ -73,8 +74,7 @@ void WorkspaceController::dispose() {
   seleccion.dispose();
   avisoReproduccion.dispose();
   mandarLeidosPendientes();
-  _typingStopTimer.cancel();
-  _vencimientosDeEscritura.clear();
+  _escritura.cerrar();
   _wsSub.disconnect();
   if (_wsClient) _wsClient->disconnect();
   _graciaDeVelocidad.cancel();
@@ -144,8 +144,8 @@ Json* WorkspaceController::_chatPorId(const std::string& id) {
 
 const Json* WorkspaceController::_chatPorId(const std::string& id) const {
   for (const Json& chat : _chats) {
-    const Json* chatId = json::find(chat, "id");
-    if (chatId && chatId->is_string() && chatId->get_ref<const std::string&>() == id) return &chat;
+    const std::string* chatId = idEnSuLugar(chat);
+    if (chatId && *chatId == id) return &chat;
   }
   return nullptr;
 }
@@ -172,8 +172,13 @@ void WorkspaceController::_persistChat(const std::string& chatId) {
 Json WorkspaceController::copiaParaGuardar(const Json& chat) {
   // The store never keeps a chat's messages, so they are not copied.
   Json copia = Json::object();
-  for (const auto& [clave, valor] : chat.items()) {
-    if (clave != "messages") copia[clave] = valor;
+  if (!chat.is_object()) return copia;
+  // Keys are unique already: appended in order, none is looked up.
+  auto& destino = copia.get_ref<Json::object_t&>();
+  const auto& origen = chat.get_ref<const Json::object_t&>();
+  destino.reserve(origen.size());
+  for (const auto& par : origen) {
+    if (par.first != "messages") destino.emplace_back(par.first, par.second);
   }
   return copia;
 }

@@ -39,6 +39,7 @@
 #include "features/workspace/domain/models/availability.h"
 #include "features/workspace/domain/models/causa_de_fallo.h"
 #include "features/workspace/domain/models/mensaje_destacado.h"
+#include "features/workspace/domain/models/message_status.h"
 #include "features/workspace/domain/models/tablero_por_estado.h"
 #include "features/multimedia/services/al_oido.h"
 #include "features/multimedia/services/audio_service.h"
@@ -48,9 +49,12 @@
 #include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
 #include "features/workspace/presentation/controllers/envio/ids_temporales.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
+#include "features/workspace/presentation/controllers/confirmacion_de_envios.h"
+#include "features/workspace/presentation/controllers/escritura.h"
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
 #include "features/workspace/presentation/controllers/ventanas_de_leido.h"
 
 namespace zavilo {
@@ -321,7 +325,23 @@ class WorkspaceController : public Notifier {
 
   // Loads a chat's history: the cache, then what the server has newer.
   Task<> loadMessages(std::string chatId);
+  // Pages in older messages, from the cache's contiguous range before the
+  // server; answers whether any were added.
+  Task<bool> cargarAnteriores(std::string chatId);
+  bool cargandoAnteriores(const std::string& chatId) const { return _pidiendoAnteriores.contains(chatId); }
+  bool hayMasAnteriores(const std::string& chatId) const { return !_sinMasAnteriores.contains(chatId); }
+  // Pages back until the message is in memory; answers whether it is.
+  Task<bool> traerHastaMensaje(std::string chatId, std::string messageId);
+
+  // The active chat's composer changed and is not blank: typing is
+  // announced at most every 3 s, and stopped 4 s after the last call.
+  void notifyTyping();
   void stopTyping();
+  // Who is typing in the active chat, or in a chat.
+  std::optional<std::string> activeTypingLabel() const { return _escritura.etiquetaDe(activeChatId); }
+  std::optional<std::string> typingLabelFor(const std::string& chatId) const { return _escritura.etiquetaDe(chatId); }
+  // Whether the message's "mentions" name the user.
+  bool mensajeMeMenciona(const Json& message) const;
 
   // ---------------------------------------------------------------------
   // Sending
@@ -495,6 +515,78 @@ class WorkspaceController : public Notifier {
   ReglasDeFusion _reglasDeFusion(const Json& chat) const;
   bool _fusionarMensajes(const std::string& chatId, const std::vector<Json>& tanda, bool delDisco);
 
+  // The socket's reconnection and revocation, and every frame it receives
+  // (workspace_controller_tiempo_real.cc).
+  void _escucharSocket();
+  // Applies one frame in one batch: one full notification at its end unless
+  // a handler marked it quiet and the connection did not change.
+  void _despacharSobre(const std::function<void()>& accion);
+  void _handleWsEnvelope(const std::string& texto);
+  void _handleLegacyString(const std::string& texto);
+  void _alRevocarseLaSesion();
+  // An event handler; answers whether the chat is still written afterwards.
+  using ManejadorDeEvento = bool (WorkspaceController::*)(const SobreDeTiempoReal& sobre);
+  static ManejadorDeEvento _manejadorDe(std::string_view type);
+
+  // Message events (workspace_controller_eventos.cc).
+  bool _alLlegarMensaje(const SobreDeTiempoReal& sobre);
+  bool _alConfirmarseEco(Json& chat, std::size_t pendiente, const std::string& tempId, Json mensaje);
+  bool _alRechazarseMensaje(const SobreDeTiempoReal& sobre);
+  bool _alActualizarseMensaje(const SobreDeTiempoReal& sobre);
+  Task<> _traerChatDesconocido(std::string chatId);
+  // The send of a temporary id is confirmed: its timer and its job end, and
+  // the id is remembered so a late echo is not shown twice.
+  void _confirmarEnvio(const std::string& tempId, std::string serverId);
+  bool _reconciliarPendientes(const std::string& chatId, const std::vector<Json>& tanda);
+  void _precargarAudio(const Json& message) const;
+  void _precargarAudiosDe(const std::string& chatId) const;
+
+  // Receipts, read sync, typing and presence (workspace_controller_eventos.cc).
+  bool _alEntregarse(const SobreDeTiempoReal& sobre);
+  bool _alLeerse(const SobreDeTiempoReal& sobre);
+  bool _alAcusarse(const SobreDeTiempoReal& sobre);
+  // Answers whether a status was raised.
+  bool _applyReceipt(const std::optional<std::string>& chatId, const Json& payload, MessageStatus status);
+  void _avisarAcuse(const std::optional<std::string>& chatId, const Json& payload);
+  bool _alLeerseEnOtroLado(const SobreDeTiempoReal& sobre);
+  bool _alEscribir(const SobreDeTiempoReal& sobre);
+  bool _alCambiarPresencia(const SobreDeTiempoReal& sobre);
+
+  // Chat, board, link and availability events
+  // (workspace_controller_eventos_de_chat.cc).
+  bool _alActualizarseChat(const SobreDeTiempoReal& sobre);
+  bool _alQuitarseChat(const SobreDeTiempoReal& sobre);
+  bool _alFijarseChat(const SobreDeTiempoReal& sobre);
+  bool _alFijarseMensaje(const SobreDeTiempoReal& sobre);
+  bool _aplicarArchivoOMarcaRemota(const SobreDeTiempoReal& sobre);
+  bool _alCambiarFiltros(const SobreDeTiempoReal& sobre);
+  bool _aplicarDestacadoRemoto(const SobreDeTiempoReal& sobre);
+  bool _alActualizarseTarea(const SobreDeTiempoReal& sobre);
+  bool _alActualizarseEtiqueta(const SobreDeTiempoReal& sobre);
+  bool _alBorrarseEtiqueta(const SobreDeTiempoReal& sobre);
+  bool _alReordenarseTablero(const SobreDeTiempoReal& sobre);
+  bool _alCambiarColumnas(const SobreDeTiempoReal& sobre);
+  bool _alCambiarPresenciaDeEnlace(const SobreDeTiempoReal& sobre);
+  bool _alCerrarseEnlace(const SobreDeTiempoReal& sobre);
+  bool _alCambiarDisponibilidad(const SobreDeTiempoReal& sobre);
+  // The chat of an event, when it names one that is in memory.
+  Json* _chatDelSobre(const SobreDeTiempoReal& sobre);
+  // The chat list sorted again after the time of one chat (in memory)
+  // changed: that chat alone moves when the others are in order, which is
+  // what sorting would do.
+  void _reubicarChat(const Json& chat);
+
+  // Older history (workspace_controller_anteriores.cc).
+  struct TandaAgregada {
+    bool agrego = false;  // messages were added
+    bool avanzo = false;  // the contiguous start moved down without adding anything
+  };
+  Task<bool> _cargarAnteriores(std::string chatId, int pasadas);
+  Task<TandaAgregada> _unaTandaAnterior(std::string chatId);
+
+  // After a reconnection (workspace_controller_resync.cc).
+  Task<> _resincronizarTrasReconectar();
+
   // --- sending (workspace_controller_envio.cc, _adjuntos, _fallos,
   // _reenvio, _voz) ---
   Json* _mensajePorId(const std::string& chatId, const std::string& id);
@@ -537,7 +629,6 @@ class WorkspaceController : public Notifier {
   std::optional<std::int64_t> _desdeParaVerificar(const std::string& chatId, const std::string& id) const;
   void _reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar);
   std::shared_ptr<TrabajoDeAdjunto> _envioDesdeElMensaje(const std::string& chatId, const Json& message) const;
-
 
   // ---------------------------------------------------------------------
   // State
@@ -615,7 +706,7 @@ class WorkspaceController : public Notifier {
   ColaDeEnvios _turnos;
   std::map<std::string, std::shared_ptr<TrabajoDeAdjunto>> _envios;
   std::map<std::string, Timer> _sendTimeouts;
-  std::deque<std::string> _confirmados;  // clientTempIds, oldest first
+  RegistroDeConfirmados _confirmados;
   std::set<std::string> _verificando;
   std::set<std::string> _reintentosManuales;
   std::int64_t _ultimoMs = 0;
@@ -628,12 +719,9 @@ class WorkspaceController : public Notifier {
                                  if (onRecordingError) onRecordingError(texto);
                                }}};
 
-  // Typing.
-  std::map<std::string, std::string> _escribiendo;
-  std::map<std::string, Timer> _vencimientosDeEscritura;
-  std::optional<std::int64_t> _ultimoTypingEnviado;
-  Timer _typingStopTimer;
-  std::optional<std::string> _chatDondeEscribo;
+  // Typing, both ways.
+  EstadoDeEscritura _escritura{_clock, [this](const std::string& chatId) { avisoEscritura.avisar(chatId); },
+                               [this](const std::string& chatId, bool isTyping) { _sendTyping(chatId, isTyping); }};
 
   // Notification machinery.
   int _profundidadDeGrupo = 0;

@@ -29,15 +29,11 @@ void WorkspaceController::_initWebSocket() {
     isConnected = conectadoAhora;
     notifyListeners();
   };
+  _escucharSocket();
   _wsClient->connect();
 }
 
-void WorkspaceController::stopTyping() {
-  _typingStopTimer.cancel();
-  _ultimoTypingEnviado.reset();
-  std::optional<std::string> chatId = std::exchange(_chatDondeEscribo, std::nullopt);
-  if (chatId && !chatId->empty()) _sendTyping(*chatId, false);
-}
+void WorkspaceController::stopTyping() { _escritura.detener(); }
 
 void WorkspaceController::_sendTyping(const std::string& chatId, bool isTyping) {
   if (!_wsClient) return;

@@ -42,6 +42,7 @@ Task<> WorkspaceController::loadMessages(std::string chatId) {
   }
   if (vivo) {
     _cargasEnCurso.erase(chatId);
+    _precargarAudiosDe(chatId);
     if (chatId == activeChatId) _podarSeleccion();
   }
   for (const Completion<>& fin : carga->esperando) fin.resolve();
@@ -107,7 +108,8 @@ Task<> WorkspaceController::_cargarMensajes(std::string chatId) {
       co_return;
     }
     spawn(_guardarTandaSincronizada(store, chatId, tanda, masNuevoDe(tanda), inicio), "[chat] ");
-    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false)) notifyListeners();
+    const bool confirmadas = _reconciliarPendientes(chatId, tanda);
+    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false) || confirmadas) notifyListeners();
   } catch (...) {
     debugLog("[chat] ", "no se pudo sincronizar " + chatId + ": " + textoDelError(std::current_exception()));
   }
@@ -149,7 +151,8 @@ Task<> WorkspaceController::_traerNuevos(std::string chatId, std::optional<std::
     std::vector<Json> tanda = co_await _pedirDesde(chatId, desde);
     if (!vivo || tanda.empty()) co_return;
     spawn(_guardarTandaSincronizada(store, chatId, tanda, masNuevoDe(tanda), std::nullopt), "[chat] ");
-    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false)) notifyListeners();
+    const bool confirmadas = _reconciliarPendientes(chatId, tanda);
+    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false) || confirmadas) notifyListeners();
   } catch (...) {
     debugLog("[chat] ", "no se pudieron traer los nuevos de " + chatId + ": " +
                             textoDelError(std::current_exception()));
