@@ -157,5 +157,23 @@ TEST_F(Mensajes, ARefusalWithABlankReasonFailsTheCopyWithoutAText) {
   EXPECT_EQ(avisos, 0);
 }
 
+TEST_F(Mensajes, ARefusalInTheOpenChatIsExplainedOnce) {
+  WorkspaceController& c = conectado();
+  c.openChat("c-lucia");
+  std::vector<std::string> explicados;
+  c.explicarFallo = [&](const std::string&, const std::string& id, const std::string& frase) {
+    explicados.push_back(id);
+    EXPECT_FALSE(frase.empty());
+  };
+  enviando("c-lucia", "1700000000008", "¿sale?");
+  const Json rechazo{{"type", "message.rejected"}, {"chatId", "c-lucia"}, {"clientTempId", "1700000000008"},
+                     {"payload", {{"error", "No sos miembro de este chat"}}}};
+  recibir(rechazo);
+  recibir(rechazo);
+  testing::pumpPending();
+  EXPECT_EQ(mensajes("c-lucia").back()["falloTexto"], "No sos miembro de este chat");
+  EXPECT_EQ(explicados, (std::vector<std::string>{"1700000000008"}));
+}
+
 }  // namespace
 }  // namespace zavilo

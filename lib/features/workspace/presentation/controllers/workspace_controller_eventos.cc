@@ -13,7 +13,6 @@
 #include "features/workspace/data/answer_reading.h"
 #include "features/workspace/domain/models/causa_de_fallo.h"
 #include "features/workspace/domain/models/vista_previa_de_chat.h"
-#include "features/workspace/presentation/controllers/envio/marcas_de_fallo.h"
 #include "features/workspace/presentation/controllers/eventos_de_mensaje.h"
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
 #include "features/workspace/presentation/controllers/historial_de_mensajes.h"
@@ -173,18 +172,11 @@ bool WorkspaceController::_alRechazarseMensaje(const SobreDeTiempoReal& sobre) {
   const Json* error = sobre.payload.is_object() ? json::find(sobre.payload, "error") : nullptr;
   const std::optional<std::string> motivo = error ? json::asString(*error) : std::nullopt;
   _sendTimeouts.erase(tempId);
-  Json* chat = _chatPorId(*sobre.chatId);
-  if (!chat) return true;
-  Json& mensajes = mensajesDe(*chat);
-  const auto copia = indiceDe(mensajes, tempId);
-  if (!copia) return true;
+  if (!_chatPorId(*sobre.chatId)) return true;
   std::optional<FalloDeEnvio> fallo;
   if (motivo && !trim(*motivo).empty())
     fallo = FalloDeEnvio{CodigoDeFallo::rechazado, std::string(trim(*motivo)), std::nullopt};
-  Json& mensaje = mensajes[*copia];
-  marcarFallidoEn(mensaje, fallo, causaDeMotivoDelServer(motivo), motivo);
-  _guardarSinEsperar(localStore->upsertMessage(*sobre.chatId, copiaNoEnviadaParaGuardar(mensaje, _clock.nowMs())));
-  _avisarMensajeDe(*sobre.chatId);
+  _marcarFallido(*sobre.chatId, tempId, fallo, causaDeMotivoDelServer(motivo), motivo);
   return true;
 }
 
