@@ -184,6 +184,26 @@ TEST_F(Convergencia, ALabelDeletedAfterItWasAddedLeavesNoTrace) {
   esperarIguales(vista(*seguido), vista(*fresco));
 }
 
+TEST_F(Convergencia, AMessageSentFromHereIsConfirmedByItsEchoOnce) {
+  auto seguido = cargado(true);
+  seguido->openChat("c-lucia");
+  seguido->sendMessage("¿nos vemos a las 5?");
+  auto confirmado = [&] {
+    for (const Json& m : json::list(*Access::chat(*seguido, "c-lucia"), "messages"))
+      if (json::text(m, "text") == "¿nos vemos a las 5?" && json::text(m, "status") == "sent") return true;
+    return false;
+  };
+  ASSERT_TRUE(testing::pumpUntil(confirmado));
+  // The confirmation timer of the send is over: nothing fails later.
+  clock.advance(Millis(15'000));
+  int copias = 0;
+  for (const Json& m : json::list(*Access::chat(*seguido, "c-lucia"), "messages"))
+    copias += json::text(m, "text") == "¿nos vemos a las 5?";
+  EXPECT_EQ(copias, 1);
+  auto fresco = cargado(false);
+  esperarIguales(vista(*seguido), vista(*fresco));
+}
+
 TEST_F(Convergencia, WithTheSocketCutMidwayTheResynchronisationCatchesUp) {
   auto seguido = cargado(true);
   events.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "antes del corte"}});
