@@ -167,7 +167,15 @@ class ChatRoutes {
       if (std::find(hiddenFor.begin(), hiddenFor.end(), request.userId) != hiddenFor.end()) continue;
       page.push_back(message);
     }
-    if (static_cast<std::int64_t>(page.size()) > *limit) page.erase(page.begin(), page.end() - *limit);
+    // A page after a time holds the oldest messages past it; any other page
+    // the newest ones.
+    if (static_cast<std::int64_t>(page.size()) > *limit) {
+      if (after && !before) {
+        page.erase(page.begin() + *limit, page.end());
+      } else {
+        page.erase(page.begin(), page.end() - *limit);
+      }
+    }
     return FakeResponse::ok(Json(page));
   }
 
