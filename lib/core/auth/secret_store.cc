@@ -3,21 +3,12 @@
 #include <glib.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
 
 namespace zavilo {
 namespace {
 
 constexpr std::string_view kTag = "[auth] ";
-
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "error desconocido";
-  }
-}
 
 }  // namespace
 
@@ -38,7 +29,7 @@ Task<std::optional<std::string>> KeyringWithFileFallback::lookup() {
   } catch (...) {
     keyringFailure = std::current_exception();
   }
-  if (keyringFailure) debugLog(kTag, "sin servicio de secretos, se lee el archivo: " + describe(keyringFailure));
+  if (keyringFailure) debugLog(kTag, "sin servicio de secretos, se lee el archivo: " + describeError(keyringFailure));
   co_return co_await file_->lookup();
 }
 
@@ -50,7 +41,7 @@ Task<> KeyringWithFileFallback::store(std::string secret) {
     keyringFailure = std::current_exception();
   }
   if (keyringFailure) {
-    debugLog(kTag, "sin servicio de secretos, se guarda en el archivo: " + describe(keyringFailure));
+    debugLog(kTag, "sin servicio de secretos, se guarda en el archivo: " + describeError(keyringFailure));
     co_await file_->store(std::move(secret));
   } else {
     co_await file_->clear();
@@ -64,7 +55,7 @@ Task<> KeyringWithFileFallback::clear() {
   } catch (...) {
     keyringFailure = std::current_exception();
   }
-  if (keyringFailure) debugLog(kTag, "sin servicio de secretos al borrar: " + describe(keyringFailure));
+  if (keyringFailure) debugLog(kTag, "sin servicio de secretos al borrar: " + describeError(keyringFailure));
   co_await file_->clear();
 }
 

@@ -1,20 +1,13 @@
 #include "core/runtime/task.h"
 
 #include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
 
 namespace zavilo {
 
 namespace detail {
 
-void logUnobservedFailure(const std::string& tag, std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    debugLog(tag, e.what());
-  } catch (...) {
-    debugLog(tag, "error desconocido");
-  }
-}
+void logUnobservedFailure(const std::string& tag, std::exception_ptr error) { debugLog(tag, describeError(error)); }
 
 }  // namespace detail
 

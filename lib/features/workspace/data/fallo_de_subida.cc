@@ -6,6 +6,7 @@
 
 #include "core/network/api_exception.h"
 #include "features/workspace/domain/models/strict_map_reader.h"
+#include "core/runtime/error_text.h"
 
 namespace zavilo {
 namespace {
@@ -53,16 +54,6 @@ FalloDeEnvio porEstado(const ApiException& error, int status, std::int64_t maxUp
                "El servidor respondió con un error " + estado + ". No es un problema de tu archivo ni de tu conexión.");
 }
 
-std::string textOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "error desconocido";
-  }
-}
-
 }  // namespace
 
 std::string porcentajeDeSubida(double progreso) {
@@ -80,7 +71,7 @@ FalloDeEnvio falloDeSubida(std::exception_ptr error, bool porUsuario, std::int64
     return e.statusCode ? porEstado(e, *e.statusCode, maxUploadBytes, fileSize) : sinRespuesta(e, progreso);
   } catch (...) {
   }
-  return fallo(CodigoDeFallo::desconocido, "No se pudo enviar", error ? textOf(error) : std::string("sin detalle"));
+  return fallo(CodigoDeFallo::desconocido, "No se pudo enviar", error ? describeError(error) : std::string("sin detalle"));
 }
 
 }  // namespace zavilo
