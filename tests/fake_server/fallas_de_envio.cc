@@ -15,13 +15,21 @@ FallasDeEnvio::FallasDeEnvio(FakeWorkspaceServer& server)
 
 FallasDeEnvio::~FallasDeEnvio() { server_.sockets().onFrame("message.send", original_); }
 
-std::size_t FallasDeEnvio::enEspera() const {
-  return static_cast<std::size_t>(
-      std::count_if(demorados_.begin(), demorados_.end(), [](const Timer& timer) { return timer.isActive(); }));
+void FallasDeEnvio::recibir(const std::string& userId, const Json& envelope) {
+  const Falla falla = decidir ? decidir(envelope) : Falla::ninguna;
+  if (cola_.empty() && falla != Falla::demorar) {
+    aplicar(userId, envelope, falla);
+    return;
+  }
+  const std::int64_t ahora = server_.clock().nowMs();
+  std::int64_t listoEn = falla == Falla::demorar ? ahora + demora.count() : ahora;
+  if (!cola_.empty()) listoEn = std::max(listoEn, cola_.back().listoEn + 1);
+  cola_.push_back({userId, envelope, falla == Falla::demorar ? Falla::ninguna : falla, listoEn});
+  if (cola_.size() == 1) programar();
 }
 
-void FallasDeEnvio::recibir(const std::string& userId, const Json& envelope) {
-  switch (decidir ? decidir(envelope) : Falla::ninguna) {
+void FallasDeEnvio::aplicar(const std::string& userId, const Json& envelope, Falla falla) {
+  switch (falla) {
     case Falla::perder:
       ++perdidos_;
       return;
@@ -31,15 +39,23 @@ void FallasDeEnvio::recibir(const std::string& userId, const Json& envelope) {
                                    motivoDeRechazo);
       return;
     case Falla::demorar:
-      demorados_.remove_if([](const Timer& timer) { return !timer.isActive(); });
-      demorados_.push_back(server_.clock().startTimer(demora, [this, userId, envelope] {
-        if (original_) original_(userId, envelope);
-      }));
-      return;
     case Falla::ninguna:
       if (original_) original_(userId, envelope);
       return;
   }
+}
+
+void FallasDeEnvio::programar() {
+  if (cola_.empty()) return;
+  const std::int64_t espera = std::max<std::int64_t>(0, cola_.front().listoEn - server_.clock().nowMs());
+  timer_ = server_.clock().startTimer(Millis(espera), [this] { soltar(); });
+}
+
+void FallasDeEnvio::soltar() {
+  EnEspera siguiente = std::move(cola_.front());
+  cola_.pop_front();
+  aplicar(siguiente.userId, siguiente.envelope, siguiente.falla);
+  programar();
 }
 
 }  // namespace zavilo::fake

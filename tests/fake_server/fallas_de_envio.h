@@ -1,12 +1,15 @@
 #pragma once
 // Faults on the sends that clients make over "/ws": a "message.send" can be
-// lost on the way, refused with "message.rejected", or taken only later (on
-// the server's clock). Every send that goes through reaches the handler
+// lost on the way, refused with "message.rejected", or taken only later. A
+// slow server still takes sends in the order they came, one per
+// millisecond (on the server's clock), so a delayed send holds back the
+// sends behind it. Every send that goes through reaches the handler
 // registered before, which stores and echoes it.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <list>
 #include <string>
 
 #include "core/runtime/clock.h"
@@ -23,7 +26,7 @@ class FallasDeEnvio {
 
   // Takes over "message.send" from the handler registered so far.
   explicit FallasDeEnvio(FakeWorkspaceServer& server);
-  // Gives "message.send" back to that handler; delayed sends never arrive.
+  // Gives "message.send" back to that handler; sends still waiting are lost.
   ~FallasDeEnvio();
   FallasDeEnvio(const FallasDeEnvio&) = delete;
   FallasDeEnvio& operator=(const FallasDeEnvio&) = delete;
@@ -35,15 +38,26 @@ class FallasDeEnvio {
 
   std::size_t perdidos() const { return perdidos_; }
   std::size_t rechazados() const { return rechazados_; }
-  // Delayed sends not taken yet.
-  std::size_t enEspera() const;
+  // Sends not taken yet: delayed ones and those behind them.
+  std::size_t enEspera() const { return cola_.size(); }
 
  private:
+  struct EnEspera {
+    std::string userId;
+    Json envelope;
+    Falla falla;
+    std::int64_t listoEn;
+  };
+
   void recibir(const std::string& userId, const Json& envelope);
+  void aplicar(const std::string& userId, const Json& envelope, Falla falla);
+  void programar();
+  void soltar();
 
   FakeWorkspaceServer& server_;
   SocketHub::FrameHandler original_;
-  std::list<Timer> demorados_;
+  std::deque<EnEspera> cola_;
+  Timer timer_;
   std::size_t perdidos_ = 0;
   std::size_t rechazados_ = 0;
 };

@@ -37,6 +37,14 @@ TEST(IdsTemporales, AWallClockSetBackStillGivesNewIds) {
   EXPECT_EQ(ids.deTexto(), "10001");
 }
 
+TEST(IdsTemporales, TellTheMomentTheyWereMadeAt) {
+  EXPECT_EQ(momentoDelIdTemporal("1700000000000"), 1'700'000'000'000);
+  EXPECT_EQ(momentoDelIdTemporal("1700000000000-12"), 1'700'000'000'000);
+  EXPECT_EQ(momentoDelIdTemporal("poll-1700000000000-1"), std::nullopt);
+  EXPECT_EQ(momentoDelIdTemporal("m-15"), std::nullopt);
+  EXPECT_EQ(momentoDelIdTemporal(""), std::nullopt);
+}
+
 TEST(SiguienteMarca, StrictlyIncreasesAndCatchesUpWithTheClock) {
   std::int64_t ultimo = 0;
   EXPECT_EQ(siguienteMarca(500, ultimo), 500);

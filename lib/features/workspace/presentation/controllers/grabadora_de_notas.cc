@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
 
 namespace zavilo {
 
@@ -89,10 +90,8 @@ Task<> GrabadoraDeNotas::empezar(std::shared_ptr<Inicio> inicio) {
         suscripcion_ = audio_.amplitudeStream([this](double nivel) { agregarNivel(nivel); });
       }
     }
-  } catch (const std::exception& error) {
-    fallo = error.what();
   } catch (...) {
-    fallo = "error desconocido";
+    fallo = describeError(std::current_exception());
   }
   if (fallo && vivo) {
     debugLog("[audio] ", "no se pudo empezar a grabar: " + *fallo);
@@ -264,8 +263,8 @@ Task<std::optional<std::string>> GrabadoraDeNotas::terminarGrabacion() {
   try {
     path = co_await audio_.stop();
     debugLog("[VOZ] ", "stop() devolvió: " + oNull(path));
-  } catch (const std::exception& error) {
-    debugLog("[VOZ] ", std::string("stop() FALLÓ: ") + error.what());
+  } catch (...) {
+    debugLog("[VOZ] ", "stop() FALLÓ: " + describeError(std::current_exception()));
   }
   if (!vivo) co_return std::nullopt;
   if (!path) path = grabacionPath_;

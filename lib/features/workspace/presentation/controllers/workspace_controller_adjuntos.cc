@@ -12,6 +12,7 @@
 
 #include "core/media/medir_imagen.h"
 #include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
 #include "core/utils/utf16.h"
 #include "features/workspace/data/fallo_de_subida.h"
 #include "features/workspace/domain/models/nota_de_voz.h"
@@ -21,16 +22,6 @@
 namespace zavilo {
 
 namespace {
-
-std::string textoDeError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "error desconocido";
-  }
-}
 
 bool mismoCorte(const std::optional<CorteDeSubida>& corte, const CorteDeSubida& otro) {
   return corte && corte->cancellable() == otro.cancellable();
@@ -289,7 +280,7 @@ Task<bool> WorkspaceController::_subirYMandarAdjunto(std::shared_ptr<TrabajoDeAd
     progresoDeSubidas.terminar(id);
   };
   if (error) {
-    debugLog("[adjunto] ", "no salió " + id + ": " + textoDeError(error));
+    debugLog("[adjunto] ", "no salió " + id + ": " + describeError(error));
     _marcarFallido(chatId, id,
                    falloDeSubida(error, corte.porUsuario(), maxUploadBytes, peso,
                                  trabajo ? std::optional<double>(trabajo->progreso) : std::nullopt));

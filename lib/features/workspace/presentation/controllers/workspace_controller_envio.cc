@@ -2,7 +2,6 @@
 // confirmation timer, the activity stamp of a chat, the reply being written,
 // and the texts, polls, events, locations, contacts and stickers themselves.
 
-#include <charconv>
 #include <utility>
 
 #include "core/runtime/main_loop.h"
@@ -19,14 +18,6 @@ namespace zavilo {
 namespace {
 
 constexpr Millis kEsperaDeConfirmacion{12'000};
-
-// The decimal temporary id of a text as a number.
-std::optional<std::int64_t> enteroDeId(const std::string& id) {
-  std::int64_t valor = 0;
-  const auto [fin, error] = std::from_chars(id.data(), id.data() + id.size(), valor);
-  if (error != std::errc() || fin != id.data() + id.size()) return std::nullopt;
-  return valor;
-}
 
 // A contact's optional field: its text form trimmed, left out when empty.
 std::optional<std::string> textoRecortado(const Json& contacto, std::string_view key) {
@@ -174,7 +165,7 @@ void WorkspaceController::sendMessage(const std::string& text, const std::vector
   if (conectado()) {
     // Only a text is kept while it waits: it is what a person would retype.
     Json guardada = copia;
-    guardada["createdAtMs"] = enteroDeId(envio.id).value_or(_clock.nowMs());
+    guardada["createdAtMs"] = momentoDelIdTemporal(envio.id).value_or(_clock.nowMs());
     _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(guardada)));
   }
   _agregarPendiente(*chat, std::move(copia));

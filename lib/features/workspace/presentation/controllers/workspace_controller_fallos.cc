@@ -186,18 +186,22 @@ std::optional<std::int64_t> WorkspaceController::_desdeParaVerificar(const std::
   const Json* chat = _chatPorId(chatId);
   if (!chat) return std::nullopt;
   const Json& messages = json::list(*chat, "messages");
-  std::size_t indice = messages.size();
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    if (json::optionalText(messages[i], "id") == id) {
-      indice = i;
-      break;
-    }
-  }
-  for (std::size_t i = indice; i-- > 0 && indice < messages.size();) {
-    const std::string status = json::text(messages[i], "status");
+  const auto copia = std::find_if(messages.begin(), messages.end(),
+                                  [&](const Json& message) { return json::optionalText(message, "id") == id; });
+  if (copia == messages.end()) return std::nullopt;
+  // Messages confirmed after this one was written are placed before it
+  // while it waits; their time says nothing about where the server may
+  // have put this one. Only a message no newer than the send bounds the
+  // fetch (the temporary id holds the send's time).
+  const std::optional<std::int64_t> enviado = momentoDelIdTemporal(id);
+  for (auto it = copia; it != messages.begin();) {
+    --it;
+    const std::string status = json::text(*it, "status");
     if (status == "pending" || status == "failed") continue;
-    const Json* creado = json::find(messages[i], "createdAtMs");
-    if (creado && creado->is_number()) return json::asInteger(*creado);
+    const Json* creado = json::find(*it, "createdAtMs");
+    if (!creado || !creado->is_number()) continue;
+    const std::int64_t ms = *json::asInteger(*creado);
+    if (!enviado || ms <= *enviado) return ms;
   }
   return std::nullopt;
 }

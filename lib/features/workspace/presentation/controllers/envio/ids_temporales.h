@@ -5,7 +5,9 @@
 // timer and upload; two sends in the same millisecond must never share one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/runtime/clock.h"
 
@@ -15,6 +17,10 @@ namespace zavilo {
 // `ultimoMs`, else one past it (two calls in one millisecond, or a wall
 // clock set back). Stores the result in `ultimoMs`.
 std::int64_t siguienteMarca(std::int64_t ahoraMs, std::int64_t& ultimoMs);
+
+// The epoch milliseconds a temporary id starts with ("<ms>" or "<ms>-<n>"),
+// or nothing for another id.
+std::optional<std::int64_t> momentoDelIdTemporal(std::string_view id);
 
 class IdsTemporales {
  public:
