@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/controllers/confirmacion_de_envios.h"
 
+#include "features/workspace/presentation/controllers/envio/ids_temporales.h"
+
 #include <unordered_set>
 
 namespace zavilo {
@@ -78,19 +80,23 @@ bool reconciliarPendientes(Json& chat, const std::vector<Json>& tanda,
     if (id && ids.contains(*id)) continue;
     const auto creado = json::optionalInteger(servidor, "createdAtMs");
 
-    std::optional<std::int64_t> ultimoConfirmado;
-    for (Json& copia : *lista) {
-      if (!copia.is_object()) continue;
-      if (!sinConfirmar(copia)) {
-        if (auto t = json::optionalInteger(copia, "createdAtMs"); t && (!ultimoConfirmado || *t > *ultimoConfirmado))
-          ultimoConfirmado = t;
-        continue;
+    for (auto copiaIt = lista->begin(); copiaIt != lista->end(); ++copiaIt) {
+      Json& copia = *copiaIt;
+      if (!copia.is_object() || !sinConfirmar(copia) || !esLaCopiaDelServer(copia, servidor)) continue;
+      const std::string tempId = idDe(copia).value_or("");
+      // The newest confirmed message before the copy. One confirmed after the
+      // copy was sent can sit above it (its echo came first) and does not count.
+      const auto enviado = momentoDelIdTemporal(tempId);
+      std::optional<std::int64_t> ultimoConfirmado;
+      for (auto antes = lista->begin(); antes != copiaIt; ++antes) {
+        if (!antes->is_object() || sinConfirmar(*antes)) continue;
+        const auto t = json::optionalInteger(*antes, "createdAtMs");
+        if (!t || (enviado && *t > *enviado)) continue;
+        if (!ultimoConfirmado || *t > *ultimoConfirmado) ultimoConfirmado = t;
       }
-      if (!esLaCopiaDelServer(copia, servidor)) continue;
       // An older server message with the same content is an earlier send,
       // not the echo of this copy.
       if (ultimoConfirmado && !(creado && *creado > *ultimoConfirmado)) continue;
-      const std::string tempId = idDe(copia).value_or("");
       if (alConfirmar) alConfirmar(tempId, servidor);
       copia = servidor;
       if (id) ids.insert(*id);
