@@ -54,7 +54,6 @@ class ServidorInmediato {
 
   // Answers every send written so far.
   void responder() {
-    std::int64_t n = 0;
     while (!escritos_.empty()) {
       auto sobre = json::parse(escritos_.front());
       escritos_.pop_front();
@@ -69,7 +68,6 @@ class ServidorInmediato {
                      {"clientTempId", (*sobre)["clientTempId"]},
                      {"payload", std::move(mensaje)}};
       if (eventos_.text) eventos_.text(json::dump(eco));
-      ++n;
     }
   }
 

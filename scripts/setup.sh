@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  build-essential cmake ninja-build pkg-config ccache
+  # toolchain: clang 16 builds everything (GCC 12 miscompiles coroutines);
+  # its runtime brings the sanitizers and libFuzzer
+  build-essential clang-16 libclang-rt-16-dev cmake ninja-build pkg-config ccache
   # core: GLib loop, HTTP and WebSocket, TLS, cache, text, JSON
   libglib2.0-dev libsoup-3.0-dev glib-networking libsqlite3-dev libicu-dev
   nlohmann-json3-dev libsecret-1-dev shared-mime-info

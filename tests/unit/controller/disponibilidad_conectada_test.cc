@@ -43,7 +43,8 @@ TEST_F(DisponibilidadConectadaTest, ARefreshForgetsWhoWasOnlineUntilTheListSays)
   server_.addFault("GET", "/api/availability", fake::Fault::failWith(500, "caído"));
   terminar(controller_->refreshAvailability());
   controller_->updateAvailabilityPeople({AvailabilityPerson{"u9", "Nueve", std::nullopt, false,
-                                                            AvailabilityOption{"offline", "offline", "#000000"}}});
+                                                            AvailabilityOption{"offline", "offline", "#000000", false, std::nullopt},
+                                                            std::nullopt}});
   EXPECT_EQ(controller_->availabilityOf("u9")->id, "offline");
 }
 

@@ -143,7 +143,8 @@ TEST(CopiasPendientes, EveryKindInWritingOrder) {
 TEST(CopiasPendientes, APhotoKeepsItsBytesInMemory) {
   const Json copia = copiaDeFoto({"9-0", std::nullopt, true}, "Foto", {1, 2, 3}, 0.0);
   ASSERT_TRUE(copia["bytes"].is_binary());
-  EXPECT_EQ(copia["bytes"].get_binary(), (std::vector<std::uint8_t>{1, 2, 3}));
+  const std::vector<std::uint8_t>& bytes = copia["bytes"].get_binary();
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3}));
   std::vector<std::string> claves;
   for (const auto& [clave, valor] : copia.items()) claves.push_back(clave);
   EXPECT_EQ(claves, (std::vector<std::string>{"id", "sender", "text", "type", "bytes", "uploadProgress", "time", "isMe",

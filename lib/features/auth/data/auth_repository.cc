@@ -93,9 +93,7 @@ Task<> AuthRepository::activate(std::string code, std::string kind, std::optiona
 }
 
 Task<Pairing> AuthRepository::startPairing(std::string kind) {
-  // Built before the co_await: GCC 12 fails on brace-built values inside one.
-  Json body{{"kind", kind}};
-  Json answer = co_await asApiCall(api_.post("/api/devices/link/start", std::move(body)));
+  Json answer = co_await asApiCall(api_.post("/api/devices/link/start", Json{{"kind", kind}}));
   Pairing pairing;
   pairing.pairingToken = requiredText(answer, "pairingToken");
   pairing.waitSecret = requiredText(answer, "waitSecret");

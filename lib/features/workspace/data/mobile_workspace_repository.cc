@@ -45,10 +45,7 @@ Task<> MobileWorkspaceRepository::deleteAvailability(std::string optionId) {
 }
 
 Task<std::vector<MobileTask>> MobileWorkspaceRepository::tasks(std::optional<std::string> userId) {
-  // Chosen before the co_await: GCC 12 destroys a conditional's temporary
-  // twice inside one.
-  std::string path = userId ? restPath("/api/users/{}/tasks", *userId) : std::string("/api/me/tasks");
-  co_return co_await taskList(std::move(path));
+  co_return co_await taskList(userId ? restPath("/api/users/{}/tasks", *userId) : std::string("/api/me/tasks"));
 }
 
 Task<std::vector<MobileTask>> MobileWorkspaceRepository::taskList(std::string path, QueryParameters query) {

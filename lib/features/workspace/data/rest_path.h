@@ -19,8 +19,6 @@ std::string fillPath(std::string_view pattern, std::initializer_list<std::string
 // path segment: restPath("/api/chats/{}/messages/{}", chatId, messageId).
 // Throws std::invalid_argument for an empty or dot-only id, or a count of
 // ids that does not fit the pattern.
-// (A template rather than a braced list: GCC 12 cannot keep a braced list's
-// array alive across a co_await.)
 template <typename... Ids>
 std::string restPath(std::string_view pattern, const Ids&... ids) {
   return fillPath(pattern, {std::string_view(ids)...});
