@@ -165,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, "👍", R"([{"emoji":"👍","count":1},{"emoji":"❤️","count":2}])"},
         ToqueCase{"unknown_id_new_group", R"([])", "👍", std::nullopt, std::nullopt,
                   R"([{"emoji":"👍","count":1,"userIds":[],"firstAtMs":1700000000000}])"},
+        ToqueCase{"count_at_the_bottom_of_the_range_leaves_none",
+                  R"([{"emoji":"👍","userIds":["me"],"count":-9223372036854775808}])", "👍", "me", "👍", R"([])"},
+        ToqueCase{"count_at_the_top_of_the_range_stays_there", R"([{"emoji":"👍","count":9223372036854775807}])", "👍",
+                  std::nullopt, std::nullopt, R"([{"emoji":"👍","count":9223372036854775807}])"},
         ToqueCase{"group_without_count_counts_one_when_left", R"([{"emoji":"👍","userIds":["me"]}])", "❤️", "me",
                   "👍",
                   R"([{"emoji":"❤️","count":1,"userIds":["me"],"firstAtMs":1700000000000,
@@ -187,6 +191,10 @@ TEST(ReaccionesDeMensaje, WithoutTheBlockedKeepsTheListWhenNothingChanges) {
   // A group without a count counts its ids.
   const auto noCount = ReaccionesDeMensaje::sinLasDe(parse(R"([{"emoji":"a","userIds":["u1","u2"]}])"), {"u1"});
   EXPECT_EQ(json::dump(*noCount), R"([{"emoji":"a","userIds":["u2"],"count":1}])");
+  const auto bottomCount = ReaccionesDeMensaje::sinLasDe(
+      parse(R"([{"emoji":"a","userIds":["u1","u2"],"count":-9223372036854775808}])"), {"u1"});
+  ASSERT_TRUE(bottomCount);
+  EXPECT_EQ(json::dump(*bottomCount), "[]");
 }
 
 }  // namespace

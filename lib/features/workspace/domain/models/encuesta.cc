@@ -6,6 +6,7 @@
 
 #include "core/utils/utf16.h"
 #include "features/workspace/domain/models/strict_map_reader.h"
+#include "features/workspace/domain/models/tolerant_reading.h"
 
 namespace zavilo {
 namespace {
@@ -41,11 +42,6 @@ std::vector<Record> readMaps(const Json* list, StrictMapReader& reader) {
 
 bool contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// One more, without overflowing on a nonsense count from the server.
-std::int64_t masUno(std::int64_t value) {
-  return value < std::numeric_limits<std::int64_t>::max() ? value + 1 : value;
 }
 
 void dropVoter(std::vector<VotoDeEncuesta>& voters, const std::string& userId) {
@@ -130,12 +126,12 @@ Encuesta Encuesta::conMiSeleccion(const std::vector<std::string>& seleccion,
       option.count = option.count > 0 ? option.count - 1 : 0;
     } else {
       option.voters.push_back({miUserId, miNombre, miAvatarUrl, ahora});
-      option.count = masUno(option.count);
+      option.count = reading::oneMore(option.count);
     }
   }
   const bool votabaAntes = !myVotes.empty();
   const bool votaAhora = !seleccion.empty();
-  if (!votabaAntes && votaAhora) out.totalVoters = masUno(out.totalVoters);
+  if (!votabaAntes && votaAhora) out.totalVoters = reading::oneMore(out.totalVoters);
   if (votabaAntes && !votaAhora && out.totalVoters > 0) out.totalVoters -= 1;
   return out;
 }

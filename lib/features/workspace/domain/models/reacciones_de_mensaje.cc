@@ -146,14 +146,14 @@ std::optional<Json> grupoTrasElToque(const Json& group, const Toque& t) {
         if (!holdsId(user, *t.miId)) remaining.push_back(user);
       users = std::move(remaining);
     }
-    copy["count"] = clampCount(reading::truncatedNumber(json::find(copy, "count")).value_or(1) - 1);
+    copy["count"] = clampCount(reading::oneLess(reading::truncatedNumber(json::find(copy, "count")).value_or(1)));
   }
   if (!t.quitando && groupEmoji == t.emoji) {
     if (t.miId) {
       ids.push_back(*t.miId);
       if (hasUsers) users.push_back(userEntry(*t.miId, t.miNombre, t.miAvatar, t.ahoraMs));
     }
-    copy["count"] = reading::truncatedNumber(json::find(copy, "count")).value_or(0) + 1;
+    copy["count"] = reading::oneMore(reading::truncatedNumber(json::find(copy, "count")).value_or(0));
   }
   if (json::find(group, "userIds") || t.miId) copy["userIds"] = std::move(ids);
   if (hasUsers) copy["users"] = std::move(users);
@@ -276,7 +276,9 @@ std::optional<Json> ReaccionesDeMensaje::sinLasDe(const Json& reacciones,
     for (const Json& id : ids)
       if (!blocked(id)) remainingIds.push_back(id);
     std::int64_t old = reading::truncatedNumber(json::find(group, "count")).value_or(static_cast<std::int64_t>(ids.size()));
-    std::int64_t count = clampCount(old - removed);
+    // A count below zero reads as none left; lifting it first keeps the
+    // subtraction inside the range.
+    std::int64_t count = clampCount(std::max<std::int64_t>(old, 0) - removed);
     copy["userIds"] = std::move(remainingIds);
     copy["count"] = count;
     const Json* users = json::find(group, "users");

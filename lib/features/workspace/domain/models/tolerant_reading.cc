@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -76,6 +77,14 @@ std::optional<std::string> displayText(const Json* value) {
 
 std::optional<std::int64_t> truncatedNumber(const Json* value) {
   return value ? json::asInteger(*value) : std::nullopt;
+}
+
+std::int64_t oneMore(std::int64_t count) {
+  return count < std::numeric_limits<std::int64_t>::max() ? count + 1 : count;
+}
+
+std::int64_t oneLess(std::int64_t count) {
+  return count > std::numeric_limits<std::int64_t>::min() ? count - 1 : count;
 }
 
 std::u16string lowerCaseUtf16(std::string_view text) {

@@ -37,6 +37,11 @@ std::optional<std::string> displayText(const Json* value);
 // The value as an integer when it is a number (reals truncated).
 std::optional<std::int64_t> truncatedNumber(const Json* value);
 
+// A server count moved by one, staying at the end of the 64-bit range when a
+// nonsense count already sits there.
+std::int64_t oneMore(std::int64_t count);
+std::int64_t oneLess(std::int64_t count);
+
 // Unicode lower case (root locale).
 std::string lowerCase(std::string_view text);
 
