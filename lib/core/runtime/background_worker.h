@@ -30,24 +30,26 @@ class BackgroundWorker {
   void post(std::function<void()> job);
 
   // Runs `work` on the worker thread; the task finishes on the main loop with
-  // its value or its exception.
+  // its value or its exception. Nothing of the task is destroyed on the
+  // worker: its end moves back to the main loop whole.
   template <typename F, typename R = std::invoke_result_t<F>>
   Task<R> run(F work) {
     Completion<R> done;
-    post([done, work = std::move(work)]() mutable {
+    Task<R> task = done.task();
+    post([done = std::move(done), work = std::move(work)]() mutable {
       try {
         if constexpr (std::is_void_v<R>) {
           work();
-          postToMainLoop([done] { done.resolve(); });
+          postToMainLoop([done = std::move(done)] { done.resolve(); });
         } else {
           auto value = std::make_shared<R>(work());
-          postToMainLoop([done, value] { done.resolve(std::move(*value)); });
+          postToMainLoop([done = std::move(done), value] { done.resolve(std::move(*value)); });
         }
       } catch (...) {
-        postToMainLoop([done, error = std::current_exception()] { done.reject(error); });
+        postToMainLoop([done = std::move(done), error = std::current_exception()] { done.reject(error); });
       }
     });
-    return done.task();
+    return task;
   }
 
  private:

@@ -1,5 +1,8 @@
 #include "core/runtime/background_worker.h"
 
+#include <atomic>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -7,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/runtime/debug_log.h"
 #include "support/main_loop_pump.h"
 
 namespace zavilo {
@@ -48,6 +52,44 @@ TEST(BackgroundWorker, ExceptionOfTheJobReachesTheAwaiter) {
   auto run = body();
   ASSERT_TRUE(testing::pumpUntil([&] { return run.isDone(); }));
   EXPECT_EQ(caught, "disco lleno");
+}
+
+// Held by a job; when the worker lets go of the job, waits until the main
+// loop has taken its next turn, so whatever the job posted has run by then.
+struct WaitsForTheMainLoop {
+  explicit WaitsForTheMainLoop(std::atomic<bool>* released) : released(released) {}
+  std::atomic<bool>* released;
+  ~WaitsForTheMainLoop() {
+    std::promise<void> turned;
+    postToMainLoop([&turned] { turned.set_value(); });
+    turned.get_future().wait();
+    *released = true;
+  }
+};
+
+TEST(BackgroundWorker, NothingOfATaskIsDestroyedOnTheWorker) {
+  std::mutex mutex;
+  std::vector<std::thread::id> loggedOn;
+  setDebugLogSink([&](std::string_view) {
+    std::lock_guard lock(mutex);
+    loggedOn.push_back(std::this_thread::get_id());
+  });
+  std::atomic<bool> released = false;
+  {
+    BackgroundWorker worker("test-worker");
+    auto gate = std::make_shared<WaitsForTheMainLoop>(&released);
+    // Nobody awaits this failure, so the task's state writes it to the log
+    // when it is destroyed: the line tells on which thread that happened.
+    spawn(worker.run([gate]() -> int { throw std::runtime_error("disco lleno"); }), "[test] ");
+    gate.reset();
+    ASSERT_TRUE(testing::pumpUntil([&] {
+      std::lock_guard lock(mutex);
+      return released && !loggedOn.empty();
+    }));
+  }
+  setDebugLogSink(nullptr);
+  ASSERT_EQ(loggedOn.size(), 1u);
+  EXPECT_EQ(loggedOn.front(), std::this_thread::get_id());
 }
 
 }  // namespace
