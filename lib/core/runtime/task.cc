@@ -7,7 +7,15 @@ namespace zavilo {
 
 namespace detail {
 
-void logUnobservedFailure(const std::string& tag, std::exception_ptr error) { debugLog(tag, describeError(error)); }
+void logUnobservedFailure(const std::string& tag, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const TaskCancelled&) {
+    return;
+  } catch (...) {
+  }
+  debugLog(tag, describeError(error));
+}
 
 }  // namespace detail
 

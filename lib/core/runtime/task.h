@@ -133,10 +133,17 @@ void spawn(Task<T> task, std::string tag) {
 // Waits `delay` on `clock`.
 Task<> sleepFor(Clock& clock, Millis delay);
 
+// What a wait ends with when its owner calls the operation off. Whoever
+// called it off expects it: it is not a failure to show, nor to log.
+struct TaskCancelled : std::exception {
+  const char* what() const noexcept override { return "cancelada"; }
+};
+
 // The end of a callback-style operation as something to co_await: the
-// operation gets a `Completion<T>` and calls `resolve` or `reject` once, on the
-// main loop. A completion dropped without either leaves the waiter suspended,
-// so every operation must finish it.
+// operation gets a `Completion<T>` and calls `resolve`, `reject` or `cancel`
+// once, on the main loop. A completion dropped without any of them leaves
+// the waiter suspended, and its coroutine is never freed, so every operation
+// must finish it.
 template <typename T = void>
 class Completion {
  public:
@@ -159,6 +166,7 @@ class Completion {
     state_->error = std::move(error);
     finish();
   }
+  void cancel() const { reject(std::make_exception_ptr(TaskCancelled())); }
   bool isDone() const { return state_->done; }
 
   // The waiting side.

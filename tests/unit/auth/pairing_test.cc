@@ -142,6 +142,12 @@ TEST_F(PairingTest, AnOrderlyCloseLeavesTheWaitPending) {
   server_.sockets().closeToken(pairing.pairingToken, 1000);
   ASSERT_TRUE(pumpUntil([&] { return server_.sockets().openSockets() == 0; }));
   EXPECT_TRUE(stillPending(linked));
+
+  // The screen drops the waiter when it renews the code: the wait ends then.
+  waiter.reset();
+  EXPECT_FALSE(linked->done);
+  ASSERT_TRUE(pumpUntil([&] { return linked->done; }));
+  EXPECT_TRUE(errorAs<TaskCancelled>(linked->error));
 }
 
 TEST_F(PairingTest, CancelClosesTheSocketAndALaterLinkIsNotTaken) {
@@ -150,9 +156,10 @@ TEST_F(PairingTest, CancelClosesTheSocketAndALaterLinkIsNotTaken) {
   auto linked = watch(waiter->future());
   finish(waiter->cancel());
   ASSERT_TRUE(pumpUntil([&] { return server_.sockets().openSockets() == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return linked->done; }));
+  EXPECT_TRUE(errorAs<TaskCancelled>(linked->error));
   confirmFromAnotherDevice(pairing);
-  EXPECT_TRUE(stillPending(linked));
-  EXPECT_FALSE(session_.isLoggedIn());
+  EXPECT_FALSE(pumpUntil([&] { return session_.isLoggedIn(); }, std::chrono::milliseconds(30)));
 }
 
 TEST_F(PairingTest, NoLogLineCarriesATokenOrTheSecret) {

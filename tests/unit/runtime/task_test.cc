@@ -81,6 +81,30 @@ TEST(Task, UnobservedFailureOfASpawnedTaskIsLoggedUnderItsTag) {
   EXPECT_EQ(lines, std::vector<std::string>{"[local] se cortó"});
 }
 
+Task<> noteCancellation(Task<int> wait, bool& cancelled) {
+  try {
+    co_await wait;
+  } catch (const TaskCancelled&) {
+    cancelled = true;
+  }
+}
+
+TEST(Task, ACancelledWaitEndsItsWaiterWithoutALogLine) {
+  std::vector<std::string> lines;
+  setDebugLogSink([&](std::string_view line) { lines.emplace_back(line); });
+  Completion<int> unobserved;
+  spawn(unobserved.task(), "[local] ");
+  unobserved.cancel();
+  Completion<int> awaited;
+  bool cancelled = false;
+  auto waiter = noteCancellation(awaited.task(), cancelled);
+  awaited.cancel();
+  setDebugLogSink(nullptr);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(waiter.isDone());
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST(Task, ContinuationOfADisposedOwnerDoesNothing) {
   ManualClock clock;
   struct Owner {

@@ -4,6 +4,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/log_redaction.h"
 #include "core/runtime/debug_log.h"
+#include "core/runtime/main_loop.h"
 #include "core/utils/json.h"
 
 namespace zavilo {
@@ -48,18 +49,21 @@ PairingWaiter::PairingWaiter(const ChannelConnector& connector, const std::strin
   channel_->open(std::move(events));
 }
 
-PairingWaiter::~PairingWaiter() {
-  alive_.dispose();
-  if (channel_) channel_->close(1000);
-}
+PairingWaiter::~PairingWaiter() { stop(); }
 
 Task<> PairingWaiter::cancel() {
+  stop();
+  co_return;
+}
+
+void PairingWaiter::stop() {
   alive_.dispose();
   if (channel_) {
     channel_->close(1000);
     channel_.reset();
   }
-  co_return;
+  // Ended on a later turn: whoever waits must not run inside our teardown.
+  if (!done_.isDone()) postToMainLoop([done = done_] { done.cancel(); });
 }
 
 void PairingWaiter::onFrame(const std::string& text) {

@@ -28,7 +28,8 @@ class PairingWaiter {
   // Completes when this device is linked and its token saved; fails with
   // `ApiException` when the socket is lost. A socket that the server closes
   // in order leaves it pending: the linking screen's own timer starts over.
-  // Await it once.
+  // Once the wait is cancelled or the waiter destroyed, it ends with
+  // `TaskCancelled` at the main loop's next turn. Await it once.
   Task<> future() const { return done_.task(); }
 
   // Stops listening, then closes the socket.
@@ -37,6 +38,7 @@ class PairingWaiter {
  private:
   void onFrame(const std::string& text);
   void onLost(const std::string& reason);
+  void stop();
 
   SessionStore& session_;
   Completion<> done_;
