@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   # toolchain: clang 16 builds everything (GCC 12 miscompiles coroutines);
-  # its runtime brings the sanitizers and libFuzzer
-  build-essential clang-16 libclang-rt-16-dev cmake ninja-build pkg-config ccache
+  # its runtime brings the sanitizers and libFuzzer, llvm-16 the symbolizer
+  # that names the lines of a sanitizer's report
+  build-essential clang-16 libclang-rt-16-dev llvm-16 cmake ninja-build pkg-config ccache
   # core: GLib loop, HTTP and WebSocket, TLS, cache, text, JSON
   libglib2.0-dev libsoup-3.0-dev glib-networking libsqlite3-dev libicu-dev
   nlohmann-json3-dev libsecret-1-dev shared-mime-info
