@@ -293,6 +293,14 @@ TEST_F(ApiClientTest, QueryValuesArriveIntact) {
   EXPECT_EQ(request->query, (std::map<std::string, std::string>{{"q", "a&b=c d"}, {"año", "100%"}}));
 }
 
+TEST_F(ApiClientTest, AQueryValueIsEncodedOverItsWholeLength) {
+  using namespace std::string_literals;
+  finish(client_.get("/api/eco", {{"q", "a\0&b=c"s}}));
+  const FakeRequest* request = server_.lastRequest("GET", "/api/eco");
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->rawQuery, "q=a%00%26b%3Dc");
+}
+
 TEST_F(ApiClientTest, EveryVerbSendsItsJsonBodyInKeyOrder) {
   for (const char* method : {"POST", "PUT", "PATCH", "DELETE"})
     server_.routes().add(method, "/api/cosa", Access::open, [](FakeRequest&) { return FakeResponse::ok(); });
