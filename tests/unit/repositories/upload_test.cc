@@ -149,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\"b\r\nX-Mal: 1.txt",
                  {"file"},
                  "a%22b%0D%0AX-Mal: 1.txt",
+                 "text/plain"},
+        FormCase{"backslashesArriveAsThemselves",
+                 {},
+                 {},
+                 "copia\\de\\respaldo.txt",
+                 {"file"},
+                 "copia\\de\\respaldo.txt",
                  "text/plain"}),
     [](const auto& info) { return std::string(info.param.name); });
 
