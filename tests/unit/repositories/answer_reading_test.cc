@@ -248,6 +248,8 @@ TEST_F(RepositoryTest, TheUrlConnectionProbeIsFalseWhenTheServerCannotBeReached)
   fake::SilentAddress silent;
   ApiConfig::useBaseUrlForTesting(silent.baseUrl());
   auto outcome = watch(repository_.agentes().conexionPorUrlDisponible());
+  // The connect limit runs from the moment the connection is being made.
+  ASSERT_TRUE(pumpUntil([&] { return clock_.pendingTimers() > 0; }));
   clock_.advance(Millis{15'000});
   ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
   EXPECT_EQ(outcome->value, false);
