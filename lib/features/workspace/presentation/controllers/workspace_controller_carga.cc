@@ -270,7 +270,12 @@ std::vector<std::pair<std::string, std::int64_t>> WorkspaceController::_fusionar
     } else if (!json::find(chat, "messages") || !chat["messages"].is_array()) {
       chat["messages"] = Json::array();
     }
-    if (marcarVistos && id && _isViewingChat(*id)) chat["unreadCount"] = 0;
+    if (marcarVistos && id && _isViewingChat(*id)) {
+      // Read here, so read on the server too: the count must not drop
+      // only on this device.
+      if (json::integer(chat, "unreadCount") > 0) _marcarLeidoAgrupado(*id);
+      chat["unreadCount"] = 0;
+    }
   }
   return recargas;
 }
