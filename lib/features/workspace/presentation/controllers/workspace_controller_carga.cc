@@ -336,12 +336,16 @@ Task<> WorkspaceController::_recargarRetenidos(std::string chatId, std::int64_t 
   }
   if (!vivo || !_chatPorId(chatId)) co_return;
   if (!_historiaCargada.count(chatId)) {
-    auto [guardada, nueva] = _recargasPendientes.emplace(chatId, cursor);
-    if (!nueva) guardada->second = std::min(guardada->second, cursor);
+    _anotarRecarga(chatId, cursor);
     co_return;
   }
   co_await _traerNuevos(chatId, cursor);
   if (vivo && _isViewingChat(chatId)) _marcarLeidoAgrupado(chatId);
+}
+
+void WorkspaceController::_anotarRecarga(const std::string& chatId, std::int64_t cursor) {
+  auto [guardada, nueva] = _recargasPendientes.emplace(chatId, cursor);
+  if (!nueva) guardada->second = std::min(guardada->second, cursor);
 }
 
 void WorkspaceController::_reemplazarContactos(const std::vector<Json>& contactos) {
