@@ -4,18 +4,28 @@
 
 #include "fake_server/fake_workspace_server.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "core/auth/session_store.h"
+#include "core/config/api_config.h"
+#include "core/network/api_client.h"
 #include "core/network/web_socket_channel.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/domain/models/milestone.h"
 #include "support/main_loop_pump.h"
+#include "support/manual_clock.h"
+#include "support/memory_token_storage.h"
+#include "support/task_outcome.h"
 
 namespace zavilo {
 namespace {
 
+using testing::ManualClock;
 using testing::pumpUntil;
 
 // The payload of a structured message came from its map, not its text.
@@ -36,7 +46,11 @@ bool payloadRead(const Message& message) {
 
 class FakeServerTest : public ::testing::Test {
  protected:
-  FakeServerTest() { server_.start(); }
+  FakeServerTest() : originalBase_(ApiConfig::baseUrl()) {
+    server_.start();
+    ApiConfig::useBaseUrlForTesting(server_.baseUrl());
+  }
+  ~FakeServerTest() override { ApiConfig::useBaseUrlForTesting(originalBase_); }
 
   // Opens a realtime socket and reports how it ended (-1 while open).
   struct Socket {
@@ -55,7 +69,22 @@ class FakeServerTest : public ::testing::Test {
     return socket;
   }
 
+  template <typename T>
+  T finish(Task<T> task) {
+    auto outcome = testing::watch(std::move(task));
+    EXPECT_TRUE(pumpUntil([&] { return outcome->done; }));
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
+  }
+
+  // The REST client from now on speaks for that token.
+  void speakAs(const std::string& token) { finish(session_.save(token, "")); }
+
+  std::string originalBase_;
   fake::FakeWorkspaceServer server_;
+  ManualClock clock_;
+  SessionStore session_{std::make_unique<testing::MemoryTokenStorage>()};
+  ApiClient api_{session_, clock_};
 };
 
 TEST_F(FakeServerTest, SeededMessagesCoverEveryKindAndReadAsRecords) {
@@ -95,6 +124,24 @@ TEST_F(FakeServerTest, RealtimeSocketOfALiveTokenStaysOpenUntilRevoked) {
   server_.sockets().closeToken(token, 4401);
   ASSERT_TRUE(pumpUntil([&] { return socket->closeCode != -1; }));
   EXPECT_EQ(socket->closeCode, 4401);
+}
+
+TEST_F(FakeServerTest, DeletingTheAccountClosesTheSocketsOfEveryDeviceWith4401) {
+  const std::string desktop = server_.workspace().issueToken("u-ana");
+  const std::string phone = server_.workspace().issueToken("u-ana", "mobile");
+  const std::string other = server_.workspace().issueToken("u-lucia");
+  std::vector<std::unique_ptr<Socket>> sockets;
+  for (const std::string& token : {desktop, phone, other}) sockets.push_back(openRealtime(token));
+  ASSERT_TRUE(pumpUntil([&] { return server_.sockets().openSockets() == 3; }));
+
+  speakAs(desktop);
+  finish(api_.delete_("/api/me"));
+
+  ASSERT_TRUE(pumpUntil([&] { return sockets[0]->closeCode != -1 && sockets[1]->closeCode != -1; }));
+  EXPECT_EQ(sockets[0]->closeCode, 4401);
+  EXPECT_EQ(sockets[1]->closeCode, 4401);
+  EXPECT_EQ(sockets[2]->closeCode, -1);
+  EXPECT_EQ(server_.sockets().openSockets(), 1u);
 }
 
 TEST_F(FakeServerTest, RealtimeSocketOfAnUnknownTokenClosesWith4401) {
