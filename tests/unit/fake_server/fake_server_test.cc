@@ -144,6 +144,21 @@ TEST_F(FakeServerTest, DeletingTheAccountClosesTheSocketsOfEveryDeviceWith4401) 
   EXPECT_EQ(server_.sockets().openSockets(), 1u);
 }
 
+TEST_F(FakeServerTest, TheDevicesTimeZoneIsKeptAsThePersons) {
+  speakAs(server_.workspace().issueToken("u-ana"));
+  finish(api_.post("/api/devices/timezone", Json{{"timezone", "America/Montevideo"}}));
+  EXPECT_EQ(server_.workspace().user("u-ana")->timezone, "America/Montevideo");
+  for (const Json& body : {Json::object(), Json{{"timezone", ""}}, Json{{"timezone", 3}}}) {
+    try {
+      finish(api_.post("/api/devices/timezone", body));
+      ADD_FAILURE() << "aceptó " << json::dump(body);
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.statusCode, 422) << json::dump(body);
+    }
+  }
+  EXPECT_EQ(server_.workspace().user("u-ana")->timezone, "America/Montevideo");
+}
+
 TEST_F(FakeServerTest, RealtimeSocketOfAnUnknownTokenClosesWith4401) {
   auto socket = openRealtime("no-existe");
   ASSERT_TRUE(pumpUntil([&] { return socket->closeCode != -1; }));
