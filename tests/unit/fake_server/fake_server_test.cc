@@ -159,6 +159,54 @@ TEST_F(FakeServerTest, TheDevicesTimeZoneIsKeptAsThePersons) {
   EXPECT_EQ(server_.workspace().user("u-ana")->timezone, "America/Montevideo");
 }
 
+struct ReactionCase {
+  const char* name;
+  const char* messageId;
+  std::vector<std::pair<std::string, std::string>> taps;  // who, which emoji
+  Json groups;                                            // {"emoji", "count", "userIds"} after a reload
+  Json myReaction;
+};
+
+class ReactionTest : public FakeServerTest, public ::testing::WithParamInterface<ReactionCase> {};
+
+TEST_P(ReactionTest, ATapTogglesTheGroupsAsAReloadShowsThem) {
+  std::map<std::string, std::string> tokens;
+  for (const auto& [userId, emoji] : GetParam().taps) {
+    if (!tokens.contains(userId)) tokens[userId] = server_.workspace().issueToken(userId);
+    speakAs(tokens[userId]);
+    finish(api_.post(std::string("/api/chats/c-lucia/messages/") + GetParam().messageId + "/react",
+                     Json{{"emoji", emoji}}));
+  }
+  speakAs(server_.workspace().issueToken("u-ana"));
+  Json page = finish(api_.get("/api/chats/c-lucia/messages", {{"limit", "50"}}));
+  const std::string id = GetParam().messageId;
+  auto message = std::find_if(page.begin(), page.end(), [&id](const Json& m) { return json::text(m, "id") == id; });
+  ASSERT_NE(message, page.end());
+  Json groups = Json::array();
+  for (const Json& group : json::list(*message, "reactions")) {
+    groups.push_back(Json{{"emoji", group["emoji"]}, {"count", group["count"]}, {"userIds", group["userIds"]}});
+  }
+  EXPECT_EQ(groups, GetParam().groups);
+  EXPECT_EQ(message->value("myReaction", Json()), GetParam().myReaction);
+  // The typed view reads what the server keeps.
+  EXPECT_EQ(Message::fromMap(*message).reactions.size(), groups.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReactionTest,
+    ::testing::Values(
+        ReactionCase{"NewEmojiMakesAGroup", "m-lucia-1", {{"u-ana", "🎉"}},
+                     Json::array({{{"emoji", "🎉"}, {"count", 1}, {"userIds", {"u-ana"}}}}), "🎉"},
+        ReactionCase{"TheOwnEmojiAgainTakesItAway", "m-lucia-4", {{"u-ana", "👍"}}, Json::array(), nullptr},
+        ReactionCase{"AnotherEmojiMovesIt", "m-lucia-4", {{"u-ana", "❤️"}},
+                     Json::array({{{"emoji", "❤️"}, {"count", 1}, {"userIds", {"u-ana"}}}}), "❤️"},
+        ReactionCase{"OthersJoinTheGroup", "m-lucia-4", {{"u-lucia", "👍"}},
+                     Json::array({{{"emoji", "👍"}, {"count", 2}, {"userIds", {"u-ana", "u-lucia"}}}}), "👍"},
+        ReactionCase{"OthersTakingTheirsAwayLeaveMine", "m-lucia-1",
+                     {{"u-lucia", "🎉"}, {"u-ana", "🎉"}, {"u-lucia", "🎉"}},
+                     Json::array({{{"emoji", "🎉"}, {"count", 1}, {"userIds", {"u-ana"}}}}), "🎉"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FakeServerTest, RealtimeSocketOfAnUnknownTokenClosesWith4401) {
   auto socket = openRealtime("no-existe");
   ASSERT_TRUE(pumpUntil([&] { return socket->closeCode != -1; }));
