@@ -169,8 +169,8 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
 
   // The request has its connection and is about to be written: sets or
   // removes the bearer header for the URL about to be contacted (again for
-  // every redirect), and starts the connect limit when the connection was
-  // an idle one, made for no one in particular.
+  // every redirect), and starts the connect limit when the connection is an
+  // idle one kept from an earlier request, for which nothing was made.
   static void onStarting(SoupMessage* message, gpointer data) {
     auto* self = static_cast<Exchange*>(data);
     self->startConnectLimit();
@@ -389,8 +389,8 @@ Task<Json> ApiClient::postStreamed(std::string path, StreamedBody body) {
 
 Task<Json> ApiClient::run(SoupSession* soup, GObjectPtr<SoupMessage> message, ApiLimits limits,
                           StreamedBody* streamed) {
-  auto exchange = std::make_shared<Exchange>(*this, soup, std::move(message), Origin::ofText(ApiConfig::baseUrl()), limits,
-                                             streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
+  auto exchange = std::make_shared<Exchange>(*this, soup, std::move(message), Origin::ofText(ApiConfig::baseUrl()),
+                                             limits, streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
                                              streamed ? streamed->cancellable : nullptr);
   std::erase_if(inFlight_, [](const auto& weak) { return weak.expired(); });
   inFlight_.push_back(exchange);
