@@ -1,4 +1,4 @@
-// Invitations, activation, device pairing and logout.
+// Invitations, activation, device pairing, the device's time zone and logout.
 
 #include "fake_server/fake_workspace_server.h"
 #include "fake_server/routes.h"
@@ -79,6 +79,18 @@ FakeResponse confirmPairing(FakeWorkspaceServer& server, const FakeRequest& requ
   return FakeResponse::ok();
 }
 
+// The device's time zone, posted at every start with a session; it is the
+// person's, as the claim's "timezone" is.
+FakeResponse reportTimezone(FakeWorkspace& workspace, const FakeRequest& request) {
+  const Json* timezone = json::find(request.json, "timezone");
+  if (!timezone || !timezone->is_string() || timezone->get_ref<const std::string&>().empty())
+    return FakeResponse::error(422, "Falta la zona horaria");
+  for (FakeUser& user : workspace.users) {
+    if (user.id == request.userId) user.timezone = timezone->get<std::string>();
+  }
+  return FakeResponse::ok();
+}
+
 FakeResponse logout(FakeWorkspaceServer& server, const FakeRequest& request) {
   server.workspace().revokeToken(*request.bearer);
   server.sockets().closeToken(*request.bearer, 4401);
@@ -98,6 +110,8 @@ void registerAuthRoutes(FakeWorkspaceServer& server) {
              [&workspace](FakeRequest& request) { return startPairing(workspace, request); });
   routes.add("POST", "/api/devices/link/confirm", Access::member,
              [&server](FakeRequest& request) { return confirmPairing(server, request); });
+  routes.add("POST", "/api/devices/timezone", Access::member,
+             [&workspace](FakeRequest& request) { return reportTimezone(workspace, request); });
   routes.add("POST", "/api/auth/logout", Access::member,
              [&server](FakeRequest& request) { return logout(server, request); });
 }

@@ -19,6 +19,67 @@ struct ChatState {
   Json stars = Json::array();    // {"chatId", "messageId", "starredAt"}
 };
 
+// Takes `userId` out of a reaction group: its id, its entry and one count.
+void leaveGroup(Json& group, const std::string& userId) {
+  if (Json* ids = group.contains("userIds") ? &group["userIds"] : nullptr; ids && ids->is_array()) {
+    auto first = std::find(ids->begin(), ids->end(), Json(userId));
+    if (first != ids->end()) ids->erase(first);
+  }
+  if (Json* users = group.contains("users") ? &group["users"] : nullptr; users && users->is_array()) {
+    users->erase(std::remove_if(users->begin(), users->end(),
+                                [&](const Json& user) { return json::text(user, "userId") == userId; }),
+                 users->end());
+  }
+  group["count"] = std::max<std::int64_t>(0, json::integer(group, "count") - 1);
+}
+
+// The reaction groups of a message after `user` tapped `emoji`, as the
+// server keeps them: one reaction per person, the own emoji tapped again
+// takes it away, another one moves it, and a group left empty goes. The
+// message maps are the main user's view, so only that user's tap changes
+// "myReaction".
+void toggleReaction(Json& message, const FakeUser& user, const std::string& emoji, std::int64_t nowMs) {
+  const bool mainUser = user.id == FakeWorkspace::kMainUserId;
+  Json groups = Json::array();
+  for (const Json& group : json::list(message, "reactions")) {
+    if (group.is_object()) groups.push_back(group);
+  }
+  std::optional<std::string> previous;
+  for (const Json& group : groups) {
+    if (std::ranges::count(json::textList(group, "userIds"), user.id)) previous = json::text(group, "emoji");
+  }
+  if (!previous && mainUser && !json::text(message, "myReaction").empty()) previous = json::text(message, "myReaction");
+  const bool takingAway = previous == emoji;
+
+  Json kept = Json::array();
+  bool joined = false;
+  for (Json& group : groups) {
+    if (previous && json::text(group, "emoji") == *previous) leaveGroup(group, user.id);
+    if (!takingAway && json::text(group, "emoji") == emoji) {
+      if (!group.contains("userIds") || !group["userIds"].is_array()) group["userIds"] = Json::array();
+      group["userIds"].push_back(user.id);
+      if (group.contains("users") && group["users"].is_array())
+        group["users"].push_back(Json{{"userId", user.id}, {"name", user.name}, {"atMs", nowMs}});
+      group["count"] = json::integer(group, "count") + 1;
+      joined = true;
+    }
+    if (json::integer(group, "count") > 0) kept.push_back(std::move(group));
+  }
+  if (!takingAway && !joined) {
+    kept.push_back(Json{{"emoji", emoji},
+                        {"count", 1},
+                        {"userIds", {user.id}},
+                        {"users", {{{"userId", user.id}, {"name", user.name}, {"atMs", nowMs}}}},
+                        {"firstAtMs", nowMs}});
+  }
+  if (kept.empty()) {
+    message.erase("reactions");
+  } else {
+    message["reactions"] = std::move(kept);
+  }
+  if (mainUser) message["myReaction"] = takingAway ? Json() : Json(emoji);
+}
+
 class ChatRoutes {
  public:
   // Ana's first answer in Lucía's chat starts starred.
@@ -222,8 +283,9 @@ class ChatRoutes {
     if (!message) return notFound("ese mensaje");
     const std::string emoji = json::text(request.json, "emoji");
     if (emoji.empty()) return FakeResponse::error(422, "Falta el emoji");
-    const bool same = json::text(*message, "myReaction") == emoji;
-    (*message)["myReaction"] = same ? Json() : Json(emoji);
+    const FakeUser* user = workspace_.user(request.userId);
+    if (!user) return notFound("esa persona");
+    toggleReaction(*message, *user, emoji, clock_.nowMs());
     return FakeResponse::ok();
   }
 

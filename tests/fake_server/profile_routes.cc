@@ -17,7 +17,8 @@ namespace {
 // What the profile routes keep beyond the people of the workspace.
 class ProfileRoutes {
  public:
-  explicit ProfileRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), clock_(server.clock()) {
+  explicit ProfileRoutes(FakeWorkspaceServer& server)
+      : workspace_(server.workspace()), sockets_(server.sockets()), clock_(server.clock()) {
     filters_ = Json::array({{{"id", "f-producto"}, {"name", "Producto"}, {"memberIds", {"u-lucia", "u-martin"}}},
                             {{"id", "f-clientes"}, {"name", "Clientes"}, {"memberIds", {"u-diego"}}}});
     links_ = Json::array({{{"id", "lk-soporte"},
@@ -52,9 +53,13 @@ class ProfileRoutes {
     return FakeResponse::ok(Json{{"user", userMap(user->id)}});
   }
 
+  // Every device of the account loses its token, and its open sockets are
+  // told so at once.
   FakeResponse deleteAccount(const FakeRequest& request) {
     for (FakeDevice& device : workspace_.devices) {
-      if (device.userId == request.userId) device.revoked = true;
+      if (device.userId != request.userId) continue;
+      device.revoked = true;
+      sockets_.closeToken(device.token, 4401);
     }
     return FakeResponse::ok();
   }
@@ -309,6 +314,7 @@ class ProfileRoutes {
   }
 
   FakeWorkspace& workspace_;
+  SocketHub& sockets_;
   Clock& clock_;
   std::map<std::string, Json> avatars_;
   Json blocked_ = Json::array();

@@ -32,6 +32,10 @@ struct SocketHub::Socket {
     SocketHub* hub = self->hub;
     std::string userId = self->userId;
     hub->received_.push_back(envelope);
+    if (json::text(envelope, "type") == "ping") {
+      if (hub->answerPings_) hub->deliver(*self, R"({"type":"pong"})");
+      return;
+    }
     auto handler = hub->handlers_.find(json::text(envelope, "type"));
     if (handler != hub->handlers_.end() && !userId.empty()) {
       FrameHandler copy = handler->second;  // the handler may register others

@@ -3,6 +3,8 @@
 // device token, and pairing sockets opened with a pairing token and its
 // secret. Events go out to a user's sockets or to one pairing socket; frames
 // that clients send are recorded and handed to the handler of their "type".
+// A client's liveness probe {"type":"ping"} is answered {"type":"pong"} on
+// the socket it came from, as the real server does.
 
 #include <functional>
 #include <map>
@@ -45,6 +47,10 @@ class SocketHub {
   // Cuts every socket without a close frame, as a network failure would.
   void dropAll();
 
+  // Whether probes are answered (on by default); off, a test sees what the
+  // client does when its probe goes unanswered.
+  void answerPings(bool on) { answerPings_ = on; }
+
   // Routes the frames of one "type" to a handler (one handler per type).
   void onFrame(std::string type, FrameHandler handler);
   // The handler of a type, or none; lets a test wrap it.
@@ -65,6 +71,7 @@ class SocketHub {
   std::map<std::string, std::vector<std::string>> pairingQueue_;
   std::map<std::string, FrameHandler> handlers_;
   std::vector<Json> received_;
+  bool answerPings_ = true;
 };
 
 }  // namespace zavilo::fake

@@ -53,10 +53,12 @@ runner_stage_bundle() {
 runner_start() {
   local program=$1
   shift
-  "$program" "$@" 2>"$RUNNER_WORK/start.err" &
+  # The child opens its log under its own pid and then becomes the program,
+  # so the log never has to be renamed: a rename from here could come before
+  # the child had even opened the file.
+  (exec "$program" "$@" 2>"$RUNNER_WORK/$BASHPID.err") &
   RUNNER_LAST_PID=$!
   RUNNER_PIDS+=("$RUNNER_LAST_PID")
-  mv "$RUNNER_WORK/start.err" "$RUNNER_WORK/$RUNNER_LAST_PID.err"
 }
 
 # Ends a program started by runner_start.
@@ -69,8 +71,25 @@ runner_stop() {
 runner_windows() {
   local pid
   for pid in "$@"; do
-    xdotool search --all --onlyvisible --pid "$pid" --name '^Zavilo$' 2>/dev/null || true
+    runner_search_windows "$pid"
   done
+}
+
+# One clean search for the windows of process $1. xdotool walks every window
+# of the display, and Xlib ends it at the first X error, with no output: a
+# window of another program (a test beside this one on the same display)
+# that closes during the walk is enough. Such a walk is made again; only a
+# walk without X errors answers.
+runner_search_windows() {
+  local pid=$1 tries found
+  for ((tries = 0; tries < 100; tries++)); do
+    found=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Zavilo$' 2>"$RUNNER_WORK/xdotool.err" || true)
+    if ! grep -q "X Error" "$RUNNER_WORK/xdotool.err"; then
+      [ -z "$found" ] || echo "$found"
+      return 0
+    fi
+  done
+  fail "xdotool no pudo recorrer las ventanas sin errores de X: $(cat "$RUNNER_WORK/xdotool.err")"
 }
 
 # Waits at most 20 s until process $1 shows exactly one window; prints its id.

@@ -31,6 +31,24 @@ void writeAll(int fd, const std::string& data) {
   }
 }
 
+// The folder may already exist with looser rights: the preferences, which
+// keep their file beside the token, may have made it first. It is the
+// application's own folder, so it is closed to everyone but its owner
+// before the secret goes in.
+void closeToOthers(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail("No se pudo abrir la carpeta del token");
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && info.st_uid == ::geteuid() && (info.st_mode & 0777) != 0700) ok = ::fchmod(fd, 0700) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!ok) {
+    errno = error;
+    fail("No se pudo cerrar la carpeta del token a otros usuarios");
+  }
+}
+
 }  // namespace
 
 OwnerOnlyFileStore::OwnerOnlyFileStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -46,6 +64,7 @@ Task<std::optional<std::string>> OwnerOnlyFileStore::lookup() {
 Task<> OwnerOnlyFileStore::store(std::string secret) {
   const std::string dir = file_.parent_path().string();
   if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) fail("No se pudo crear la carpeta del token");
+  closeToOthers(dir);
   // Created exclusively with mode 0600, so no other user ever sees the
   // secret, not even for the moment between creating and writing.
   std::string pattern = (file_.parent_path() / (file_.filename().string() + ".XXXXXX")).string();

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -94,6 +95,18 @@ GObjectPtr<SoupMessage> newMessage(const char* method, const std::string& url) {
   return adoptGObject(raw);
 }
 
+// libsoup keeps 2 connections per host by default: two uploads waiting for
+// their answers would hold every other request back.
+GObjectPtr<SoupSession> newSession(int connectionsPerHost) {
+  const int perHost = std::max(connectionsPerHost, 1);
+  GObjectPtr<SoupSession> soup = adoptGObject(
+      soup_session_new_with_options("max-conns", perHost * 2, "max-conns-per-host", perHost, nullptr));
+  // The limits are kept on our own clock; libsoup's single I/O time-out
+  // would blur connecting and waiting into one.
+  soup_session_set_timeout(soup.get(), 0);
+  return soup;
+}
+
 HttpError makeError(HttpErrorKind kind, std::optional<int> status = std::nullopt,
                     std::optional<Json> body = std::nullopt) {
   return HttpError(kind, clientMessage(kind, status), status, std::move(body));
@@ -103,15 +116,17 @@ HttpError makeError(HttpErrorKind kind, std::optional<int> status = std::nullopt
 
 // One request from sending to its decoded answer. It keeps itself alive
 // until libsoup reports the end, and it owns the one timer of the phase it is
-// in: the connect limit until the request is on the wire, then the receive
-// limit, restarted by every piece of the answer. A limit of zero is off.
+// in: the connect limit from the first step of making its connection (or
+// from taking an idle one) until the request is on the wire, then the
+// receive limit, restarted by every piece of the answer. A limit of zero is
+// off. A request that waits for a free connection has no timer running.
 class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
  public:
   using Progress = std::function<void(std::int64_t sent, std::int64_t total)>;
 
-  Exchange(ApiClient& client, GObjectPtr<SoupMessage> message, std::optional<Origin> apiOrigin, ApiLimits limits,
-           Progress onProgress, GCancellable* callerCancellable)
-      : soup_(retainGObject(client.soup_.get())),
+  Exchange(ApiClient& client, SoupSession* soup, GObjectPtr<SoupMessage> message, std::optional<Origin> apiOrigin,
+           ApiLimits limits, Progress onProgress, GCancellable* callerCancellable)
+      : soup_(retainGObject(soup)),
         message_(std::move(message)),
         cancellable_(adoptGObject(g_cancellable_new())),
         callerCancellable_(retainGObject(callerCancellable)),
@@ -124,6 +139,7 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
 
   Task<Json> start() {
     SoupMessage* message = message_.get();
+    g_signal_connect(message, "network-event", G_CALLBACK(&Exchange::onNetworkEvent), this);
     g_signal_connect(message, "starting", G_CALLBACK(&Exchange::onStarting), this);
     g_signal_connect(message, "restarted", G_CALLBACK(&Exchange::onRestarted), this);
     g_signal_connect(message, "wrote-headers", G_CALLBACK(&Exchange::onWroteHeaders), this);
@@ -136,7 +152,6 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
       callerHandler_ = g_cancellable_connect(callerCancellable_.get(), G_CALLBACK(&Exchange::onCallerCancelled),
                                              g_object_ref(cancellable_.get()), g_object_unref);
     }
-    armConnectLimit();
     soup_session_send_async(soup_.get(), message, G_PRIORITY_DEFAULT, cancellable_.get(), &Exchange::onSent,
                             new std::shared_ptr<Exchange>(shared_from_this()));
     return done_.task();
@@ -145,12 +160,20 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   void cancel() { g_cancellable_cancel(cancellable_.get()); }
 
  private:
-  enum class Phase { connecting, sending, receiving };
+  enum class Phase { queued, connecting, sending, receiving };
 
-  // Sets or removes the bearer header for the URL about to be contacted;
-  // runs again for every redirect.
+  // A connection is being made for this request: the connect limit starts.
+  static void onNetworkEvent(SoupMessage*, GSocketClientEvent, GIOStream*, gpointer data) {
+    static_cast<Exchange*>(data)->startConnectLimit();
+  }
+
+  // The request has its connection and is about to be written: sets or
+  // removes the bearer header for the URL about to be contacted (again for
+  // every redirect), and starts the connect limit when the connection is an
+  // idle one kept from an earlier request, for which nothing was made.
   static void onStarting(SoupMessage* message, gpointer data) {
     auto* self = static_cast<Exchange*>(data);
+    self->startConnectLimit();
     SoupMessageHeaders* headers = soup_message_get_request_headers(message);
     soup_message_headers_remove(headers, "Authorization");
     if (!self->alive_ || !self->apiOrigin_) return;
@@ -159,10 +182,12 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     if (token && !token->empty()) soup_message_headers_replace(headers, "Authorization", ("Bearer " + *token).c_str());
   }
 
+  // Back in the queue (a redirect): the next connection starts the limit anew.
   static void onRestarted(SoupMessage*, gpointer data) {
     auto* self = static_cast<Exchange*>(data);
     self->sent_ = 0;
-    self->armConnectLimit();
+    self->phase_ = Phase::queued;
+    self->timer_.cancel();
   }
 
   static void onWroteBodyData(SoupMessage* message, guint chunk, gpointer data) {
@@ -188,7 +213,8 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
 
   static void onGotHeaders(SoupMessage*, gpointer data) { static_cast<Exchange*>(data)->armReceiveLimit(); }
 
-  void armConnectLimit() {
+  void startConnectLimit() {
+    if (phase_ != Phase::queued) return;
     phase_ = Phase::connecting;
     arm(limits_.connect, HttpErrorKind::connectionTimeout);
   }
@@ -279,7 +305,8 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     if (g_error_matches(error, G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE))
       return makeError(HttpErrorKind::badCertificate);
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
-      return makeError(phase_ == Phase::connecting ? HttpErrorKind::connectionTimeout : HttpErrorKind::receiveTimeout);
+      return makeError(phase_ == Phase::connecting || phase_ == Phase::queued ? HttpErrorKind::connectionTimeout
+                                                                              : HttpErrorKind::receiveTimeout);
     if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR || error->domain == G_TLS_ERROR)
       return makeError(HttpErrorKind::connectionError);
     // libsoup's own failures (a malformed answer, too many redirects): no
@@ -303,18 +330,18 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   std::int64_t sent_ = 0;
   Completion<Json> done_;
   Timer timer_;
-  Phase phase_ = Phase::connecting;
+  Phase phase_ = Phase::queued;
   std::optional<HttpErrorKind> expired_;
 };
 
 ApiClient::ApiClient(SessionStore& session) : ApiClient(session, Clock::system()) {}
 
 ApiClient::ApiClient(SessionStore& session, Clock& clock, ApiLimits limits)
-    : session_(session), clock_(clock), limits_(limits), soup_(adoptGObject(soup_session_new())) {
-  // The limits above are kept on our own clock; libsoup's single I/O
-  // time-out would blur connecting and waiting into one.
-  soup_session_set_timeout(soup_.get(), 0);
-}
+    : session_(session),
+      clock_(clock),
+      limits_(limits),
+      soup_(newSession(limits.connectionsPerHost)),
+      uploads_(newSession(limits.connectionsPerHost)) {}
 
 ApiClient::~ApiClient() {
   alive_.dispose();
@@ -322,6 +349,7 @@ ApiClient::~ApiClient() {
     if (auto exchange = weak.lock()) exchange->cancel();
   }
   soup_session_abort(soup_.get());
+  soup_session_abort(uploads_.get());
 }
 
 Task<Json> ApiClient::get(std::string path, QueryParameters query) {
@@ -348,7 +376,7 @@ Task<Json> ApiClient::send(const char* method, std::string path, QueryParameters
     soup_message_set_request_body_from_bytes(message.get(), "application/json", bytes);
     g_bytes_unref(bytes);
   }
-  co_return co_await run(std::move(message), limits_, nullptr);
+  co_return co_await run(soup_.get(), std::move(message), limits_, nullptr);
 }
 
 Task<Json> ApiClient::postStreamed(std::string path, StreamedBody body) {
@@ -356,12 +384,13 @@ Task<Json> ApiClient::postStreamed(std::string path, StreamedBody body) {
   soup_message_set_request_body(message.get(), body.contentType.c_str(), body.stream.get(), body.length);
   ApiLimits limits = limits_;
   limits.receive = Millis{0};
-  co_return co_await run(std::move(message), limits, &body);
+  co_return co_await run(uploads_.get(), std::move(message), limits, &body);
 }
 
-Task<Json> ApiClient::run(GObjectPtr<SoupMessage> message, ApiLimits limits, StreamedBody* streamed) {
-  auto exchange = std::make_shared<Exchange>(*this, std::move(message), Origin::ofText(ApiConfig::baseUrl()), limits,
-                                             streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
+Task<Json> ApiClient::run(SoupSession* soup, GObjectPtr<SoupMessage> message, ApiLimits limits,
+                          StreamedBody* streamed) {
+  auto exchange = std::make_shared<Exchange>(*this, soup, std::move(message), Origin::ofText(ApiConfig::baseUrl()),
+                                             limits, streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
                                              streamed ? streamed->cancellable : nullptr);
   std::erase_if(inFlight_, [](const auto& weak) { return weak.expired(); });
   inFlight_.push_back(exchange);

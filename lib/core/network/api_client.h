@@ -36,8 +36,14 @@ class SessionStore;
 
 // The transport limits of every REST request.
 struct ApiLimits {
-  Millis connect{15'000};  // from sending until the request is on the wire
+  // From the moment a connection is being made for the request (or an idle
+  // one is taken) until the request is on the wire. Time spent waiting for
+  // a free connection does not count.
+  Millis connect{15'000};
   Millis receive{20'000};  // longest silence while the answer is awaited
+  // Open connections to the server at once, for ordinary requests and, apart,
+  // for uploads; a request beyond them waits for one to come free.
+  int connectionsPerHost = 32;
 };
 
 // A request body read from a stream only while it is written, so that an
@@ -68,21 +74,23 @@ class ApiClient {
   Task<Json> patch(std::string path, Json body);
   // DELETE; the trailing underscore only keeps clear of the keyword.
   Task<Json> delete_(std::string path, std::optional<Json> body = std::nullopt);
-  // POST of a streamed body. The connect limit holds; the receive limit is
-  // off, so how long the upload and the wait for its answer may take is the
-  // caller's to watch.
+  // POST of a streamed body, over connections of its own so that uploads
+  // waiting for their answers never hold up ordinary requests. The connect
+  // limit holds; the receive limit is off, so how long the upload and the
+  // wait for its answer may take is the caller's to watch.
   Task<Json> postStreamed(std::string path, StreamedBody body);
 
  private:
   class Exchange;
 
   Task<Json> send(const char* method, std::string path, QueryParameters query, std::optional<Json> body);
-  Task<Json> run(GObjectPtr<SoupMessage> message, ApiLimits limits, StreamedBody* streamed);
+  Task<Json> run(SoupSession* soup, GObjectPtr<SoupMessage> message, ApiLimits limits, StreamedBody* streamed);
 
   SessionStore& session_;
   Clock& clock_;
   ApiLimits limits_;
   GObjectPtr<SoupSession> soup_;
+  GObjectPtr<SoupSession> uploads_;
   std::vector<std::weak_ptr<Exchange>> inFlight_;
   Alive alive_;
 };

@@ -77,6 +77,28 @@ TEST_F(AuthRepositoryTest, ACodeCannotWalkToAnotherPath) {
   EXPECT_EQ(server_.lastRequest("GET", "/api/auth/logout"), nullptr);
 }
 
+class CodeWithoutPathTest : public AuthRepositoryTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CodeWithoutPathTest, IsAnInvalidInvitationWithoutAnyRequest) {
+  const std::size_t before = server_.requests().size();
+  InviteInfo info = check(GetParam());
+  EXPECT_FALSE(info.valid);
+  EXPECT_FALSE(info.reaccess);
+  EXPECT_EQ(info.error, std::nullopt);
+
+  auto outcome = finish(auth_.activate(GetParam(), "desktop", std::string("Camila"), std::string("cami")));
+  auto error = errorAs<ApiException>(outcome->error);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->statusCode, std::nullopt);
+  EXPECT_EQ(error->message, "Esta invitación no existe o ya caducó.");
+  EXPECT_EQ(server_.requests().size(), before);
+  EXPECT_FALSE(session_.isLoggedIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CodeWithoutPathTest,
+                         ::testing::Values(std::string(), ".", "..", std::string("BIENVENIDA\0", 11), "BIEN\nVENIDA"),
+                         [](const auto& info) { return "Code" + std::to_string(info.index); });
+
 struct ActivationCase {
   const char* name;
   const char* code;

@@ -85,6 +85,15 @@ TEST_F(SecretStoreTest, WithoutSecretServiceTheTokenGoesToAnOwnerOnlyFile) {
   EXPECT_EQ(lookedUp(*store), std::nullopt);
 }
 
+TEST_F(SecretStoreTest, AFolderMadeOpenBeforeIsClosedToOthers) {
+  // The preferences, stored first, made the folder with the usual 0755.
+  std::filesystem::create_directories(file().parent_path());
+  std::filesystem::permissions(file().parent_path(), static_cast<std::filesystem::perms>(0755));
+  finish(OwnerOnlyFileStore(file()).store("tok-1"));
+  EXPECT_EQ(modeOf(file().parent_path()), 0700u);
+  EXPECT_EQ(modeOf(file()), 0600u);
+}
+
 TEST_F(SecretStoreTest, AReachableKeyringKeepsTheTokenAndRemovesAnOldFile) {
   finish(OwnerOnlyFileStore(file()).store("de-antes"));
   auto keyring = std::make_unique<MemoryKeyring>(true);

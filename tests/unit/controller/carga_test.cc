@@ -179,6 +179,25 @@ TEST_F(CargaTest, AReloadOfALoadedChatFetchesAfterTheRequestedTime) {
   EXPECT_EQ(repo_->llamadas.back()->args, (std::vector<std::string>{"a", "50", "-", "4998"}));
 }
 
+TEST_F(CargaTest, AReloadAskedWhileTheFirstHistoryIsOnItsWayRunsAfterIt) {
+  auto& c = crear();
+  repo_->responderSiempre("fetchChats", Json::array({chat("a", 1, {{"recargaAt", 1}})}));
+  repo_->retenidos = {"fetchMessages"};
+  terminar(c.loadFromBackend());
+  ASSERT_TRUE(pumpUntil([&] { return repo_->esperando("fetchMessages").size() == 1; }));
+  auto primera = repo_->esperando("fetchMessages")[0];
+
+  repo_->responderSiempre("fetchChats", Json::array({chat("a", 1, {{"recargaAt", 2}, {"recargaDesde", 5000}})}));
+  terminar(c.refreshChats());
+  ASSERT_TRUE(pumpUntil([&] { return Access::recargasPendientes(c).contains("a"); }));
+  repo_->retenidos.clear();
+  primera->responder(Json::array());
+
+  ASSERT_TRUE(pumpUntil([&] { return repo_->cuantas("fetchMessages") == 2; }));
+  EXPECT_EQ(repo_->llamadas.back()->args, (std::vector<std::string>{"a", "50", "-", "4998"}));
+  EXPECT_FALSE(Access::recargasPendientes(c).contains("a"));
+}
+
 struct CasoDePerfil {
   const char* nombre;
   Json perfil;

@@ -110,6 +110,52 @@ TEST_F(LecturaTest, GoingToTheBackgroundSendsThePendingReadAndStopsReading) {
   EXPECT_EQ((*Access::chat(*controller_, "a"))["unreadCount"], 0);
 }
 
+struct CasoDeVuelta {
+  const char* nombre;
+  std::function<void(WorkspaceController&)> preparar;
+  bool seLee;
+};
+
+class Vueltas : public LecturaTest, public ::testing::WithParamInterface<CasoDeVuelta> {};
+
+TEST_P(Vueltas, ComingBackReadsWhatArrivedWhileHiddenOnlyWhenTheChatIsOnScreen) {
+  controller_->openChat("a");
+  GetParam().preparar(*controller_);
+  controller_->appEnPrimerPlano(false);
+  // A message of someone else arrived while the window was hidden.
+  (*Access::chat(*controller_, "a"))["unreadCount"] = 1;
+  const int antes = leidos("a");
+  std::vector<std::string> abiertos;
+  controller_->alAbrirChat = [&](const std::string& chatId) { abiertos.push_back(chatId); };
+  avisos_ = 0;
+
+  controller_->appEnPrimerPlano(true);
+  const bool seLee = GetParam().seLee;
+  EXPECT_EQ((*Access::chat(*controller_, "a"))["unreadCount"], seLee ? 0 : 1);
+  EXPECT_EQ(leidos("a"), antes + (seLee ? 1 : 0));
+  EXPECT_EQ(abiertos, seLee ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+  EXPECT_EQ(avisos_, seLee ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Vueltas,
+    ::testing::Values(CasoDeVuelta{"con_el_chat_a_la_vista", [](WorkspaceController&) {}, true},
+                      CasoDeVuelta{"con_el_chat_cerrado", [](WorkspaceController& c) { c.cerrarChat(); }, false},
+                      CasoDeVuelta{"en_otra_seccion", [](WorkspaceController& c) { c.enSeccionDeChats = false; },
+                                   false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(LecturaTest, ARefreshThatFindsTheViewedChatUnreadTellsTheServer) {
+  controller_->openChat("a");
+  clock_.advance(Millis(2000));
+  const int antes = leidos("a");
+  repo_->responderSiempre("fetchChats", Json::array({{{"id", "a"}, {"unreadCount", 2}}, {{"id", "b"}, {"unreadCount", 3}}}));
+  terminar(controller_->refreshChats());
+  EXPECT_EQ((*Access::chat(*controller_, "a"))["unreadCount"], 0);
+  EXPECT_EQ(leidos("a"), antes + 1);
+  EXPECT_EQ(leidos("b"), 0);
+}
+
 struct CasoDeVista {
   const char* nombre;
   std::function<void(WorkspaceController&)> preparar;

@@ -4,18 +4,28 @@
 
 #include "fake_server/fake_workspace_server.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "core/auth/session_store.h"
+#include "core/config/api_config.h"
+#include "core/network/api_client.h"
 #include "core/network/web_socket_channel.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/domain/models/milestone.h"
 #include "support/main_loop_pump.h"
+#include "support/manual_clock.h"
+#include "support/memory_token_storage.h"
+#include "support/task_outcome.h"
 
 namespace zavilo {
 namespace {
 
+using testing::ManualClock;
 using testing::pumpUntil;
 
 // The payload of a structured message came from its map, not its text.
@@ -36,7 +46,11 @@ bool payloadRead(const Message& message) {
 
 class FakeServerTest : public ::testing::Test {
  protected:
-  FakeServerTest() { server_.start(); }
+  FakeServerTest() : originalBase_(ApiConfig::baseUrl()) {
+    server_.start();
+    ApiConfig::useBaseUrlForTesting(server_.baseUrl());
+  }
+  ~FakeServerTest() override { ApiConfig::useBaseUrlForTesting(originalBase_); }
 
   // Opens a realtime socket and reports how it ended (-1 while open).
   struct Socket {
@@ -55,7 +69,22 @@ class FakeServerTest : public ::testing::Test {
     return socket;
   }
 
+  template <typename T>
+  T finish(Task<T> task) {
+    auto outcome = testing::watch(std::move(task));
+    EXPECT_TRUE(pumpUntil([&] { return outcome->done; }));
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
+  }
+
+  // The REST client from now on speaks for that token.
+  void speakAs(const std::string& token) { finish(session_.save(token, "")); }
+
+  std::string originalBase_;
   fake::FakeWorkspaceServer server_;
+  ManualClock clock_;
+  SessionStore session_{std::make_unique<testing::MemoryTokenStorage>()};
+  ApiClient api_{session_, clock_};
 };
 
 TEST_F(FakeServerTest, SeededMessagesCoverEveryKindAndReadAsRecords) {
@@ -96,6 +125,87 @@ TEST_F(FakeServerTest, RealtimeSocketOfALiveTokenStaysOpenUntilRevoked) {
   ASSERT_TRUE(pumpUntil([&] { return socket->closeCode != -1; }));
   EXPECT_EQ(socket->closeCode, 4401);
 }
+
+TEST_F(FakeServerTest, DeletingTheAccountClosesTheSocketsOfEveryDeviceWith4401) {
+  const std::string desktop = server_.workspace().issueToken("u-ana");
+  const std::string phone = server_.workspace().issueToken("u-ana", "mobile");
+  const std::string other = server_.workspace().issueToken("u-lucia");
+  std::vector<std::unique_ptr<Socket>> sockets;
+  for (const std::string& token : {desktop, phone, other}) sockets.push_back(openRealtime(token));
+  ASSERT_TRUE(pumpUntil([&] { return server_.sockets().openSockets() == 3; }));
+
+  speakAs(desktop);
+  finish(api_.delete_("/api/me"));
+
+  ASSERT_TRUE(pumpUntil([&] { return sockets[0]->closeCode != -1 && sockets[1]->closeCode != -1; }));
+  EXPECT_EQ(sockets[0]->closeCode, 4401);
+  EXPECT_EQ(sockets[1]->closeCode, 4401);
+  EXPECT_EQ(sockets[2]->closeCode, -1);
+  EXPECT_EQ(server_.sockets().openSockets(), 1u);
+}
+
+TEST_F(FakeServerTest, TheDevicesTimeZoneIsKeptAsThePersons) {
+  speakAs(server_.workspace().issueToken("u-ana"));
+  finish(api_.post("/api/devices/timezone", Json{{"timezone", "America/Montevideo"}}));
+  EXPECT_EQ(server_.workspace().user("u-ana")->timezone, "America/Montevideo");
+  for (const Json& body : {Json::object(), Json{{"timezone", ""}}, Json{{"timezone", 3}}}) {
+    try {
+      finish(api_.post("/api/devices/timezone", body));
+      ADD_FAILURE() << "aceptó " << json::dump(body);
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.statusCode, 422) << json::dump(body);
+    }
+  }
+  EXPECT_EQ(server_.workspace().user("u-ana")->timezone, "America/Montevideo");
+}
+
+struct ReactionCase {
+  const char* name;
+  const char* messageId;
+  std::vector<std::pair<std::string, std::string>> taps;  // who, which emoji
+  Json groups;                                            // {"emoji", "count", "userIds"} after a reload
+  Json myReaction;
+};
+
+class ReactionTest : public FakeServerTest, public ::testing::WithParamInterface<ReactionCase> {};
+
+TEST_P(ReactionTest, ATapTogglesTheGroupsAsAReloadShowsThem) {
+  std::map<std::string, std::string> tokens;
+  for (const auto& [userId, emoji] : GetParam().taps) {
+    if (!tokens.contains(userId)) tokens[userId] = server_.workspace().issueToken(userId);
+    speakAs(tokens[userId]);
+    finish(api_.post(std::string("/api/chats/c-lucia/messages/") + GetParam().messageId + "/react",
+                     Json{{"emoji", emoji}}));
+  }
+  speakAs(server_.workspace().issueToken("u-ana"));
+  Json page = finish(api_.get("/api/chats/c-lucia/messages", {{"limit", "50"}}));
+  const std::string id = GetParam().messageId;
+  auto message = std::find_if(page.begin(), page.end(), [&id](const Json& m) { return json::text(m, "id") == id; });
+  ASSERT_NE(message, page.end());
+  Json groups = Json::array();
+  for (const Json& group : json::list(*message, "reactions")) {
+    groups.push_back(Json{{"emoji", group["emoji"]}, {"count", group["count"]}, {"userIds", group["userIds"]}});
+  }
+  EXPECT_EQ(groups, GetParam().groups);
+  EXPECT_EQ(message->value("myReaction", Json()), GetParam().myReaction);
+  // The typed view reads what the server keeps.
+  EXPECT_EQ(Message::fromMap(*message).reactions.size(), groups.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReactionTest,
+    ::testing::Values(
+        ReactionCase{"NewEmojiMakesAGroup", "m-lucia-1", {{"u-ana", "🎉"}},
+                     Json::array({{{"emoji", "🎉"}, {"count", 1}, {"userIds", {"u-ana"}}}}), "🎉"},
+        ReactionCase{"TheOwnEmojiAgainTakesItAway", "m-lucia-4", {{"u-ana", "👍"}}, Json::array(), nullptr},
+        ReactionCase{"AnotherEmojiMovesIt", "m-lucia-4", {{"u-ana", "❤️"}},
+                     Json::array({{{"emoji", "❤️"}, {"count", 1}, {"userIds", {"u-ana"}}}}), "❤️"},
+        ReactionCase{"OthersJoinTheGroup", "m-lucia-4", {{"u-lucia", "👍"}},
+                     Json::array({{{"emoji", "👍"}, {"count", 2}, {"userIds", {"u-ana", "u-lucia"}}}}), "👍"},
+        ReactionCase{"OthersTakingTheirsAwayLeaveMine", "m-lucia-1",
+                     {{"u-lucia", "🎉"}, {"u-ana", "🎉"}, {"u-lucia", "🎉"}},
+                     Json::array({{{"emoji", "🎉"}, {"count", 1}, {"userIds", {"u-ana"}}}}), "🎉"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeServerTest, RealtimeSocketOfAnUnknownTokenClosesWith4401) {
   auto socket = openRealtime("no-existe");

@@ -158,6 +158,36 @@ TEST_F(ApiClientTest, ConnectTimeOutHasNoStatusAndItsOwnKind) {
   EXPECT_EQ(error.toString(), "ApiException(null): El servidor no respondió a tiempo al conectar");
 }
 
+TEST_F(ApiClientTest, ARequestWaitingForAFreeConnectionIsNotCutByTheConnectLimit) {
+  ApiClient narrow{session_, clock_, ApiLimits{.connectionsPerHost = 2}};
+  server_.routes().add("GET", "/api/lento", Access::open, [](FakeRequest&) { return FakeResponse::ok(); });
+  server_.addFault("GET", "/api/lento", fake::Fault::late(Millis(18'000)), 2);
+  auto first = watch(narrow.get("/api/lento"));
+  auto second = watch(narrow.get("/api/lento"));
+  ASSERT_TRUE(pumpUntil([&] { return server_.requests().size() == 2; }));
+
+  auto waiting = watch(narrow.get("/api/eco"));
+  EXPECT_FALSE(pumpUntil([&] { return waiting->done; }, std::chrono::milliseconds(100)));
+  clock_.advance(Millis(17'999));
+  EXPECT_FALSE(pumpUntil([&] { return waiting->done; }, std::chrono::milliseconds(50)));
+  EXPECT_EQ(server_.lastRequest("GET", "/api/eco"), nullptr);
+  clock_.advance(Millis(1));
+  ASSERT_TRUE(pumpUntil([&] { return waiting->done && first->done && second->done; }));
+  EXPECT_FALSE(waiting->error);
+  EXPECT_FALSE(first->error);
+}
+
+TEST_F(ApiClientTest, ManyRequestsHeldByTheServerLeaveRoomForAnother) {
+  server_.routes().add("GET", "/api/lento", Access::open, [](FakeRequest&) { return FakeResponse::ok(); });
+  server_.addFault("GET", "/api/lento", fake::Fault::silent(), 8);
+  std::vector<std::shared_ptr<testing::Outcome<Json>>> held;
+  for (int i = 0; i < 8; ++i) held.push_back(watch(client_.get("/api/lento")));
+  ASSERT_TRUE(pumpUntil([&] { return server_.requests().size() == 8; }));
+  auto outcome = finish(client_.get("/api/eco"));
+  EXPECT_TRUE(outcome->done);
+  EXPECT_FALSE(outcome->error);
+}
+
 TEST_F(ApiClientTest, ReceiveTimeOutCountsFromTheRequestOnTheWire) {
   server_.addFault("GET", "/api/eco", fake::Fault::late(Millis(60'000)));
   auto outcome = watch(client_.get("/api/eco"));
@@ -291,6 +321,14 @@ TEST_F(ApiClientTest, QueryValuesArriveIntact) {
   const FakeRequest* request = server_.lastRequest("GET", "/api/eco");
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->query, (std::map<std::string, std::string>{{"q", "a&b=c d"}, {"año", "100%"}}));
+}
+
+TEST_F(ApiClientTest, AQueryValueIsEncodedOverItsWholeLength) {
+  using namespace std::string_literals;
+  finish(client_.get("/api/eco", {{"q", "a\0&b=c"s}}));
+  const FakeRequest* request = server_.lastRequest("GET", "/api/eco");
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->rawQuery, "q=a%00%26b%3Dc");
 }
 
 TEST_F(ApiClientTest, EveryVerbSendsItsJsonBodyInKeyOrder) {

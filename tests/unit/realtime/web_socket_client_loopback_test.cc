@@ -1,6 +1,7 @@
 // The realtime client over real loopback sockets against the fake server.
 // The client's timers run on a manual clock; the sockets on the main loop.
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -65,6 +66,30 @@ TEST_F(WebSocketLoopbackTest, ConnectsSendsAndReceives) {
   server.sockets().sendToUser(fake::FakeWorkspace::kMainUserId, Json{{"type", "typing"}, {"chatId", "c1"}});
   ASSERT_TRUE(pumpUntil([&] { return delivered.size() == 1; }));
   EXPECT_EQ(json::parse(delivered[0])->value("type", ""), "typing");
+}
+
+TEST_F(WebSocketLoopbackTest, TheServerAnswersTheProbeSoALaterUnansweredOneReconnects) {
+  auto client = makeClient();
+  client->connect();
+  ASSERT_TRUE(pumpUntil([&] { return client->conectado(); }));
+  auto pings = [&] {
+    return std::count_if(server.sockets().receivedFrames().begin(), server.sockets().receivedFrames().end(),
+                         [](const Json& frame) { return json::text(frame, "type") == "ping"; });
+  };
+
+  clock.advance(Millis(25'000));
+  ASSERT_TRUE(pumpUntil([&] { return pings() == 1; }));
+  // Frames keep their order on one socket: once this one is delivered, the
+  // answer to the probe has reached the client, which keeps it to itself.
+  server.sockets().sendToUser(fake::FakeWorkspace::kMainUserId, Json{{"type", "typing"}, {"chatId", "c1"}});
+  ASSERT_TRUE(pumpUntil([&] { return delivered.size() == 1; }));
+  EXPECT_EQ(json::parse(delivered[0])->value("type", ""), "typing");
+
+  server.sockets().answerPings(false);
+  clock.advance(Millis(25'000));
+  ASSERT_TRUE(pumpUntil([&] { return pings() == 2; }));
+  clock.advance(Millis(10'000));
+  EXPECT_TRUE(pumpUntil([&] { return attempts == 2; }));
 }
 
 TEST_F(WebSocketLoopbackTest, RevokedTokenEndsTheSessionWithoutRetrying) {

@@ -234,7 +234,8 @@ TEST_F(RepositoryTest, AShortSearchAsksNothing) {
 }
 
 TEST_F(RepositoryTest, AnIdThatCannotBeOneSegmentIsRefusedBeforeAnyRequest) {
-  for (const char* id : {"", ".", ".."}) {
+  using namespace std::string_literals;
+  for (const std::string& id : {""s, "."s, ".."s, "c-producto\0/../x"s, "c-producto\n"s, "\x7F"s, "c\u0085d"s}) {
     const std::size_t before = server_.requests().size();
     auto outcome = watch(repository_.hideChat(id));
     ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
@@ -247,6 +248,8 @@ TEST_F(RepositoryTest, TheUrlConnectionProbeIsFalseWhenTheServerCannotBeReached)
   fake::SilentAddress silent;
   ApiConfig::useBaseUrlForTesting(silent.baseUrl());
   auto outcome = watch(repository_.agentes().conexionPorUrlDisponible());
+  // The connect limit runs from the moment the connection is being made.
+  ASSERT_TRUE(pumpUntil([&] { return clock_.pendingTimers() > 0; }));
   clock_.advance(Millis{15'000});
   ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
   EXPECT_EQ(outcome->value, false);

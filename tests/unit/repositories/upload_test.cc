@@ -2,6 +2,7 @@
 // 64 KiB views of a buffer, progress, the stall watchdog on the manual
 // clock, cancelling, and what a failure means for the message.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -149,8 +150,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\"b\r\nX-Mal: 1.txt",
                  {"file"},
                  "a%22b%0D%0AX-Mal: 1.txt",
+                 "text/plain"},
+        FormCase{"backslashesArriveAsThemselves",
+                 {},
+                 {},
+                 "copia\\de\\respaldo.txt",
+                 {"file"},
+                 "copia\\de\\respaldo.txt",
                  "text/plain"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UploadTest, UploadsWaitingForTheirAnswersLeaveRoomForEverythingElse) {
+  // Three uploads (a trimmed video may wait minutes for its answer) and
+  // several slow reads, all held by the server.
+  server_.addFault("POST", "/api/upload", fake::Fault::silent(), 3);
+  server_.addFault("GET", "/api/me/destacados", fake::Fault::silent(), 6);
+  std::vector<std::shared_ptr<Outcome<std::string>>> uploads;
+  for (int i = 0; i < 3; ++i) uploads.push_back(watch(repository_.uploadBytesRelative(patterned(1'000), "v.mp4")));
+  std::vector<std::shared_ptr<Outcome<std::vector<Json>>>> reads;
+  for (int i = 0; i < 6; ++i) reads.push_back(watch(repository_.misDestacados()));
+  auto count = [&](const char* method, const char* path) {
+    return std::count_if(server_.requests().begin(), server_.requests().end(),
+                         [&](const fake::FakeRequest& r) { return r.method == method && r.path == path; });
+  };
+  ASSERT_TRUE(pumpUntil([&] { return count("POST", "/api/upload") == 3 && count("GET", "/api/me/destacados") == 6; }));
+
+  auto chats = watch(repository_.fetchChats());
+  ASSERT_TRUE(pumpUntil([&] { return chats->done; }));
+  EXPECT_FALSE(chats->error);
+  EXPECT_FALSE(chats->value.value_or(std::vector<Json>{}).empty());
+  for (const auto& upload : uploads) EXPECT_FALSE(upload->done);
+}
 
 TEST_F(UploadTest, AFileThatCannotBeReadFailsBeforeAnyRequest) {
   const std::size_t before = server_.requests().size();

@@ -6,6 +6,7 @@
 #include "core/config/api_config.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
+#include "core/network/uri_encoding.h"
 #include "core/runtime/debug_log.h"
 #include "core/utils/json.h"
 
@@ -16,7 +17,15 @@ constexpr std::string_view kTag = "[auth] ";
 constexpr std::int64_t kPairingLifetimeMs = 120'000;
 constexpr Millis kLogoutLimit{3'000};
 
+// What the activation screen tells of a code that names no invitation.
+constexpr const char* kInvalidInvite = "Esta invitación no existe o ya caducó.";
+
 std::string inviteUrl(const std::string& code) { return "/api/invite/" + encodePathSegment(code); }
+
+// A code that cannot stand as one path segment names no invitation, and
+// sent as it is it would leave the invitation's path: "" asks "GET
+// /api/invite/" and ".." claims at "POST /api/claim".
+bool namesNoInvitation(const std::string& code) { return !isUsablePathSegment(code); }
 
 // A key the answer cannot do without; its absence is not a network failure
 // and reaches the caller as it is.
@@ -57,6 +66,7 @@ AuthRepository::AuthRepository(ApiClient& api, SessionStore& session, TimezoneRe
     : api_(api), session_(session), timezone_(std::move(timezone)), clock_(clock), connector_(std::move(connector)) {}
 
 Task<InviteInfo> AuthRepository::checkInvite(std::string code) {
+  if (namesNoInvitation(code)) co_return InviteInfo{};
   Json answer;
   try {
     answer = co_await api_.get(inviteUrl(code));
@@ -77,6 +87,7 @@ Task<InviteInfo> AuthRepository::checkInvite(std::string code) {
 
 Task<> AuthRepository::activate(std::string code, std::string kind, std::optional<std::string> displayName,
                                 std::optional<std::string> username, std::optional<std::string> phone) {
+  if (namesNoInvitation(code)) throw ApiException(std::nullopt, kInvalidInvite);
   std::optional<std::string> timezone = co_await timezone_();
   Json body = Json::object();
   if (username) body["username"] = *username;

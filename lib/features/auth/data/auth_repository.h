@@ -44,10 +44,13 @@ class AuthRepository {
                  ChannelConnector connector = soupChannelConnector());
 
   // Never throws for a failed request: the failure's message goes to `error`.
+  // A code that cannot be one path segment (empty, "." or "..", or with a
+  // control character) is not valid, and nothing is asked.
   Task<InviteInfo> checkInvite(std::string code);
   // Claims the invitation and saves the session. The body carries "username"
   // and "displayName" when given, "phone" when given and not empty, "kind",
-  // and "timezone" when known, in that order.
+  // and "timezone" when known, in that order. A code that cannot be one path
+  // segment fails with the invalid-invitation `ApiException` before any request.
   Task<> activate(std::string code, std::string kind, std::optional<std::string> displayName = std::nullopt,
                   std::optional<std::string> username = std::nullopt, std::optional<std::string> phone = std::nullopt);
   // A pairing without an expiry from the server lapses 2 minutes from now.

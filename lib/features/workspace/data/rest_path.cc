@@ -13,8 +13,8 @@ std::string fillPath(std::string_view pattern, std::initializer_list<std::string
   std::size_t start = 0;
   for (std::size_t hole = pattern.find("{}"); hole != std::string_view::npos; hole = pattern.find("{}", start)) {
     if (next == ids.end()) throw std::invalid_argument("faltan ids para la ruta " + std::string(pattern));
-    if (next->empty() || *next == "." || *next == "..")
-      throw std::invalid_argument("id inválido \"" + std::string(*next) + "\" en la ruta " + std::string(pattern));
+    if (!isUsablePathSegment(*next))
+      throw std::invalid_argument("id inválido \"" + encodeComponent(*next) + "\" en la ruta " + std::string(pattern));
     path.append(pattern.substr(start, hole - start));
     path += encodePathSegment(*next++);
     start = hole + 2;

@@ -23,11 +23,15 @@ std::string newBoundary() {
 }
 
 // A file name inside the quoted header value: the quote and line breaks
-// are escaped as browsers do, so a name can never end the header.
+// are escaped as browsers do, so a name can never end the header. A
+// backslash would escape the character after it in a quoted string, so it is
+// written as an escaped backslash and arrives as itself.
 std::string quotedFileName(const std::string& fileName) {
   std::string out;
   for (char c : fileName) {
-    if (c == '"') {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '"') {
       out += "%22";
     } else if (c == '\r') {
       out += "%0D";

@@ -455,6 +455,8 @@ class WorkspaceController : public Notifier {
   static std::vector<std::pair<std::string, std::int64_t>> _recargasNuevas(const std::vector<Json>& anteriores,
                                                                           const std::vector<Json>& nuevos);
   Task<> _recargarRetenidos(std::string chatId, std::int64_t desde);
+  // Keeps a reload for the chat's next history load, the earliest time winning.
+  void _anotarRecarga(const std::string& chatId, std::int64_t cursor);
   void _reemplazarContactos(const std::vector<Json>& contactos);
 
   // --- chat list (workspace_controller_lista_de_chats.cc) ---

@@ -270,7 +270,12 @@ std::vector<std::pair<std::string, std::int64_t>> WorkspaceController::_fusionar
     } else if (!json::find(chat, "messages") || !chat["messages"].is_array()) {
       chat["messages"] = Json::array();
     }
-    if (marcarVistos && id && _isViewingChat(*id)) chat["unreadCount"] = 0;
+    if (marcarVistos && id && _isViewingChat(*id)) {
+      // Read here, so read on the server too: the count must not drop
+      // only on this device.
+      if (json::integer(chat, "unreadCount") > 0) _marcarLeidoAgrupado(*id);
+      chat["unreadCount"] = 0;
+    }
   }
   return recargas;
 }
@@ -331,12 +336,16 @@ Task<> WorkspaceController::_recargarRetenidos(std::string chatId, std::int64_t 
   }
   if (!vivo || !_chatPorId(chatId)) co_return;
   if (!_historiaCargada.count(chatId)) {
-    auto [guardada, nueva] = _recargasPendientes.emplace(chatId, cursor);
-    if (!nueva) guardada->second = std::min(guardada->second, cursor);
+    _anotarRecarga(chatId, cursor);
     co_return;
   }
   co_await _traerNuevos(chatId, cursor);
   if (vivo && _isViewingChat(chatId)) _marcarLeidoAgrupado(chatId);
+}
+
+void WorkspaceController::_anotarRecarga(const std::string& chatId, std::int64_t cursor) {
+  auto [guardada, nueva] = _recargasPendientes.emplace(chatId, cursor);
+  if (!nueva) guardada->second = std::min(guardada->second, cursor);
 }
 
 void WorkspaceController::_reemplazarContactos(const std::vector<Json>& contactos) {

@@ -92,27 +92,42 @@ Task<> WorkspaceController::_cargarMensajes(std::string chatId) {
       }
     }
     if (!vivo) co_return;
-    auto pendiente = _recargasPendientes.find(chatId);
-    if (pendiente != _recargasPendientes.end() && cursor && pendiente->second < *cursor) cursor = pendiente->second;
+    // Taken out now, so that a reload asked while the page is on its way
+    // finds no entry and is kept for after it.
+    std::optional<std::int64_t> pedida;
+    if (auto tomada = _recargasPendientes.extract(chatId)) pedida = tomada.mapped();
+    if (pedida && cursor && *pedida < *cursor) cursor = pedida;
 
-    std::vector<Json> tanda = co_await _pedirDesde(chatId, cursor);
+    std::vector<Json> tanda;
+    try {
+      tanda = co_await _pedirDesde(chatId, cursor);
+    } catch (...) {
+      if (vivo && pedida) _anotarRecarga(chatId, *pedida);
+      throw;
+    }
     if (!vivo) co_return;
     _historiaCargada.insert(chatId);
-    _recargasPendientes.erase(chatId);
     if (!sincronizada) _guardarSinEsperar(store->markHistorySynced(chatId));
     // Without a cursor a short first page is the whole history.
     std::optional<std::int64_t> inicio =
         cursor ? cursor : (tanda.size() >= kPaginaDeHistoria ? masViejoDe(tanda) : std::optional<std::int64_t>(0));
     if (tanda.empty()) {
       if (inicio) _guardarSinEsperar(store->bajarInicioContiguo(chatId, *inicio));
-      co_return;
+    } else {
+      spawn(_guardarTandaSincronizada(store, chatId, tanda, masNuevoDe(tanda), inicio), "[chat] ");
+      const bool confirmadas = _reconciliarPendientes(chatId, tanda);
+      if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false) || confirmadas) notifyListeners();
     }
-    spawn(_guardarTandaSincronizada(store, chatId, tanda, masNuevoDe(tanda), inicio), "[chat] ");
-    const bool confirmadas = _reconciliarPendientes(chatId, tanda);
-    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false) || confirmadas) notifyListeners();
   } catch (...) {
     debugLog("[chat] ", "no se pudo sincronizar " + chatId + ": " + textoDelError(std::current_exception()));
   }
+  if (!vivo || !_historiaCargada.contains(chatId)) co_return;
+  // A reload asked while the page was on its way: that page went out with
+  // the old cursor, so the reload runs now.
+  auto tarde = _recargasPendientes.extract(chatId);
+  if (!tarde) co_return;
+  co_await _traerNuevos(chatId, tarde.mapped());
+  if (vivo && _isViewingChat(chatId)) _marcarLeidoAgrupado(chatId);
 }
 
 Task<std::vector<Json>> WorkspaceController::_pedirDesde(std::string chatId, std::optional<std::int64_t> cursor) {

@@ -120,6 +120,17 @@ void WorkspaceController::appEnPrimerPlano(bool enPrimerPlano) {
   _enPrimerPlano = enPrimerPlano;
   if (!enPrimerPlano) mandarLeidosPendientes();
   _alOido->primerPlano(enPrimerPlano);
+  if (!enPrimerPlano || !_isViewingChat(activeChatId)) return;
+  // Messages that arrived in the open chat while the window was hidden
+  // counted as unread; coming back with that chat on screen reads them, here
+  // and on the server, as opening it does.
+  Json* chat = _chatPorId(activeChatId);
+  if (!chat || json::integer(*chat, "unreadCount") <= 0) return;
+  (*chat)["unreadCount"] = 0;
+  _persistChat(activeChatId);
+  notifyListeners();
+  if (alAbrirChat) alAbrirChat(activeChatId);
+  _enviarLeido(activeChatId);
 }
 
 void WorkspaceController::_enviarLeido(const std::string& chatId) {
