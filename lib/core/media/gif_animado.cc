@@ -22,37 +22,36 @@ struct Color {
 // Median cut: the box with the widest channel is split at its median until
 // there are enough boxes; each box's mean is one palette colour.
 std::vector<Color> paletaDe(std::vector<Color> pixeles) {
+  // A box knows its widest channel and how wide it is, measured once.
   struct Caja {
     std::size_t desde, hasta;
+    int canal = 0, ancho = 0;
   };
-  auto rango = [&](const Caja& caja, int canal) {
-    std::uint8_t menor = 255, mayor = 0;
-    for (std::size_t i = caja.desde; i < caja.hasta; ++i) {
-      const std::uint8_t v = canal == 0 ? pixeles[i].r : canal == 1 ? pixeles[i].g : pixeles[i].b;
-      menor = std::min(menor, v);
-      mayor = std::max(mayor, v);
+  auto valor = [](const Color& color, int canal) { return canal == 0 ? color.r : canal == 1 ? color.g : color.b; };
+  auto medir = [&](std::size_t desde, std::size_t hasta) {
+    Caja caja{desde, hasta};
+    for (int canal = 0; canal < 3; ++canal) {
+      std::uint8_t menor = 255, mayor = 0;
+      for (std::size_t i = desde; i < hasta; ++i) {
+        menor = std::min(menor, valor(pixeles[i], canal));
+        mayor = std::max(mayor, valor(pixeles[i], canal));
+      }
+      if (hasta - desde >= 2 && mayor - menor > caja.ancho) caja.canal = canal, caja.ancho = mayor - menor;
     }
-    return mayor - menor;
+    return caja;
   };
   std::vector<Caja> cajas;
-  if (!pixeles.empty()) cajas.push_back({0, pixeles.size()});
+  if (!pixeles.empty()) cajas.push_back(medir(0, pixeles.size()));
   while (cajas.size() < static_cast<std::size_t>(kColores)) {
-    int mejor = -1, canalMejor = 0, anchoMejor = 0;
-    for (std::size_t c = 0; c < cajas.size(); ++c) {
-      if (cajas[c].hasta - cajas[c].desde < 2) continue;
-      for (int canal = 0; canal < 3; ++canal) {
-        const int ancho = rango(cajas[c], canal);
-        if (ancho > anchoMejor) mejor = static_cast<int>(c), canalMejor = canal, anchoMejor = ancho;
-      }
-    }
-    if (mejor < 0) break;
-    Caja caja = cajas[mejor];
-    auto valor = [canalMejor](const Color& color) { return canalMejor == 0 ? color.r : canalMejor == 1 ? color.g : color.b; };
+    auto mejor = std::max_element(cajas.begin(), cajas.end(),
+                                  [](const Caja& a, const Caja& b) { return a.ancho < b.ancho; });
+    if (mejor == cajas.end() || mejor->ancho == 0) break;
+    const Caja caja = *mejor;
     const std::size_t medio = caja.desde + (caja.hasta - caja.desde) / 2;
     std::nth_element(pixeles.begin() + caja.desde, pixeles.begin() + medio, pixeles.begin() + caja.hasta,
-                     [&](const Color& a, const Color& b) { return valor(a) < valor(b); });
-    cajas[mejor] = {caja.desde, medio};
-    cajas.push_back({medio, caja.hasta});
+                     [&](const Color& a, const Color& b) { return valor(a, caja.canal) < valor(b, caja.canal); });
+    *mejor = medir(caja.desde, medio);
+    cajas.push_back(medir(medio, caja.hasta));
   }
   std::vector<Color> paleta;
   for (const Caja& caja : cajas) {
@@ -109,7 +108,7 @@ void escribirCuadro(GifFileType* gif, const CuadroDeGif& cuadro, int lado) {
 
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_BACKGROUND;
-  control.DelayTime = std::max(1, (cuadro.duracionMs + 5) / 10);
+  control.DelayTime = std::max(0, (cuadro.duracionMs + 5) / 10);
   control.TransparentColor = kTransparente;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
