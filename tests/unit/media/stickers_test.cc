@@ -17,6 +17,7 @@
 #include "core/media/medir_imagen.h"
 #include "core/runtime/gobject_ptr.h"
 #include "support/task_outcome.h"
+#include "unit/media/imagenes_de_prueba.h"
 
 namespace zavilo {
 namespace {
@@ -39,16 +40,7 @@ Bytes animacion(int cuadros, int duracionMs, int lado = 40) {
   return escribirGifAnimado(entrada, lado);
 }
 
-Bytes imagen(int ancho, int alto, const char* formato) {
-  auto pixbuf = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, ancho, alto));
-  gdk_pixbuf_fill(pixbuf.get(), 0x3366ccff);
-  gchar* buffer = nullptr;
-  gsize largo = 0;
-  EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &largo, formato, nullptr, nullptr));
-  Bytes bytes(buffer, buffer + largo);
-  g_free(buffer);
-  return bytes;
-}
+using testing::imagen;
 
 // What giflib reads back: the side, the frame count and each delay in ms.
 struct GifLeido {
