@@ -69,7 +69,8 @@ Task<> VistasPrevias::pedir(std::string url, std::shared_ptr<Pedida> pedida) {
   }
   if (fallo) {
     // Forgotten on the next turn, so the next card asks the server again.
-    postToMainLoop([this, url, pedida] {
+    postToMainLoop([this, vivo = alive_.token(), url, pedida] {
+      if (!vivo) return;
       auto found = pedidas_.find(url);
       if (found != pedidas_.end() && found->second == pedida) pedidas_.erase(found);
     });

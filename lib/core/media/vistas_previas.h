@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/alive.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
 
@@ -70,6 +71,7 @@ class VistasPrevias {
   std::map<std::string, std::shared_ptr<Pedida>> pedidas_;
   Listas listas_;  // oldest first
   std::map<std::string, Listas::iterator> indice_;
+  Alive alive_;
 };
 
 // Installs in the shared previews the request GET "/api/link-preview?url=".
