@@ -80,7 +80,10 @@ void FakeMediaFiles::serve(SoupServerMessage* message, const std::string& path,
   if (!bearer || !workspace_.userForToken(*bearer)) return answerText(401, "Sesión inválida");
   auto file = find(path);
   if (!file) return answerText(404, "No existe ese archivo");
-  if (auto fault = faults_.find(path); fault != faults_.end()) return sendRaw(message, *file, fault->second);
+  if (auto fault = faults_.find(path); fault != faults_.end()) {
+    if (fault->second.status) return answerText(*fault->second.status, "Falla de prueba");
+    return sendRaw(message, *file, fault->second);
+  }
   soup_server_message_set_status(message, 200, nullptr);
   soup_server_message_set_response(message, file->contentType.c_str(), SOUP_MEMORY_COPY, file->bytes.data(),
                                    file->bytes.size());

@@ -25,6 +25,7 @@ struct MediaFault {
   std::optional<std::size_t> cutAfter;    // declare the whole length, send this many bytes, close
   std::optional<std::size_t> stallAfter;  // declare the whole length, send this many bytes, then nothing
   bool withoutLength = false;             // send everything without Content-Length, then close
+  std::optional<int> status;              // answer this status (and a short text) instead
 };
 
 class FakeMediaFiles {

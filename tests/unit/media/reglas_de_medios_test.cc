@@ -8,6 +8,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include "core/media/ejecutables.h"
+#include "core/media/extension_de_archivo.h"
 #include "core/media/memoria_de_imagenes.h"
 #include "core/media/nombres_de_archivo.h"
 #include "core/media/tamano_de_decodificacion.h"
@@ -179,6 +181,65 @@ TEST(ReglasDeArchivos, SavableMessagesVideosAndCacheNames) {
   EXPECT_EQ(extensionLimpiaDeUrl("https://x/a/nota.m4a%2F..%2Fx"), "");
   EXPECT_EQ(extensionLimpiaDeUrl("https://x/"), "");
   EXPECT_EQ(huellaDe("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(ClaseDeArchivo, NamesTellKindLabelAndDetail) {
+  const struct {
+    const char* nombre;
+    const char* extension;
+    ClaseDeArchivo clase;
+    const char* rotulo;
+  } casos[] = {
+      {"foto.JPG", "jpg", ClaseDeArchivo::imagen, "JPG"},
+      {"a.jpeg", "jpeg", ClaseDeArchivo::imagen, "JPG"},
+      {".bashrc", "", ClaseDeArchivo::otro, ""},
+      {"informe.", "", ClaseDeArchivo::otro, ""},
+      {"archivo.tar.gz", "gz", ClaseDeArchivo::comprimido, "GZ"},
+      {"  nota.txt  ", "txt", ClaseDeArchivo::texto, "TXT"},
+      {"a.docx", "docx", ClaseDeArchivo::documento, "Word"},
+      {"a.xlsm", "xlsm", ClaseDeArchivo::hoja, "Excel"},
+      {"a.pptx", "pptx", ClaseDeArchivo::presentacion, "PowerPoint"},
+      {"a.numbers", "numbers", ClaseDeArchivo::hoja, ""},
+      {"a.pdf", "pdf", ClaseDeArchivo::pdf, "PDF"},
+      {"clip.m4v", "m4v", ClaseDeArchivo::video, "M4V"},
+      {"voz.flac", "flac", ClaseDeArchivo::audio, "FLAC"},
+      {"main.dart", "dart", ClaseDeArchivo::codigo, "DART"},
+      {"sin punto", "", ClaseDeArchivo::otro, ""},
+      {"raro.xyz", "xyz", ClaseDeArchivo::otro, "XYZ"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EXPECT_EQ(extensionDeArchivo(caso.nombre), caso.extension);
+    EXPECT_EQ(claseDeArchivo(caso.nombre), caso.clase);
+    EXPECT_EQ(rotuloDeTipo(caso.nombre), caso.rotulo);
+  }
+  EXPECT_TRUE(esAudioReproducible("a.OPUS"));
+  EXPECT_FALSE(esAudioReproducible("a.flac"));
+  EXPECT_TRUE(esPdf("Informe.PDF"));
+  EXPECT_EQ(detalleDeArchivo("a.pdf", "2 MB"), "PDF · 2 MB");
+  EXPECT_EQ(detalleDeArchivo("a.pdf", "   "), "PDF");
+  EXPECT_EQ(detalleDeArchivo("sin punto", " 2 MB "), "2 MB");
+}
+
+TEST(Ejecutables, ProgramsAreToldByNameContentAndType) {
+  auto bytes = [](std::string_view texto) { return std::vector<std::uint8_t>(texto.begin(), texto.end()); };
+  const struct {
+    const char* nombre;
+    std::string inicio;
+    bool ejecutable;
+  } casos[] = {
+      {"foto.jpg", "\xff\xd8\xff", false},
+      {"informe.pdf", "%PDF-1.4", false},
+      {"notas.txt", "hola", false},
+      {"notas.txt", "#!/bin/sh\nrm -rf ~", true},
+      {"foto.jpg", std::string("\x7f" "ELF\x02\x01", 6), true},
+      {"app.AppImage", "", true},
+      {"lanzador.desktop", "", true},
+      {"x.txt", "[Desktop Entry]\nExec=sh", true},
+      {"setup.exe", "", true},
+      {"instalar.sh", "echo", true},
+  };
+  for (const auto& caso : casos) EXPECT_EQ(pareceEjecutable(caso.nombre, bytes(caso.inicio)), caso.ejecutable) << caso.nombre;
 }
 
 }  // namespace
