@@ -147,7 +147,11 @@ class ClienteDeMedia::Pedido : public std::enable_shared_from_this<Pedido> {
 };
 
 ClienteDeMedia::ClienteDeMedia(Clock& clock, LimitesDeMedia limites)
-    : clock_(clock), limites_(limites), soup_(adoptGObject(soup_session_new())) {
+    // libsoup's own two connections per host would queue a chat's pictures
+    // behind each other; the stores keep their own limits.
+    : clock_(clock),
+      limites_(limites),
+      soup_(adoptGObject(soup_session_new_with_options("max-conns-per-host", 16, "max-conns", 64, nullptr))) {
   // Our own clock keeps both limits; a kept-alive connection is closed after
   // 30 s idle.
   soup_session_set_timeout(soup_.get(), 0);

@@ -73,6 +73,32 @@ TEST_F(AlmacenTest, FailuresKeepNothing) {
   EXPECT_EQ(await(almacen_.cuenta()), 0u);
 }
 
+TEST_F(AlmacenTest, FetchesAtMostTenAtATime) {
+  std::vector<std::shared_ptr<Outcome<fs::path>>> pedidos;
+  auto llegados = [&] {
+    int n = 0;
+    for (int i = 0; i < 12; ++i) n += server_.media().hits("/media/lenta/" + std::to_string(i) + ".png");
+    return n;
+  };
+  for (int i = 0; i < 12; ++i) {
+    const std::string path = "/media/lenta/" + std::to_string(i) + ".png";
+    server_.media().put(path, picture(10, 10, "png"), "image/png");
+    server_.media().fault(path, {.stallAfter = 5});
+    pedidos.push_back(watch(almacen_.archivo(url(path))));
+  }
+  ASSERT_TRUE(pumpUntil([&] { return llegados() == 10; }));
+  pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(llegados(), 10);
+  server_.media().clearFaults();
+  clock_.advance(Millis{30'000});  // the ten stalled fetches give up; the last two go
+  ASSERT_TRUE(pumpUntil([&] {
+    return std::all_of(pedidos.begin(), pedidos.end(), [](const auto& p) { return p->done; });
+  }));
+  EXPECT_EQ(llegados(), 12);
+  EXPECT_TRUE(pedidos[0]->error);
+  EXPECT_TRUE(pedidos[11]->value);
+}
+
 TEST_F(MediosTest, BubblePhotosAreKeptAtMost1280Wide) {
   AlmacenDeImagenes fotos({"zavilo_fotos", 10, kDia, true}, carpeta_.path(), cliente_, clock_);
   server_.media().put("/media/f/grande.jpg", picture(1281, 700, "jpeg"), "image/jpeg");

@@ -126,7 +126,11 @@ Task<fs::path> AlmacenDeImagenes::archivo(std::string url) {
 
 Task<fs::path> AlmacenDeImagenes::traer(std::string url) {
   if (auto guardado = co_await buscar(url)) co_return *guardado;
-  MedioEnMemoria medio = co_await cliente_.bajarEnMemoria(url);
+  MedioEnMemoria medio;
+  {
+    auto turno = co_await descargas_.esperar();
+    medio = co_await cliente_.bajarEnMemoria(url);
+  }
   if (medio.cabecera.status != 200) throw std::runtime_error("HTTP " + std::to_string(medio.cabecera.status));
   if (medio.cabecera.largo >= 0 && static_cast<std::int64_t>(medio.bytes.size()) != medio.cabecera.largo)
     throw std::runtime_error("descarga incompleta");

@@ -14,6 +14,7 @@
 #include "core/media/cliente_de_media.h"
 #include "core/runtime/background_worker.h"
 #include "core/runtime/clock.h"
+#include "core/runtime/limite_de_concurrencia.h"
 #include "core/runtime/pedidos_compartidos.h"
 #include "core/runtime/task.h"
 
@@ -64,6 +65,7 @@ class AlmacenDeImagenes {
   Clock& clock_;
   std::unique_ptr<SqliteDatabase> indice_;  // worker thread only
   PedidosCompartidos<std::filesystem::path> enCurso_;
+  LimiteDeConcurrencia descargas_{10};  // fetches at a time
   BackgroundWorker trabajador_;  // last: joined before the index goes
 };
 
