@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -155,7 +156,20 @@ std::optional<Decodificada> decodificar(std::span<const std::uint8_t> bytes) {
   return d;
 }
 
+// A real number as its shortest exact text, with ".0" when it is whole.
+std::string numero(double valor) {
+  char buffer[32];
+  auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, valor);
+  std::string texto(buffer, error == std::errc() ? fin : buffer);
+  if (std::isfinite(valor) && texto.find_first_of(".e") == std::string::npos) texto += ".0";
+  return texto;
+}
+
 }  // namespace
+
+std::string RecorteDeSticker::texto() const {
+  return "RecorteDeSticker(" + numero(x) + ", " + numero(y) + ", " + numero(ancho) + "×" + numero(alto) + ")";
+}
 
 Cuadrado cuadradoDeSticker(int ancho, int alto, const std::optional<RecorteDeSticker>& recorte) {
   const int m = std::min(ancho, alto);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/runtime/task.h"
@@ -20,6 +21,9 @@ struct RecorteDeSticker {
   double y = 0;
   double ancho = 1;
   double alto = 1;
+
+  // "RecorteDeSticker(<x>, <y>, <ancho>×<alto>)", for debug lines.
+  std::string texto() const;
 };
 
 // A square in pixels.

@@ -143,6 +143,10 @@ TEST(Stickers, TheSquareIsCentredOrTheEditorsKeptInside) {
                                      << caso.nombre;
 }
 
+TEST(Stickers, TheEditorsSquarePrintsItsFractions) {
+  EXPECT_EQ((RecorteDeSticker{0.25, 0, 0.5, 1}.texto()), "RecorteDeSticker(0.25, 0.0, 0.5×1.0)");
+}
+
 TEST(Stickers, RunOnTheImageWorker) {
   auto sticker = testing::await(crearStickerEnSegundoPlano(imagen(300, 200, "png")));
   ASSERT_TRUE(sticker);

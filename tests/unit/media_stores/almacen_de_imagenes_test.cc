@@ -3,6 +3,7 @@
 // shrunk before they are kept, and the decoded picture at its shown size.
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/media/medir_imagen.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
@@ -97,6 +98,17 @@ TEST_F(AlmacenTest, FetchesAtMostTenAtATime) {
   EXPECT_EQ(llegados(), 12);
   EXPECT_TRUE(pedidos[0]->error);
   EXPECT_TRUE(pedidos[11]->value);
+}
+
+TEST_F(MediosTest, WarmingOpensEachIndexAndGoesOnPastABrokenStore) {
+  std::ofstream(carpeta_ / "no-es-carpeta") << "x";
+  AlmacenDeImagenes primero({"zavilo_a", 10, kDia}, carpeta_.path(), cliente_, clock_);
+  AlmacenDeImagenes roto({"zavilo_b", 10, kDia}, carpeta_ / "no-es-carpeta", cliente_, clock_);
+  AlmacenDeImagenes ultimo({"zavilo_c", 10, kDia}, carpeta_.path(), cliente_, clock_);
+  await(MediaCache::precalentarAlmacenes({&primero, &roto, &ultimo}));
+  EXPECT_TRUE(fs::exists(carpeta_ / "zavilo_a" / "indice.sqlite"));
+  EXPECT_TRUE(fs::exists(carpeta_ / "zavilo_c" / "indice.sqlite"));
+  EXPECT_TRUE(logged("[media] no se pudo precalentar la caché: "));
 }
 
 TEST_F(MediosTest, BubblePhotosAreKeptAtMost1280Wide) {

@@ -3,12 +3,12 @@
 // picture served from memory at once.
 
 #include <gtest/gtest.h>
-#include <gtkmm/main.h>
 #include <gtkmm/offscreenwindow.h>
 
 #include "core/config/api_config.h"
 #include "core/widgets/imagen_de_red.h"
 #include "fake_server/fake_workspace_server.h"
+#include "support/gtk_environment.h"
 #include "support/main_loop_pump.h"
 #include "support/temp_dir.h"
 
@@ -30,11 +30,6 @@ std::string jpeg(int ancho, int alto) {
 
 class ImagenDeRedTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "GTK needs a display (run under Xvfb)";
-    Gtk::Main::init_gtkmm_internals();
-  }
-
   ImagenDeRedTest() : original_(ApiConfig::baseUrl()) {
     server_.start();
     ApiConfig::useBaseUrlForTesting(server_.baseUrl());

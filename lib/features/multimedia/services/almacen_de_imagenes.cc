@@ -180,8 +180,10 @@ AlmacenDeImagenes& teselas() {
   return almacen;
 }
 
-Task<> precalentar() {
-  for (AlmacenDeImagenes* almacen : {&fotosDeBurbuja(), &iconos(), &imagenes()}) {
+Task<> precalentar() { return precalentarAlmacenes({&fotosDeBurbuja(), &iconos(), &imagenes()}); }
+
+Task<> precalentarAlmacenes(std::vector<AlmacenDeImagenes*> almacenes) {
+  for (AlmacenDeImagenes* almacen : almacenes) {
     try {
       co_await almacen->buscar("__zavilo_precalentar__");
     } catch (...) {

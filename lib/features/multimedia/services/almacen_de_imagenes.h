@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/media/cliente_de_media.h"
 #include "core/runtime/background_worker.h"
@@ -83,6 +84,8 @@ AlmacenDeImagenes& teselas();
 // the first picture does not wait for it. Never fails; a store that cannot
 // be opened is logged and the next one is still warmed.
 Task<> precalentar();
+// The same for any stores, one after the other.
+Task<> precalentarAlmacenes(std::vector<AlmacenDeImagenes*> almacenes);
 }  // namespace MediaCache
 
 }  // namespace zavilo
