@@ -21,7 +21,46 @@ ImagenDeRed::ImagenDeRed(Opciones opciones, CargadorDeImagenes& cargador)
   imagen_ = cargador_.enMemoria(pedido());
 }
 
-ImagenDeRed::~ImagenDeRed() { alive_.dispose(); }
+ImagenDeRed::~ImagenDeRed() {
+  alive_.dispose();
+  pararFundido();
+}
+
+void ImagenDeRed::pararFundido() {
+  if (fundido_) gtk_widget_remove_tick_callback(GTK_WIDGET(gobj()), std::exchange(fundido_, 0));
+  anterior_.reset();
+  opacidad_ = 1.0;
+}
+
+void ImagenDeRed::poner(ImagenCompartida imagen) {
+  pararFundido();
+  gboolean animar = FALSE;
+  g_object_get(gtk_widget_get_settings(GTK_WIDGET(gobj())), "gtk-enable-animations", &animar, nullptr);
+  if (opciones_.fundido.count() > 0 && animar && get_realized()) {
+    anterior_ = std::move(imagen_);
+    opacidad_ = 0.0;
+    inicioDelFundido_ = 0;
+    fundido_ = gtk_widget_add_tick_callback(
+        GTK_WIDGET(gobj()),
+        [](GtkWidget*, GdkFrameClock* reloj, gpointer data) -> gboolean {
+          auto* self = static_cast<ImagenDeRed*>(data);
+          const std::int64_t ahora = gdk_frame_clock_get_frame_time(reloj);
+          if (!self->inicioDelFundido_) self->inicioDelFundido_ = ahora;
+          const double duracion = std::chrono::duration<double, std::micro>(self->opciones_.fundido).count();
+          self->opacidad_ = std::min(1.0, (ahora - self->inicioDelFundido_) / duracion);
+          self->queue_draw();
+          if (self->opacidad_ < 1.0) return G_SOURCE_CONTINUE;
+          self->fundido_ = 0;
+          self->anterior_.reset();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+  }
+  imagen_ = std::move(imagen);
+  fallo_ = false;
+  queue_draw();
+  lista_.emit();
+}
 
 PedidoDeImagen ImagenDeRed::pedido() const {
   const int escala = get_realized() ? std::max(1, get_scale_factor()) : 1;
@@ -48,11 +87,8 @@ void ImagenDeRed::cargar() {
   const std::uint64_t turno = ++turno_;
   const PedidoDeImagen actual = pedido();
   if (auto enMemoria = cargador_.enMemoria(actual)) {
-    imagen_ = std::move(enMemoria);
-    fallo_ = false;
-    queue_draw();
-    lista_.emit();
-    return;
+    if (enMemoria == imagen_) return lista_.emit();
+    return poner(std::move(enMemoria));
   }
   spawn(esperar(actual, turno), "[media] ");
 }
@@ -74,10 +110,7 @@ Task<> ImagenDeRed::esperar(PedidoDeImagen pedido, std::uint64_t turno) {
     falloSenal_.emit();
     co_return;
   }
-  imagen_ = std::move(imagen);
-  fallo_ = false;
-  queue_draw();
-  lista_.emit();
+  poner(std::move(imagen));
 }
 
 Gtk::SizeRequestMode ImagenDeRed::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
@@ -91,17 +124,26 @@ void ImagenDeRed::get_preferred_height_vfunc(int& minimo, int& natural) const {
 }
 
 bool ImagenDeRed::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!imagen_ || opacidad_ < 1.0) {
+    if (!anterior_) {
+      // The placeholder: a faint surface of the final size.
+      auto color = get_style_context()->get_color(get_state_flags());
+      cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), fallo_ ? 0.12 : 0.06);
+      cr->paint();
+    } else {
+      pintar(cr, anterior_.get(), 1.0);
+    }
+  }
+  if (imagen_) pintar(cr, imagen_.get(), opacidad_);
+  return true;
+}
+
+void ImagenDeRed::pintar(const Cairo::RefPtr<Cairo::Context>& cr, GdkPixbuf* imagen, double alfa) const {
   const double caja = get_allocated_width();
   const double altoCaja = get_allocated_height();
-  if (!imagen_ || caja <= 0 || altoCaja <= 0) {
-    // The placeholder: a faint surface of the final size.
-    auto color = get_style_context()->get_color(get_state_flags());
-    cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), fallo_ ? 0.12 : 0.06);
-    cr->paint();
-    return true;
-  }
-  const double ancho = gdk_pixbuf_get_width(imagen_.get());
-  const double alto = gdk_pixbuf_get_height(imagen_.get());
+  const double ancho = gdk_pixbuf_get_width(imagen);
+  const double alto = gdk_pixbuf_get_height(imagen);
+  if (caja <= 0 || altoCaja <= 0 || ancho <= 0 || alto <= 0) return;
   double sx = caja / ancho;
   double sy = altoCaja / alto;
   if (opciones_.ajuste == Ajuste::cubrir) sx = sy = std::max(sx, sy);
@@ -111,10 +153,9 @@ bool ImagenDeRed::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->clip();
   cr->translate((caja - ancho * sx) / 2, (altoCaja - alto * sy) / 2);
   cr->scale(sx, sy);
-  Gdk::Cairo::set_source_pixbuf(cr, Glib::wrap(imagen_.get(), true), 0, 0);
-  cr->paint();
+  Gdk::Cairo::set_source_pixbuf(cr, Glib::wrap(imagen, true), 0, 0);
+  cr->paint_with_alpha(alfa);
   cr->restore();
-  return true;
 }
 
 }  // namespace zavilo

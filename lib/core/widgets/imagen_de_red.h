@@ -6,6 +6,7 @@
 // picture arrives, and keeps showing the previous picture while a new one
 // loads.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,9 @@ class ImagenDeRed : public Gtk::DrawingArea {
     std::optional<int> altoDeDecodificacion;
     Ajuste ajuste = Ajuste::cubrir;
     std::string descripcion;            // the accessible name
+    // A picture that arrives fades in over the previous one (or the
+    // placeholder) this long; none when the desktop asks for no animations.
+    std::chrono::milliseconds fundido{0};
   };
 
   explicit ImagenDeRed(Opciones opciones, CargadorDeImagenes& cargador = CargadorDeImagenes::compartido());
@@ -60,11 +64,18 @@ class ImagenDeRed : public Gtk::DrawingArea {
  private:
   PedidoDeImagen pedido() const;
   void cargar();
+  void poner(ImagenCompartida imagen);
+  void pintar(const Cairo::RefPtr<Cairo::Context>& cr, GdkPixbuf* imagen, double alfa) const;
+  void pararFundido();
   Task<> esperar(PedidoDeImagen pedido, std::uint64_t turno);
 
   CargadorDeImagenes& cargador_;
   Opciones opciones_;
   ImagenCompartida imagen_;
+  ImagenCompartida anterior_;  // under the new picture while it fades in
+  double opacidad_ = 1.0;
+  std::int64_t inicioDelFundido_ = 0;  // frame time in microseconds
+  guint fundido_ = 0;                  // tick callback while fading
   bool fallo_ = false;
   std::uint64_t turno_ = 0;  // a late answer for an older picture is dropped
   sigc::signal<void()> lista_;
