@@ -48,9 +48,9 @@ std::optional<std::string> VistaPrevia::urlDeImagen() const {
 
 Task<std::optional<VistaPrevia>> VistasPrevias::de(std::string url) {
   if (!buscador_) co_return std::nullopt;
-  auto& pedida = pedidas_[url];
+  std::shared_ptr<Pedida> pedida = pedidas_[url];
   if (!pedida) {
-    pedida = std::make_shared<Pedida>();
+    pedida = pedidas_[url] = std::make_shared<Pedida>();
     spawn(pedir(url, pedida), "[vista previa] ");
   }
   if (pedida->hecha) co_return pedida->valor;
