@@ -69,9 +69,15 @@ int FakeMediaFiles::hits(const std::string& path) const {
   return hit == hits_.end() ? 0 : hit->second;
 }
 
+std::optional<std::string> FakeMediaFiles::lastBearer(const std::string& path) const {
+  auto bearer = bearers_.find(path);
+  return bearer == bearers_.end() ? std::nullopt : bearer->second;
+}
+
 void FakeMediaFiles::serve(SoupServerMessage* message, const std::string& path,
                            const std::optional<std::string>& bearer) {
   ++hits_[path];
+  bearers_[path] = bearer;
   auto answerText = [message](int status, const char* text) {
     soup_server_message_set_status(message, static_cast<guint>(status), nullptr);
     soup_server_message_set_response(message, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, text, strlen(text));
@@ -82,6 +88,10 @@ void FakeMediaFiles::serve(SoupServerMessage* message, const std::string& path,
   if (!file) return answerText(404, "No existe ese archivo");
   if (auto fault = faults_.find(path); fault != faults_.end()) {
     if (fault->second.status) return answerText(*fault->second.status, "Falla de prueba");
+    if (fault->second.redirectTo) {
+      soup_server_message_set_redirect(message, 302, fault->second.redirectTo->c_str());
+      return;
+    }
     return sendRaw(message, *file, fault->second);
   }
   soup_server_message_set_status(message, 200, nullptr);

@@ -26,6 +26,7 @@ struct MediaFault {
   std::optional<std::size_t> stallAfter;  // declare the whole length, send this many bytes, then nothing
   bool withoutLength = false;             // send everything without Content-Length, then close
   std::optional<int> status;              // answer this status (and a short text) instead
+  std::optional<std::string> redirectTo;  // answer 302 to this absolute URL instead
 };
 
 class FakeMediaFiles {
@@ -44,6 +45,8 @@ class FakeMediaFiles {
   void clearFaults() { faults_.clear(); }
   // How many requests of `path` arrived (refused ones included).
   int hits(const std::string& path) const;
+  // The bearer token the last request of `path` carried, or none.
+  std::optional<std::string> lastBearer(const std::string& path) const;
 
   // Answers one request; `bearer` is the token of its Authorization header.
   void serve(SoupServerMessage* message, const std::string& path, const std::optional<std::string>& bearer);
@@ -60,6 +63,7 @@ class FakeMediaFiles {
   std::map<std::string, File> files_;
   std::map<std::string, MediaFault> faults_;
   std::map<std::string, int> hits_;
+  std::map<std::string, std::optional<std::string>> bearers_;
   std::vector<GObjectPtr<GIOStream>> held_;  // stalled connections, closed with the server
 };
 

@@ -129,6 +129,16 @@ TEST_F(CacheDeMediosTest, TheTokenGoesOnlyToTheApiOrigin) {
   otro.media().put("/media/x.bin", "x");
   EXPECT_FALSE(await(cache_.cachedMediaPath(otro.baseUrl() + "/media/x.bin")));  // another origin: no bearer
   EXPECT_EQ(otro.media().hits("/media/x.bin"), 1);
+  EXPECT_EQ(otro.media().lastBearer("/media/x.bin"), std::nullopt);
+
+  // Nor does a redirect from the API's origin carry it elsewhere.
+  const std::string nuestro = server_.workspace().issueToken("u-ana");
+  ApiConfig::setMediaToken(nuestro);
+  server_.media().fault("/media/a/nota.m4a", {.redirectTo = otro.baseUrl() + "/media/x.bin"});
+  EXPECT_FALSE(await(cache_.cachedMediaPath(url("/media/a/nota.m4a"))));
+  EXPECT_EQ(server_.media().lastBearer("/media/a/nota.m4a"), nuestro);
+  EXPECT_EQ(otro.media().hits("/media/x.bin"), 2);
+  EXPECT_EQ(otro.media().lastBearer("/media/x.bin"), std::nullopt);
 }
 
 }  // namespace
