@@ -11,9 +11,10 @@
 namespace zavilo {
 namespace {
 
+// Any value as valid UTF-8 text (the card hands it to Pango).
 std::string comoTexto(const Json& valor) {
   if (valor.is_null()) return {};
-  return valor.is_string() ? valor.get<std::string>() : json::dump(valor);
+  return utf16::sanearUtf16(valor.is_string() ? valor.get<std::string>() : json::dump(valor));
 }
 
 std::optional<std::string> textoRecortado(const Json& mapa, const char* clave) {

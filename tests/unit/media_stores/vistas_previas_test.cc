@@ -7,7 +7,9 @@
 #include "core/auth/session_store.h"
 #include "core/media/vistas_previas.h"
 #include "core/network/api_client.h"
+#include "core/utils/utf16.h"
 #include "support/memory_token_storage.h"
+#include "support/odd_json.h"
 #include "unit/media_stores/medios_fixture.h"
 
 namespace zavilo::testing {
@@ -118,6 +120,23 @@ TEST(VistaPrevia, ReadsTheServersObjectTolerantly) {
   EXPECT_EQ(sinUrl.dominio, "7");
   EXPECT_EQ(sinUrl.urlDeImagen(), std::nullopt);
   EXPECT_THROW(VistaPrevia::desdeMapa(Json::array()), std::invalid_argument);
+}
+
+TEST(VistaPrevia, OddAnswersGiveAPreviewOrAClearFailureNeverACrash) {
+  Json respuesta = {{"url", "https://z/n"}, {"dominio", "z"}, {"titulo", "T"}, {"descripcion", "D"},
+                    {"imagen", "https://z/i.png"}, {"proporcion", 1.5}};
+  const int lecturas = mutateEachValue(respuesta, oddJsonValues(), 3, [](const Json& mapa) {
+    try {
+      const VistaPrevia vista = VistaPrevia::desdeMapa(mapa);
+      if (vista.titulo) EXPECT_FALSE(vista.titulo->empty());
+      EXPECT_TRUE(utf16::isValid(vista.dominio) && utf16::isValid(vista.descripcion.value_or("")));
+      if (vista.proporcion) EXPECT_TRUE(mapa.at("proporcion").is_number());
+      (void)vista.urlDeImagen();
+    } catch (const std::invalid_argument&) {
+      EXPECT_FALSE(mapa.is_object() && mapa.contains("proporcion") && mapa.at("proporcion").is_number());
+    }
+  });
+  EXPECT_GT(lecturas, 50);
 }
 
 TEST_F(MediosTest, PreviewsComeFromTheServerAndTheirPicturesThroughIt) {
