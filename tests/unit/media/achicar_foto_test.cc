@@ -44,7 +44,7 @@ TEST(AchicarFoto, ShrinksOnlyWhatIsWiderAndComesOutSmaller) {
       {"jpeg at the limit", fotoDetallada(1280, 300, "jpeg"), std::nullopt},
       {"png twice as wide", fotoDetallada(2600, 301, "png"), TamanoDeImagen{.alto = 149, .ancho = 1280}},
       {"png wider but flat, re-encoded no smaller", imagen(1400, 10, "png"), std::nullopt},
-      {"a gif is kept", imagen(2000, 100, "bmp"), std::nullopt},
+      {"another format is kept (bmp)", imagen(2000, 100, "bmp"), std::nullopt},
       {"three bytes that look like a jpeg", Bytes{0xFF, 0xD8, 0xFF}, std::nullopt},
       {"a png signature alone", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, std::nullopt},
       {"nothing", Bytes{}, std::nullopt},
