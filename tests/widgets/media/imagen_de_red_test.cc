@@ -76,6 +76,16 @@ TEST_F(ImagenDeRedTest, ShowsThePictureDecodedAtItsShownSize) {
   ImagenDeRed otra(opciones(), cargador_);
   EXPECT_TRUE(otra.tieneImagen());  // from memory, before it is even realized
   EXPECT_EQ(server_.media().hits("/media/f/grande.jpg"), 1);
+
+  // Another picture: the current one stays until the new one is there.
+  server_.media().put("/media/f/otra.jpg", jpeg(300, 300), "image/jpeg");
+  GdkPixbuf* anterior = imagen.imagen();
+  auto nuevas = opciones();
+  nuevas.url = server_.baseUrl() + "/media/f/otra.jpg";
+  imagen.mostrar(nuevas);
+  EXPECT_EQ(imagen.imagen(), anterior);
+  ASSERT_TRUE(pumpUntil([&] { return imagen.imagen() != anterior; }));
+  EXPECT_EQ(gdk_pixbuf_get_width(imagen.imagen()), 128);
   ventana.remove();
 }
 
