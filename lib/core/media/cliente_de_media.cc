@@ -13,7 +13,7 @@ namespace zavilo {
 // One GET from sending to the end of its body. It keeps itself alive until
 // libsoup reports the end, and owns the one timer of its phase: the
 // connection limit until the headers arrive, then the silence limit,
-// restarted by every piece.
+// restarted by every chunk.
 class ClienteDeMedia::Pedido : public std::enable_shared_from_this<Pedido> {
  public:
   Pedido(ClienteDeMedia& cliente, GObjectPtr<SoupMessage> message, AlEmpezar alEmpezar, AlRecibir alRecibir)
@@ -90,10 +90,10 @@ class ClienteDeMedia::Pedido : public std::enable_shared_from_this<Pedido> {
     Guarda guarda(static_cast<std::shared_ptr<Pedido>*>(data));
     Pedido& self = **guarda;
     GError* error = nullptr;
-    GBytes* pieza = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
-    if (!pieza) return self.fallar(error);
+    GBytes* trozo = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+    if (!trozo) return self.fallar(error);
     gsize size = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(pieza, &size));
+    const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(trozo, &size));
     std::optional<std::string> rechazo;
     if (size > 0 && self.entregar_ && self.alRecibir_) {
       try {
@@ -102,7 +102,7 @@ class ClienteDeMedia::Pedido : public std::enable_shared_from_this<Pedido> {
         rechazo = error.what();
       }
     }
-    g_bytes_unref(pieza);
+    g_bytes_unref(trozo);
     if (rechazo) return self.abortar(*rechazo);
     if (size > 0) return leer(std::move(guarda));
     self.parar();
@@ -188,8 +188,8 @@ Task<MedioEnMemoria> ClienteDeMedia::bajarEnMemoria(std::string url, AlProgreso 
         medio->cabecera = cabecera;
         return cabecera.status == 200;
       },
-      [medio, alProgreso = std::move(alProgreso)](std::span<const std::uint8_t> pieza) {
-        medio->bytes.insert(medio->bytes.end(), pieza.begin(), pieza.end());
+      [medio, alProgreso = std::move(alProgreso)](std::span<const std::uint8_t> trozo) {
+        medio->bytes.insert(medio->bytes.end(), trozo.begin(), trozo.end());
         if (alProgreso) alProgreso(static_cast<std::int64_t>(medio->bytes.size()), medio->cabecera.largo);
       });
   co_return std::move(*medio);

@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP client of media files (voice notes, videos, photos, documents):
-// a GET whose body is handed on piece by piece, so a large file never sits
+// a GET whose body is handed on chunk by chunk, so a large file never sits
 // whole in memory. Requests carry the media headers (ApiConfig) only while
 // they go to the API's own origin; a redirect elsewhere drops them.
 
@@ -24,7 +24,7 @@ namespace zavilo {
 // How long a media request may wait.
 struct LimitesDeMedia {
   Millis conexion{15'000};  // from sending until the answer's headers arrive
-  Millis quietud{30'000};   // longest silence between two pieces of the body
+  Millis quietud{30'000};   // longest silence between two chunks of the body
 };
 
 // Why a media request ended without its body. `what()` is a short Spanish
@@ -56,7 +56,7 @@ class ClienteDeMedia {
   // Called once the headers arrived: true to receive the body, false to
   // drain it unseen (an error status, for one).
   using AlEmpezar = std::function<bool(const CabeceraDeMedia&)>;
-  // Each piece of the body, in order. A throw ends the request with the
+  // Each chunk of the body, in order. A throw ends the request with the
   // kind `receptor` and the thrown text.
   using AlRecibir = std::function<void(std::span<const std::uint8_t>)>;
 
@@ -72,7 +72,7 @@ class ClienteDeMedia {
   // limit runs out.
   Task<CabeceraDeMedia> bajar(std::string url, AlEmpezar alEmpezar, AlRecibir alRecibir);
 
-  // After each piece kept in memory: the bytes so far and the declared length.
+  // After each chunk kept in memory: the bytes so far and the declared length.
   using AlProgreso = std::function<void(std::int64_t recibidos, std::int64_t largo)>;
 
   // The whole body in memory; the body of a status other than 200 is

@@ -60,11 +60,11 @@ Task<std::optional<fs::path>> CacheDeMedios::bajar(std::string url, std::string 
             if (!*archivo) throw std::runtime_error("no se pudo crear " + parcial.string());
             return true;
           },
-          [this, clave, archivo, recibidos, ultimo, largo](std::span<const std::uint8_t> pieza) {
-            archivo->write(reinterpret_cast<const char*>(pieza.data()), static_cast<std::streamsize>(pieza.size()));
+          [this, clave, archivo, recibidos, ultimo, largo](std::span<const std::uint8_t> trozo) {
+            archivo->write(reinterpret_cast<const char*>(trozo.data()), static_cast<std::streamsize>(trozo.size()));
             archivo->flush();  // on disk piece by piece, never whole in memory
             if (!*archivo) throw std::runtime_error("no se pudo escribir el archivo");
-            *recibidos += static_cast<std::int64_t>(pieza.size());
+            *recibidos += static_cast<std::int64_t>(trozo.size());
             if (*largo < 1) return;
             const int porcentaje = static_cast<int>(std::clamp<std::int64_t>(*recibidos * 100 / *largo, 0, 100));
             if (porcentaje == *ultimo) return;
