@@ -16,6 +16,8 @@ packages=(
   libgtkmm-3.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libpoppler-glib-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libqrencode-dev
   libayatana-appindicator3-dev libnotify-dev
+  # animated stickers are written as GIF, which gdk-pixbuf can read but not write
+  libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests

@@ -64,6 +64,7 @@ struct FakeWorkspaceServer::LateAnswer {
 FakeWorkspaceServer::FakeWorkspaceServer(Clock& clock)
     : clock_(clock),
       workspace_(clock),
+      media_(workspace_),
       // Paths arrive still encoded, so that an id holding "/" stays one segment.
       server_(adoptGObject(soup_server_new("server-header", "zavilo-fake-server", "raw-paths", TRUE, nullptr))) {
   soup_server_add_handler(server_.get(), "/ws", &FakeWorkspaceServer::onSocketGate, this, nullptr);

@@ -19,6 +19,7 @@
 #include "core/runtime/clock.h"
 #include "core/runtime/gobject_ptr.h"
 #include "fake_server/fake_workspace.h"
+#include "fake_server/media_files.h"
 #include "fake_server/route_table.h"
 #include "fake_server/socket_hub.h"
 
@@ -78,6 +79,11 @@ class FakeWorkspaceServer {
   RouteTable& routes() { return routes_; }
   SocketHub& sockets() { return sockets_; }
   Clock& clock() { return clock_; }
+  // The files under "/media/..." and their fault knobs.
+  FakeMediaFiles& media() { return media_; }
+  // For route files that serve answers libsoup's router cannot (streamed or
+  // broken bodies).
+  SoupServer* soup() const { return server_.get(); }
 
   // Applies `fault` to the next `times` requests whose method and path
   // (decoded, without the query) match; a method of "*" matches any. A
@@ -117,6 +123,7 @@ class FakeWorkspaceServer {
 
   Clock& clock_;
   FakeWorkspace workspace_;
+  FakeMediaFiles media_;
   RouteTable routes_;
   SocketHub sockets_;
   GObjectPtr<SoupServer> server_;

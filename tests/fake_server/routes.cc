@@ -9,7 +9,7 @@ namespace zavilo::fake {
 void registerAllRoutes(FakeWorkspaceServer& server) {
   registerAuthRoutes(server);
   for (auto area : {registerChatRoutes, registerTaskRoutes, registerProfileRoutes, registerOverviewRoutes,
-                    registerBoardRoutes, registerAgentRoutes, registerUploadRoutes})
+                    registerBoardRoutes, registerAgentRoutes, registerUploadRoutes, registerMediaRoutes})
     area(server);
   registerRealtimeFrames(server);
 }

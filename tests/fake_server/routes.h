@@ -17,6 +17,8 @@ void registerOverviewRoutes(FakeWorkspaceServer& server);
 void registerBoardRoutes(FakeWorkspaceServer& server);
 void registerAgentRoutes(FakeWorkspaceServer& server);
 void registerUploadRoutes(FakeWorkspaceServer& server);
+// Media files, preview pictures and link previews (media_routes.cc).
+void registerMediaRoutes(FakeWorkspaceServer& server);
 
 void registerAllRoutes(FakeWorkspaceServer& server);
 

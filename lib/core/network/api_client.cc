@@ -8,38 +8,10 @@
 
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"
+#include "core/network/origin.h"
 
 namespace zavilo {
 namespace {
-
-// Scheme, host and effective port: what "the API's own origin" compares.
-struct Origin {
-  std::string scheme;
-  std::string host;
-  int port = 0;
-
-  static std::optional<Origin> of(GUri* uri) {
-    if (!uri || !g_uri_get_scheme(uri) || !g_uri_get_host(uri)) return std::nullopt;
-    Origin origin;
-    gchar* scheme = g_ascii_strdown(g_uri_get_scheme(uri), -1);
-    gchar* host = g_ascii_strdown(g_uri_get_host(uri), -1);
-    origin.scheme = scheme;
-    origin.host = host;
-    g_free(scheme);
-    g_free(host);
-    origin.port = g_uri_get_port(uri) > 0 ? g_uri_get_port(uri) : (origin.scheme == "https" ? 443 : 80);
-    return origin;
-  }
-
-  static std::optional<Origin> ofText(const std::string& url) {
-    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-    auto origin = of(uri);
-    if (uri) g_uri_unref(uri);
-    return origin;
-  }
-
-  bool operator==(const Origin&) const = default;
-};
 
 bool isAbsoluteUrl(std::string_view path) {
   auto startsWith = [&](std::string_view prefix) {
@@ -389,8 +361,8 @@ Task<Json> ApiClient::postStreamed(std::string path, StreamedBody body) {
 
 Task<Json> ApiClient::run(SoupSession* soup, GObjectPtr<SoupMessage> message, ApiLimits limits,
                           StreamedBody* streamed) {
-  auto exchange = std::make_shared<Exchange>(*this, soup, std::move(message), Origin::ofText(ApiConfig::baseUrl()),
-                                             limits, streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
+  auto exchange = std::make_shared<Exchange>(*this, soup, std::move(message), Origin::ofApi(), limits,
+                                             streamed ? std::move(streamed->onProgress) : Exchange::Progress(),
                                              streamed ? streamed->cancellable : nullptr);
   std::erase_if(inFlight_, [](const auto& weak) { return weak.expired(); });
   inFlight_.push_back(exchange);

@@ -12,23 +12,14 @@
 #include "core/runtime/gobject_ptr.h"
 #include "support/main_loop_pump.h"
 #include "support/task_outcome.h"
+#include "unit/media/imagenes_de_prueba.h"
 
 namespace zavilo {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An opaque red picture of the given size, encoded as `format`.
-Bytes imagen(int ancho, int alto, const char* format = "png", bool alfa = false) {
-  auto pixbuf = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, alfa, 8, ancho, alto));
-  gdk_pixbuf_fill(pixbuf.get(), 0xff0000ff);
-  gchar* buffer = nullptr;
-  gsize largo = 0;
-  EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &largo, format, nullptr, nullptr));
-  Bytes bytes(buffer, buffer + largo);
-  g_free(buffer);
-  return bytes;
-}
+using testing::imagen;
 
 GObjectPtr<GdkPixbuf> decodificar(const Bytes& bytes) {
   auto loader = adoptGObject(gdk_pixbuf_loader_new());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/runtime/debug_log.h"
+#include "features/multimedia/services/media_cache.h"
 
 namespace zavilo {
 
@@ -29,7 +30,10 @@ Task<> AudioSinReproductor::pause() { co_return; }
 Task<> AudioSinReproductor::stopPlayback() { co_return; }
 
 std::unique_ptr<AudioService> crearAudioService() {
-  return std::make_unique<AudioSinReproductor>(AudioFueraDeLaApp(DirectoriosPropios::delUsuario()));
+  return std::make_unique<AudioSinReproductor>(
+      AudioFueraDeLaApp(DirectoriosPropios::delUsuario(), [](std::string url) {
+        return CacheDeMedios::compartida().cachedMediaPath(std::move(url));
+      }));
 }
 
 }  // namespace zavilo

@@ -1,0 +1,54 @@
+#pragma once
+// A network picture as the screens show it: the file from its store, decoded
+// on the image worker at the size it is shown, kept in the memory of decoded
+// pictures. Views of one picture at one size share one decode.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "core/media/memoria_de_imagenes.h"
+#include "core/runtime/pedidos_compartidos.h"
+#include "core/runtime/task.h"
+#include "features/multimedia/services/almacen_de_imagenes.h"
+
+namespace zavilo {
+
+// A decoded picture shared by whoever shows it.
+using ImagenCompartida = std::shared_ptr<GdkPixbuf>;
+
+// Which picture, from where, at what size.
+struct PedidoDeImagen {
+  std::string url;                   // absolute media URL
+  AlmacenDeImagenes* almacen = nullptr;
+  std::string claveDeCache;          // empty: the URL is the key
+  std::optional<int> ancho;          // physical pixels; none: its own size
+  std::optional<int> alto;
+
+  ClaveImagenATamano clave() const;
+};
+
+class CargadorDeImagenes {
+ public:
+  CargadorDeImagenes(MemoriaDeImagenes& memoria = MemoriaDeImagenes::compartida(),
+                     OriginalesDeImagenes& originales = OriginalesDeImagenes::compartidos());
+
+  // The picture held in memory now, or null.
+  ImagenCompartida enMemoria(const PedidoDeImagen& pedido);
+  // The picture, from memory or loaded; throws when the file cannot be had
+  // or does not decode.
+  Task<ImagenCompartida> cargar(PedidoDeImagen pedido);
+
+  static CargadorDeImagenes& compartido();
+
+ private:
+  Task<ImagenCompartida> decodificar(PedidoDeImagen pedido);
+
+  MemoriaDeImagenes& memoria_;
+  OriginalesDeImagenes& originales_;
+  PedidosCompartidos<ImagenCompartida> enCurso_;
+};
+
+}  // namespace zavilo

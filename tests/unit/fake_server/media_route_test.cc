@@ -1,0 +1,60 @@
+// The fake server's media promises: uploaded and seeded files download with
+// a live token only, seeded pictures decode, and link previews come from its
+// fixed table.
+
+#include <gtest/gtest.h>
+
+#include "core/config/api_config.h"
+#include "core/media/cliente_de_media.h"
+#include "core/media/medir_imagen.h"
+#include "fake_server/fake_workspace_server.h"
+#include "support/task_outcome.h"
+
+namespace zavilo {
+namespace {
+
+using testing::await;
+
+class MediaRouteTest : public ::testing::Test {
+ protected:
+  MediaRouteTest() : original_(ApiConfig::baseUrl()) {
+    server_.start();
+    ApiConfig::useBaseUrlForTesting(server_.baseUrl());
+    ApiConfig::setMediaToken(server_.workspace().issueToken("u-ana"));
+  }
+  ~MediaRouteTest() override {
+    ApiConfig::setMediaToken(std::nullopt);
+    ApiConfig::useBaseUrlForTesting(original_);
+  }
+
+  MedioEnMemoria get(const std::string& path) { return await(cliente_.bajarEnMemoria(server_.baseUrl() + path)); }
+
+  std::string original_;
+  fake::FakeWorkspaceServer server_;
+  ClienteDeMedia cliente_;
+};
+
+TEST_F(MediaRouteTest, UploadedAndSeededFilesDownloadWithALiveToken) {
+  fake::FakeUpload subida;
+  subida.url = "/media/uploads/up-1/nota.txt";
+  subida.bytes = "contenido subido";
+  server_.workspace().uploads.push_back(subida);
+  const MedioEnMemoria subido = get("/media/uploads/up-1/nota.txt");
+  EXPECT_EQ(subido.cabecera.status, 200);
+  EXPECT_EQ(std::string(subido.bytes.begin(), subido.bytes.end()), "contenido subido");
+
+  const MedioEnMemoria foto = get("/media/seed/prototipo-alta.jpg");
+  EXPECT_EQ(foto.cabecera.status, 200);
+  EXPECT_TRUE(medirImagen(foto.bytes));
+  EXPECT_EQ(get("/media/seed/nota-lucia.m4a").bytes.size(), 4096u);
+  EXPECT_EQ(get("/media/no-existe.bin").cabecera.status, 404);
+
+  ApiConfig::setMediaToken("token-vencido");
+  EXPECT_EQ(get("/media/seed/prototipo-alta.jpg").cabecera.status, 401);
+  ApiConfig::setMediaToken(std::nullopt);
+  EXPECT_EQ(get("/media/seed/prototipo-alta.jpg").cabecera.status, 401);
+  EXPECT_EQ(server_.media().hits("/media/seed/prototipo-alta.jpg"), 3);
+}
+
+}  // namespace
+}  // namespace zavilo
