@@ -14,7 +14,8 @@
 // disposal, batching, view state, lookups), _carga (start-up and refresh),
 // _lista_de_chats (order, filters and marks), _lectura (opening and reading),
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
-// (loading a chat's history), and one file per neighbouring group of actions
+// (loading a chat's history), _acciones (the steps every action shares, on
+// top of acciones/), and one file per neighbouring group of actions
 // (_bloqueos, _destacados, _enlaces_y_fondos, _tablero).
 
 #include <chrono>
@@ -44,6 +45,8 @@
 #include "features/multimedia/services/al_oido.h"
 #include "features/multimedia/services/audio_service.h"
 #include "features/multimedia/services/sonido_de_transicion.h"
+#include "features/workspace/presentation/controllers/acciones/accion_optimista.h"
+#include "features/workspace/presentation/controllers/acciones/cambio_de_claves.h"
 #include "features/workspace/presentation/controllers/aviso_fino.h"
 #include "features/workspace/presentation/controllers/cadena_de_notas.h"
 #include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
@@ -422,6 +425,29 @@ class WorkspaceController : public Notifier {
   struct TrabajoDeAdjunto;
   struct CargaDeHistoria;
 
+  // --- the steps every action shares (workspace_controller_acciones.cc) ---
+  // The confirmed action's server step: none on success or in the demo
+  // workspace; else `deshacer` runs, everybody is notified and the failure
+  // text (the server's message, or the base text with the advice to retry)
+  // is answered.
+  Task<std::optional<std::string>> _confirmarEnServer(std::function<Task<>()> pasoDelServidor,
+                                                      std::function<void()> deshacer, std::string textoBase);
+  // A copy of the message with that id in that chat, or none.
+  std::optional<Json> _mensajeEnMemoria(const std::string& chatId, const std::string& messageId) const;
+  // Puts a message map in place of the held one (cache too when connected)
+  // and notifies everybody; nothing at all when either is gone.
+  void _reemplazarMensaje(const std::string& chatId, const std::string& messageId, Json message);
+  // The same, telling only the feed and the row of that chat.
+  void _reemplazarMensajeFino(const std::string& chatId, const std::string& messageId, Json message);
+  // The replacement without its notification; false when nothing was there.
+  bool _ponerMensaje(const std::string& chatId, const std::string& messageId, Json message);
+  // Undoes an action's own change of one message, if the message is still
+  // there; the replacement notifies everybody, or only the chat (`fino`).
+  void _deshacerEnMensaje(const std::string& chatId, const std::string& messageId, const CambioDeClaves& cambio,
+                          bool fino = false);
+  // The author name of reactions, votes, answers and local tasks.
+  std::string _yoEnHistorial() const;
+
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }
   // Marks the running realtime frame quiet and tells the feed and the row of
@@ -484,10 +510,6 @@ class WorkspaceController : public Notifier {
   bool _filtraReaccionesPorBloqueo(const Json& chat) const;
   bool _sinReaccionesDeBloqueados(Json& message, const Json& chat) const;
   void _ocultarReaccionesDeBloqueados();
-  std::optional<Json> _mensajeEnMemoria(const std::string& chatId, const std::string& messageId) const;
-  // Puts a message map in place of the held one (cache too when connected)
-  // and notifies; nothing when either is gone.
-  void _reemplazarMensaje(const std::string& chatId, const std::string& messageId, Json message);
   bool _ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
                        std::optional<Json> message = std::nullopt,
                        std::optional<std::int64_t> starredAt = std::nullopt);
@@ -640,6 +662,8 @@ class WorkspaceController : public Notifier {
   const std::shared_ptr<LocalStore> localStore;
   Clock& _clock;
   Alive _alive;
+  // Runs the server half of every action.
+  EjecutorDeAcciones _acciones{_alive, repository != nullptr, [this] { notifyListeners(); }};
 
   // Companions.
   CadenaDeNotas _cadena;

@@ -1,7 +1,6 @@
 // The star and pin helpers that realtime events and the message actions
-// share: one message in memory read and replaced, a message starred or
-// unstarred with the starred list kept in step, and a chat's pin set or
-// cleared.
+// share: a message starred or unstarred with the starred list kept in step,
+// and a chat's pin set or cleared.
 
 #include <algorithm>
 #include <utility>
@@ -16,37 +15,9 @@ namespace zavilo {
 
 namespace {
 
-// The message entry with that id in a chat's list, or nullptr.
-Json* entradaDe(Json& chat, const std::string& messageId) {
-  const Json* mensajes = json::find(chat, "messages");
-  if (!mensajes || !mensajes->is_array()) return nullptr;
-  for (Json& message : chat["messages"]) {
-    const Json* id = json::find(message, "id");
-    if (id && id->is_string() && id->get_ref<const std::string&>() == messageId) return &message;
-  }
-  return nullptr;
-}
-
 bool esDestacado(const Json& message) { return json::flag(message, "starred"); }
 
 }  // namespace
-
-std::optional<Json> WorkspaceController::_mensajeEnMemoria(const std::string& chatId,
-                                                          const std::string& messageId) const {
-  Json* chat = const_cast<WorkspaceController*>(this)->_chatPorId(chatId);
-  Json* message = chat ? entradaDe(*chat, messageId) : nullptr;
-  return message ? std::optional<Json>(*message) : std::nullopt;
-}
-
-void WorkspaceController::_reemplazarMensaje(const std::string& chatId, const std::string& messageId,
-                                             Json message) {
-  Json* chat = _chatPorId(chatId);
-  Json* entrada = chat ? entradaDe(*chat, messageId) : nullptr;
-  if (!entrada) return;
-  *entrada = message;
-  if (conectado()) _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(message)));
-  notifyListeners();
-}
 
 bool WorkspaceController::_ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
                                           std::optional<Json> message, std::optional<std::int64_t> starredAt) {
