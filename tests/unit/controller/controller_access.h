@@ -27,6 +27,8 @@ struct WorkspaceControllerTestAccess {
   static const std::map<std::string, Json>& wallpapers(C& c) { return c._wallpapers; }
   static const std::optional<std::vector<std::string>>& ordenDeLaBarra(C& c) { return c._ordenDeLaBarra; }
   static bool listos(C& c) { return c._listos; }
+  static std::optional<std::string>& perfilId(C& c) { return c._perfilId; }
+  static std::optional<std::string>& miIdDeDisponibilidad(C& c) { return c._miIdDeDisponibilidad; }
   static bool hayDatosFrescos(C& c) { return c._hayDatosFrescos; }
   static bool viendo(C& c, const std::string& chatId) { return c._isViewingChat(chatId); }
   static void chatElegido(C& c) { c._chatElegido = true; }

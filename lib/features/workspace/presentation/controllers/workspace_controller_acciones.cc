@@ -15,8 +15,7 @@ Task<std::optional<std::string>> WorkspaceController::_confirmarEnServer(std::fu
   PedidoDeAccion<void> pedido;
   pedido.pedir = std::move(pasoDelServidor);
   pedido.deshacer = std::move(deshacer);
-  pedido.registro = textoBase;
-  pedido.textoBase = std::move(textoBase);
+  pedido.siFalla("[server] ", textoBase, textoBase);
   return _acciones.confirmar(std::move(pedido));
 }
 
@@ -53,6 +52,11 @@ void WorkspaceController::_deshacerEnMensaje(const std::string& chatId, const st
   } else {
     _reemplazarMensaje(chatId, messageId, std::move(*actual));
   }
+}
+
+void WorkspaceController::_deshacerEnChat(const std::string& chatId, const CambioDeClaves& cambio) {
+  Json* chat = _chatPorId(chatId);
+  if (chat && cambio.deshacer(*chat)) _persistChat(chatId);
 }
 
 std::string WorkspaceController::_yoEnHistorial() const {

@@ -396,16 +396,8 @@ Task<std::optional<std::string>> WorkspaceController::_cambiarMarca(std::string 
   };
   // Only what this change wrote goes back: a value that an event or a later
   // action changed since stays.
-  pedido.deshacer = [this, chatId, propio] {
-    Json* actual = _chatPorId(chatId);
-    if (!actual) return;
-    propio->deshacer(*actual);
-    _persistChat(chatId);
-  };
-  pedido.etiqueta = "[chat] ";
-  pedido.registro = cambio.registro + chatId;
-  pedido.textoBase = std::move(cambio.textoDeFallo);
-  pedido.redaccion = Redaccion::delServidor;
+  pedido.deshacer = [this, chatId, propio] { _deshacerEnChat(chatId, *propio); };
+  pedido.siFalla("[chat] ", cambio.registro + chatId, std::move(cambio.textoDeFallo), Redaccion::delServidor);
   co_return co_await _acciones.confirmar(std::move(pedido));
 }
 

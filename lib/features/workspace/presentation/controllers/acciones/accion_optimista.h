@@ -76,6 +76,16 @@ struct PedidoDeAccion {
   // Whether the owner's full notification follows the undo; off for an
   // undo that sends its own narrower signal.
   bool avisarAlDeshacer = true;
+
+  // Sets how a failure is logged and worded, in one call.
+  PedidoDeAccion& siFalla(std::string etiquetaDelRegistro, std::string queFallo, std::string base,
+                          Redaccion comoSeRedacta = Redaccion::conReintento) {
+    etiqueta = std::move(etiquetaDelRegistro);
+    registro = std::move(queFallo);
+    textoBase = std::move(base);
+    redaccion = comoSeRedacta;
+    return *this;
+  }
 };
 
 // Runs the server half of an owner's actions (the workspace controller).
