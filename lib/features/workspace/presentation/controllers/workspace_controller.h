@@ -622,6 +622,11 @@ class WorkspaceController : public Notifier {
   // the message's mark, unless either came back meanwhile.
   void _volverADestacar(const std::string& chatId, const std::string& messageId,
                         const std::optional<MensajeDestacado>& registro, std::size_t posicion, bool marcado);
+  // A deletion in memory (tombstone or removal, the pin and the star it
+  // takes), and what a refusal brings back.
+  struct LoQueSeBorro;
+  LoQueSeBorro _borrarEnMemoria(const std::string& chatId, const std::string& messageId, bool paraTodos);
+  void _devolverLoQueSeBorro(const std::string& chatId, const std::string& messageId, const LoQueSeBorro& quitado);
   // Takes messages out of a chat's list; answers the ids it found.
   std::vector<std::string> _quitarDelChat(const std::string& chatId, const std::vector<std::string>& ids);
   // The identity written into votes and answers: my id, else "yo".
