@@ -27,6 +27,8 @@ struct WorkspaceControllerTestAccess {
   static const std::map<std::string, Json>& wallpapers(C& c) { return c._wallpapers; }
   static const std::optional<std::vector<std::string>>& ordenDeLaBarra(C& c) { return c._ordenDeLaBarra; }
   static bool listos(C& c) { return c._listos; }
+  // Opens the realtime socket without the start-up that normally does it.
+  static void abrirSocket(C& c) { c._initWebSocket(); }
   static std::optional<std::string>& perfilId(C& c) { return c._perfilId; }
   static std::optional<std::string>& miIdDeDisponibilidad(C& c) { return c._miIdDeDisponibilidad; }
   static bool hayDatosFrescos(C& c) { return c._hayDatosFrescos; }
