@@ -40,6 +40,18 @@ GdkWindow* ventanaEn(GdkWindow* ventana, double& x, double& y) {
   return ventana;
 }
 
+// The GDK window that `widget` receives its own events on: an input-only
+// window of its own when it has one, else the one it draws on.
+GdkWindow* ventanaPropia(GdkWindow* desde, GtkWidget* widget) {
+  gpointer dueno = nullptr;
+  gdk_window_get_user_data(desde, &dueno);
+  if (dueno == widget) return desde;
+  for (GList* l = gdk_window_peek_children(desde); l; l = l->next) {
+    if (GdkWindow* hallada = ventanaPropia(static_cast<GdkWindow*>(l->data), widget)) return hallada;
+  }
+  return nullptr;
+}
+
 GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double y, int boton) {
   GdkEvent* evento = gdk_event_new(tipo);
   evento->button.window = GDK_WINDOW(g_object_ref(ventana));
@@ -164,7 +176,8 @@ void clic(Gtk::Widget& widget, int boton) {
 
 void cruzar(Gtk::Widget& widget, bool entrar) {
   GdkEvent* evento = gdk_event_new(entrar ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
-  evento->crossing.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  GdkWindow* propia = ventanaPropia(widget.get_toplevel()->get_window()->gobj(), widget.gobj());
+  evento->crossing.window = GDK_WINDOW(g_object_ref(propia ? propia : widget.get_window()->gobj()));
   evento->crossing.send_event = TRUE;
   evento->crossing.mode = GDK_CROSSING_NORMAL;
   evento->crossing.detail = GDK_NOTIFY_ANCESTOR;

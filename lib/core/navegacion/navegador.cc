@@ -14,6 +14,7 @@ struct Navegador::Entrada {
   Capa capa = Capa::ruta;
   Gtk::Widget* contenido = nullptr;  // the caller's widget
   Gtk::Widget* marco = nullptr;      // what sits in the stack or the overlay
+  Gtk::Widget* cuerpo = nullptr;     // a press outside it dismisses
   bool modal = false;
   bool cierraAlTocarFuera = false;
   bool raiz = false;
@@ -24,11 +25,6 @@ struct Navegador::Entrada {
 namespace {
 
 constexpr const char* kDatoNavegador = "zavilo-navegador";
-
-bool dentroDe(const Gtk::Allocation& area, double x, double y) {
-  return x >= area.get_x() && y >= area.get_y() && x < area.get_x() + area.get_width() &&
-         y < area.get_y() + area.get_height();
-}
 
 }  // namespace
 
@@ -48,6 +44,7 @@ Navegador::Navegador() : ranuraDeVentana_(Gtk::ORIENTATION_HORIZONTAL) {
 }
 
 Navegador::~Navegador() {
+  vida_.dispose();
   teclaDeVentana_.disconnect();
   g_object_set_data(G_OBJECT(gobj()), kDatoNavegador, nullptr);
   // Whoever still waits for an answer gets none, so no waiter is left hanging.
@@ -121,6 +118,7 @@ void Navegador::agregarCapa(Capa capa, Gtk::Widget& contenido, const OpcionesDeC
   auto entrada = std::make_unique<Entrada>();
   entrada->capa = capa;
   entrada->contenido = &contenido;
+  entrada->cuerpo = opciones.cuerpo ? opciones.cuerpo : &contenido;
   entrada->modal = opciones.modal;
   entrada->cierraAlTocarFuera = opciones.cierraAlTocarFuera;
   entrada->responder = std::move(responder);
@@ -132,12 +130,16 @@ void Navegador::agregarCapa(Capa capa, Gtk::Widget& contenido, const OpcionesDeC
     // the content dismisses the entry through its guard.
     auto* scrim = Gtk::make_managed<Gtk::EventBox>();
     scrim->set_name("scrim");
-    scrim->get_style_context()->add_class("zavilo-scrim");
+    scrim->get_style_context()->add_class(opciones.scrimTransparente ? "zavilo-scrim-transparente" : "zavilo-scrim");
     scrim->add(contenido);
     scrim->show();
     Entrada* cruda = entrada.get();
     scrim->signal_button_press_event().connect([this, cruda](GdkEventButton* evento) {
-      if (!dentroDe(cruda->contenido->get_allocation(), evento->x, evento->y) && cruda->cierraAlTocarFuera) {
+      int x = 0, y = 0;
+      cruda->marco->translate_coordinates(*cruda->cuerpo, static_cast<int>(evento->x), static_cast<int>(evento->y), x, y);
+      const bool fuera = x < 0 || y < 0 || x >= cruda->cuerpo->get_allocated_width() ||
+                         y >= cruda->cuerpo->get_allocated_height();
+      if (fuera && cruda->cierraAlTocarFuera) {
         cerrarEntrada(*cruda, {}, false);
       }
       return true;
@@ -202,6 +204,11 @@ Navegador::Entrada* Navegador::tope() const {
 bool Navegador::cerrar(const Gtk::Widget& widget, std::any resultado) {
   Entrada* entrada = entradaDe(widget);
   return entrada && cerrarEntrada(*entrada, std::move(resultado), true);
+}
+
+bool Navegador::descartar(const Gtk::Widget& widget) {
+  Entrada* entrada = entradaDe(widget);
+  return entrada && cerrarEntrada(*entrada, {}, false);
 }
 
 bool Navegador::atras() {

@@ -16,6 +16,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
+#include "core/runtime/alive.h"
 #include "core/runtime/task.h"
 
 namespace zavilo {
@@ -30,6 +31,9 @@ struct OpcionesDeCapa {
   bool cierraAlTocarFuera = true;
   Gtk::Align horizontal = Gtk::ALIGN_CENTER;
   Gtk::Align vertical = Gtk::ALIGN_CENTER;
+  // The part whose outside counts as "outside" (default: the content).
+  Gtk::Widget* cuerpo = nullptr;
+  bool scrimTransparente = false;
 };
 
 // Something that may refuse to let its page or layer close (unsaved edits).
@@ -80,6 +84,9 @@ class Navegador : public Gtk::Overlay {
   // Closes the entry that holds `widget` with `resultado`, whatever its
   // guard says (the guard itself closes this way). False when nothing closed.
   bool cerrar(const Gtk::Widget& widget, std::any resultado = {});
+  // Asks the entry holding `widget` to close with none, through its guard (a
+  // swipe down on a sheet). False when nothing closed.
+  bool descartar(const Gtk::Widget& widget);
   // Esc and back: asks the topmost page or modal layer to close, through its
   // guard. False when nothing closed.
   bool atras();
@@ -90,6 +97,9 @@ class Navegador : public Gtk::Overlay {
 
   // The guard of the entry holding `widget`; nullptr removes it.
   void ponerGuardia(const Gtk::Widget& widget, GuardiaDeSalida* guardia);
+
+  // Tells a holder of the navigator whether it still exists.
+  AliveToken vida() const { return vida_.token(); }
 
   // The slot for the window frame's buttons, above every layer.
   Gtk::Box& ranuraDeVentana() { return ranuraDeVentana_; }
@@ -127,6 +137,7 @@ class Navegador : public Gtk::Overlay {
   std::vector<std::unique_ptr<Entrada>> capas_;  // in stacking order
   sigc::signal<void(CambioDePila)> signalPila_;
   sigc::connection teclaDeVentana_;
+  Alive vida_;
   int siguienteNombre_ = 0;
 };
 

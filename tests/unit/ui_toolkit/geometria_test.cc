@@ -114,3 +114,24 @@ TEST(VolverDeslizando, ProgresoSeleccionYDuraciones) {
 
 }  // namespace
 }  // namespace zavilo
+
+#include "core/utils/reglas_de_vistas.h"
+
+namespace zavilo {
+namespace {
+
+TEST(ReglasDeVistas, InsigniaYToast) {
+  EXPECT_EQ(textoDeInsignia(0), "");
+  EXPECT_EQ(textoDeInsignia(-3), "");
+  EXPECT_EQ(textoDeInsignia(1), "1");
+  EXPECT_EQ(textoDeInsignia(99), "99");
+  EXPECT_EQ(textoDeInsignia(100), "99+");
+  EXPECT_EQ(distanciaInferiorDelToast(0, 800), 88);
+  EXPECT_EQ(distanciaInferiorDelToast(300, 508), 388) << "208 px left above the keyboard";
+  EXPECT_EQ(distanciaInferiorDelToast(300, 507), 308);
+  EXPECT_EQ(anchoDelToast(1000), 356);
+  EXPECT_EQ(anchoDelToast(300), 268);
+}
+
+}  // namespace
+}  // namespace zavilo
