@@ -71,10 +71,12 @@ void Navegador::agregarRuta(Gtk::Widget& pagina, Responder responder, bool raiz)
   entrada->modal = true;
   entrada->raiz = raiz;
   entrada->responder = std::move(responder);
+  // Listed before it is added, so what joins on being added (a guard) finds
+  // its entry.
+  rutas_.push_back(std::move(entrada));
   pagina.show();
   pila_.add(pagina, "ruta-" + std::to_string(siguienteNombre_++));
   pila_.set_visible_child(pagina);
-  rutas_.push_back(std::move(entrada));
   signalPila_.emit(CambioDePila::push);
 }
 
@@ -148,8 +150,9 @@ void Navegador::agregarCapa(Capa capa, Gtk::Widget& contenido, const OpcionesDeC
   } else {
     entrada->marco = &contenido;
   }
-  add_overlay(*entrada->marco);
+  Gtk::Widget& marco = *entrada->marco;
   capas_.push_back(std::move(entrada));
+  add_overlay(marco);
   ordenarCapas();
   if (opciones.modal) {
     if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel())) ventana->unset_focus();
@@ -225,6 +228,14 @@ bool Navegador::contiene(const Gtk::Widget& widget) const { return entradaDe(wid
 
 void Navegador::ponerGuardia(const Gtk::Widget& widget, GuardiaDeSalida* guardia) {
   if (Entrada* entrada = entradaDe(widget)) entrada->guardia = guardia;
+}
+
+void Navegador::quitarGuardia(const GuardiaDeSalida* guardia) {
+  for (const auto* lista : {&capas_, &rutas_}) {
+    for (const auto& entrada : *lista) {
+      if (entrada->guardia == guardia) entrada->guardia = nullptr;
+    }
+  }
 }
 
 bool Navegador::cerrarEntrada(Entrada& entrada, std::any resultado, bool forzar) {

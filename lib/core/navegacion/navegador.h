@@ -95,8 +95,10 @@ class Navegador : public Gtk::Overlay {
   // True when `widget` sits inside a page or a layer of this navigator.
   bool contiene(const Gtk::Widget& widget) const;
 
-  // The guard of the entry holding `widget`; nullptr removes it.
+  // The guard of the entry holding `widget`.
   void ponerGuardia(const Gtk::Widget& widget, GuardiaDeSalida* guardia);
+  // Forgets `guardia` wherever it guards (the guard is going away).
+  void quitarGuardia(const GuardiaDeSalida* guardia);
 
   // Tells a holder of the navigator whether it still exists.
   AliveToken vida() const { return vida_.token(); }

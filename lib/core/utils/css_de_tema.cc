@@ -18,18 +18,20 @@ entry { caret-color: @primary; border-radius: 28px; border: 1px solid @outline; 
 entry:focus { border: 1.5px solid @primary; }
 button.zavilo-lleno { background-image: none; background-color: @primary; color: @onPrimary; border-radius: 999px;
                       padding: 12px 16px; min-height: 20px; min-width: 12px; font-weight: 600; border: none; }
-button.zavilo-lleno.zavilo-destructivo { background-color: @error; }
 button.zavilo-texto { background-image: none; background-color: transparent; color: @primary; border: none; }
 button.zavilo-texto.zavilo-destructivo, .zavilo-destructivo { color: @error; }
 button.zavilo-borde { background-image: none; background-color: transparent; color: @ink;
                       border: 1px solid @outline; border-radius: 999px; }
 button.zavilo-icono { min-width: 44px; min-height: 44px; }
 .zavilo-scrim { background-color: rgba(0, 0, 0, 0.32); }
+.zavilo-scrim-transparente { background-color: transparent; }
+label.zavilo-tinta { color: @ink; }
 .zavilo-dialogo { background-color: @surface; border: 1px solid @outline; border-radius: 28px; padding: 24px; }
 .zavilo-dialogo .zavilo-titulo { font-size: 17px; font-weight: 700; color: @ink; }
 .zavilo-dialogo .zavilo-mensaje { font-size: 14px; color: @inkMuted; }
 .zavilo-hoja { background-color: @surface; border-radius: 20px 20px 0 0; }
-.zavilo-menu-anclado { background-color: @surfaceRaised; border: 1px solid @outline; border-radius: 16px; }
+.zavilo-menu-anclado { background-color: @surface; border: 1px solid @outline; border-radius: 16px;
+                       box-shadow: 0 4px 12px rgba(0, 0, 0, 0.3); }
 .zavilo-toast { background-color: @snackbar; border: 1px solid @outline; border-radius: 10px;
                 box-shadow: 0 4px 12px rgba(0, 0, 0, 0.3); }
 .zavilo-toast .zavilo-titulo { font-size: 13px; font-weight: 600; color: @ink; }
@@ -65,6 +67,9 @@ std::string cssDeTema(const ZaviloColors& colors) {
     css += "@define-color " + std::string(nombre) + " " + colorCss(color) + ";\n";
   }
   css += kReglas;
+  // A destructive filled button writes in the ink that reads on the error colour.
+  css += "button.zavilo-lleno.zavilo-destructivo { background-color: @error; color: " +
+         colorCss(ZaviloColors::inkOn(colors.error)) + "; }\n";
   if (colors.bubbleMineBorder) css += ".zavilo-burbuja-propia { border: 1px solid @bubbleMineBorder; }\n";
   return css;
 }
