@@ -59,6 +59,10 @@ GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double 
   evento->button.time = GDK_CURRENT_TIME;
   evento->button.x = x;
   evento->button.y = y;
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(ventana, &ox, &oy);
+  evento->button.x_root = ox + x;
+  evento->button.y_root = oy + y;
   evento->button.button = boton;
   gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
   return evento;
@@ -94,7 +98,10 @@ VentanaDePrueba::VentanaDePrueba(int ancho, int alto) {
 
 VentanaDePrueba::~VentanaDePrueba() {
   ventana_.hide();
-  if (ventana_.get_child()) ventana_.remove();
+  if (Gtk::Widget* hijo = ventana_.get_child()) {
+    ventana_.remove();
+    delete hijo;
+  }
   pumpPending();
 }
 
@@ -143,7 +150,7 @@ std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz) {
 
 Gtk::Widget* buscar(Gtk::Widget& raiz, std::string_view nombre) {
   for (Gtk::Widget* w : todos(raiz)) {
-    if (w->get_name() == Glib::ustring(std::string(nombre)) && w->is_visible()) return w;
+    if (w->get_name() == Glib::ustring(std::string(nombre)) && w->get_visible()) return w;
   }
   return nullptr;
 }
@@ -151,7 +158,7 @@ Gtk::Widget* buscar(Gtk::Widget& raiz, std::string_view nombre) {
 int contar(Gtk::Widget& raiz, std::string_view nombre) {
   int cuantos = 0;
   for (Gtk::Widget* w : todos(raiz)) {
-    if (w->get_name() == Glib::ustring(std::string(nombre)) && w->is_visible()) ++cuantos;
+    if (w->get_name() == Glib::ustring(std::string(nombre)) && w->get_visible()) ++cuantos;
   }
   return cuantos;
 }
@@ -218,7 +225,7 @@ std::string nombreAccesible(Gtk::Widget& widget) {
 std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz) {
   std::vector<std::string> faltan;
   for (Gtk::Widget* w : todos(raiz)) {
-    if (!w->is_visible()) continue;
+    if (!w->get_visible()) continue;
     const bool interactivo = GTK_IS_BUTTON(w->gobj()) || GTK_IS_ENTRY(w->gobj()) || GTK_IS_SWITCH(w->gobj()) ||
                              GTK_IS_SCALE(w->gobj()) || (w->get_can_focus() && !GTK_IS_LABEL(w->gobj()));
     if (interactivo && nombreAccesible(*w).empty()) {

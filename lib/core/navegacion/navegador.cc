@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
@@ -27,6 +28,11 @@ namespace {
 constexpr const char* kDatoNavegador = "zavilo-navegador";
 
 }  // namespace
+
+void destruirLuego(Gtk::Widget& widget) {
+  widget.hide();
+  Glib::signal_idle().connect_once([&widget] { delete &widget; }, Glib::PRIORITY_HIGH_IDLE);
+}
 
 Navegador::Navegador() : ranuraDeVentana_(Gtk::ORIENTATION_HORIZONTAL) {
   set_name("navegador");
@@ -88,6 +94,7 @@ void Navegador::reemplazarTodo(Gtk::Widget& raiz) {
   rutas_.clear();
   for (auto& entrada : viejas) {
     pila_.remove(*entrada->marco);
+    destruirLuego(*entrada->marco);
     signalPila_.emit(CambioDePila::remove);
   }
   pila_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
@@ -263,9 +270,11 @@ void Navegador::quitarDeLaVista(Entrada& entrada) {
   if (entrada.capa == Capa::ruta) {
     if (!rutas_.empty()) pila_.set_visible_child(*rutas_.back()->marco);
     pila_.remove(*entrada.marco);
+    destruirLuego(*entrada.marco);
     return;
   }
   Gtk::Container::remove(*entrada.marco);
+  destruirLuego(*entrada.marco);
   Entrada* arriba = tope();
   if (entrada.modal && arriba && arriba->capa != Capa::ruta) arriba->marco->child_focus(Gtk::DIR_TAB_FORWARD);
 }

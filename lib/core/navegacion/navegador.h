@@ -21,6 +21,10 @@
 
 namespace zavilo {
 
+// Deletes a managed widget that was taken out of its container (gtkmm leaves
+// that to us), after the current event: it may be the one handling it.
+void destruirLuego(Gtk::Widget& widget);
+
 // Layers from bottom to top: pages; then dialogs, sheets and anchored menus in
 // the order they open; then toasts; the window's buttons above everything.
 enum class Capa { ruta, dialogo, hoja, menu, toast, ventana };

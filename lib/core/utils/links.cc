@@ -64,6 +64,24 @@ std::vector<PiezaDeTexto> piezasConLinks(std::string_view texto) {
   return piezas;
 }
 
+std::string markupConLinks(std::string_view texto, bool tocables, std::string_view color) {
+  auto escapar = [](std::string_view pieza) {
+    std::unique_ptr<gchar, decltype(&g_free)> escapado(
+        g_markup_escape_text(pieza.data(), static_cast<gssize>(pieza.size())), &g_free);
+    return std::string(escapado.get());
+  };
+  const std::string estilo = "foreground=\"" + std::string(color) + "\" underline=\"single\" underline_color=\"" +
+                             std::string(color) + "\"";
+  std::string markup;
+  for (const PiezaDeTexto& pieza : piezasConLinks(texto)) {
+    const std::string escapada = escapar(pieza.texto);
+    if (!pieza.esLink) markup += escapada;
+    else if (tocables) markup += "<a href=\"" + escapada + "\"><span " + estilo + ">" + escapada + "</span></a>";
+    else markup += "<span " + estilo + ">" + escapada + "</span>";
+  }
+  return markup;
+}
+
 bool esUrlAbrible(std::string_view url) {
   const std::string texto(url);
   GError* error = nullptr;

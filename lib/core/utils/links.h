@@ -21,6 +21,11 @@ struct PiezaDeTexto {
 // The text cut into plain pieces and link pieces, in order; no empty pieces.
 std::vector<PiezaDeTexto> piezasConLinks(std::string_view texto);
 
+// Pango markup of the text with its addresses as links: escaped pieces, links
+// underlined in `color` ("#rrggbb"); as <a> that activate when `tocables`,
+// else only drawn as links.
+std::string markupConLinks(std::string_view texto, bool tocables, std::string_view color);
+
 // True for an address that parses and whose scheme is http or https.
 bool esUrlAbrible(std::string_view url);
 

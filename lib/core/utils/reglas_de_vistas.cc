@@ -16,4 +16,9 @@ int distanciaInferiorDelToast(int altoDelTeclado, int altoDeLaVentana) {
 
 int anchoDelToast(int anchoDeLaVentana) { return std::clamp(anchoDeLaVentana - 32, 0, 356); }
 
+GeometriaDeFlor GeometriaDeFlor::para(double ancho, double alto) {
+  const double s = std::min(ancho, alto) / 24;
+  return {s, (ancho - 24 * s) / 2, (alto - 24 * s) / 2};
+}
+
 }  // namespace zavilo

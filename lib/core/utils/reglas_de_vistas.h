@@ -17,4 +17,11 @@ int distanciaInferiorDelToast(int altoDelTeclado, int altoDeLaVentana);
 // A toast's width: the window less 16 on each side, at most 356.
 int anchoDelToast(int anchoDeLaVentana);
 
+// Where the starred-message flower's 24-unit grid sits on a surface: scaled by
+// its shorter side and centred.
+struct GeometriaDeFlor {
+  double escala, dx, dy;
+  static GeometriaDeFlor para(double ancho, double alto);
+};
+
 }  // namespace zavilo

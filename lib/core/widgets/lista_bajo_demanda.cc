@@ -1,5 +1,7 @@
 #include "core/widgets/lista_bajo_demanda.h"
 
+#include "core/navegacion/navegador.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -117,7 +119,8 @@ void ListaBajoDemanda::poblar() {
         ++it;
         continue;
       }
-      capa_.remove(*it->second);  // managed: the row goes with it
+      capa_.remove(*it->second);
+      destruirLuego(*it->second);
       it = vivas_.erase(it);
     }
     const double totalAntes = disposicion_.total();

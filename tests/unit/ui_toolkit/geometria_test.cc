@@ -135,3 +135,16 @@ TEST(ReglasDeVistas, InsigniaYToast) {
 
 }  // namespace
 }  // namespace zavilo
+
+namespace zavilo {
+namespace {
+
+TEST(ReglasDeVistas, LaFlorSeCentraEnSuLadoCorto) {
+  const GeometriaDeFlor g = GeometriaDeFlor::para(48, 30);
+  EXPECT_DOUBLE_EQ(g.escala, 1.25);
+  EXPECT_DOUBLE_EQ(g.dx, 9);
+  EXPECT_DOUBLE_EQ(g.dy, 0);
+}
+
+}  // namespace
+}  // namespace zavilo

@@ -68,3 +68,17 @@ TEST(AbrirUrl, SoloAbreDireccionesWeb) {
 
 }  // namespace
 }  // namespace zavilo
+
+namespace zavilo {
+namespace {
+
+TEST(MarkupConLinks, EscapaYMarcaLosLinks) {
+  EXPECT_EQ(markupConLinks("<b>hola</b> https://a.b/?x=1&y=2", true, "#a34a0e"),
+            "&lt;b&gt;hola&lt;/b&gt; <a href=\"https://a.b/?x=1&amp;y=2\"><span foreground=\"#a34a0e\" "
+            "underline=\"single\" underline_color=\"#a34a0e\">https://a.b/?x=1&amp;y=2</span></a>");
+  EXPECT_EQ(markupConLinks("ver http://\"x", false, "#fff"),
+            "ver <span foreground=\"#fff\" underline=\"single\" underline_color=\"#fff\">http://&quot;x</span>");
+}
+
+}  // namespace
+}  // namespace zavilo
