@@ -1,8 +1,10 @@
 // The container of long lists under Xvfb: 10,000 rows of mixed heights,
 // reversed as the chat feed is. Measures the time from handing over the keys
 // to the first frame drawn, then scrolls the whole list from the newest row to
-// the oldest, a viewport at a time, timing each frame's application work (rows
-// built, measured, dropped and the list's drawing), and counts the rows alive.
+// the oldest at 150 px a frame (9,000 px/s, a fast fling), timing each frame's
+// application work (rows built, measured, placed, dropped and the list's
+// drawing; "trabajo" is the list's own part without GTK's drawing), and counts
+// the rows alive.
 //
 // Targets: first frame under 20 ms, no frame over 8 ms of application work,
 // fewer than 100 rows alive; the run fails when more rows are alive.
@@ -25,6 +27,7 @@ namespace {
 
 using Reloj = std::chrono::steady_clock;
 constexpr int kFilas = 10000;
+constexpr double kPasoPorCuadro = 150;
 
 double msDesde(Reloj::time_point inicio) {
   return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
@@ -109,7 +112,7 @@ void DesplazarTodaLaLista(benchmark::State& state) {
   escena.ventana.show_all();
   escena.esperarDibujo(0);
   auto ajuste = escena.lista.get_vadjustment();
-  double peor = 0, suma = 0;
+  double peor = 0, suma = 0, peorTrabajo = 0, sumaTrabajo = 0;
   std::size_t vivas = 0;
   int cuadros = 0;
   for (auto _ : state) {
@@ -119,13 +122,15 @@ void DesplazarTodaLaLista(benchmark::State& state) {
       const double antes = ajuste->get_value();
       const int dibujos = escena.dibujos;
       const auto inicio = Reloj::now();
-      escena.lista.desplazarA(antes - ajuste->get_page_size());
+      escena.lista.desplazarA(antes - kPasoPorCuadro);
       const double trabajo = msDesde(inicio);
       if (ajuste->get_value() == antes) break;
       escena.esperarDibujo(dibujos);
       const double cuadro = trabajo + escena.msDibujo;
       peor = std::max(peor, cuadro);
       suma += cuadro;
+      peorTrabajo = std::max(peorTrabajo, trabajo);
+      sumaTrabajo += trabajo;
       ++cuadros;
       vivas = std::max(vivas, escena.lista.filasVivas());
     }
@@ -133,6 +138,8 @@ void DesplazarTodaLaLista(benchmark::State& state) {
   state.counters["cuadros"] = cuadros;
   state.counters["peor_cuadro_ms"] = peor;
   state.counters["cuadro_medio_ms"] = cuadros ? suma / cuadros : 0;
+  state.counters["peor_trabajo_ms"] = peorTrabajo;
+  state.counters["trabajo_medio_ms"] = cuadros ? sumaTrabajo / cuadros : 0;
   state.counters["max_filas_vivas"] = static_cast<double>(vivas);
   if (vivas >= 100) state.SkipWithError("100 or more rows alive at once");
 }

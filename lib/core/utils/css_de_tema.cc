@@ -18,7 +18,10 @@ entry { caret-color: @primary; border-radius: 28px; border: 1px solid @outline; 
 entry:focus { border: 1.5px solid @primary; }
 button.zavilo-lleno { background-image: none; background-color: @primary; color: @onPrimary; border-radius: 999px;
                       padding: 12px 16px; min-height: 20px; min-width: 12px; font-weight: 600; border: none; }
-button.zavilo-texto { background-image: none; background-color: transparent; color: @primary; border: none; }
+button.zavilo-texto { background-image: none; background-color: transparent; color: @primary; border: none;
+                      box-shadow: none; text-shadow: none; }
+button.zavilo-texto:hover { background-color: alpha(@primary, 0.08); }
+.zavilo-hoja .zavilo-titulo { font-size: 17px; font-weight: 700; color: @ink; }
 button.zavilo-texto.zavilo-destructivo, .zavilo-destructivo { color: @error; }
 button.zavilo-borde { background-image: none; background-color: transparent; color: @ink;
                       border: 1px solid @outline; border-radius: 999px; }

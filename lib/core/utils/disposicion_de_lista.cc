@@ -8,7 +8,11 @@ void DisposicionDeLista::ponerClaves(std::vector<std::string> claves) {
   claves_ = std::move(claves);
   indices_.clear();
   indices_.reserve(claves_.size());
-  for (std::size_t i = 0; i < claves_.size(); ++i) indices_.emplace(claves_[i], i);
+  alturaPorIndice_.assign(claves_.size(), estimada_);
+  for (std::size_t i = 0; i < claves_.size(); ++i) {
+    indices_.emplace(claves_[i], i);
+    if (auto it = alturas_.find(claves_[i]); it != alturas_.end()) alturaPorIndice_[i] = it->second;
+  }
   sucio_ = true;
 }
 
@@ -17,22 +21,21 @@ bool DisposicionDeLista::medir(const std::string& clave, double alto) {
   const double antes = nueva ? estimada_ : it->second;
   it->second = alto;
   if (antes == alto) return false;
+  if (auto i = indices_.find(clave); i != indices_.end()) alturaPorIndice_[i->second] = alto;
   sucio_ = true;
   return true;
 }
 
 void DisposicionDeLista::olvidarMedidas() {
   alturas_.clear();
+  alturaPorIndice_.assign(claves_.size(), estimada_);
   sucio_ = true;
 }
 
 void DisposicionDeLista::recalcular() const {
   if (!sucio_) return;
   prefijo_.assign(claves_.size() + 1, 0);
-  for (std::size_t i = 0; i < claves_.size(); ++i) {
-    auto it = alturas_.find(claves_[i]);
-    prefijo_[i + 1] = prefijo_[i] + (it == alturas_.end() ? estimada_ : it->second);
-  }
+  for (std::size_t i = 0; i < claves_.size(); ++i) prefijo_[i + 1] = prefijo_[i] + alturaPorIndice_[i];
   sucio_ = false;
 }
 

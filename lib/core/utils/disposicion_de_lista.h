@@ -58,7 +58,8 @@ class DisposicionDeLista {
   bool invertida_;
   std::vector<std::string> claves_;
   std::unordered_map<std::string, std::size_t> indices_;
-  std::unordered_map<std::string, double> alturas_;
+  std::unordered_map<std::string, double> alturas_;  // measured, by key
+  std::vector<double> alturaPorIndice_;               // the same, or the estimate, by index
   mutable std::vector<double> prefijo_;  // prefijo_[i] = heights of rows before i, in data order
   mutable bool sucio_ = true;
 };

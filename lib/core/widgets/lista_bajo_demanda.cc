@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include <glibmm/main.h>
+
 namespace zavilo {
 
 ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool invertida, double margen)
@@ -17,8 +19,17 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   get_vadjustment()->signal_value_changed().connect([this] {
     if (!ocupada_) actualizar();
   });
+  // Not inside the allocation itself: rows moved there would never be
+  // allocated. Once per main-loop turn, at the new width.
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
-    if (area.get_width() != ancho_ && !ocupada_) actualizar();
+    if (area.get_width() == ancho_ || pendiente_) return;
+    pendiente_ = true;
+    Glib::signal_idle().connect_once(
+        [this] {
+          pendiente_ = false;
+          actualizar();
+        },
+        Glib::PRIORITY_HIGH_IDLE);
   });
 }
 
@@ -36,7 +47,7 @@ bool ListaBajoDemanda::enElBorde() const {
 void ListaBajoDemanda::ponerClaves(std::vector<std::string> claves) {
   auto ajuste = get_vadjustment();
   const double vista = ajuste->get_page_size();
-  const bool borde = sinMostrar_ || disposicion_.claves().empty() || enElBorde();
+  const bool borde = disposicion_.claves().empty() || enElBorde();
   const auto ancla = disposicion_.ancla(ajuste->get_value(), vista);
   disposicion_.ponerClaves(std::move(claves));
   ocupada_ = true;
@@ -66,49 +77,74 @@ void ListaBajoDemanda::ajustarContenido() {
   capa_.set_size(std::max(ancho_, 1), static_cast<guint>(std::ceil(disposicion_.total())));
 }
 
+void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila) const {
+  // The row fills the width, its own margins included.
+  const int margenes = fila.get_margin_start() + fila.get_margin_end();
+  fila.set_size_request(ancho_ > 0 ? std::max(1, ancho_ - margenes) : -1, -1);
+}
+
 Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
   Gtk::Widget& fila = fabrica_(clave);
-  fila.set_size_request(ancho_, -1);
+  ajustarAncho(fila);
   fila.show();
   capa_.put(fila, 0, 0);
   vivas_.emplace(clave, &fila);
-  if (ancho_ > 0 && !disposicion_.medida(clave)) {
+  return fila;
+}
+
+void ListaBajoDemanda::medirVivas() {
+  if (ancho_ <= 0) return;
+  for (const auto& [clave, fila] : vivas_) {
+    if (disposicion_.medida(clave)) continue;
     int minimo = 0, natural = 0;
-    fila.get_preferred_height_for_width(ancho_, minimo, natural);
+    fila->get_preferred_height_for_width(ancho_, minimo, natural);
     disposicion_.medir(clave, minimo);
   }
-  return fila;
 }
 
 void ListaBajoDemanda::actualizar() {
   if (ocupada_) return;
   ocupada_ = true;
   auto ajuste = get_vadjustment();
+  // Where the reader was, taken before anything moves.
+  const bool borde = enElBorde();
+  const auto ancla = disposicion_.ancla(ajuste->get_value(), ajuste->get_page_size());
   const int ancho = capa_.get_allocated_width();
-  if (ancho > 1 && ancho != ancho_) {
-    // Heights depend on the width: measure again, around the same row.
-    const auto ancla = disposicion_.ancla(ajuste->get_value(), ajuste->get_page_size());
+  const bool otroAncho = ancho > 1 && ancho != ancho_;
+  if (otroAncho) {
+    // Heights depend on the width: every row is measured again.
     ancho_ = ancho;
     disposicion_.olvidarMedidas();
-    for (auto& [clave, fila] : vivas_) fila->set_size_request(ancho_, -1);
-    ajustarContenido();
-    if (ancla) {
-      if (auto valor = disposicion_.desplazamientoPara(*ancla, ajuste->get_page_size())) ajuste->set_value(*valor);
-    }
+    for (auto& [clave, fila] : vivas_) ajustarAncho(*fila);
   }
-  poblar();
+  poblar(borde, ancla, otroAncho);
   ocupada_ = false;
-  if (get_mapped()) sinMostrar_ = false;
 }
 
-void ListaBajoDemanda::poblar() {
+void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
+  const int y = static_cast<int>(std::lround(disposicion_.arriba(indice)));
+  capa_.move(fila, 0, y);
+  // The layout places moved rows only at its next allocation, which a move
+  // made from inside a scroll does not always bring; the row is given the
+  // very place the layout would give it.
+  if (ancho_ <= 0 || !capa_.get_realized()) return;
+  const Gtk::Allocation destino(0, y, ancho_, static_cast<int>(std::lround(disposicion_.alto(indice))));
+  const Gtk::Allocation actual = fila.get_allocation();
+  if (actual.get_x() == destino.get_x() && actual.get_y() == destino.get_y() &&
+      actual.get_width() == destino.get_width() && actual.get_height() == destino.get_height()) {
+    return;
+  }
+  int minimo = 0, natural = 0;
+  fila.get_preferred_width(minimo, natural);
+  fila.size_allocate(destino);
+}
+
+void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar) {
   auto ajuste = get_vadjustment();
-  // New rows may turn out taller or shorter than estimated; a couple of
-  // passes settle the rows in view around the same anchor.
-  for (int pasada = 0; pasada < 3; ++pasada) {
+  // Rows measured for the first time may move the others; a few passes
+  // settle the rows in view around the reader's place.
+  for (int pasada = 0; pasada < 4; ++pasada) {
     const double vista = ajuste->get_page_size();
-    const bool borde = sinMostrar_ || enElBorde();
-    const auto ancla = disposicion_.ancla(ajuste->get_value(), vista);
     const double valor = ajuste->get_value();
     const auto indices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
     std::unordered_set<std::string> quedan;
@@ -123,12 +159,13 @@ void ListaBajoDemanda::poblar() {
       destruirLuego(*it->second);
       it = vivas_.erase(it);
     }
-    const double totalAntes = disposicion_.total();
     for (std::size_t i : indices) {
       const std::string& clave = disposicion_.claves()[i];
       if (!vivas_.count(clave)) crear(clave);
     }
-    const bool cambio = disposicion_.total() != totalAntes;
+    const double totalAntes = disposicion_.total();
+    medirVivas();
+    const bool cambio = disposicion_.total() != totalAntes || (reubicar && pasada == 0);
     if (cambio) {
       ajustarContenido();
       if (borde) {
@@ -138,11 +175,8 @@ void ListaBajoDemanda::poblar() {
         if (auto nuevo = disposicion_.desplazamientoPara(*ancla, vista)) ajuste->set_value(std::max(0.0, *nuevo));
       }
     }
-    for (std::size_t i : indices) {
-      Gtk::Widget* fila = vivas_.at(disposicion_.claves()[i]);
-      capa_.move(*fila, 0, static_cast<int>(std::lround(disposicion_.arriba(i))));
-    }
-    if (!cambio || std::abs(ajuste->get_value() - valor) < 0.5) break;
+    for (std::size_t i : indices) colocar(*vivas_.at(disposicion_.claves()[i]), i);
+    if (std::abs(ajuste->get_value() - valor) < 0.5 && disposicion_.total() == totalAntes) break;
   }
 }
 

@@ -43,7 +43,12 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
  private:
   bool enElBorde() const;
   void ajustarContenido();
-  void poblar();
+  // Builds, measures, places and drops rows for the current scroll; keeps the
+  // reader at the edge or the anchor when heights changed (or `reubicar`).
+  void poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar);
+  void medirVivas();
+  void colocar(Gtk::Widget& fila, std::size_t indice);
+  void ajustarAncho(Gtk::Widget& fila) const;
   Gtk::Widget& crear(const std::string& clave);
 
   Fabrica fabrica_;
@@ -53,7 +58,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   std::unordered_map<std::string, Gtk::Widget*> vivas_;
   int ancho_ = 0;
   bool ocupada_ = false;
-  bool sinMostrar_ = true;
+  bool pendiente_ = false;
 };
 
 }  // namespace zavilo

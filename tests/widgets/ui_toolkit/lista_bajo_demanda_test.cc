@@ -38,8 +38,11 @@ class ListaTest : public zavilo::testing::ConGtk, public ::testing::TestWithPara
   void mostrar(int filas) {
     lista_.ponerClaves(claves(0, filas));
     ventana_.mostrar(lista_);
-    zavilo::testing::esperarHasta([&] { return ajuste_->get_page_size() > 500; });
-    lista_.actualizar();
+    // Laid out at the window's width: the first row spans it.
+    zavilo::testing::esperarHasta([&] {
+      Gtk::Widget* primera = lista_.filaDe("0");
+      return ajuste_->get_page_size() > 500 && primera && primera->get_allocated_width() > 300;
+    });
   }
   double enPantalla(const std::string& clave) {
     const auto& d = lista_.disposicion();
