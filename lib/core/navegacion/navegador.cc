@@ -36,6 +36,7 @@ void destruirLuego(Gtk::Widget& widget) {
 
 Navegador::Navegador() : ranuraDeVentana_(Gtk::ORIENTATION_HORIZONTAL) {
   set_name("navegador");
+  get_style_context()->add_class("zavilo-fondo");
   g_object_set_data(G_OBJECT(gobj()), kDatoNavegador, this);
   pila_.set_name("pila-de-rutas");
   pila_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT_RIGHT);
@@ -277,6 +278,12 @@ void Navegador::quitarDeLaVista(Entrada& entrada) {
   destruirLuego(*entrada.marco);
   Entrada* arriba = tope();
   if (entrada.modal && arriba && arriba->capa != Capa::ruta) arriba->marco->child_focus(Gtk::DIR_TAB_FORWARD);
+}
+
+bool Navegador::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  // The page background of every screen, in the theme's colour.
+  get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
+  return Gtk::Overlay::on_draw(cr);
 }
 
 bool Navegador::on_key_press_event(GdkEventKey* evento) {

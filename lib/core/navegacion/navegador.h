@@ -113,6 +113,7 @@ class Navegador : public Gtk::Overlay {
   sigc::signal<void(CambioDePila)>& signal_pila() { return signalPila_; }
 
  protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   bool on_key_press_event(GdkEventKey* evento) override;
   bool on_focus(Gtk::DirectionType direccion) override;
   void on_hierarchy_changed(Gtk::Widget* anterior) override;

@@ -1,5 +1,6 @@
 #include "core/widgets/vistas_pequenas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtkmm/button.h>
@@ -184,7 +185,8 @@ InsigniaDeNoLeidos::InsigniaDeNoLeidos(Gtk::Widget& icono, std::string colorDeBo
   set_name("insignia");
   // Room above the icon for the badge, which rises 11 px over its top edge.
   icono.set_margin_top(11);
-  icono.set_margin_end(15);
+  icono.set_halign(Gtk::ALIGN_START);
+  icono.set_valign(Gtk::ALIGN_START);
   add(icono);
   insignia_.set_name("insignia-no-leidos");
   insignia_.get_style_context()->add_class("zavilo-insignia");
@@ -204,6 +206,14 @@ void InsigniaDeNoLeidos::ponerCantidad(int cantidad) {
   const std::string texto = textoDeInsignia(cantidad);
   insignia_.set_text(texto);
   insignia_.set_visible(!texto.empty());
+  // Room at the right for the whole badge: an overlay clips what leaves it.
+  if (Gtk::Widget* icono = get_child()) {
+    int minimo = 0, natural = 0, anchoIcono = 0, n = 0;
+    insignia_.get_preferred_width(minimo, natural);
+    icono->set_margin_end(0);
+    icono->get_preferred_width(anchoIcono, n);
+    icono->set_margin_end(texto.empty() ? 0 : std::max(0, 15 + natural - anchoIcono));
+  }
 }
 
 }  // namespace zavilo
