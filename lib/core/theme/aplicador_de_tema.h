@@ -8,8 +8,8 @@
 #include <gtkmm/cssprovider.h>
 
 #include "core/runtime/clock.h"
-#include "core/utils/preferencia_del_sistema.h"
-#include "core/utils/theme_controller.h"
+#include "core/apariencia/preferencia_del_sistema.h"
+#include "core/apariencia/theme_controller.h"
 
 namespace zavilo {
 

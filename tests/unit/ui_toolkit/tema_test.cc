@@ -1,4 +1,4 @@
-#include "core/utils/theme_controller.h"
+#include "core/apariencia/theme_controller.h"
 
 #include "support/temp_dir.h"
 

@@ -157,7 +157,7 @@ TEST_F(Adaptativo, LaPreguntaDeDescartarTieneSusTextos) {
   Gtk::Widget* seguir = hallar("salir-seguir");
   ASSERT_NE(seguir, nullptr);
   EXPECT_EQ(textos(*static_cast<Gtk::Box*>(seguir->get_parent())), "[Descartar][Guardar][Seguir editando]");
-  EXPECT_TRUE(seguir->has_focus());
+  EXPECT_TRUE(seguir->is_focus());
   t::clic(*hallar("salir-guardar"));
   EXPECT_EQ(editando->value, std::optional<DecisionAlSalir>(DecisionAlSalir::guardar));
 }

@@ -1,4 +1,4 @@
-#include "core/utils/preferencia_del_sistema.h"
+#include "core/apariencia/preferencia_del_sistema.h"
 
 #include <gio/gio.h>
 
