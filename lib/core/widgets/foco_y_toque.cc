@@ -149,7 +149,12 @@ LienzoTactil::LienzoTactil(Gtk::Widget& child) {
   child.show();
 }
 
-LienzoTactil::~LienzoTactil() = default;
+LienzoTactil::~LienzoTactil() {
+  // The areas inside outlive this object by a moment while GTK takes the
+  // children down: they must not come back to it.
+  for (AreaTactil* area : areas_) area->lienzo_ = nullptr;
+  areas_.clear();
+}
 
 void LienzoTactil::registrar(AreaTactil& area) {
   if (std::find(areas_.begin(), areas_.end(), &area) == areas_.end()) areas_.push_back(&area);

@@ -61,6 +61,7 @@ class AreaTactil : public Gtk::EventBox {
   sigc::signal<void()>& signal_toque() { return toque_; }
 
  private:
+  friend class LienzoTactil;
   void anotarse();
 
   ZonaTactil zona_;
