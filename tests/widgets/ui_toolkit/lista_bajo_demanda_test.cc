@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,25 @@ class ListaTest : public zavilo::testing::ConGtk, public ::testing::TestWithPara
   void mostrar(int filas) {
     lista_.ponerClaves(claves(0, filas));
     ventana_.mostrar(lista_);
-    // Laid out at the window's width: the first row spans it.
-    zavilo::testing::esperarHasta([&] {
-      Gtk::Widget* primera = lista_.filaDe("0");
-      return ajuste_->get_page_size() > 500 && primera && primera->get_allocated_width() > 300;
-    });
+    zavilo::testing::esperarHasta([&] { return ajuste_->get_page_size() > 500 && lista_.filasVivas() > 5; });
+    lista_.actualizar();
   }
+  // Every live row is allocated at its place and at the list's width.
+  bool filasEnSuLugar() {
+    const auto& d = lista_.disposicion();
+    for (const std::string& clave : d.claves()) {
+      Gtk::Widget* f = lista_.filaDe(clave);
+      if (!f) continue;
+      const std::size_t i = *d.indiceDe(clave);
+      const Gtk::Allocation a = f->get_allocation();
+      if (a.get_y() != static_cast<int>(std::lround(d.arriba(i))) || a.get_width() != 400 ||
+          a.get_height() != static_cast<int>(std::lround(d.alto(i)))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   double enPantalla(const std::string& clave) {
     const auto& d = lista_.disposicion();
     return d.arriba(*d.indiceDe(clave)) - ajuste_->get_value();
@@ -52,6 +66,8 @@ class ListaTest : public zavilo::testing::ConGtk, public ::testing::TestWithPara
 
 TEST_P(ListaTest, DiezMilFilasConPocasVivasDeUnExtremoAlOtro) {
   mostrar(10000);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }, std::chrono::seconds(2)))
+      << "rows laid out at once";
   ASSERT_NE(lista_.filaDe("0"), nullptr) << "the start edge shows row 0";
   EXPECT_LT(lista_.filasVivas(), 100u);
   std::size_t maximo = 0;
@@ -64,6 +80,7 @@ TEST_P(ListaTest, DiezMilFilasConPocasVivasDeUnExtremoAlOtro) {
   }
   EXPECT_NE(lista_.filaDe("9999"), nullptr) << "the far edge was reached";
   EXPECT_LT(maximo, 100u);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); })) << "rows drawn where the layout puts them";
   for (const std::string& clave : {"9999", "9998", "9997"}) {
     int minimo = 0, natural = 0;
     lista_.filaDe(clave)->get_preferred_height_for_width(400, minimo, natural);
@@ -92,6 +109,7 @@ TEST_P(ListaTest, AnteponerYAgregarGuardanLaFilaBajoLaVistaYSuEstado) {
   lista_.ponerClaves(todas);
   EXPECT_EQ(lista_.filaDe(clave), vista);
   EXPECT_NEAR(enPantalla(clave), lugar, 0.5);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); })) << "moved rows are placed";
 }
 
 TEST_P(ListaTest, EnElBordeSigueLasFilasNuevas) {
