@@ -129,7 +129,12 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
     return done_.task();
   }
 
-  void cancel() { g_cancellable_cancel(cancellable_.get()); }
+  // The client is going away, and the clock its limits run on may go with
+  // it: the timer goes first, then the request.
+  void cancel() {
+    timer_.cancel();
+    g_cancellable_cancel(cancellable_.get());
+  }
 
  private:
   enum class Phase { queued, connecting, sending, receiving };
@@ -196,6 +201,9 @@ class ApiClient::Exchange : public std::enable_shared_from_this<Exchange> {
   }
 
   void arm(Millis limit, HttpErrorKind kind) {
+    // libsoup may still report steps of a request the gone client
+    // cancelled; its clock may be gone too.
+    if (!alive_) return;
     if (limit.count() <= 0) {
       timer_.cancel();
       return;

@@ -252,6 +252,25 @@ TEST_F(ApiClientTest, ClientGoneEndsItsRequestsAsCancelled) {
   EXPECT_EQ(failure->kind, HttpErrorKind::cancel);
 }
 
+TEST_F(ApiClientTest, AGoneClientAndItsClockAreNotTouchedByWhatLibsoupStillReports) {
+  server_.addFault("GET", "/api/eco", fake::Fault::silent(), 3);
+  auto clock = std::make_unique<ManualClock>();
+  auto client = std::make_unique<ApiClient>(session_, *clock, ApiLimits{.connectionsPerHost = 1});
+  // One request on the wire, two waiting for its connection.
+  auto first = watch(client->get("/api/eco"));
+  auto second = watch(client->get("/api/eco"));
+  auto third = watch(client->get("/api/eco"));
+  ASSERT_TRUE(pumpUntil([&] { return server_.lastRequest("GET", "/api/eco") != nullptr; }));
+  client.reset();
+  clock.reset();
+  ASSERT_TRUE(pumpUntil([&] { return first->done && second->done && third->done; }));
+  for (const auto& outcome : {first, second, third}) {
+    auto failure = errorAs<HttpError>(outcome->error);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, HttpErrorKind::cancel);
+  }
+}
+
 TEST_F(ApiClientTest, BearerGoesToTheApiOriginOnly) {
   logIn("tok-1");
   finish(client_.get("/api/eco"));
