@@ -132,7 +132,7 @@ class ChatRoutes {
               {"labels", Json::array()}};
     if (!isGroup) chat["peerUserId"] = ids[1];
     for (const std::string& id : ids) chat["members"].push_back(memberMap(workspace_, id, id == request.userId));
-    workspace_.chats.push_back(chat);
+    events_.agregarChat(chat);
     return FakeResponse::ok(chat);
   }
 
@@ -160,9 +160,11 @@ class ChatRoutes {
     if (!chat) return notFound("ese chat");
     if (json::flag(*chat, "adminsOnlyManage") && !isAdminOf(*chat, request.userId))
       return FakeResponse::error(403, "Solo los administradores pueden cambiar el grupo");
+    Json changes = Json::object();
     for (const char* key : {"name", "avatarUrl", "adminsOnlyManage"}) {
-      if (request.json.contains(key)) (*chat)[key] = request.json[key];
+      if (request.json.contains(key)) changes[key] = request.json[key];
     }
+    events_.actualizarChat(json::text(*chat, "id"), changes);
     return FakeResponse::ok(*chat);
   }
 
@@ -171,10 +173,7 @@ class ChatRoutes {
     if (!chat) return notFound("ese chat");
     if (json::flag(*chat, "isGroup") && json::text(*chat, "ownerId") != request.userId)
       return FakeResponse::error(403, "Solo quien creó el grupo puede borrarlo");
-    const std::string id = json::text(*chat, "id");
-    auto& chats = workspace_.chats;
-    chats.erase(std::find_if(chats.begin(), chats.end(), [&](const Json& c) { return json::text(c, "id") == id; }));
-    workspace_.messages.erase(id);
+    events_.quitarChat(json::text(*chat, "id"));
     return FakeResponse::ok();
   }
 
@@ -323,6 +322,7 @@ class ChatRoutes {
     if (!isMemberOf(*chat, userId)) {
       (*chat)["memberIds"].push_back(userId);
       (*chat)["members"].push_back(memberMap(workspace_, userId, false));
+      events_.actualizarChat(json::text(*chat, "id"), Json::object());
     }
     return FakeResponse::ok(*chat);
   }
@@ -331,12 +331,7 @@ class ChatRoutes {
     Json* chat = memberChat(workspace_, request);
     const std::string userId = request.params.at("userId");
     if (!chat || !isMemberOf(*chat, userId)) return notFound("ese miembro");
-    Json& ids = (*chat)["memberIds"];
-    Json& members = (*chat)["members"];
-    ids.erase(std::remove(ids.begin(), ids.end(), Json(userId)), ids.end());
-    members.erase(
-        std::remove_if(members.begin(), members.end(), [&](const Json& m) { return json::text(m, "id") == userId; }),
-        members.end());
+    events_.quitarMiembro(json::text(*chat, "id"), userId);
     return FakeResponse::ok();
   }
 
@@ -346,6 +341,7 @@ class ChatRoutes {
     for (Json& member : (*chat)["members"]) {
       if (json::text(member, "id") != request.params.at("userId")) continue;
       member["isAdmin"] = json::flag(request.json, "isAdmin");
+      events_.actualizarChat(json::text(*chat, "id"), Json::object());
       return FakeResponse::ok(*chat);
     }
     return notFound("ese miembro");
