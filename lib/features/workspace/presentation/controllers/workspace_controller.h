@@ -16,7 +16,8 @@
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
 // (loading a chat's history), _acciones (the steps every action shares, on
 // top of acciones/), and one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero).
+// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero, _chats, _grupos,
+// _perfil, _enlaces, _stickers).
 
 #include <chrono>
 #include <cstdint>
