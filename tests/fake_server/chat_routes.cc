@@ -192,6 +192,14 @@ class ChatRoutes {
     return FakeResponse::ok(Json{{chatKey, (*chat)[chatKey]}});
   }
 
+  // Whether a group accepts assistants is part of the group, told to all
+  // its members.
+  FakeResponse permitirAgentes(const FakeRequest& request) {
+    FakeResponse response = mark(request, "permitidos", "agentesPermitidos", false);
+    if (response.status == 200) events_.actualizarChat(request.params.at("chatId"), Json::object());
+    return response;
+  }
+
   FakeResponse setHidden(const FakeRequest& request, bool hidden) {
     Json* chat = memberChat(workspace_, request);
     if (!chat) return notFound("ese chat");
@@ -541,7 +549,7 @@ void registerChatRoutes(FakeWorkspaceServer& server) {
   mark("POST", "/api/chats/{chatId}/pin", "pinned", "pinnedAt", true);
   mark("POST", "/api/chats/{chatId}/archive", "archived", "archivedAt", true);
   mark("POST", "/api/chats/{chatId}/unread", "unread", "markedUnread", false);
-  mark("PATCH", "/api/chats/{chatId}/agentes", "permitidos", "agentesPermitidos", false);
+  add("PATCH", "/api/chats/{chatId}/agentes", &ChatRoutes::permitirAgentes);
   add("POST", "/api/chats/{chatId}/read", &ChatRoutes::read);
   add("GET", "/api/chats/{chatId}/messages", &ChatRoutes::messages);
   add("PATCH", "/api/chats/{chatId}/messages/{messageId}", &ChatRoutes::editMessage);

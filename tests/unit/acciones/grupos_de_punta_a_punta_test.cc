@@ -57,7 +57,7 @@ TEST_F(GruposDePuntaAPuntaTest, ANewGroupReachesItsMembersAndIsListedOnce) {
   EXPECT_FALSE(valentina.recibido("chat.updated", [&](const Json& p) { return json::text(p, "id") == id; }));
 }
 
-TEST_F(GruposDePuntaAPuntaTest, MemberChangesReachEveryoneAndTheServersCopyStays) {
+TEST_F(GruposDePuntaAPuntaTest, MemberAndSettingChangesReachEveryoneAndTheServersCopyStays) {
   conectar("c-producto");
   Oyente sofia(server_, "u-sofia");
   Oyente diego(server_, "u-diego");
@@ -74,6 +74,8 @@ TEST_F(GruposDePuntaAPuntaTest, MemberChangesReachEveryoneAndTheServersCopyStays
   EXPECT_EQ(idsDeMiembros(grupo), (std::vector<std::string>{"u-ana", "u-lucia", "u-martin", "u-diego"}));
   EXPECT_TRUE(json::flag(grupo["members"][1], "isAdmin"));
   EXPECT_EQ(json::text(grupo, "name"), "Producto 2027");
+  EXPECT_EQ(await(controller_->setAgentesPermitidos(true)), std::nullopt);
+  EXPECT_TRUE(diego.esperar("chat.updated", [](const Json& p) { return json::flag(p, "agentesPermitidos"); }));
   // A refusal of the server is undone here, with the server's reason.
   EXPECT_EQ(await(controller_->removeMember("u-nadie")), "No existe ese miembro");
   EXPECT_EQ(idsDeMiembros(controller_->activeChat()).size(), 4u);
