@@ -118,6 +118,31 @@ INSTANTIATE_TEST_SUITE_P(
                               "No se pudo crear el grupo. Revisá la conexión y probá de nuevo."}),
     [](const ::testing::TestParamInfo<CasoDeFalloDeCreacion>& info) { return std::string(info.param.nombre); });
 
+TEST_F(ChatsTest, AnAnswerWithoutTheChatsIdAddsNothing) {
+  repo_->responderSiempre("createChat", Json{{"name", "Diseño"}});
+  repo_->responderSiempre("openSelfChat", Json{{"id", ""}});
+  EXPECT_EQ(resultado(terminar(controller_->createGroup("Diseño", {}, "Yo"))),
+            "No se pudo crear el grupo. Revisá la conexión y probá de nuevo.");
+  EXPECT_FALSE(*terminar(controller_->openDirectChatWith("Mara", "u9"))->value);
+  EXPECT_EQ(controller_->errorDeChatDirecto, "No se pudo abrir el chat");
+  terminar(controller_->openSelfChat());
+  EXPECT_EQ(controller_->loadError, "No se pudo abrir tu chat");
+  EXPECT_EQ(idsDeLaLista(), (std::vector<std::string>{"d", "g"}));
+  EXPECT_EQ(controller_->activeChatId, "d");
+}
+
+TEST_F(ChatsTest, TheGroupPhotoIsRemovedByTheServerAndAFailureIsOnlyLogged) {
+  controller_->activeChatId = "g";
+  (*Access::chat(*controller_, "g"))["avatarUrl"] = "/g.png";
+  repo_->responderSiempre("patchChat", Json{{"id", "g"}, {"avatarUrl", nullptr}});
+  terminar(controller_->removeGroupAvatar());
+  EXPECT_EQ(repo_->llamadas.back()->args, (std::vector<std::string>{"g", R"({"avatarUrl":null})"}));
+  EXPECT_TRUE((*Access::chat(*controller_, "g"))["avatarUrl"].is_null());
+  repo_->fallarSiempre("patchChat", 500, "caído");
+  terminar(controller_->removeGroupAvatar());
+  EXPECT_EQ(lineas_.back(), "[chat] no se pudo quitar la foto del grupo: ApiException(500): caído");
+}
+
 TEST_F(ChatsTest, TheDemoGroupTellsWhoCreatedItAndWhoWasInvited) {
   armar(false);
   EXPECT_EQ(resultado(terminar(controller_->createGroup("Diseño", {}, "Ana"))), std::nullopt);

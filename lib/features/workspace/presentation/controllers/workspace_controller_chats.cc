@@ -6,6 +6,7 @@
 
 #include "core/network/api_exception.h"
 #include "core/runtime/debug_log.h"
+#include "features/workspace/data/answer_reading.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -20,6 +21,17 @@ Json conListas(Json chat) {
     if (!chat.contains(clave)) chat[clave] = Json::array();
   }
   return chat;
+}
+
+// A chat the server answered; one without its id could never be found
+// again, so it fails the action instead of entering the list.
+Task<Json> chatConId(Task<Json> pedido) {
+  Json chat = co_await std::move(pedido);
+  const Json* id = chat.is_object() ? json::find(chat, "id") : nullptr;
+  if (!id || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+    throw MalformedAnswer("el chat no trae \"id\"");
+  }
+  co_return chat;
 }
 
 bool esDirecto(const Json& chat) { return !json::flag(chat, "isGroup") && !json::flag(chat, "isSelf"); }
@@ -92,7 +104,7 @@ Task<std::optional<std::string>> WorkspaceController::createGroup(std::string na
     if (contacto != _contacts.end() && !json::text(*contacto, "id").empty()) ids.push_back(json::text(*contacto, "id"));
   }
   PedidoDeAccion<Json> pedido;
-  pedido.pedir = [repo = repository, ids, name] { return repo->createChat(true, ids, name, false); };
+  pedido.pedir = [repo = repository, ids, name] { return chatConId(repo->createChat(true, ids, name, false)); };
   pedido.alConfirmar = [this](Json chat) { _activarChatNuevo(std::move(chat)); };
   pedido.siFalla("[chat] ", "no se pudo crear \"" + name + "\"", "");
   pedido.redactar = [](const std::exception_ptr& error) {
@@ -128,7 +140,7 @@ Task<bool> WorkspaceController::openDirectChatWith(std::string name, std::string
   auto repo = repository;
   std::exception_ptr fallo;
   try {
-    Json chat = co_await repo->createChat(false, {userId}, name, true);
+    Json chat = co_await chatConId(repo->createChat(false, {userId}, name, true));
     if (!vivo) co_return false;
     _activarChatNuevo(std::move(chat));
     co_return true;
@@ -149,7 +161,7 @@ Task<> WorkspaceController::openSelfChat() {
   auto repo = repository;
   std::exception_ptr fallo;
   try {
-    Json chat = co_await repo->openSelfChat();
+    Json chat = co_await chatConId(repo->openSelfChat());
     if (!vivo) co_return;
     if (!chat.contains("messages")) chat["messages"] = Json::array();
     const std::string id = json::text(chat, "id");
