@@ -132,7 +132,7 @@ class ChatRoutes {
               {"labels", Json::array()}};
     if (!isGroup) chat["peerUserId"] = ids[1];
     for (const std::string& id : ids) chat["members"].push_back(memberMap(workspace_, id, id == request.userId));
-    workspace_.chats.push_back(chat);
+    events_.agregarChat(chat);
     return FakeResponse::ok(chat);
   }
 
@@ -160,9 +160,11 @@ class ChatRoutes {
     if (!chat) return notFound("ese chat");
     if (json::flag(*chat, "adminsOnlyManage") && !isAdminOf(*chat, request.userId))
       return FakeResponse::error(403, "Solo los administradores pueden cambiar el grupo");
+    Json changes = Json::object();
     for (const char* key : {"name", "avatarUrl", "adminsOnlyManage"}) {
-      if (request.json.contains(key)) (*chat)[key] = request.json[key];
+      if (request.json.contains(key)) changes[key] = request.json[key];
     }
+    events_.actualizarChat(json::text(*chat, "id"), changes);
     return FakeResponse::ok(*chat);
   }
 
@@ -171,10 +173,7 @@ class ChatRoutes {
     if (!chat) return notFound("ese chat");
     if (json::flag(*chat, "isGroup") && json::text(*chat, "ownerId") != request.userId)
       return FakeResponse::error(403, "Solo quien creó el grupo puede borrarlo");
-    const std::string id = json::text(*chat, "id");
-    auto& chats = workspace_.chats;
-    chats.erase(std::find_if(chats.begin(), chats.end(), [&](const Json& c) { return json::text(c, "id") == id; }));
-    workspace_.messages.erase(id);
+    events_.quitarChat(json::text(*chat, "id"));
     return FakeResponse::ok();
   }
 
@@ -191,6 +190,14 @@ class ChatRoutes {
     }
     (*chat)[chatKey] = value->get<bool>() ? Json(clock_.nowMs()) : Json();
     return FakeResponse::ok(Json{{chatKey, (*chat)[chatKey]}});
+  }
+
+  // Whether a group accepts assistants is part of the group, told to all
+  // its members.
+  FakeResponse permitirAgentes(const FakeRequest& request) {
+    FakeResponse response = mark(request, "permitidos", "agentesPermitidos", false);
+    if (response.status == 200) events_.actualizarChat(request.params.at("chatId"), Json::object());
+    return response;
   }
 
   FakeResponse setHidden(const FakeRequest& request, bool hidden) {
@@ -323,6 +330,7 @@ class ChatRoutes {
     if (!isMemberOf(*chat, userId)) {
       (*chat)["memberIds"].push_back(userId);
       (*chat)["members"].push_back(memberMap(workspace_, userId, false));
+      events_.actualizarChat(json::text(*chat, "id"), Json::object());
     }
     return FakeResponse::ok(*chat);
   }
@@ -331,12 +339,7 @@ class ChatRoutes {
     Json* chat = memberChat(workspace_, request);
     const std::string userId = request.params.at("userId");
     if (!chat || !isMemberOf(*chat, userId)) return notFound("ese miembro");
-    Json& ids = (*chat)["memberIds"];
-    Json& members = (*chat)["members"];
-    ids.erase(std::remove(ids.begin(), ids.end(), Json(userId)), ids.end());
-    members.erase(
-        std::remove_if(members.begin(), members.end(), [&](const Json& m) { return json::text(m, "id") == userId; }),
-        members.end());
+    events_.quitarMiembro(json::text(*chat, "id"), userId);
     return FakeResponse::ok();
   }
 
@@ -346,6 +349,7 @@ class ChatRoutes {
     for (Json& member : (*chat)["members"]) {
       if (json::text(member, "id") != request.params.at("userId")) continue;
       member["isAdmin"] = json::flag(request.json, "isAdmin");
+      events_.actualizarChat(json::text(*chat, "id"), Json::object());
       return FakeResponse::ok(*chat);
     }
     return notFound("ese miembro");
@@ -545,7 +549,7 @@ void registerChatRoutes(FakeWorkspaceServer& server) {
   mark("POST", "/api/chats/{chatId}/pin", "pinned", "pinnedAt", true);
   mark("POST", "/api/chats/{chatId}/archive", "archived", "archivedAt", true);
   mark("POST", "/api/chats/{chatId}/unread", "unread", "markedUnread", false);
-  mark("PATCH", "/api/chats/{chatId}/agentes", "permitidos", "agentesPermitidos", false);
+  add("PATCH", "/api/chats/{chatId}/agentes", &ChatRoutes::permitirAgentes);
   add("POST", "/api/chats/{chatId}/read", &ChatRoutes::read);
   add("GET", "/api/chats/{chatId}/messages", &ChatRoutes::messages);
   add("PATCH", "/api/chats/{chatId}/messages/{messageId}", &ChatRoutes::editMessage);

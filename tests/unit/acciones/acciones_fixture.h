@@ -31,6 +31,8 @@ class AccionesFixture : public ControllerFixture {
       WorkspaceController::Opciones opciones;
       opciones.localStore = store_;
       opciones.clock = &clock_;
+      opciones.elector = elector_;
+      opciones.fabricaDeStickers = fabrica_;
       controller_ = std::make_unique<WorkspaceController>(std::move(opciones));
       escucha_ = controller_->addListener([this] { ++avisos_; });
     }

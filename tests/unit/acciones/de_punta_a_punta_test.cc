@@ -4,40 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/network/web_socket_client.h"
-#include "unit/sending/envio_fixture.h"
+#include "unit/acciones/oyente.h"
 
 namespace zavilo::testing {
 namespace {
-
-// Someone else's socket, recording the envelopes the server sends it.
-class Oyente {
- public:
-  Oyente(fake::FakeWorkspaceServer& server, const std::string& userId)
-      : cliente_(ApiConfig::wsUrl(server.workspace().issueToken(userId))) {
-    cliente_.messageStream().connect([this](const std::string& text) {
-      if (auto frame = json::parse(text)) frames_.push_back(*frame);
-    });
-    cliente_.connect();
-    EXPECT_TRUE(pumpUntil([&] { return cliente_.conectado(); }));
-  }
-
-  // Waits for an envelope of `type` whose payload passes `test`.
-  std::optional<Json> esperar(const std::string& type, const std::function<bool(const Json&)>& test = nullptr) {
-    std::optional<Json> encontrado;
-    pumpUntil([&] {
-      for (const Json& frame : frames_) {
-        if (json::text(frame, "type") == type && (!test || test(json::map(frame, "payload")))) encontrado = frame;
-      }
-      return encontrado.has_value();
-    });
-    return encontrado;
-  }
-
- private:
-  WebSocketClient cliente_;
-  std::vector<Json> frames_;
-};
 
 class DePuntaAPuntaTest : public EnvioTest {
  protected:

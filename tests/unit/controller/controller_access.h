@@ -17,6 +17,8 @@ struct WorkspaceControllerTestAccess {
   using C = WorkspaceController;
 
   static std::vector<Json>& chats(C& c) { return c._chats; }
+  static std::vector<Json>& contacts(C& c) { return c._contacts; }
+  static void applyChatUpdate(C& c, const Json& answer) { c._applyChatUpdate(answer); }
   static Json* chat(C& c, const std::string& id) { return c._chatPorId(id); }
   static WebSocketClient* cliente(C& c) { return c._wsClient.get(); }
   static std::set<std::string>& historiaCargada(C& c) { return c._historiaCargada; }

@@ -16,6 +16,8 @@
 #include "core/runtime/debug_log.h"
 #include "fake_server/fake_workspace_server.h"
 #include "support/main_loop_pump.h"
+#include "support/fake_elector_de_imagenes.h"
+#include "support/fake_fabrica_de_stickers.h"
 #include "support/manual_clock.h"
 #include "support/memory_token_storage.h"
 #include "support/task_outcome.h"
@@ -47,6 +49,8 @@ class ControllerFixture : public ::testing::Test {
     opciones.localStore = std::move(store);
     opciones.clock = &clock_;
     opciones.crearCliente = sockets_.fabrica();
+    opciones.elector = elector_;
+    opciones.fabricaDeStickers = fabrica_;
     controller_ = std::make_unique<WorkspaceController>(std::move(opciones));
     escucha_ = controller_->addListener([this] { ++avisos_; });
     return *controller_;
@@ -74,6 +78,8 @@ class ControllerFixture : public ::testing::Test {
   ApiClient api_{session_, clock_};
   std::shared_ptr<FakeRepository> repo_ = std::make_shared<FakeRepository>(api_);
   SocketsDePrueba sockets_{clock_};
+  std::shared_ptr<FakeElectorDeImagenes> elector_ = std::make_shared<FakeElectorDeImagenes>();
+  std::shared_ptr<FakeFabricaDeStickers> fabrica_ = std::make_shared<FakeFabricaDeStickers>();
   std::unique_ptr<WorkspaceController> controller_;
   ScopedConnection escucha_;
   int avisos_ = 0;

@@ -139,6 +139,67 @@ class FakeRepository : public WorkspaceRepository {
   Task<> blockUser(std::string userId) override { return sinValor(pedir("blockUser", userId)); }
   Task<> unblockUser(std::string userId) override { return sinValor(pedir("unblockUser", userId)); }
 
+  // Chats, groups, profile, links, agents and stickers.
+  Task<Json> createChat(bool isGroup, std::vector<std::string> memberIds, std::optional<std::string> name,
+                        bool reusarDirecto) override {
+    return pedir("createChat", texto(isGroup), json::dump(memberIds), name.value_or("-"), texto(reusarDirecto));
+  }
+  Task<Json> openSelfChat() override { return pedir("openSelfChat"); }
+  Task<Json> patchChat(std::string chatId, Json changes) override {
+    return pedir("patchChat", chatId, json::dump(changes));
+  }
+  Task<> deleteChat(std::string chatId) override { return sinValor(pedir("deleteChat", chatId)); }
+  Task<> hideChat(std::string chatId) override { return sinValor(pedir("hideChat", chatId)); }
+  Task<> mostrarChat(std::string chatId) override { return sinValor(pedir("mostrarChat", chatId)); }
+  Task<> permitirAsistentes(std::string chatId, bool permitidos) override {
+    return sinValor(pedir("permitirAsistentes", chatId, texto(permitidos)));
+  }
+  Task<Json> addMember(std::string chatId, std::string userId) override { return pedir("addMember", chatId, userId); }
+  Task<> removeMember(std::string chatId, std::string userId) override {
+    return sinValor(pedir("removeMember", chatId, userId));
+  }
+  Task<Json> setMemberAdmin(std::string chatId, std::string userId, bool isAdmin) override {
+    return pedir("setMemberAdmin", chatId, userId, texto(isAdmin));
+  }
+  Task<std::string> uploadFileRelative(std::string path, std::string fileName, OpcionesDeSubida) override {
+    return comoTexto(pedir("uploadFileRelative", path, fileName));
+  }
+  Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName, ProgresoDeSubida,
+                                        std::optional<CorteDeSubida>) override {
+    return comoTexto(pedir("uploadBytesRelative", std::string(bytes.begin(), bytes.end()), fileName));
+  }
+  Task<std::string> uploadFile(std::string path, std::string fileName) override {
+    return comoTexto(pedir("uploadFile", path, fileName));
+  }
+  Task<Json> patchMe(std::optional<std::string> name, std::optional<std::string> phone,
+                     std::optional<std::string> avatarUrl) override {
+    return pedir("patchMe", name.value_or("-"), phone.value_or("-"), avatarUrl.value_or("-"));
+  }
+  Task<> deleteAccount() override { return sinValor(pedir("deleteAccount")); }
+  Task<std::vector<Json>> searchUsers(std::string query) override { return comoLista(pedir("searchUsers", query)); }
+  Task<std::vector<Json>> fetchAgents() override { return comoLista(pedir("fetchAgents")); }
+  Task<Json> createChatLink(std::string chatId, std::string label) override {
+    return pedir("createChatLink", chatId, label);
+  }
+  Task<> revokeChatLink(std::string chatId, std::string linkId) override {
+    return sinValor(pedir("revokeChatLink", chatId, linkId));
+  }
+  Task<Json> createSoloLink(std::string label, std::string chatName) override {
+    return pedir("createSoloLink", label, chatName);
+  }
+  Task<Json> misEnlaces() override { return pedir("misEnlaces"); }
+  Task<> revocarEnlace(std::string linkId) override { return sinValor(pedir("revocarEnlace", linkId)); }
+  Task<> reasignarEnlace(std::string linkId, std::string chatId) override {
+    return sinValor(pedir("reasignarEnlace", linkId, chatId));
+  }
+  Task<std::string> rotarEnlace(std::string linkId) override { return comoTexto(pedir("rotarEnlace", linkId)); }
+  Task<> cancelarAcceso(std::string claimId) override { return sinValor(pedir("cancelarAcceso", claimId)); }
+  Task<std::vector<Json>> stickers() override { return comoLista(pedir("stickers")); }
+  Task<> addSticker(std::string mediaUrl, std::optional<bool> favorito) override {
+    return sinValor(pedir("addSticker", mediaUrl, favorito ? texto(*favorito) : "-"));
+  }
+  Task<> removeSticker(std::string mediaUrl) override { return sinValor(pedir("removeSticker", mediaUrl)); }
+
  private:
   static Task<std::optional<Json>> comoMapa(Task<Json> llamada) {
     Json valor = co_await llamada;
@@ -160,6 +221,10 @@ class FakeRepository : public WorkspaceRepository {
     co_return valor.get<std::vector<std::string>>();
   }
   static Task<> sinValor(Task<Json> llamada) { co_await llamada; }
+  static Task<std::string> comoTexto(Task<Json> llamada) {
+    Json valor = co_await llamada;
+    co_return valor.is_string() ? valor.get<std::string>() : std::string();
+  }
 
   // Not a coroutine: the argument list is built before any wait.
   template <typename... Args>

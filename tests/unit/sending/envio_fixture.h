@@ -51,12 +51,14 @@ class EnvioTest : public ::testing::Test {
   }
 
   // A controller that has loaded the workspace and connected its socket,
-  // with `chatId` open.
-  WorkspaceController& conectar(const std::string& chatId = "c-lucia") {
+  // with `chatId` open; `store` is its cache (none keeps nothing).
+  WorkspaceController& conectar(const std::string& chatId = "c-lucia", std::shared_ptr<LocalStore> store = nullptr) {
     WorkspaceController::Opciones opciones;
     opciones.repository = repository_;
     opciones.deviceToken = token_;
     opciones.clock = &clock_;
+    opciones.localStore = std::move(store);
+    opciones.elector = elector_;
     auto audio = std::make_unique<FakeAudioService>();
     audio_ = audio.get();
     opciones.audio = std::move(audio);
@@ -159,6 +161,8 @@ class EnvioTest : public ::testing::Test {
   SessionStore session_{std::make_unique<MemoryTokenStorage>()};
   ApiClient api_{session_, clock_};
   std::shared_ptr<WorkspaceRepository> repository_ = std::make_shared<WorkspaceRepository>(api_, clock_);
+  // The user's picks; none cancels them all.
+  std::shared_ptr<ElectorDeImagenes> elector_;
   std::unique_ptr<WorkspaceController> controller_;
   FakeAudioService* audio_ = nullptr;
   std::optional<bool> hayInternet_;

@@ -97,16 +97,16 @@ class WorkspaceRepository {
   // Chats.
   virtual Task<std::vector<Json>> fetchChats();
   // "name", "isGroup", "memberIds"; "reusarDirecto": true only when set.
-  Task<Json> createChat(bool isGroup, std::vector<std::string> memberIds, std::optional<std::string> name,
+  virtual Task<Json> createChat(bool isGroup, std::vector<std::string> memberIds, std::optional<std::string> name,
                         bool reusarDirecto = false);
   // Fails with the client's own `HttpError`, unconverted.
-  Task<Json> openSelfChat();
+  virtual Task<Json> openSelfChat();
   // The caller's change map is sent unchanged ("name", "avatarUrl" with null
   // removing the picture, "adminsOnlyManage").
-  Task<Json> patchChat(std::string chatId, Json changes);
-  Task<> deleteChat(std::string chatId);
-  Task<> hideChat(std::string chatId);
-  Task<> mostrarChat(std::string chatId);
+  virtual Task<Json> patchChat(std::string chatId, Json changes);
+  virtual Task<> deleteChat(std::string chatId);
+  virtual Task<> hideChat(std::string chatId);
+  virtual Task<> mostrarChat(std::string chatId);
   virtual Task<> muteChat(std::string chatId, bool muted);
   // The answer's "pinnedAt"; none for an answer that is not a map or lacks it.
   virtual Task<std::optional<std::int64_t>> pinChat(std::string chatId, bool pinned);
@@ -114,7 +114,7 @@ class WorkspaceRepository {
   virtual Task<std::optional<std::int64_t>> archiveChat(std::string chatId, bool archived);
   virtual Task<> markChatUnread(std::string chatId);
   virtual Task<> markRead(std::string chatId);
-  Task<> permitirAsistentes(std::string chatId, bool permitidos);
+  virtual Task<> permitirAsistentes(std::string chatId, bool permitidos);
 
   // Messages, receipts and members.
   // Query "limit", then "before" and "after" only when given.
@@ -130,9 +130,9 @@ class WorkspaceRepository {
   virtual Task<> reactToMessage(std::string chatId, std::string messageId, std::string emoji);
   // Read by the caller as `AcusesDeMensaje`.
   virtual Task<Json> fetchMessageReceipts(std::string chatId, std::string messageId);
-  Task<Json> addMember(std::string chatId, std::string userId);
-  Task<> removeMember(std::string chatId, std::string userId);
-  Task<Json> setMemberAdmin(std::string chatId, std::string userId, bool isAdmin);
+  virtual Task<Json> addMember(std::string chatId, std::string userId);
+  virtual Task<> removeMember(std::string chatId, std::string userId);
+  virtual Task<Json> setMemberAdmin(std::string chatId, std::string userId, bool isAdmin);
 
   // Stars, pins, polls and events.
   // The answer's "starredAt"; none for an answer that is not a map or lacks it.
@@ -156,12 +156,12 @@ class WorkspaceRepository {
   // is the server-relative media path. Never held whole in memory; cut after
   // `esperaSinAvance` without progress (`esperaDeRecorte` after the last
   // byte of a trimmed upload).
-  Task<std::string> uploadFileRelative(std::string path, std::string fileName, OpcionesDeSubida opciones = {});
-  Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName,
+  virtual Task<std::string> uploadFileRelative(std::string path, std::string fileName, OpcionesDeSubida opciones = {});
+  virtual Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName,
                                         ProgresoDeSubida onProgress = {},
                                         std::optional<CorteDeSubida> corte = std::nullopt);
   // The absolute media URL of the uploaded file.
-  Task<std::string> uploadFile(std::string path, std::string fileName);
+  virtual Task<std::string> uploadFile(std::string path, std::string fileName);
 
   // Tasks.
   Task<Json> createMilestone(std::string chatId, NuevoHito hito);
@@ -208,9 +208,9 @@ class WorkspaceRepository {
   // answer carries them as maps.
   virtual Task<Json> fetchMe();
   // Each only when given; an empty `avatarUrl` is sent as null (removes it).
-  Task<Json> patchMe(std::optional<std::string> name = std::nullopt, std::optional<std::string> phone = std::nullopt,
+  virtual Task<Json> patchMe(std::optional<std::string> name = std::nullopt, std::optional<std::string> phone = std::nullopt,
                      std::optional<std::string> avatarUrl = std::nullopt);
-  Task<> deleteAccount();
+  virtual Task<> deleteAccount();
   virtual Task<std::vector<Json>> blockedUsers();
   virtual Task<> blockUser(std::string userId);
   virtual Task<> unblockUser(std::string userId);
@@ -220,8 +220,8 @@ class WorkspaceRepository {
   virtual Task<std::vector<Json>> fetchContacts();
   // No request and an empty list while the trimmed query is shorter than 2;
   // otherwise "q" is the query untrimmed.
-  Task<std::vector<Json>> searchUsers(std::string query);
-  Task<std::vector<Json>> fetchAgents();
+  virtual Task<std::vector<Json>> searchUsers(std::string query);
+  virtual Task<std::vector<Json>> fetchAgents();
 
   // Chat filters.
   virtual Task<std::vector<Json>> fetchChatFilters();
@@ -234,21 +234,21 @@ class WorkspaceRepository {
 
   // External access links.
   virtual Task<std::vector<Json>> fetchChatLinks(std::string chatId);
-  Task<Json> createChatLink(std::string chatId, std::string label);
-  Task<> revokeChatLink(std::string chatId, std::string linkId);
-  Task<Json> createSoloLink(std::string label, std::string chatName);
-  Task<Json> misEnlaces();
-  Task<> revocarEnlace(std::string linkId);
-  Task<> reasignarEnlace(std::string linkId, std::string chatId);
+  virtual Task<Json> createChatLink(std::string chatId, std::string label);
+  virtual Task<> revokeChatLink(std::string chatId, std::string linkId);
+  virtual Task<Json> createSoloLink(std::string label, std::string chatName);
+  virtual Task<Json> misEnlaces();
+  virtual Task<> revocarEnlace(std::string linkId);
+  virtual Task<> reasignarEnlace(std::string linkId, std::string chatId);
   // The link's new credential.
-  Task<std::string> rotarEnlace(std::string linkId);
-  Task<> cancelarAcceso(std::string claimId);
+  virtual Task<std::string> rotarEnlace(std::string linkId);
+  virtual Task<> cancelarAcceso(std::string claimId);
 
   // Stickers.
-  Task<std::vector<Json>> stickers();
+  virtual Task<std::vector<Json>> stickers();
   // "mediaUrl"; "favorite" only when given.
-  Task<> addSticker(std::string mediaUrl, std::optional<bool> favorito = std::nullopt);
-  Task<> removeSticker(std::string mediaUrl);
+  virtual Task<> addSticker(std::string mediaUrl, std::optional<bool> favorito = std::nullopt);
+  virtual Task<> removeSticker(std::string mediaUrl);
 
  private:
   Task<std::string> subir(FormularioDeSubida formulario, ProgresoDeSubida onProgress, CorteDeSubida corte,

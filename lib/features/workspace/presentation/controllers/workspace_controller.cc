@@ -45,7 +45,9 @@ WorkspaceController::WorkspaceController(Opciones opciones)
       _audio(opciones.audio ? std::move(opciones.audio) : crearAudioService()),
       _alOido(opciones.alOido ? std::move(opciones.alOido) : AlOidoNativo::crear()),
       _crearCliente(std::move(opciones.crearCliente)),
-      _ventanasDeLeido(_clock, [this](const std::string& chatId) { _enviarLeido(chatId); }) {
+      _ventanasDeLeido(_clock, [this](const std::string& chatId) { _enviarLeido(chatId); }),
+      _elector(std::move(opciones.elector)),
+      _fabricaDeStickers(std::move(opciones.fabricaDeStickers)) {
   if (!_crearCliente) {
     _crearCliente = [clock = &_clock](const std::string& uri) {
       WebSocketClient::Options options;

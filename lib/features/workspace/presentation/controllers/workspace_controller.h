@@ -16,7 +16,8 @@
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
 // (loading a chat's history), _acciones (the steps every action shares, on
 // top of acciones/), and one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero).
+// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero, _chats, _grupos,
+// _perfil, _enlaces, _stickers).
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +41,7 @@
 #include "features/workspace/domain/models/availability.h"
 #include "features/workspace/domain/models/causa_de_fallo.h"
 #include "features/workspace/domain/models/evento.h"
+#include "features/workspace/domain/models/member.h"
 #include "features/workspace/domain/models/mensaje_destacado.h"
 #include "features/workspace/domain/models/mensaje_fijado.h"
 #include "features/workspace/domain/models/message_status.h"
@@ -57,7 +59,9 @@
 #include "features/workspace/presentation/controllers/envio/ids_temporales.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
 #include "features/workspace/presentation/controllers/confirmacion_de_envios.h"
+#include "features/workspace/presentation/controllers/elector_de_imagenes.h"
 #include "features/workspace/presentation/controllers/escritura.h"
+#include "features/workspace/presentation/controllers/fabrica_de_stickers.h"
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
@@ -96,6 +100,11 @@ class WorkspaceController : public Notifier {
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<AlOido> alOido;
     std::unique_ptr<SonidoDeTransicion> sonidoDeTransicion;
+    // The user's picture and file choices; none answers every pick as
+    // cancelled.
+    std::shared_ptr<ElectorDeImagenes> elector;
+    // Makes stickers from pictures; none makes none.
+    std::shared_ptr<FabricaDeStickers> fabricaDeStickers;
   };
 
   // The demo workspace.
@@ -427,6 +436,108 @@ class WorkspaceController : public Notifier {
   std::optional<int> searchFocusedIndex() const { return _busqueda.posicionEnfocada(); }
 
   // ---------------------------------------------------------------------
+  // Chats and groups (workspace_controller_chats.cc, _grupos.cc)
+  // ---------------------------------------------------------------------
+  // Results of text or none: none on success, else the text to show.
+
+  // The last failure of `openDirectChatWith`, for its toast.
+  std::optional<std::string> errorDeChatDirecto;
+  // `contactNames` are matched to contacts by name; unknown ones are left
+  // out. A group the server already had is updated, never listed twice.
+  Task<std::optional<std::string>> createGroup(std::string name, std::vector<std::string> contactNames,
+                                               std::string creatorName);
+  // Reuses a listed 1:1 chat (by person, else an older one by name); true
+  // when a chat is open.
+  Task<bool> openDirectChatWith(std::string name, std::string userId);
+  Task<> openSelfChat();
+  // Leaves a group, hides any other chat; then removes it here.
+  Task<std::optional<std::string>> deleteChatFromList(std::string chatId);
+  Task<> mostrarChatYRecargar(std::string chatId);
+  // On the active chat: delete it for everybody, or leave it.
+  Task<std::optional<std::string>> deleteWorkspace();
+  Task<std::optional<std::string>> leaveWorkspace();
+  // Confirmed changes of the active group, undone when refused.
+  Task<std::optional<std::string>> renameGroup(std::string name);
+  Task<std::optional<std::string>> setManagePolicy(bool adminsOnly);
+  Task<std::optional<std::string>> addMember(std::string userId, std::string name);
+  Task<std::optional<std::string>> removeMember(std::string userId);
+  Task<std::optional<std::string>> setMemberAdmin(std::string userId, bool admin);
+  // The active group's photo: picked, uploaded, then set by the server.
+  Task<std::optional<std::string>> pickGroupAvatar(OrigenDeImagen source = OrigenDeImagen::galeria);
+  Task<std::optional<std::string>> pickGroupAvatarFile();
+  Task<> removeGroupAvatar();
+  Task<std::vector<Json>> searchUsers(std::string query);
+  // Rights in the active chat; each denies while my own id is unknown.
+  bool isActiveChatAdmin() const;
+  bool canManageActiveChat() const;
+  bool puedoEliminarGrupo() const;
+  // Responsible members and the owner are never removed nor demoted.
+  bool esMiembroProtegido(const Member& member) const;
+  std::vector<Json> activeMembers() const;
+  std::vector<Member> activeMembersTyped() const;
+  std::vector<std::string> nombresDeMiembros(const std::string& chatId) const;
+  // Trimmed name to avatar URL; a later namesake wins.
+  static std::map<std::string, std::string> fotosPorNombre(const Json& members);
+  std::map<std::string, std::string> avataresDeMiembros(const std::string& chatId) const;
+  std::vector<Json> gruposDelUsuario() const;
+
+  // ---------------------------------------------------------------------
+  // Profile and account (workspace_controller_perfil.cc)
+  // ---------------------------------------------------------------------
+
+  // Each given value trimmed; an absent one is left as it is.
+  Task<std::optional<std::string>> updateProfileInfo(std::optional<std::string> name,
+                                                     std::optional<std::string> phone = std::nullopt);
+  Task<std::optional<std::string>> pickAndUploadAvatar(bool camera);
+  Task<std::optional<std::string>> removeAvatar();
+  // Nothing changes here; the caller logs out on success.
+  Task<std::optional<std::string>> eliminarMiCuenta();
+  std::optional<std::string> profileAvatarFullUrl() const;
+
+  // ---------------------------------------------------------------------
+  // Access links and agents (workspace_controller_enlaces.cc)
+  // ---------------------------------------------------------------------
+
+  Task<std::optional<Json>> createChatAccessLink(std::string label);
+  Task<std::optional<Json>> createSoloAccessLink(std::string label, std::string chatName);
+  Task<std::optional<Json>> cargarMisEnlaces();
+  Task<bool> revokeChatLink(std::string linkId);
+  Task<std::optional<std::string>> revocarEnlace(std::string linkId);
+  Task<std::optional<std::string>> reasignarEnlace(std::string linkId, std::string chatId);
+  // The new credential, shown once and never logged.
+  Task<std::optional<std::string>> rotarEnlace(std::string linkId);
+  Task<std::optional<std::string>> cancelarAcceso(std::string claimId);
+  Task<std::optional<std::string>> setAgentesPermitidos(bool allowed);
+  Task<bool> sacarAgenteDelGrupo(Json link);
+  Task<std::vector<Json>> fetchAvailableAgents();
+
+  // ---------------------------------------------------------------------
+  // Stickers and wallpapers (workspace_controller_stickers.cc)
+  // ---------------------------------------------------------------------
+
+  Task<> loadStickers(bool forzar = false);
+  // The new sticker's media path, or none.
+  Task<std::optional<std::string>> uploadSticker(std::vector<std::uint8_t> bytes,
+                                                 std::optional<RecorteDeSticker> recorte = std::nullopt);
+  Task<bool> adoptSticker(std::string mediaUrl);
+  // Shown at once, undone when refused.
+  Task<bool> marcarStickerFavorito(std::string mediaUrl, bool favorito);
+  Task<> removeSticker(std::string mediaUrl);
+  const std::vector<std::string>& misStickers() const { return _misStickers; }
+  bool stickersCargados() const { return _stickersCargados; }
+  bool tengoSticker(const std::optional<std::string>& mediaUrl) const;
+  bool esStickerFavorito(const std::optional<std::string>& mediaUrl) const;
+  bool esStickerAnimado(const std::string& mediaUrl) const;
+  std::vector<std::string> stickersFavoritos() const;
+  // Kept on this device only; "*" (`paraTodos`) replaces every chat's own.
+  void setChatWallpaper(const std::string& chatId, bool paraTodos, std::optional<Json> wallpaper);
+  Task<std::optional<std::string>> pickWallpaperImage(std::string chatId, bool paraTodos);
+  std::optional<Json> wallpaperFor(const std::string& chatId) const;
+  std::optional<Json> activeWallpaper() const { return wallpaperFor(activeChatId); }
+  // "predeterminado", "personalizado" or the colour key of every chat's.
+  std::string chatWallpaperType() const;
+
+  // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
   // ---------------------------------------------------------------------
 
@@ -644,6 +755,25 @@ class WorkspaceController : public Notifier {
   void _podarSeleccion();
   void _empezarGraciaDeVelocidad();
   void _reiniciarGraciaDeVelocidad();
+
+  // --- chats, groups, profile and stickers ---
+  // Puts a chat the server answered into the list (replacing one with its
+  // id) and makes it the active chat, without opening it.
+  void _activarChatNuevo(Json chat);
+  void _removeChatLocally(const std::string& chatId);
+  // Copies the group keys of a server answer onto its chat, nulls included.
+  void _applyChatUpdate(const Json& answer);
+  // A confirmed change of the active group: `cambiar` edits the chat map
+  // and answers its undo, `pedir` is the server step given the chat id.
+  Task<std::optional<std::string>> _cambiarGrupo(std::function<std::function<void(Json&)>(Json&)> cambiar,
+                                                 std::function<Task<Json>(std::string)> pedir, std::string textoBase);
+  Task<std::optional<std::string>> _subirFotoDeGrupo(std::string chatId, std::string ruta, std::string nombre);
+  void _applyMeUpdate(const Json& user);
+  // The profile's own "avatarChar" when it has one, else the first
+  // character of the name in upper case ("?" for a blank name).
+  static std::string _letraDeAvatar(const Json& perfil, const std::string& nombre);
+  // A profile request with the busy flag up while it runs.
+  Task<std::optional<std::string>> _pedirPerfil(std::function<Task<Json>()> pedir, std::string textoBase);
 
   // --- realtime (events, history, resync) ---
   void _initWebSocket();
@@ -881,6 +1011,14 @@ class WorkspaceController : public Notifier {
   bool _destacadosCargados = false;
   bool _cargandoDestacados = false;
   std::map<std::string, Json> _wallpapers;  // chat id, or "*" for every chat
+  // Pickers and the sticker maker; see `Opciones`.
+  std::shared_ptr<ElectorDeImagenes> _elector;
+  std::shared_ptr<FabricaDeStickers> _fabricaDeStickers;
+  // The sticker collection, as last loaded.
+  std::vector<std::string> _misStickers;
+  std::set<std::string> _stickersFavoritos;
+  std::set<std::string> _stickersAnimados;
+  bool _stickersCargados = false;
   BusquedaEnChat _busqueda;
   // The playback-speed grace: its timer, and the note and chat it is for.
   Timer _graciaDeVelocidad;

@@ -151,12 +151,13 @@ void WorkspaceController::_aplicarPerfil(const Json& perfil) {
     std::int64_t limite = json::asInteger(*bytes).value_or(0);
     if (limite > 0) maxUploadBytes = limite;
   }
+  profileAvatarChar = _letraDeAvatar(perfil, profileName);
+}
+
+std::string WorkspaceController::_letraDeAvatar(const Json& perfil, const std::string& nombre) {
   const Json* letra = json::find(perfil, "avatarChar");
-  if (letra && letra->is_string() && !letra->get_ref<const std::string&>().empty()) {
-    profileAvatarChar = letra->get<std::string>();
-  } else {
-    profileAvatarChar = enMayusculas(primerCaracter(profileName));
-  }
+  if (letra && letra->is_string() && !letra->get_ref<const std::string&>().empty()) return letra->get<std::string>();
+  return enMayusculas(primerCaracter(nombre));
 }
 
 Task<> WorkspaceController::_faseDelServidor() {
