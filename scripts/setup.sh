@@ -16,6 +16,11 @@ packages=(
   libgtkmm-3.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libpoppler-glib-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libqrencode-dev
   libayatana-appindicator3-dev libnotify-dev
+  # voice notes: the base plugins bring playbin, decodebin, audioconvert and
+  # audiotestsrc; the good ones the level meter, mp4mux, qtdemux and the
+  # PulseAudio source and sink; libav the AAC encoder and decoder (Debian
+  # ships no other AAC encoder); the tools give gst-inspect-1.0 to check them
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests

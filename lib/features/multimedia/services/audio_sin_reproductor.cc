@@ -28,8 +28,4 @@ Task<> AudioSinReproductor::pause() { co_return; }
 
 Task<> AudioSinReproductor::stopPlayback() { co_return; }
 
-std::unique_ptr<AudioService> crearAudioService() {
-  return std::make_unique<AudioSinReproductor>(AudioFueraDeLaApp(DirectoriosPropios::delUsuario()));
-}
-
 }  // namespace zavilo
