@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr Millis kLimiteDeCierre{3000};
+
 // The capture side stays as the device gives it; everything after the source
 // is fixed, so the recorder never hears a file name or a URI.
 constexpr const char* kCadena =
@@ -112,6 +114,12 @@ Task<std::optional<std::string>> GrabadoraGst::parar() {
   if (!error_) {
     Completion<> fin;
     fin_ = fin;
+    // A device that stops delivering never lets the end through; the file
+    // is then unfinished and is dropped rather than waited for forever.
+    Timer limite = clock_.startTimer(kLimiteDeCierre, [this, fin] {
+      error_ = "la grabación no terminó de cerrarse";
+      fin.resolve();
+    });
     gst_element_send_event(tuberia_->get(), gst_event_new_eos());
     co_await fin.task();
   }
