@@ -75,6 +75,7 @@ Task<std::string> GrabadoraGst::empezar() {
   gst_object_unref(archivo);
   error_.reset();
   fin_.reset();
+  conSonido_ = false;
   try {
     tuberia->cambiarEstado(GST_STATE_PLAYING);
   } catch (...) {
@@ -92,6 +93,7 @@ void GrabadoraGst::alMensaje(GstMessage* mensaje) {
     case GST_MESSAGE_ELEMENT: {
       const GstStructure* datos = gst_message_get_structure(mensaje);
       if (datos && gst_structure_has_name(datos, "level")) {
+        conSonido_ = true;
         if (const auto db = nivelDe(datos); db && alNivel_) alNivel_(*db);
       }
       break;
@@ -111,6 +113,12 @@ void GrabadoraGst::alMensaje(GstMessage* mensaje) {
 
 Task<std::optional<std::string>> GrabadoraGst::parar() {
   if (!grabando()) co_return std::nullopt;
+  if (!conSonido_ && !error_) {
+    // Stopped before the first sound reached the meter: there is nothing to
+    // finish, and an end of stream before any data only upsets the muxer.
+    descartar();
+    co_return std::nullopt;
+  }
   if (!error_) {
     Completion<> fin;
     fin_ = fin;

@@ -31,7 +31,8 @@ class GrabadoraGst {
   // the device or the file cannot be opened.
   Task<std::string> empezar();
   // Ends the file properly (the muxer needs the end of the stream) and
-  // yields its path; nothing when nothing was recording. A recording that
+  // yields its path; nothing when nothing was recording or no sound came
+  // before the stop (that file is deleted). A recording that
   // failed midway is deleted and the error reaches the caller.
   Task<std::optional<std::string>> parar();
   // Drops a running recording and its file without waiting.
@@ -50,6 +51,7 @@ class GrabadoraGst {
   std::filesystem::path final_;
   std::optional<Completion<>> fin_;
   std::optional<std::string> error_;
+  bool conSonido_ = false;
 };
 
 }  // namespace zavilo
