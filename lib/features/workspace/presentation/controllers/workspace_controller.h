@@ -431,6 +431,9 @@ class WorkspaceController : public Notifier {
   bool audioReal() const { return _notaReal; }
   // The paused note's position while it was paused in the active chat.
   std::optional<int> audioEnPausaIndex() const;
+  // The note whose speed change is still in its grace time, in the open
+  // active chat.
+  std::optional<int> velocidadEnGraciaIndex() const;
   // The screen scrolls to a note that the chain started (its message id).
   std::function<void(const std::string& messageId)> alEncadenarNota;
 

@@ -48,6 +48,15 @@ std::optional<int> WorkspaceController::audioEnPausaIndex() const {
   return _notaEnPausa->index;
 }
 
+std::optional<int> WorkspaceController::velocidadEnGraciaIndex() const {
+  if (!_notaEnGracia || _chatEnGracia != activeChatId || chatCerrado) return std::nullopt;
+  const Json& messages = json::list(activeChat(), "messages");
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (json::optionalText(messages[i], "id") == _notaEnGracia) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
 void WorkspaceController::playChatAudio(int index, std::int64_t duracionSegundos) {
   _soltarReproduccion();
   const Json& messages = json::list(activeChat(), "messages");
@@ -133,6 +142,7 @@ void WorkspaceController::_alCambiarReproductor(const PlayerState& estado) {
   if (estado.processing != ProcessingState::completed) return;
   auto paso = _cadena.alTerminarSola(activeChatId, json::list(activeChat(), "messages"));
   stopChatAudio();
+  if (!paso) _empezarGraciaDeVelocidad();
   if (paso && !chatCerrado) _seguirCadena(std::move(*paso));
 }
 
