@@ -166,6 +166,51 @@ TEST_F(AudioGStreamerTest, WithoutAPlayableOutputTheNoteGoesToTheSystemPlayer) {
                           [](const auto& l) { return l.find("[audio] sin reproductor en esta plataforma: ") != std::string::npos; }));
 }
 
+struct CasoDeFallo {
+  const char* nombre;
+  const char* contenido;  // of the note's own file; none: no file at all
+  const char* error;      // what playUrl fails with
+  const char* linea;      // what it logged first
+};
+
+class FalloDeReproduccionTest : public AudioGStreamerTest, public ::testing::WithParamInterface<CasoDeFallo> {};
+
+TEST_P(FalloDeReproduccionTest, WhatCannotBePlayedNorHandedOverFailsWithItsText) {
+  SALTAR_SIN_GSTREAMER();
+  std::optional<std::string> local;
+  if (GetParam().contenido) {
+    local = (dir / "nota.m4a").string();
+    std::ofstream(*local) << GetParam().contenido;
+  }
+  std::vector<std::string> lineas;
+  setDebugLogSink([&](std::string_view l) { lineas.emplace_back(l); });
+  auto audio = servicio();
+  auto tarea = audio.playUrl("", local);
+  const bool termino = pumpUntil([&] { return tarea.isDone(); });
+  setDebugLogSink(nullptr);
+  ASSERT_TRUE(termino);
+  std::string error;
+  auto tomar = [&]() -> Task<> {
+    try {
+      co_await tarea;
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  };
+  spawn(tomar(), "[prueba] ");
+  EXPECT_EQ(error, GetParam().error);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_NE(lineas[0].find(GetParam().linea), std::string::npos) << lineas[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalloDeReproduccionTest,
+    ::testing::Values(CasoDeFallo{"NotAudio", "esto no es audio", "No se pudo abrir el audio",
+                                  "[audio] el reproductor falló: "},
+                      CasoDeFallo{"NoFileNorAddress", nullptr, "No se pudo bajar el audio",
+                                  "[audio] el reproductor falló: "}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 struct CasoDeDuracion {
   const char* nombre;
   double segundosDeAudio;  // 0: a text file; below 0: no file at all

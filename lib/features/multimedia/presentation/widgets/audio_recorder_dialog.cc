@@ -60,7 +60,7 @@ AudioRecorderDialog::AudioRecorderDialog(Clock& clock) : Gtk::Box(Gtk::ORIENTATI
   leyenda_.set_lines(1);
   // The line gives way to the panel's width instead of widening it.
   leyenda_.set_max_width_chars(1);
-  leyenda_.set_halign(Gtk::ALIGN_START);
+  leyenda_.set_xalign(0);
   clase(leyenda_, "zavilo-leyenda");
   tiempo_.set_name("grabadora-tiempo");
   clase(tiempo_, "zavilo-tiempo");
