@@ -233,6 +233,19 @@ TEST_F(NotasDeVozTest, ANoteHandedToTheSystemPlayerOrThatFailsStops) {
   }
 }
 
+TEST_F(NotasDeVozTest, APlayerThatFallsIdleAfterPlayingStopsTheNoteButNotWhileLoading) {
+  auto& c = crearConAudio({nota("a"), nota("b")});
+  c.playChatAudio(0, 3);
+  audio_->emitirEstado(false, ProcessingState::idle);
+  EXPECT_EQ(c.audioSonandoIndex(), 0) << "the player is being replaced for this note";
+  audio_->emitirEstado(false, ProcessingState::loading);
+  audio_->emitirEstado(true, ProcessingState::ready);
+  EXPECT_EQ(c.audioCargandoIndex(), std::nullopt);
+  audio_->emitirEstado(false, ProcessingState::idle);
+  EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+  EXPECT_EQ(sonido_->reproducciones, 0) << "a failed note does not chain";
+}
+
 TEST_F(NotasDeVozTest, ALateFailureOfAReplacedNoteLeavesTheNewOnePlaying) {
   auto& c = crearConAudio({nota("a"), nota("b")});
   audio_->respuestaDePlay.reset();

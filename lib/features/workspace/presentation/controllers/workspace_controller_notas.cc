@@ -139,6 +139,13 @@ void WorkspaceController::_alCambiarReproductor(const PlayerState& estado) {
   const auto antes = _notaCargando;
   _notaCargando = cargando ? _notaSonando : std::nullopt;
   if (_notaCargando != antes) notifyListeners();
+  // A player that falls idle on its own after it was playing has failed
+  // midway: the note stops rather than showing as playing forever. Idle
+  // while loading is the player being replaced for this very note.
+  if (estado.processing == ProcessingState::idle && !antes && _notaSonando) {
+    stopChatAudio();
+    return;
+  }
   if (estado.processing != ProcessingState::completed) return;
   auto paso = _cadena.alTerminarSola(activeChatId, json::list(activeChat(), "messages"));
   stopChatAudio();
