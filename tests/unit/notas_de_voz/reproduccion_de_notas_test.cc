@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_al_oido.h"
 #include "support/fake_audio_service.h"
 #include "support/fake_sonido_de_transicion.h"
 #include "unit/controller/controller_fixture.h"
@@ -34,7 +35,8 @@ Json borrado(const std::string& id) { return {{"id", id}, {"type", "user"}, {"de
 
 class NotasDeVozTest : public ControllerFixture {
  protected:
-  WorkspaceController& crearConAudio(std::vector<Json> mensajes, bool conServidor = true) {
+  WorkspaceController& crearConAudio(std::vector<Json> mensajes, bool conServidor = true,
+                                     std::unique_ptr<AlOido> alOido = nullptr) {
     WorkspaceController::Opciones opciones;
     if (conServidor) opciones.repository = repo_;
     opciones.clock = &clock_;
@@ -43,6 +45,7 @@ class NotasDeVozTest : public ControllerFixture {
     audio_ = audio.get();
     opciones.audio = std::move(audio);
     opciones.sonidoDeTransicion = std::make_unique<FakeSonidoDeTransicion>(sonido_);
+    opciones.alOido = std::move(alOido);
     controller_ = std::make_unique<WorkspaceController>(std::move(opciones));
     auto& c = *controller_;
     Access::chats(c) = {Json{{"id", "c1"}, {"name", "Equipo"}, {"messages", std::move(mensajes)}},
@@ -254,6 +257,28 @@ TEST_F(NotasDeVozTest, ALateFailureOfAReplacedNoteLeavesTheNewOnePlaying) {
   c.playChatAudio(1, 3);
   audio_->fallarPlay("cancelada");
   EXPECT_EQ(c.audioSonandoIndex(), 1);
+}
+
+TEST_F(NotasDeVozTest, HeldToTheEarTheNoteStepsBackASecondAndPausesWhenTakenAway) {
+  auto sensor = std::make_shared<FakeSensorDeCercania::Registro>();
+  auto salida = std::make_shared<FakeSalidaDeAudio::Registro>();
+  auto& c = crearConAudio({nota("a")}, true,
+                          std::make_unique<AlOido>(std::make_unique<FakeSensorDeCercania>(sensor),
+                                                   std::make_unique<FakeSalidaDeAudio>(salida)));
+  c.playChatAudio(0, 10);
+  ASSERT_TRUE(pumpUntil([&] { return sensor->escuchando(); })) << "a sounding note listens to the sensor";
+  audio_->emitirDuracion(Millis(10000));
+  audio_->emitirPosicion(Millis(5000));
+
+  sensor->leer(true);
+  ASSERT_TRUE(pumpUntil([&] { return !audio_->saltos.empty(); }));
+  EXPECT_EQ(audio_->saltos, std::vector<Millis>{Millis(4000)});
+  EXPECT_DOUBLE_EQ(c.audioProgreso(), 0.4);
+
+  sensor->leer(false);
+  ASSERT_TRUE(pumpUntil([&] { return audio_->pausas == 1; }));
+  EXPECT_EQ(c.audioEnPausaIndex(), 0);
+  EXPECT_EQ(salida->cambios, (std::vector<std::string>{"auricular", "altavoz"}));
 }
 
 TEST_F(NotasDeVozTest, DisposeStopsTheCountAndListensNoMore) {
