@@ -18,6 +18,11 @@ packages=(
   libayatana-appindicator3-dev libnotify-dev
   # animated stickers are written as GIF, which gdk-pixbuf can read but not write
   libgif-dev
+  # voice notes: the base plugins bring playbin, decodebin, audioconvert and
+  # audiotestsrc; the good ones the level meter, mp4mux, qtdemux and the
+  # PulseAudio source and sink; libav the AAC encoder and decoder (Debian
+  # ships no other AAC encoder); the tools give gst-inspect-1.0 to check them
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "core/runtime/debug_log.h"
-#include "features/multimedia/services/media_cache.h"
 
 namespace zavilo {
 
@@ -28,12 +27,5 @@ Task<> AudioSinReproductor::seek(Millis) { co_return; }
 Task<> AudioSinReproductor::pause() { co_return; }
 
 Task<> AudioSinReproductor::stopPlayback() { co_return; }
-
-std::unique_ptr<AudioService> crearAudioService() {
-  return std::make_unique<AudioSinReproductor>(
-      AudioFueraDeLaApp(DirectoriosPropios::delUsuario(), [](std::string url) {
-        return CacheDeMedios::compartida().cachedMediaPath(std::move(url));
-      }));
-}
 
 }  // namespace zavilo

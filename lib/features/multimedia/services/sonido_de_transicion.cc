@@ -1,6 +1,7 @@
 #include "features/multimedia/services/sonido_de_transicion.h"
 
 #include "core/runtime/debug_log.h"
+#include "features/multimedia/services/sonido_de_transicion_gst.h"
 
 namespace zavilo {
 
@@ -9,6 +10,8 @@ Task<> TransicionSinSonido::reproducir() {
   co_return;
 }
 
-std::unique_ptr<SonidoDeTransicion> crearSonidoDeTransicion() { return std::make_unique<TransicionSinSonido>(); }
+std::unique_ptr<SonidoDeTransicion> crearSonidoDeTransicion() {
+  return std::make_unique<SonidoDeTransicionGst>("autoaudiosink", Clock::system());
+}
 
 }  // namespace zavilo

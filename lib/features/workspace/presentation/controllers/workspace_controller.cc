@@ -56,6 +56,7 @@ WorkspaceController::WorkspaceController(Opciones opciones)
     };
   }
   _escuchaDeVelocidad = VelocidadDeAudio::instancia().addListener([this] { _reiniciarGraciaDeVelocidad(); });
+  _iniciarNotas();
   if (conectado()) return;  // the view starts loadFromBackend
   _chats = MockWorkspaceData::chats(this);
   _contacts = MockWorkspaceData::contacts();
@@ -84,6 +85,7 @@ void WorkspaceController::dispose() {
   _envios.clear();
   progresoDeSubidas.cerrar();
   _escuchaDeVelocidad.disconnect();
+  _cerrarNotas();
   _cadena.cortar();
   _cadena.dispose();
   // Nobody waits for the detector to switch off.

@@ -632,6 +632,34 @@ class WorkspaceController : public Notifier {
   // The demo workspace's note, with a simulated upload.
   void sendAudioMessage(int seconds, const std::string& name);
 
+  // ---------------------------------------------------------------------
+  // Voice-note playback and its chain (workspace_controller_notas.cc).
+  // A note is named by its position in the active chat's messages.
+  // ---------------------------------------------------------------------
+
+  // The note playing, and the one whose audio is loading or buffering.
+  std::optional<int> audioSonandoIndex() const { return _notaSonando; }
+  std::optional<int> audioCargandoIndex() const { return _notaCargando; }
+  // Whole seconds and progress (0..1) of the playing note; 0 at rest.
+  std::int64_t audioPosicionSegundos() const { return _segundosDeNota; }
+  double audioProgreso() const { return _progresoDeNota; }
+  // The length the caller gave for the playing note, in seconds.
+  std::int64_t audioDuracionSegundos() const { return _duracionDeNota; }
+  // Whether the note plays through the audio service (false: simulated).
+  bool audioReal() const { return _notaReal; }
+  // The paused note's position while it was paused in the active chat.
+  std::optional<int> audioEnPausaIndex() const;
+  // The note whose speed change is still in its grace time, in the open
+  // active chat.
+  std::optional<int> velocidadEnGraciaIndex() const;
+  // The screen scrolls to a note that the chain started (its message id).
+  std::function<void(const std::string& messageId)> alEncadenarNota;
+
+  void playChatAudio(int index, std::int64_t duracionSegundos);
+  void pauseChatAudio();
+  void stopChatAudio();
+  void seekChatAudio(int index, double fraccion, std::int64_t duracionSegundos);
+
  private:
   friend struct WorkspaceControllerTestAccess;
 
@@ -905,6 +933,22 @@ class WorkspaceController : public Notifier {
   void _reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar);
   std::shared_ptr<TrabajoDeAdjunto> _envioDesdeElMensaje(const std::string& chatId, const Json& message) const;
 
+  // Voice-note playback (workspace_controller_notas.cc).
+  struct NotaEnPausa {
+    int index;
+    std::string chatId;
+    double progreso;
+  };
+  void _iniciarNotas();
+  void _cerrarNotas();
+  void _soltarReproduccion();
+  void _alAvanzarNota(Millis posicion);
+  void _alCambiarReproductor(const PlayerState& estado);
+  void _seguirCadena(PasoDeCadena paso);
+  void _retrocederNota(Millis cantidad);
+  void _avisarAlOido();
+  Task<> _tocarNota(std::string url, std::optional<std::string> localPath, double desde);
+
   // ---------------------------------------------------------------------
   // State
   // ---------------------------------------------------------------------
@@ -1024,6 +1068,20 @@ class WorkspaceController : public Notifier {
   Timer _graciaDeVelocidad;
   std::optional<std::string> _notaEnGracia;
   std::optional<std::string> _chatEnGracia;
+
+  // Voice-note playback.
+  std::optional<int> _notaSonando;
+  std::optional<int> _notaCargando;
+  std::int64_t _segundosDeNota = 0;
+  double _progresoDeNota = 0.0;
+  std::int64_t _duracionDeNota = 0;
+  bool _notaReal = false;
+  std::optional<double> _saltoPendiente;
+  std::optional<NotaEnPausa> _notaEnPausa;
+  std::uint64_t _turnoDeNota = 0;
+  Timer _simulacionDeNota;
+  ScopedConnection _posicionesDeNota;
+  ScopedConnection _estadosDeNota;
 };
 
 }  // namespace zavilo
