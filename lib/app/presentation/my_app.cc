@@ -37,8 +37,8 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
 }
 
 MyApp::MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
-             DestinosDeMensajes* destinos)
-    : session_(session), auth_(auth), workspace_(std::move(workspace)), destinos_(destinos) {
+             DestinosDeMensajes* destinos, Clock& reloj)
+    : session_(session), auth_(auth), workspace_(std::move(workspace)), destinos_(destinos), reloj_(reloj) {
   set_name("raiz");
   add(navegador_);
   navegador_.ponerRaiz(*route("/"));
@@ -66,8 +66,8 @@ bool MyApp::irA(std::string_view nombre) {
 
 Gtk::Widget& MyApp::inicio() {
   if (session_.isLoggedIn()) return connectedWorkspace();
-  return *Gtk::make_managed<PantallaSinSesion>(auth_, kDeviceKind,
-                                              [this]() -> Gtk::Widget& { return connectedWorkspace(); });
+  return *Gtk::make_managed<PantallaSinSesion>(
+      auth_, kDeviceKind, [this]() -> Gtk::Widget& { return connectedWorkspace(); }, reloj_);
 }
 
 Gtk::Widget& MyApp::connectedWorkspace() {

@@ -39,7 +39,7 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
 class MyApp : public Gtk::Bin {
  public:
   MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
-        DestinosDeMensajes* destinos = nullptr);
+        DestinosDeMensajes* destinos = nullptr, Clock& reloj = Clock::system());
   ~MyApp() override;
 
   Navegador& navegador() { return navegador_; }
@@ -58,6 +58,7 @@ class MyApp : public Gtk::Bin {
   AuthRepository& auth_;
   std::shared_ptr<WorkspaceRepository> workspace_;
   DestinosDeMensajes* destinos_;
+  Clock& reloj_;
   Navegador navegador_;
   std::unique_ptr<GuardiaDePilaVacia> guardia_;
   Alive vida_;

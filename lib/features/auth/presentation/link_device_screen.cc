@@ -64,7 +64,6 @@ LinkDeviceScreen::LinkDeviceScreen(AuthRepository& auth, std::string deviceKind,
   reintentar.set_halign(Gtk::ALIGN_CENTER);
   reintentar.signal_clicked().connect([this] { this->reintentar(); });
   areaError_->pack_start(reintentar, Gtk::PACK_SHRINK);
-  areaError_->set_no_show_all(true);
   columna->pack_start(*areaError_, Gtk::PACK_SHRINK);
 
   Gtk::Button& invitacion = botonDeTexto("Tengo un link o código de invitación", "boton-tengo-invitacion", true);

@@ -2,6 +2,7 @@
 // The start screen of a device without a session: the welcome screen, with
 // the QR entry off phones.
 
+#include "core/runtime/clock.h"
 #include "features/auth/presentation/piezas_de_ingreso.h"
 
 namespace zavilo {
@@ -10,7 +11,9 @@ class AuthRepository;
 
 class PantallaSinSesion : public Gtk::Bin {
  public:
-  PantallaSinSesion(AuthRepository& auth, std::string deviceKind, ConstructorDeInicio inicio);
+  // `reloj` times the renewals of the linking screen's code.
+  PantallaSinSesion(AuthRepository& auth, std::string deviceKind, ConstructorDeInicio inicio,
+                    Clock& reloj = Clock::system());
 };
 
 }  // namespace zavilo

@@ -15,13 +15,13 @@ namespace {
 
 // Sizes and weights only; colours are the theme's named tokens.
 constexpr const char* kEstilos = R"(
-.ingreso-titulo-grande { font-size: 24pt; font-weight: 800; letter-spacing: -0.4px; }
-.ingreso-titulo { font-size: 20pt; font-weight: 800; }
-.ingreso-subtitulo { font-size: 16pt; font-weight: 700; }
-.ingreso-cuerpo { font-size: 14pt; }
-.ingreso-chico { font-size: 13pt; }
-.ingreso-ayuda { font-size: 12pt; }
-.ingreso-rotulo { font-size: 12pt; font-weight: 600; }
+.ingreso-titulo-grande { font-size: 24px; font-weight: 800; letter-spacing: -0.4px; }
+.ingreso-titulo { font-size: 20px; font-weight: 800; }
+.ingreso-subtitulo { font-size: 16px; font-weight: 700; }
+.ingreso-cuerpo { font-size: 14px; }
+.ingreso-chico { font-size: 13px; }
+.ingreso-ayuda { font-size: 12px; }
+.ingreso-rotulo { font-size: 12px; font-weight: 600; }
 label.ingreso-error { color: @error; }
 entry.ingreso-campo { background-color: @surface; color: @ink; }
 .ingreso-logo { color: @primary; }
@@ -84,6 +84,11 @@ void ColumnaAcotada::on_size_allocate(Gtk::Allocation& area) {
 Gtk::ScrolledWindow& paginaConColumna(ColumnaAcotada& columna, int relleno) {
   auto* pagina = Gtk::make_managed<Gtk::ScrolledWindow>();
   pagina->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // Overlay scrollbars lose their indicator windows when the first frame
+  // moves the page out of its off-screen stage, and GTK then warns.
+  pagina->set_overlay_scrolling(false);
+  // The page scrolls with the focus; it is no stop of its own.
+  pagina->set_can_focus(false);
   pagina->get_style_context()->add_class("zavilo-fondo");
   columna.property_margin() = relleno;
   columna.set_valign(Gtk::ALIGN_CENTER);

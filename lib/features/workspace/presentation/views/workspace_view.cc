@@ -41,6 +41,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
 
   auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  desplazable->set_overlay_scrolling(false);
   lista_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   lista_->set_name("lista-de-chats");
   desplazable->add(*lista_);
