@@ -5,6 +5,7 @@
 #include "core/auth/token_storage.h"
 #include "core/carga/biblioteca_diferida.h"
 #include "core/carga/licencias.h"
+#include "core/desktop/acciones_de_ventana.h"
 #include "core/desktop/ventana_service.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/network/api_client.h"
@@ -49,6 +50,7 @@ void prepararVentana(engine::View& view) {
   if (!ventana || !pantallas) throw std::runtime_error("faltan los plugins de ventana");
   // The registry keeps the plugins for the life of the view, which is the process's.
   proceso().ventana = std::make_unique<VentanaService>(*ventana, *pantallas, Preferences::instance());
+  AccionesDeVentana::usar(ventana.get());
   proceso().ventana->init();
 }
 

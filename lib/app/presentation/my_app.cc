@@ -40,7 +40,7 @@ MyApp::MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<Worksp
              DestinosDeMensajes* destinos, Clock& reloj)
     : session_(session), auth_(auth), workspace_(std::move(workspace)), destinos_(destinos), reloj_(reloj) {
   set_name("raiz");
-  add(navegador_);
+  add(marco_);
   navegador_.ponerRaiz(*route("/"));
   guardia_ = std::make_unique<GuardiaDePilaVacia>(
       navegador_, [this](Navegador& navegador) { volverAlInicio(&navegador, [this]() -> Gtk::Widget& { return inicio(); }); });

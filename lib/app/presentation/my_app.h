@@ -4,6 +4,7 @@
 // the connected workspace's wiring.
 
 #include "app/aviso_de_mensaje.h"
+#include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/alive.h"
@@ -60,6 +61,7 @@ class MyApp : public Gtk::Bin {
   DestinosDeMensajes* destinos_;
   Clock& reloj_;
   Navegador navegador_;
+  MarcoDeVentana marco_{navegador_};
   std::unique_ptr<GuardiaDePilaVacia> guardia_;
   Alive vida_;
 };

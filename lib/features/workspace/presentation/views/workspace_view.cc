@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 
 #include "core/utils/json.h"
+#include "core/utils/marco_de_ventana.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 #include <gtkmm/button.h>
@@ -22,6 +23,8 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
 
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barra->property_margin() = 12;
+  // Below the frame's caption strip, clear of the window buttons.
+  barra->set_margin_top(12 + static_cast<int>(kAltoDeFranja));
   auto* titulo = Gtk::make_managed<Gtk::Label>("Chats");
   titulo->set_name("titulo-chats");
   titulo->get_style_context()->add_class("zavilo-tinta");
