@@ -112,7 +112,8 @@ Gtk::Entry& ActivationScreen::campo(Gtk::Box& columna, const std::string& rotulo
   }
   if (ayuda != nullptr) {
     Gtk::Label& textoDeAyuda = texto(ayuda, "ayuda", "apagado");
-    textoDeAyuda.set_halign(Gtk::ALIGN_START);
+    textoDeAyuda.set_halign(Gtk::ALIGN_FILL);
+    textoDeAyuda.set_xalign(0);
     textoDeAyuda.set_justify(Gtk::JUSTIFY_LEFT);
     grupo->pack_start(textoDeAyuda, Gtk::PACK_SHRINK);
   }
