@@ -11,7 +11,12 @@
 namespace zavilo::testing {
 namespace {
 
-class Marco : public RaizFixture {
+// First base, so the fake window outlives the root that listens to it.
+struct ConVentanaFalsa {
+  FakeWindowManager ventana;
+};
+
+class Marco : public ConVentanaFalsa, public RaizFixture {
  protected:
   Marco() { AccionesDeVentana::usar(&ventana); }
   ~Marco() override { AccionesDeVentana::usar(nullptr); }
@@ -32,8 +37,6 @@ class Marco : public RaizFixture {
     gtk_main_do_event(evento);
     gdk_event_free(evento);
   }
-
-  FakeWindowManager ventana;
 };
 
 TEST_F(Marco, LosBotonesManejanLaVentanaYSiguenSuEstado) {
