@@ -186,9 +186,15 @@ class GtkWindowManager : public WindowManager {
 
   void onState(const GdkEventWindowState& event) {
     state_ = event.new_window_state;
-    if ((event.changed_mask & GDK_WINDOW_STATE_MAXIMIZED) == 0) return;
-    if ((event.new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0) notify(&OyenteDeVentana::onWindowMaximize);
-    else notify(&OyenteDeVentana::onWindowUnmaximize);
+    if ((event.changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0) {
+      if ((event.new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0) notify(&OyenteDeVentana::onWindowMaximize);
+      else notify(&OyenteDeVentana::onWindowUnmaximize);
+    }
+    if ((event.changed_mask & GDK_WINDOW_STATE_FULLSCREEN) != 0) {
+      if ((event.new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0)
+        notify(&OyenteDeVentana::onWindowEnterFullScreen);
+      else notify(&OyenteDeVentana::onWindowLeaveFullScreen);
+    }
   }
 
   void notify(void (OyenteDeVentana::*handler)()) {

@@ -28,6 +28,8 @@ class OyenteDeVentana {
   virtual void onWindowResized() {}
   virtual void onWindowMaximize() {}
   virtual void onWindowUnmaximize() {}
+  virtual void onWindowEnterFullScreen() {}
+  virtual void onWindowLeaveFullScreen() {}
   virtual void onWindowFocus() {}
   virtual void onWindowBlur() {}
   // The user asked to close while closing is held back.

@@ -34,7 +34,7 @@ class FakeWindowManager : public plugins::WindowManager {
   void startDragging() override { ++arrastres; }
   void popUpWindowMenu() override { ++menus; }
   bool isMaximized() const override { return maximizada; }
-  bool isFullScreen() const override { return false; }
+  bool isFullScreen() const override { return pantallaCompleta; }
   bool isFocused() const override { return enfocada; }
   bool isVisible() const override { return visible; }
   void addListener(plugins::OyenteDeVentana& o) override { oyentes.push_back(&o); }
@@ -50,7 +50,7 @@ class FakeWindowManager : public plugins::WindowManager {
   plugins::Limites minimo;
   plugins::Limites limites{0, 0, 1280, 720};
   int limitesPuestos = 0;
-  bool visible = false, enfocada = false, maximizada = false, minimizada = false;
+  bool visible = false, enfocada = false, maximizada = false, minimizada = false, pantallaCompleta = false;
   bool impideCierre = false, destruida = false;
   int cierres = 0, arrastres = 0, menus = 0;
   std::vector<plugins::OyenteDeVentana*> oyentes;

@@ -54,6 +54,11 @@ class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
   void onWindowMaximize() override { poner(maximizada_ = true); }
   void onWindowUnmaximize() override { poner(maximizada_ = false); }
   void onWindowResized() override { leerEstado(); }
+  void onWindowEnterFullScreen() override { poner(pantallaCompleta_ = true); }
+  void onWindowLeaveFullScreen() override {
+    pantallaCompleta_ = false;
+    leerEstado();
+  }
   void onWindowFocus() override { poner(enfocada_ = true); }
   void onWindowBlur() override { poner(enfocada_ = false); }
   void leerEstado();

@@ -64,15 +64,29 @@ TEST_F(Marco, LosBotonesQuedanEncimaDeUnDialogo) {
   EXPECT_EQ(ventana.cierres, 1);
 }
 
-TEST_F(Marco, DobleClicEnPantallaCompletaNoHaceNada) {
-  struct PantallaCompleta : FakeWindowManager {
-    bool isFullScreen() const override { return true; }
-  };
-  PantallaCompleta completa;
-  AccionesDeVentana::usar(&completa);
+TEST_F(Marco, EnPantallaCompletaNoHayBotonesNiDobleClic) {
+  abrir();
+  ASSERT_TRUE(aparece("ventana-cerrar"));
+  auto* marco = buscarComo<MarcoDeVentana>(raiz(), "marco-de-ventana");
+  ventana.pantallaCompleta = true;
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowEnterFullScreen);
+  EXPECT_EQ(marco->franja(), 0);
+  EXPECT_EQ(buscar(raiz(), "botones-de-ventana"), nullptr);
   AccionesDeVentana::dobleClic();
-  EXPECT_FALSE(completa.maximizada);
-  AccionesDeVentana::usar(&ventana);
+  EXPECT_FALSE(ventana.maximizada);
+  ventana.pantallaCompleta = false;
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowLeaveFullScreen);
+  EXPECT_EQ(marco->franja(), 30);
+  EXPECT_TRUE(aparece("ventana-cerrar"));
+}
+
+TEST_F(Marco, PerderElFocoLoRecuerda) {
+  abrir();
+  auto* marco = buscarComo<MarcoDeVentana>(raiz(), "marco-de-ventana");
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowBlur);
+  EXPECT_FALSE(marco->enfocada());
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowFocus);
+  EXPECT_TRUE(marco->enfocada());
 }
 
 TEST_F(Marco, DobleClicEnElFondoDeLaBandaMaximiza) {
