@@ -151,6 +151,40 @@ TEST_F(Ingreso, ConSesionEntraDirectoYCerrarSesionVuelveALaBienvenida) {
   EXPECT_EQ(pedidos("POST", "/api/auth/logout"), 1u);
 }
 
+TEST_F(Ingreso, CerrarSesionSinServidorTerminaEnLaBienvenidaALos3s) {
+  bool guardada = false;
+  const std::string token = server_.workspace().issueToken(fake::FakeWorkspace::kMainUserId);
+  auto guardar = [&]() -> Task<> {
+    co_await session_.save(token, fake::FakeWorkspace::kMainUserId);
+    guardada = true;
+  };
+  spawn(guardar(), "[prueba] ");
+  ASSERT_TRUE(esperarHasta([&] { return guardada; }));
+  server_.addFault("POST", "/api/auth/logout", fake::Fault::silent());
+  abrir();
+  pulsar("boton-cerrar-sesion");
+  ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/auth/logout") == 1; }));
+  clock_.advance(Millis(2'999));
+  dejarDibujar();
+  EXPECT_EQ(buscar(raiz(), "pantalla-bienvenida"), nullptr);
+  clock_.advance(Millis(1));
+  ASSERT_TRUE(aparece("pantalla-bienvenida"));
+  EXPECT_FALSE(session_.isLoggedIn());
+}
+
+TEST_F(Ingreso, CerrarLaActivacionMientrasValidaNoCambiaNada) {
+  server_.addFault("GET", "/api/invite/BIENVENIDA", fake::Fault::late(Millis(1'000)));
+  activarDesdeBienvenida("BIENVENIDA");
+  ASSERT_TRUE(aparece("pantalla-activacion"));
+  ASSERT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/invite/BIENVENIDA") == 1; }));
+  app_->navegador().atras();
+  ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "pantalla-activacion") == nullptr; }));
+  clock_.advance(Millis(1'000));
+  esperarHasta([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_NE(buscar(raiz(), "pantalla-bienvenida"), nullptr);
+  EXPECT_EQ(app_->navegador().cantidadDeRutas(), 1u);
+}
+
 TEST_F(Ingreso, VincularMuestraElQrYEntraCuandoElTelefonoConfirma) {
   abrir();
   pulsar("boton-entrar-con-qr");
