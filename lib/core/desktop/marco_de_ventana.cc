@@ -250,4 +250,31 @@ bool MarcoDeVentana::alEvento(GdkEvent* evento) {
   return false;
 }
 
+HuecoDeVentana::HuecoDeVentana() { set_name("hueco-de-ventana"); }
+
+void HuecoDeVentana::on_map() {
+  Gtk::Bin::on_map();
+  queue_resize();
+}
+
+void HuecoDeVentana::on_size_allocate(Gtk::Allocation& area) {
+  set_allocation(area);
+  const MarcoDeVentana* marco = nullptr;
+  for (Gtk::Widget* w = get_parent(); w != nullptr && marco == nullptr; w = w->get_parent())
+    marco = dynamic_cast<const MarcoDeVentana*>(w);
+  relleno_ = {};
+  Gtk::Widget* arriba = get_toplevel();
+  int x = 0, y = 0;
+  if (marco != nullptr && arriba != nullptr && arriba != this && translate_coordinates(*arriba, 0, 0, x, y)) {
+    const Rect propio{double(x), double(y), double(x + area.get_width()), double(y + area.get_height())};
+    relleno_ = huecoParaControles(propio, rectDeControles(marco->pantallaCompleta(), arriba->get_allocated_width()));
+  }
+  Gtk::Widget* hijo = get_child();
+  if (hijo == nullptr || !hijo->get_visible()) return;
+  Gtk::Allocation resto(area.get_x() + static_cast<int>(relleno_.izquierda), area.get_y(),
+                        std::max(1, area.get_width() - static_cast<int>(relleno_.izquierda + relleno_.derecha)),
+                        area.get_height());
+  hijo->size_allocate(resto);
+}
+
 }  // namespace zavilo

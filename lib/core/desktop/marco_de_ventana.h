@@ -86,4 +86,21 @@ class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
   sigc::connection eventos_;
 };
 
+// Keeps its child clear of the window buttons: the child gets the inset that
+// `huecoParaControles` gives for this widget's place in the window; outside
+// a frame it gets the whole allocation.
+class HuecoDeVentana : public Gtk::Bin {
+ public:
+  HuecoDeVentana();
+  const Relleno& relleno() const { return relleno_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& area) override;
+  // Placed in the window only once mapped: measured again then.
+  void on_map() override;
+
+ private:
+  Relleno relleno_;
+};
+
 }  // namespace zavilo

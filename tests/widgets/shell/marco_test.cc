@@ -6,6 +6,7 @@
 #include "raiz_fixture.h"
 #include "support/fake_window_plugins.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
 namespace zavilo::testing {
@@ -132,6 +133,38 @@ TEST_F(Marco, ArrastrarEnLaBandaMueveLaVentanaPeroNoMasAbajo) {
   moverA(360, 200);
   EXPECT_EQ(ventana.arrastres, 1);
 }
+
+struct CasoDeHueco {
+  const char* nombre;
+  int arriba;    // y of the header in the window
+  int derecha;   // the inset the header's content gets
+};
+
+class Hueco : public Marco, public ::testing::WithParamInterface<CasoDeHueco> {};
+
+TEST_P(Hueco, LaCabeceraDejaLibresLosBotones) {
+  Navegador navegador;
+  auto* marco = Gtk::make_managed<MarcoDeVentana>(navegador);
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
+  auto* cabecera = Gtk::make_managed<Gtk::Label>("Cabecera");
+  cabecera->set_size_request(-1, 60);
+  hueco->add(*cabecera);
+  hueco->set_margin_top(GetParam().arriba);
+  pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
+  pagina->show_all();
+  navegador.ponerRaiz(*pagina);
+  marco->show_all();
+  ventana_.mostrar(*marco);
+  ASSERT_TRUE(esperarHasta([&] { return cabecera->get_allocated_width() > 1; }));
+  EXPECT_EQ(hueco->relleno().derecha, GetParam().derecha);
+  EXPECT_EQ(cabecera->get_allocated_width(), 900 - GetParam().derecha);
+  navegador.remove();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Hueco,
+                         ::testing::Values(CasoDeHueco{"arriba_de_todo", 0, 120}, CasoDeHueco{"desde_y_30", 30, 0}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Marco, SinServicioDeVentanaNadaFalla) {
   AccionesDeVentana::usar(nullptr);
