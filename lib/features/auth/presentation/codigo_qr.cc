@@ -2,6 +2,8 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace zavilo {
@@ -30,7 +32,10 @@ bool CodigoQr::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->set_source_rgb(1, 1, 1);
   cr->paint();
   if (matriz_.lado == 0) return true;
-  const double modulo = lado / matriz_.lado;
+  // Whole pixels per module keep the edges crisp for a camera.
+  const double modulo = std::max(1.0, std::floor(lado / matriz_.lado));
+  const double margen = std::floor((lado - modulo * matriz_.lado) / 2);
+  cr->translate(margen, margen);
   cr->set_source_rgb(0, 0, 0);
   for (int fila = 0; fila < matriz_.lado; ++fila) {
     for (int columna = 0; columna < matriz_.lado; ++columna) {

@@ -38,6 +38,7 @@ WelcomeScreen::WelcomeScreen(AuthRepository& auth, std::string deviceKind, Const
     icono->set_pixel_size(20);
     qr.set_image(*icono);
     qr.set_always_show_image(true);
+    qr.get_accessible()->set_name("Ya uso Zavilo en mi teléfono: entrar con QR");
     qr.signal_clicked().connect(std::move(entrarConQr));
     columna->pack_start(qr, Gtk::PACK_SHRINK);
   }
