@@ -24,13 +24,13 @@
 #include "features/workspace/data/local/sqlite_local_store.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "support/cache_caliente.h"
 
 namespace zavilo {
 namespace {
 
-constexpr int kChats = 500;
-constexpr int kMessages = 200;
-constexpr std::int64_t kStartMs = 1'700'000'000'000;
+using bench::kChats;
+using bench::waitFor;
 
 // A session without a device token: nothing here is stored.
 class NoTokenStorage : public TokenStorage {
@@ -40,47 +40,9 @@ class NoTokenStorage : public TokenStorage {
   Task<> deleteAll() override { co_return; }
 };
 
-void waitFor(Task<> task) {
-  while (!task.isDone()) g_main_context_iteration(nullptr, TRUE);
-}
-
-Json chatMap(int index) {
-  return {{"id", "chat-" + std::to_string(index)},
-          {"name", "Equipo de obra " + std::to_string(index)},
-          {"isGroup", index % 3 == 0},
-          {"unreadCount", index % 4},
-          {"lastMessage", "Mañana paso por la obra a revisar el encofrado"},
-          {"lastMessageTime", "10:32"},
-          {"lastMessageAtMs", kStartMs + index * 60'000},
-          {"lastMessageIsMine", index % 2 == 0},
-          {"members", {{{"id", "u1"}, {"name", "Ana"}}, {{"id", "u2"}, {"name", "Beto"}}}},
-          {"milestones", Json::array()},
-          {"labels", Json::array()}};
-}
-
-Json messageMap(int index) {
-  return {{"id", "m-" + std::to_string(index)},
-          {"sender", "Ana Lucía"},
-          {"senderId", "u1"},
-          {"text", "Revisé el tablero y dejé comentarios en la tarea " + std::to_string(index)},
-          {"type", "user"},
-          {"createdAtMs", kStartMs + index * 1'000},
-          {"isMe", index % 3 == 0},
-          {"status", "read"}};
-}
-
 std::filesystem::path warmCache() {
   auto file = std::filesystem::temp_directory_path() / ("zavilo_bench_startup_" + std::to_string(getpid()) + ".db");
-  std::filesystem::remove(file);
-  SqliteLocalStore store(file);
-  waitFor(store.init());
-  std::vector<Json> chats;
-  for (int i = 0; i < kChats; ++i) chats.push_back(chatMap(i));
-  waitFor(store.upsertChats(std::move(chats)));
-  std::vector<Json> messages;
-  for (int i = 0; i < kMessages; ++i) messages.push_back(messageMap(i));
-  // The newest chat sorts first, so it is the active one.
-  waitFor(store.upsertMessages("chat-" + std::to_string(kChats - 1), std::move(messages)));
+  bench::seedWarmCache(file);
   return file;
 }
 

@@ -29,6 +29,8 @@ packages=(
   xdotool x11-utils
   # an independent iCalendar parser that checks the calendar export
   python3-icalendar
+  # the end-to-end journeys through the accessibility tree, and their screenshots
+  python3-pyatspi at-spi2-core imagemagick
 )
 
 missing=()

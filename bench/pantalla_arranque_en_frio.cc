@@ -1,0 +1,122 @@
+// Cold start of the real program to its first frame, and its resident memory
+// once idle, from a warm cache of 500 chats with a stored session (so the
+// workspace opens from the cache); beside a plain GTK window measured in the
+// same run. The first frame is when the window is mapped: the runner shows
+// it only once the application's first frame is drawn.
+//
+// Run under a display and a session bus of its own, for example
+//   xvfb-run -a dbus-run-session -- build/bin/bench_pantalla_arranque_en_frio
+// Targets: under 300 ms and under 80 MB (a plain window takes about 70 ms
+// and 35 MB here). Nothing listens on the server's port in a clean run.
+
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/auth/session_store.h"
+#include "core/auth/token_storage.h"
+#include "support/cache_caliente.h"
+
+extern char** environ;
+
+namespace zavilo {
+namespace {
+
+std::filesystem::path binDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// A private home with the warm cache and a stored session, made once.
+void prepararHogar() {
+  static bool hecho = false;
+  if (hecho) return;
+  hecho = true;
+  const auto hogar = std::filesystem::temp_directory_path() / ("zavilo_bench_arranque_" + std::to_string(getpid()));
+  std::filesystem::create_directories(hogar);
+  setenv("HOME", hogar.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (hogar / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (hogar / ".local/share").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (hogar / ".cache").c_str(), 1);
+  bench::seedWarmCache(SqliteLocalStore::defaultFile());
+  SessionStore session(TokenStorage::platform());
+  bench::waitFor(session.save("tok-bench", "u-bench"));
+}
+
+// The resident memory of `pid` in MB.
+double residenteMb(pid_t pid) {
+  std::ifstream estado("/proc/" + std::to_string(pid) + "/status");
+  std::string linea;
+  while (std::getline(estado, linea)) {
+    if (linea.rfind("VmRSS:", 0) == 0) return std::stod(linea.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// Starts `programa` and answers the milliseconds until a top-level window is mapped.
+double hastaElPrimerCuadro(Display* x, const std::string& programa, pid_t& pid) {
+  const char* argv[] = {programa.c_str(), nullptr};
+  const auto inicio = std::chrono::steady_clock::now();
+  if (posix_spawn(&pid, programa.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    throw std::runtime_error("no se pudo iniciar " + programa);
+  const int fd = ConnectionNumber(x);
+  while (true) {
+    while (XPending(x) > 0) {
+      XEvent evento;
+      XNextEvent(x, &evento);
+      if (evento.type == MapNotify && evento.xmap.event == DefaultRootWindow(x))
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    }
+    fd_set listos;
+    FD_ZERO(&listos);
+    FD_SET(fd, &listos);
+    timeval espera{10, 0};
+    if (select(fd + 1, &listos, nullptr, nullptr, &espera) <= 0) throw std::runtime_error(programa + " no mostró su ventana");
+  }
+}
+
+void terminar(pid_t pid) {
+  kill(pid, SIGTERM);
+  int estado = 0;
+  waitpid(pid, &estado, 0);
+}
+
+void BM_ArranqueEnFrio(benchmark::State& state, const char* programa) {
+  prepararHogar();
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) {
+    state.SkipWithError("sin pantalla");
+    return;
+  }
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  const std::string ruta = (binDir() / programa).string();
+  double memoria = 0;
+  for (auto _ : state) {
+    pid_t pid = 0;
+    state.SetIterationTime(hastaElPrimerCuadro(x, ruta, pid) / 1000.0);
+    // Idle: the start-up's work is done and the cache is on screen.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    memoria = residenteMb(pid);
+    terminar(pid);
+  }
+  state.counters["residente_MB"] = memoria;
+  XCloseDisplay(x);
+}
+
+BENCHMARK_CAPTURE(BM_ArranqueEnFrio, ventana_vacia, "bench_ventana_vacia")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_ArranqueEnFrio, zavilo, "zavilo")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace zavilo

@@ -1,0 +1,69 @@
+#pragma once
+// The application's root: the navigator with every page, the choice between
+// the connected workspace and the start screen, the routes, the logout and
+// the connected workspace's wiring.
+
+#include "app/aviso_de_mensaje.h"
+#include "core/desktop/marco_de_ventana.h"
+#include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
+#include "core/runtime/alive.h"
+#include "core/runtime/task.h"
+
+#include <gtkmm/bin.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace zavilo {
+
+class AuthRepository;
+class LocalStore;
+class SessionStore;
+class WorkspaceRepository;
+
+inline constexpr const char* kDeviceKind = "desktop";
+
+// The one local cache of the process, made on first use; a store that keeps
+// nothing when SQLite cannot be prepared.
+std::shared_ptr<LocalStore> localStore();
+// Whether `store` is the store that keeps nothing.
+bool esAlmacenVacio(const LocalStore& store);
+
+// The connected workspace: one controller over the session's token and the
+// local cache, its new-message hook, and the view that owns it.
+Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function<void()> vincularDispositivo,
+                                     SessionStore& session, std::shared_ptr<WorkspaceRepository> repository,
+                                     DestinosDeMensajes* destinos = nullptr);
+
+class MyApp : public Gtk::Bin {
+ public:
+  MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
+        DestinosDeMensajes* destinos = nullptr, Clock& reloj = Clock::system());
+  ~MyApp() override;
+
+  Navegador& navegador() { return navegador_; }
+  // The page for a route name, or nullptr when the name has no route.
+  Gtk::Widget* route(std::optional<std::string_view> nombre);
+  // Opens a route on top of the stack; false when the name has none.
+  bool irA(std::string_view nombre);
+  // Logs out and goes back to the start screen.
+  Task<> logout();
+
+ private:
+  Gtk::Widget& inicio();
+  Gtk::Widget& connectedWorkspace();
+
+  SessionStore& session_;
+  AuthRepository& auth_;
+  std::shared_ptr<WorkspaceRepository> workspace_;
+  DestinosDeMensajes* destinos_;
+  Clock& reloj_;
+  Navegador navegador_;
+  MarcoDeVentana marco_{navegador_};
+  std::unique_ptr<GuardiaDePilaVacia> guardia_;
+  Alive vida_;
+};
+
+}  // namespace zavilo

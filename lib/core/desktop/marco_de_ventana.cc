@@ -1,0 +1,280 @@
+#include "core/desktop/marco_de_ventana.h"
+
+#include "core/desktop/acciones_de_ventana.h"
+#include "core/navegacion/navegador.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include <cmath>
+
+namespace zavilo {
+namespace {
+
+constexpr double kLadoDelGlifo = 10;
+
+const char* etiquetaDe(BotonDeVentana::Tipo tipo) {
+  switch (tipo) {
+    case BotonDeVentana::Tipo::minimizar:
+      return "Minimizar";
+    case BotonDeVentana::Tipo::maximizar:
+      return "Maximizar";
+    case BotonDeVentana::Tipo::restaurar:
+      return "Restaurar";
+    case BotonDeVentana::Tipo::cerrar:
+      break;
+  }
+  return "Cerrar";
+}
+
+void rectanguloRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1) {
+  constexpr double r = 1.5;
+  cr->begin_new_sub_path();
+  cr->arc(x1 - r, y0 + r, r, -M_PI / 2, 0);
+  cr->arc(x1 - r, y1 - r, r, 0, M_PI / 2);
+  cr->arc(x0 + r, y1 - r, r, M_PI / 2, M_PI);
+  cr->arc(x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+// Text carets and controls, told apart by what the widget is.
+Blanco::Cursor cursorDe(const Gtk::Widget& widget) {
+  if (dynamic_cast<const Gtk::Entry*>(&widget) != nullptr || dynamic_cast<const Gtk::TextView*>(&widget) != nullptr)
+    return Blanco::Cursor::otro;
+  if (const auto* label = dynamic_cast<const Gtk::Label*>(&widget); label != nullptr && label->get_selectable())
+    return Blanco::Cursor::otro;
+  if (dynamic_cast<const Gtk::Button*>(&widget) != nullptr) return Blanco::Cursor::mano;
+  return Blanco::Cursor::flecha;
+}
+
+}  // namespace
+
+BotonDeVentana::BotonDeVentana(Tipo tipo, std::function<void()> alPulsar)
+    : tipo_(tipo), alPulsar_(std::move(alPulsar)) {
+  set_size_request(40, 30);
+  set_visible_window(false);
+  set_app_paintable(true);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
+  signal_enter_notify_event().connect([this](GdkEventCrossing*) {
+    encima_ = true;
+    queue_draw();
+    return false;
+  });
+  signal_leave_notify_event().connect([this](GdkEventCrossing*) {
+    encima_ = apretado_ = false;
+    queue_draw();
+    return false;
+  });
+  signal_button_press_event().connect([this](GdkEventButton* evento) {
+    if (evento->button != 1 || evento->type != GDK_BUTTON_PRESS) return true;
+    apretado_ = true;
+    queue_draw();
+    return true;
+  });
+  signal_button_release_event().connect([this](GdkEventButton* evento) {
+    if (evento->button != 1 || !apretado_) return true;
+    apretado_ = false;
+    queue_draw();
+    if (alPulsar_) alPulsar_();
+    return true;
+  });
+  nombrar();
+}
+
+void BotonDeVentana::nombrar() {
+  static constexpr const char* kNombres[] = {"ventana-minimizar", "ventana-maximizar", "ventana-maximizar",
+                                             "ventana-cerrar"};
+  set_name(kNombres[static_cast<int>(tipo_)]);
+  get_accessible()->set_name(etiquetaDe(tipo_));
+  set_tooltip_text(etiquetaDe(tipo_));
+}
+
+void BotonDeVentana::poner(Tipo tipo, bool enfocada) {
+  if (tipo == tipo_ && enfocada == enfocada_) return;
+  tipo_ = tipo;
+  enfocada_ = enfocada;
+  nombrar();
+  queue_draw();
+}
+
+bool BotonDeVentana::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double ancho = get_allocated_width();
+  const double alto = get_allocated_height();
+  auto estilo = get_style_context();
+  // The label colours of the theme: ink, and muted when the window is away.
+  Gdk::RGBA tinta = estilo->get_color(Gtk::STATE_FLAG_NORMAL);
+  const bool activo = encima_ || apretado_;
+  if (activo) {
+    cr->begin_new_sub_path();
+    cr->arc(ancho / 2, alto / 2, 11, 0, 2 * M_PI);
+    if (tipo_ == Tipo::cerrar) cr->set_source_rgba(0xC4 / 255.0, 0x2B / 255.0, 0x1C / 255.0, apretado_ ? 0.85 : 1);
+    else cr->set_source_rgba(tinta.get_red(), tinta.get_green(), tinta.get_blue(), apretado_ ? 0.16 : 0.09);
+    cr->fill();
+  }
+  if (activo && tipo_ == Tipo::cerrar) cr->set_source_rgb(1, 1, 1);
+  else cr->set_source_rgba(tinta.get_red(), tinta.get_green(), tinta.get_blue(), enfocada_ ? 0.85 : 0.45);
+  cr->set_line_width(1);
+  const double w = kLadoDelGlifo, h = kLadoDelGlifo;
+  cr->translate(std::round((ancho - w) / 2), std::round((alto - h) / 2));
+  switch (tipo_) {
+    case Tipo::minimizar:
+      cr->move_to(0, h / 2 + 0.5);
+      cr->line_to(w, h / 2 + 0.5);
+      break;
+    case Tipo::maximizar:
+      rectanguloRedondeado(cr, 0.5, 0.5, w - 0.5, h - 0.5);
+      break;
+    case Tipo::restaurar:
+      rectanguloRedondeado(cr, 0.5, 2.5, w - 2.5, h - 0.5);
+      cr->move_to(2.5, 2.5);
+      cr->line_to(2.5, 0.5);
+      cr->line_to(w - 0.5, 0.5);
+      cr->line_to(w - 0.5, h - 2.5);
+      cr->line_to(w - 2.5, h - 2.5);
+      break;
+    case Tipo::cerrar:
+      cr->move_to(0, 0);
+      cr->line_to(w, h);
+      cr->move_to(w, 0);
+      cr->line_to(0, h);
+      break;
+  }
+  cr->stroke();
+  return true;
+}
+
+MarcoDeVentana::MarcoDeVentana(Navegador& navegador)
+    : botones_(Gtk::ORIENTATION_HORIZONTAL, 0),
+      detector_({&AccionesDeVentana::arrastrar, &AccionesDeVentana::dobleClic, &AccionesDeVentana::menuDeVentana}) {
+  set_name("marco-de-ventana");
+  botones_.set_name("botones-de-ventana");
+  sinArrastreDeVentana(botones_);
+  minimizar_ = Gtk::make_managed<BotonDeVentana>(BotonDeVentana::Tipo::minimizar, &AccionesDeVentana::minimizar);
+  maximizar_ =
+      Gtk::make_managed<BotonDeVentana>(BotonDeVentana::Tipo::maximizar, &AccionesDeVentana::alternarMaximizado);
+  cerrar_ = Gtk::make_managed<BotonDeVentana>(BotonDeVentana::Tipo::cerrar, &AccionesDeVentana::cerrar);
+  botones_.pack_start(*minimizar_, Gtk::PACK_SHRINK);
+  botones_.pack_start(*maximizar_, Gtk::PACK_SHRINK);
+  botones_.pack_start(*cerrar_, Gtk::PACK_SHRINK);
+  botones_.show_all();
+  navegador.ranuraDeVentana().pack_start(botones_, Gtk::PACK_SHRINK);
+  add(navegador);
+
+  if ((escuchando_ = AccionesDeVentana::servicio()) != nullptr) escuchando_->addListener(*this);
+  leerEstado();
+}
+
+MarcoDeVentana::~MarcoDeVentana() {
+  eventos_.disconnect();
+  if (escuchando_ != nullptr) escuchando_->removeListener(*this);
+}
+
+void MarcoDeVentana::leerEstado() {
+  maximizada_ = AccionesDeVentana::estaMaximizada();
+  pantallaCompleta_ = AccionesDeVentana::estaEnPantallaCompleta();
+  enfocada_ = AccionesDeVentana::estaEnfocada();
+  poner(true);
+}
+
+void MarcoDeVentana::poner(bool) {
+  botones_.set_visible(!pantallaCompleta_);
+  maximizar_->poner(maximizada_ ? BotonDeVentana::Tipo::restaurar : BotonDeVentana::Tipo::maximizar, enfocada_);
+  minimizar_->poner(BotonDeVentana::Tipo::minimizar, enfocada_);
+  cerrar_->poner(BotonDeVentana::Tipo::cerrar, enfocada_);
+}
+
+void MarcoDeVentana::on_realize() {
+  Gtk::Bin::on_realize();
+  // Every press and move of the window passes here first and goes on.
+  if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel()); ventana != nullptr && !eventos_.connected()) {
+    ventana->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+    eventos_ = ventana->signal_event().connect([this](GdkEvent* evento) { return alEvento(evento); }, false);
+  }
+}
+
+ArrastreEnPunto MarcoDeVentana::clasificar(GdkEvent* evento, double y) const {
+  Blanco blanco;
+  bool cursorVisto = false;
+  for (GtkWidget* w = gtk_get_event_widget(evento); w != nullptr; w = gtk_widget_get_parent(w)) {
+    Gtk::Widget* widget = Glib::wrap(w);
+    if (void* marca = widget->get_data("zavilo-sin-arrastre"); marca != nullptr) {
+      blanco.sinArrastre = true;
+      blanco.soloBajoLaFranja = GPOINTER_TO_INT(marca) == 2;
+      break;
+    }
+    if (!cursorVisto) {
+      blanco.cursor = cursorDe(*widget);
+      cursorVisto = blanco.cursor != Blanco::Cursor::flecha;
+    }
+  }
+  return arrastreEnPunto(blanco, y, kBandaBajoLaFranja + franja(), franja());
+}
+
+bool MarcoDeVentana::alEvento(GdkEvent* evento) {
+  Gtk::Widget* arriba = get_toplevel();
+  if (arriba == nullptr || !arriba->get_window()) return false;
+  int ox = 0, oy = 0;
+  arriba->get_window()->get_origin(ox, oy);
+  double rx = 0, ry = 0;
+  if (!gdk_event_get_root_coords(evento, &rx, &ry)) return false;
+  const double x = rx - ox, y = ry - oy;
+  // GTK hands the window the same event more than once; it counts once.
+  const VistoUltimo visto{evento, evento->type, gdk_event_get_time(evento), rx, ry};
+  if (visto == ultimo_) return false;
+  ultimo_ = visto;
+  GdkDevice* dispositivo = gdk_event_get_source_device(evento);
+  const bool conRaton = dispositivo == nullptr || gdk_device_get_source(dispositivo) == GDK_SOURCE_MOUSE;
+  switch (evento->type) {
+    case GDK_BUTTON_PRESS: {
+      const guint boton = evento->button.button;
+      const auto cual = boton == 1   ? DetectorDeArrastre::Boton::primario
+                        : boton == 3 ? DetectorDeArrastre::Boton::secundario
+                                     : DetectorDeArrastre::Boton::otro;
+      detector_.alApretar(0, conRaton, cual, clasificar(evento, y), x, y, evento->button.time);
+      break;
+    }
+    case GDK_MOTION_NOTIFY:
+      detector_.alMover(0, x, y);
+      break;
+    case GDK_BUTTON_RELEASE:
+      detector_.alSoltar(0);
+      break;
+    default:
+      break;
+  }
+  // Never taken: the widget under the pointer gets its event as usual.
+  return false;
+}
+
+HuecoDeVentana::HuecoDeVentana() { set_name("hueco-de-ventana"); }
+
+void HuecoDeVentana::on_map() {
+  Gtk::Bin::on_map();
+  queue_resize();
+}
+
+void HuecoDeVentana::on_size_allocate(Gtk::Allocation& area) {
+  set_allocation(area);
+  const MarcoDeVentana* marco = nullptr;
+  for (Gtk::Widget* w = get_parent(); w != nullptr && marco == nullptr; w = w->get_parent())
+    marco = dynamic_cast<const MarcoDeVentana*>(w);
+  relleno_ = {};
+  Gtk::Widget* arriba = get_toplevel();
+  int x = 0, y = 0;
+  if (marco != nullptr && arriba != nullptr && arriba != this && translate_coordinates(*arriba, 0, 0, x, y)) {
+    const Rect propio{double(x), double(y), double(x + area.get_width()), double(y + area.get_height())};
+    relleno_ = huecoParaControles(propio, rectDeControles(marco->pantallaCompleta(), arriba->get_allocated_width()));
+  }
+  Gtk::Widget* hijo = get_child();
+  if (hijo == nullptr || !hijo->get_visible()) return;
+  Gtk::Allocation resto(area.get_x() + static_cast<int>(relleno_.izquierda), area.get_y(),
+                        std::max(1, area.get_width() - static_cast<int>(relleno_.izquierda + relleno_.derecha)),
+                        area.get_height());
+  hijo->size_allocate(resto);
+}
+
+}  // namespace zavilo

@@ -1,0 +1,106 @@
+#pragma once
+// The application's own window frame around the navigator: the three window
+// buttons at the top-right corner above every layer, following the window's
+// state, and the passive drag detector over the whole window.
+
+#include "core/utils/marco_de_ventana.h"
+#include "plugins/window_manager/window_manager.h"
+
+#include <gtkmm/bin.h>
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+
+namespace zavilo {
+
+class Navegador;
+
+// One 40 x 30 window button with a round background and its glyph.
+class BotonDeVentana : public Gtk::EventBox {
+ public:
+  enum class Tipo { minimizar, maximizar, restaurar, cerrar };
+
+  BotonDeVentana(Tipo tipo, std::function<void()> alPulsar);
+  void poner(Tipo tipo, bool enfocada);
+  Tipo tipo() const { return tipo_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  void nombrar();
+
+  Tipo tipo_;
+  bool enfocada_ = true;
+  bool encima_ = false;
+  bool apretado_ = false;
+  std::function<void()> alPulsar_;
+};
+
+// The frame; it puts its buttons in the navigator's window slot.
+class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
+ public:
+  explicit MarcoDeVentana(Navegador& navegador);
+  ~MarcoDeVentana() override;
+
+  bool maximizada() const { return maximizada_; }
+  bool pantallaCompleta() const { return pantallaCompleta_; }
+  bool enfocada() const { return enfocada_; }
+  double franja() const { return pantallaCompleta_ ? 0 : kAltoDeFranja; }
+
+ protected:
+  void on_realize() override;
+
+ private:
+  void onWindowMaximize() override { poner(maximizada_ = true); }
+  void onWindowUnmaximize() override { poner(maximizada_ = false); }
+  void onWindowResized() override { leerEstado(); }
+  void onWindowEnterFullScreen() override { poner(pantallaCompleta_ = true); }
+  void onWindowLeaveFullScreen() override {
+    pantallaCompleta_ = false;
+    leerEstado();
+  }
+  void onWindowFocus() override { poner(enfocada_ = true); }
+  void onWindowBlur() override { poner(enfocada_ = false); }
+  void leerEstado();
+  void poner(bool);
+  bool alEvento(GdkEvent* evento);
+  ArrastreEnPunto clasificar(GdkEvent* evento, double y) const;
+
+  Gtk::Box botones_;
+  BotonDeVentana* maximizar_ = nullptr;
+  BotonDeVentana* minimizar_ = nullptr;
+  BotonDeVentana* cerrar_ = nullptr;
+  bool maximizada_ = false;
+  bool pantallaCompleta_ = false;
+  bool enfocada_ = true;
+  plugins::WindowManager* escuchando_ = nullptr;
+  DetectorDeArrastre detector_;
+  struct VistoUltimo {
+    const void* evento = nullptr;
+    int tipo = 0;
+    guint32 tiempo = 0;
+    double x = 0, y = 0;
+    bool operator==(const VistoUltimo&) const = default;
+  };
+  VistoUltimo ultimo_;
+  sigc::connection eventos_;
+};
+
+// Keeps its child clear of the window buttons: the child gets the inset that
+// `huecoParaControles` gives for this widget's place in the window; outside
+// a frame it gets the whole allocation.
+class HuecoDeVentana : public Gtk::Bin {
+ public:
+  HuecoDeVentana();
+  const Relleno& relleno() const { return relleno_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& area) override;
+  // Placed in the window only once mapped: measured again then.
+  void on_map() override;
+
+ private:
+  Relleno relleno_;
+};
+
+}  // namespace zavilo

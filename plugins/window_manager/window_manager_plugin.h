@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the GTK window-management plugin with the runner.
+
+#include "engine/plugin_registry.h"
+
+// Publishes the window manager of the registrar's view's window.
+void window_manager_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);

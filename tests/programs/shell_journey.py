@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""The first journey of a new user, as a person does it, through the
+accessibility tree of the real program: the welcome screen, the invitation
+"BIENVENIDA", the activation form, the workspace; then a restart that lands
+straight in the workspace. Run by shell_journey.sh inside its own sessions.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+BIN = sys.argv[1]
+WORK = sys.argv[2]
+SHOTS = os.environ.get("ZAVILO_SCREENSHOTS")
+
+
+def fail(message):
+    print("FALLO: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def find(root, role, name):
+    """The first showing node below root with that role and name, or None."""
+    if root is None:
+        return None
+    try:
+        if root.getRole() == role and root.name == name and root.getState().contains(pyatspi.STATE_SHOWING):
+            return root
+        for child in root:
+            found = find(child, role, name)
+            if found is not None:
+                return found
+    except Exception:  # a node that went away while walking
+        return None
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name in ("com.zavilo.zavilo", "zavilo"):
+            return app
+    return None
+
+
+def wait_for(role, name, seconds=20):
+    """Polls the tree the way a person waits for a screen (the only wait here
+    is for the real program, never for one of its timers)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        node = find(application(), role, name)
+        if node is not None:
+            return node
+        time.sleep(0.1)
+    fail("no apareció «%s» (rol %s)" % (name, role))
+
+
+def screenshot(name):
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], check=False)
+
+
+def start_app():
+    log = open(os.path.join(WORK, "zavilo.log"), "a")
+    return subprocess.Popen([os.path.join(BIN, "zavilo")], stdout=log, stderr=log)
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
+server = subprocess.Popen([os.path.join(BIN, "zavilo-fake-server"), "--port", "8787"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+app = None
+try:
+    app = start_app()
+    field = wait_for(pyatspi.ROLE_TEXT, "Pegá acá tu link o código de invitación")
+    screenshot("1-bienvenida")
+    field.queryEditableText().setTextContents("BIENVENIDA")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Continuar").queryAction().doAction(0)
+    activate = wait_for(pyatspi.ROLE_PUSH_BUTTON, "Activar mi cuenta")
+    time.sleep(0.5)  # the page slides in; the shot should show it whole
+    screenshot("2-activacion")
+    activate.queryAction().doAction(0)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Cerrar sesión")
+    wait_for(pyatspi.ROLE_LABEL, "Chats")
+    screenshot("3-workspace")
+    stop(app)
+
+    app = start_app()
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Cerrar sesión")
+    if find(application(), pyatspi.ROLE_TEXT, "Pegá acá tu link o código de invitación") is not None:
+        fail("tras reiniciar se ve la bienvenida")
+    screenshot("4-reinicio")
+    print("ok: bienvenida, invitación BIENVENIDA, workspace, y tras reiniciar directo al workspace")
+finally:
+    if app is not None:
+        stop(app)
+    stop(server)

@@ -1,0 +1,179 @@
+// The window frame on the root: its buttons above every layer, the window's
+// state in them, and window gestures near the top, against a fake window.
+
+#include "core/desktop/acciones_de_ventana.h"
+#include "core/desktop/marco_de_ventana.h"
+#include "raiz_fixture.h"
+#include "support/fake_window_plugins.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+namespace zavilo::testing {
+namespace {
+
+// First base, so the fake window outlives the root that listens to it.
+struct ConVentanaFalsa {
+  FakeWindowManager ventana;
+};
+
+class Marco : public ConVentanaFalsa, public RaizFixture {
+ protected:
+  Marco() { AccionesDeVentana::usar(&ventana); }
+  ~Marco() override { AccionesDeVentana::usar(nullptr); }
+
+  // A pointer move to (x, y) of the test window, as the mouse would send it.
+  void moverA(double x, double y) {
+    GdkWindow* gdk = ventana_.ventana().get_window()->gobj();
+    GdkEvent* evento = gdk_event_new(GDK_MOTION_NOTIFY);
+    evento->motion.window = GDK_WINDOW(g_object_ref(gdk));
+    evento->motion.send_event = TRUE;
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gdk, &ox, &oy);
+    evento->motion.x = x;
+    evento->motion.y = y;
+    evento->motion.x_root = ox + x;
+    evento->motion.y_root = oy + y;
+    gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+  }
+};
+
+TEST_F(Marco, LosBotonesManejanLaVentanaYSiguenSuEstado) {
+  abrir();
+  ASSERT_TRUE(aparece("ventana-cerrar"));
+  EXPECT_EQ(nombreAccesible(*buscar(raiz(), "ventana-maximizar")), "Maximizar");
+  pulsar("ventana-maximizar");
+  EXPECT_TRUE(ventana.maximizada);
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowMaximize);
+  EXPECT_EQ(nombreAccesible(*buscar(raiz(), "ventana-maximizar")), "Restaurar");
+  pulsar("ventana-maximizar");
+  EXPECT_FALSE(ventana.maximizada);
+  pulsar("ventana-minimizar");
+  EXPECT_TRUE(ventana.minimizada);
+  pulsar("ventana-cerrar");
+  EXPECT_EQ(ventana.cierres, 1);
+}
+
+TEST_F(Marco, LosBotonesQuedanEncimaDeUnDialogo) {
+  abrir();
+  auto* contenido = Gtk::make_managed<Gtk::Label>("Un diálogo");
+  spawn(app_->navegador().abrir(Capa::dialogo, *contenido), "[prueba] ");
+  ASSERT_TRUE(esperarVisible(*contenido));
+  pulsar("ventana-cerrar");
+  EXPECT_EQ(ventana.cierres, 1);
+}
+
+TEST_F(Marco, EnPantallaCompletaNoHayBotonesNiDobleClic) {
+  abrir();
+  ASSERT_TRUE(aparece("ventana-cerrar"));
+  auto* marco = buscarComo<MarcoDeVentana>(raiz(), "marco-de-ventana");
+  ventana.pantallaCompleta = true;
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowEnterFullScreen);
+  EXPECT_EQ(marco->franja(), 0);
+  EXPECT_EQ(buscar(raiz(), "botones-de-ventana"), nullptr);
+  AccionesDeVentana::dobleClic();
+  EXPECT_FALSE(ventana.maximizada);
+  ventana.pantallaCompleta = false;
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowLeaveFullScreen);
+  EXPECT_EQ(marco->franja(), 30);
+  EXPECT_TRUE(aparece("ventana-cerrar"));
+}
+
+TEST_F(Marco, PerderElFocoLoRecuerda) {
+  abrir();
+  auto* marco = buscarComo<MarcoDeVentana>(raiz(), "marco-de-ventana");
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowBlur);
+  EXPECT_FALSE(marco->enfocada());
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowFocus);
+  EXPECT_TRUE(marco->enfocada());
+}
+
+TEST_F(Marco, DobleClicEnElFondoDeLaBandaMaximiza) {
+  abrir();
+  ASSERT_TRUE(aparece("pantalla-bienvenida"));
+  dejarDibujar();
+  clicEn(ventana_.ventana(), 300, 12);
+  EXPECT_FALSE(ventana.maximizada);
+  clicEn(ventana_.ventana(), 302, 14);
+  EXPECT_TRUE(ventana.maximizada);
+  // Below the band (86 px) a double click is the page's own.
+  clicEn(ventana_.ventana(), 300, 120);
+  clicEn(ventana_.ventana(), 300, 120);
+  EXPECT_TRUE(ventana.maximizada);
+}
+
+TEST_F(Marco, ArrastrarEnLaBandaMueveLaVentanaPeroNoMasAbajo) {
+  abrir();
+  ASSERT_TRUE(aparece("pantalla-bienvenida"));
+  dejarDibujar();
+  GdkWindow* gdk = ventana_.ventana().get_window()->gobj();
+  auto apretar = [&](double x, double y) {
+    GdkEvent* evento = gdk_event_new(GDK_BUTTON_PRESS);
+    evento->button.window = GDK_WINDOW(g_object_ref(gdk));
+    evento->button.send_event = TRUE;
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gdk, &ox, &oy);
+    evento->button.x = x;
+    evento->button.y = y;
+    evento->button.x_root = ox + x;
+    evento->button.y_root = oy + y;
+    evento->button.button = 1;
+    gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+  };
+  apretar(300, 20);
+  moverA(304, 20);
+  EXPECT_EQ(ventana.arrastres, 0);
+  moverA(305, 20);
+  EXPECT_EQ(ventana.arrastres, 1);
+  apretar(300, 200);
+  moverA(360, 200);
+  EXPECT_EQ(ventana.arrastres, 1);
+}
+
+struct CasoDeHueco {
+  const char* nombre;
+  int arriba;    // y of the header in the window
+  int derecha;   // the inset the header's content gets
+};
+
+class Hueco : public Marco, public ::testing::WithParamInterface<CasoDeHueco> {};
+
+TEST_P(Hueco, LaCabeceraDejaLibresLosBotones) {
+  Navegador navegador;
+  auto* marco = Gtk::make_managed<MarcoDeVentana>(navegador);
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
+  auto* cabecera = Gtk::make_managed<Gtk::Label>("Cabecera");
+  cabecera->set_size_request(-1, 60);
+  hueco->add(*cabecera);
+  hueco->set_margin_top(GetParam().arriba);
+  pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
+  pagina->show_all();
+  navegador.ponerRaiz(*pagina);
+  marco->show_all();
+  ventana_.mostrar(*marco);
+  ASSERT_TRUE(esperarHasta([&] { return cabecera->get_allocated_width() > 1; }));
+  EXPECT_EQ(hueco->relleno().derecha, GetParam().derecha);
+  EXPECT_EQ(cabecera->get_allocated_width(), 900 - GetParam().derecha);
+  navegador.remove();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Hueco,
+                         ::testing::Values(CasoDeHueco{"arriba_de_todo", 0, 120}, CasoDeHueco{"desde_y_30", 30, 0}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Marco, SinServicioDeVentanaNadaFalla) {
+  AccionesDeVentana::usar(nullptr);
+  abrir();
+  ASSERT_TRUE(aparece("ventana-cerrar"));
+  pulsar("ventana-cerrar");
+  EXPECT_FALSE(AccionesDeVentana::estaMaximizada());
+  EXPECT_TRUE(AccionesDeVentana::estaEnfocada());
+}
+
+}  // namespace
+}  // namespace zavilo::testing

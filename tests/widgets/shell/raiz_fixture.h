@@ -1,0 +1,89 @@
+#pragma once
+// The application's root on a test window, over the fake server on loopback:
+// the session in memory, the client and the pairing renewals on one manual
+// clock, preferences in a temp file.
+
+#include "app/presentation/my_app.h"
+#include "core/auth/session_store.h"
+#include "core/config/api_config.h"
+#include "core/network/api_client.h"
+#include "core/preferences/preferences.h"
+#include "fake_server/fake_workspace_server.h"
+#include "features/auth/data/auth_repository.h"
+#include "features/workspace/data/workspace_repository.h"
+#include "support/manual_clock.h"
+#include "support/memory_token_storage.h"
+#include "support/temp_dir.h"
+#include "widget_support/arnes.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/stack.h>
+
+namespace zavilo::testing {
+
+class RaizFixture : public ConGtk, public ::testing::Test {
+ protected:
+  RaizFixture() : base_(ApiConfig::baseUrl()) {
+    Preferences::useFileForTesting(dir_ / "preferences.json");
+    server_.start();
+    ApiConfig::useBaseUrlForTesting(server_.baseUrl());
+  }
+  ~RaizFixture() override {
+    ApiConfig::useBaseUrlForTesting(base_);
+    ApiConfig::setMediaToken(std::nullopt);
+  }
+
+  // Builds the root (with the session as it is now) and shows it.
+  MyApp& abrir() {
+    app_ = Gtk::make_managed<MyApp>(session_, auth_, workspace_, nullptr, clock_);
+    ventana_.mostrar(*app_);
+    return *app_;
+  }
+  Gtk::Widget& raiz() { return *app_; }
+  bool aparece(std::string_view nombre) {
+    return esperarHasta([&] { return buscar(raiz(), nombre) != nullptr; });
+  }
+  void escribir(std::string_view campo, const std::string& texto) {
+    auto* entrada = buscarComo<Gtk::Entry>(raiz(), campo);
+    ASSERT_NE(entrada, nullptr) << campo;
+    entrada->set_text(texto);
+  }
+  // Clicks once the button is on screen and no page is still sliding in.
+  void pulsar(std::string_view boton) {
+    ASSERT_TRUE(aparece(boton)) << boton;
+    Gtk::Widget* widget = buscar(raiz(), boton);
+    ASSERT_TRUE(esperarVisible(*widget)) << boton;
+    ASSERT_TRUE(esperarHasta([widget] {
+      for (Gtk::Widget* w = widget; w != nullptr; w = w->get_parent()) {
+        if (auto* pila = dynamic_cast<Gtk::Stack*>(w); pila != nullptr && pila->get_transition_running()) return false;
+      }
+      return true;
+    })) << boton;
+    clic(*widget);
+  }
+  std::string textoDe(std::string_view nombre) {
+    auto* label = buscarComo<Gtk::Label>(raiz(), nombre);
+    return label == nullptr ? "" : label->get_text().raw();
+  }
+  std::size_t pedidos(const std::string& metodo, const std::string& ruta) const {
+    std::size_t cuantos = 0;
+    for (const fake::FakeRequest& pedido : server_.requests())
+      if (pedido.method == metodo && pedido.path == ruta) ++cuantos;
+    return cuantos;
+  }
+
+  TempDir dir_;
+  std::string base_;
+  ManualClock clock_;
+  fake::FakeWorkspaceServer server_{clock_};
+  SessionStore session_{std::make_unique<MemoryTokenStorage>()};
+  ApiClient api_{session_, clock_};
+  AuthRepository auth_{api_, session_, []() -> Task<std::optional<std::string>> { co_return "America/Montevideo"; },
+                       clock_};
+  std::shared_ptr<WorkspaceRepository> workspace_ = std::make_shared<WorkspaceRepository>(api_, clock_);
+  VentanaDePrueba ventana_{900, 760};
+  MyApp* app_ = nullptr;
+};
+
+}  // namespace zavilo::testing
