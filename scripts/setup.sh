@@ -16,12 +16,17 @@ packages=(
   libgtkmm-3.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libpoppler-glib-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libqrencode-dev
   libayatana-appindicator3-dev libnotify-dev
+  # the tray's menu, exported over D-Bus beside its StatusNotifierItem
+  libdbusmenu-glib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests
   xdotool x11-utils
   # an independent iCalendar parser that checks the calendar export
   python3-icalendar
+  # desktop services on the tests' private bus: a stand-in notification
+  # daemon, and the check of the installed .desktop entry
+  python3-dbusmock desktop-file-utils
 )
 
 missing=()
