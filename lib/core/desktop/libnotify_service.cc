@@ -4,17 +4,9 @@
 
 #include <libnotify/notify.h>
 
+#include "core/desktop/gerror_failure.h"
+
 namespace zavilo {
-
-namespace {
-
-[[noreturn]] void fail(GError* error) {
-  std::string message = error ? error->message : "error desconocido";
-  g_clear_error(&error);
-  throw std::runtime_error(message);
-}
-
-}  // namespace
 
 // What a click needs after the call that showed the notification returned.
 struct LibnotifyService::Clicked {
@@ -52,7 +44,7 @@ void LibnotifyService::show(int id, const std::string& title, const std::string&
       notification, "default", "Abrir", &LibnotifyService::onDefaultAction, new Clicked{this, payload},
       [](void* data) { delete static_cast<Clicked*>(data); });
   GError* error = nullptr;
-  if (!notify_notification_show(notification, &error)) fail(error);
+  if (!notify_notification_show(notification, &error)) throwGError(error);
 }
 
 void LibnotifyService::cancel(int id) {
@@ -67,7 +59,7 @@ void LibnotifyService::cancel(int id) {
   GError* error = nullptr;
   const bool closed = notify_notification_close(notification, &error);
   g_object_unref(notification);
-  if (!closed) fail(error);
+  if (!closed) throwGError(error);
 }
 
 void LibnotifyService::cancelAll() {
