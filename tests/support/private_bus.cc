@@ -59,6 +59,25 @@ void PrivateSessionBus::startNotificationDaemon() {
                      nullptr, &daemon_, &error))
     throw std::runtime_error(error->message);
   if (!waitForName(kNotifications)) throw std::runtime_error("the notification daemon did not start");
+  // The daemon numbers notifications itself; this tells the last number.
+  GVariant* added = g_dbus_connection_call_sync(
+      connection_, kNotifications, kNotificationsPath, kMock, "AddMethod",
+      g_variant_new("(sssss)", "com.zavilo.Prueba", "UltimoId", "", "u", "ret = self.next_id - 1"), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  if (!added) throw std::runtime_error(error->message);
+  g_variant_unref(added);
+}
+
+unsigned PrivateSessionBus::lastNotificationId() {
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(connection_, kNotifications, kNotificationsPath, "com.zavilo.Prueba",
+                                                "UltimoId", nullptr, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+                                                -1, nullptr, &error);
+  if (!reply) throw std::runtime_error(error->message);
+  unsigned id = 0;
+  g_variant_get(reply, "(u)", &id);
+  g_variant_unref(reply);
+  return id;
 }
 
 bool PrivateSessionBus::waitForName(const std::string& name) {

@@ -35,6 +35,8 @@ class PrivateSessionBus {
   std::vector<Call> calls();
   // The recorded calls of one method.
   std::vector<GVariant*> callsOf(const std::string& method);
+  // The daemon's id of the newest notification it was asked to show.
+  unsigned lastNotificationId();
   // Emits what the daemon sends when the user clicks notification `id`.
   void clickNotification(unsigned id);
 
