@@ -170,12 +170,16 @@ Task<> AgentBridge::drainOutbox() {
   // the same lines: one at a time, the timer's tick is skipped meanwhile.
   if (!started_ || draining_) co_return;
   draining_ = true;
+  const AliveToken alive = alive_.token();
   bool changed = false;
   try {
     loadCreds();
     publishManifest();
     const std::vector<std::string> order = credentialOrder_;
-    for (const std::string& linkId : order) co_await drainLink(linkId, changed);
+    for (const std::string& linkId : order) {
+      co_await drainLink(linkId, changed);
+      if (!alive) co_return;
+    }
   } catch (const std::exception& error) {
     debugLog(kTag, std::string("falló una pasada: ") + error.what());
   }
@@ -207,8 +211,9 @@ Task<> AgentBridge::drainLink(const std::string& linkId, bool& changed) {
   const std::string nuevo = text->substr(from, lastNewline + 1 - from);
   offset += unidades(nuevo);
   changed = true;
+  const AliveToken alive = alive_.token();
   std::size_t start = 0;
-  while (start < nuevo.size()) {
+  while (start < nuevo.size() && alive) {
     const std::size_t end = nuevo.find('\n', start);
     const std::string_view line = trim(std::string_view(nuevo).substr(start, end - start));
     start = end + 1;
@@ -259,7 +264,9 @@ Task<> AgentBridge::onMessage(std::string chatId, Json message) {
                                            {"text", valueOr(message, "text")},
                                            {"ts", valueOr(message, "createdAtMs")}}) +
                            "\n";
+  const AliveToken alive = alive_.token();
   for (const std::string& linkId : linksForChat(chatId)) {
+    if (!alive) co_return;
     // A failed write ends this message's relay; the caller logs it.
     private_files::append(inbox_ / (linkId + ".jsonl"), line);
     auto credential = credentials_.find(linkId);

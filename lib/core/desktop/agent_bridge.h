@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/desktop/links_client.h"
+#include "core/runtime/alive.h"
 #include "core/runtime/clock.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
@@ -73,6 +74,8 @@ class AgentBridge {
   std::map<std::string, std::string> credentials_;
   std::map<std::string, std::int64_t> offsets_;
   Timer poll_;
+  // Passes and relays waiting on the network end quietly once the bridge is gone.
+  Alive alive_;
 };
 
 }  // namespace zavilo

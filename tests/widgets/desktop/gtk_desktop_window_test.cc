@@ -1,20 +1,16 @@
 #include "core/desktop/gtk_desktop_window.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/main.h>
 
 #include "support/main_loop_pump.h"
+#include "widgets/desktop/gtk_en_pantalla.h"
 
 namespace zavilo {
 namespace {
 
 class GtkDesktopWindowTest : public ::testing::Test {
  protected:
-  // Only this suite needs a display; the other desktop tests run without one.
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "GTK needs a display (run under Xvfb)";
-    Gtk::Main::init_gtkmm_internals();
-  }
+  static void SetUpTestSuite() { testing::iniciarGtk(); }
 
   Gtk::Window window;
   GtkDesktopWindow desktop{window};
