@@ -46,7 +46,6 @@ class GtkPortapapeles : public Portapapeles {
  public:
   void setText(const std::string& text) override {
     gtk_clipboard_set_text(clipboard(), text.c_str(), static_cast<gint>(text.size()));
-    gtk_clipboard_store(clipboard());
   }
 
   Task<std::optional<std::string>> readText() override {
