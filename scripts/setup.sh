@@ -23,6 +23,8 @@ packages=(
   # PulseAudio source and sink; libav the AAC encoder and decoder (Debian
   # ships no other AAC encoder); the tools give gst-inspect-1.0 to check them
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
+  # the tray's menu, exported over D-Bus beside its StatusNotifierItem
+  libdbusmenu-glib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
   # window checks in the runner's program tests
@@ -31,6 +33,9 @@ packages=(
   python3-icalendar
   # the end-to-end journeys through the accessibility tree, and their screenshots
   python3-pyatspi at-spi2-core imagemagick
+  # desktop services on the tests' private bus: a stand-in notification
+  # daemon, and the check of the installed .desktop entry
+  python3-dbusmock desktop-file-utils
 )
 
 missing=()

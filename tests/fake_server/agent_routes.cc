@@ -219,6 +219,14 @@ void registerAgentRoutes(FakeWorkspaceServer& server) {
   add("POST", "/api/me/agentes/rechazar", &AgentRoutes::reject);
   add("POST", "/api/agente-delegado/canjear", &AgentRoutes::redeem);
   add("GET", "/.well-known/oauth-authorization-server", &AgentRoutes::metadata, Access::open);
+  // What an external link's program sends through the desktop's agent bridge,
+  // with the link's credential as the bearer; tests read the requests back.
+  for (const char* path : {"/api/links/typing", "/api/links/messages", "/api/links/read"}) {
+    server.routes().add("POST", path, Access::open, [](FakeRequest& request) {
+      return request.bearer && !request.bearer->empty() ? FakeResponse::ok()
+                                                         : FakeResponse::error(401, "Falta la credencial del enlace");
+    });
+  }
 }
 
 }  // namespace zavilo::fake

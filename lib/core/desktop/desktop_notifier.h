@@ -1,0 +1,103 @@
+#pragma once
+// Desktop notifications of incoming messages while the user is not looking at
+// the window: one per chat (a newer message replaces it), withdrawn when the
+// chat is read or the window gains focus, a badge on the tray icon while any
+// is shown, and a click that brings the window forward on that chat.
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/desktop/desktop_window.h"
+#include "core/desktop/notification_service.h"
+#include "core/runtime/task.h"
+#include "core/utils/json.h"
+#include "features/workspace/presentation/controllers/borrado_de_avisos.h"
+
+namespace zavilo {
+
+class Preferences;
+
+// Where a notification click leads: a chat, perhaps at one message.
+struct DestinoDeAviso {
+  std::string chatId;
+  std::optional<std::string> messageId;
+  bool operator==(const DestinoDeAviso&) const = default;
+};
+
+// One incoming message as the new-message hook hands it over.
+struct MensajeEntrante {
+  std::string chatId;
+  std::string chatName;
+  bool esMio = false;
+  bool meMenciona = false;
+  std::optional<std::string> messageId;
+  std::string sender;
+  bool silenciado = false;
+  std::string text;
+};
+
+// The process's notifier of new messages.
+class DesktopNotifier : public BorradorDeAvisos {
+ public:
+  using TapHandler = std::function<void(const std::string& chatId, const std::optional<std::string>& messageId)>;
+  // Switches the tray icon between the badge and the plain asset.
+  using IconoDeBandeja = std::function<void(const std::string& asset)>;
+
+  static constexpr const char* kPreferencia = "zavilo_notificaciones_escritorio";
+  static constexpr const char* kIconoPlano = "assets/logo/tray_mono.png";
+  static constexpr const char* kIconoConInsignia = "assets/logo/tray_mono_badge.png";
+
+  DesktopNotifier(NotificationService& service, Preferences& preferences);
+
+  // The one notifier of the process, over libnotify and the user's preferences.
+  static DesktopNotifier& instance();
+
+  // Once per process: reads the enabled flag, connects to the service and
+  // listens to the window's focus. Never throws.
+  void init(DesktopWindow& window);
+
+  void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
+  void setIconoDeBandeja(IconoDeBandeja icono) { iconoDeBandeja_ = std::move(icono); }
+
+  // Whether a message may notify at all: not mine, not a system line.
+  static bool avisaPorMensaje(const Json& message);
+  Task<> onIncoming(MensajeEntrante mensaje);
+  // A plain notice under the fixed id 0, outside the chats' bookkeeping.
+  void avisar(const std::string& title, const std::string& body);
+  Task<> borrarChat(std::string chatId) override;
+  Task<> borrarChats(std::vector<std::string> chatIds) override;
+  // Withdraws everything while the badge is shown; runs on every focus.
+  void clear();
+  void setActivadas(bool on);
+  void alTocarNotificacion(const std::optional<std::string>& payload);
+
+  bool activadas() const { return enabled_; }
+  bool aceptadas() const { return accepted_; }
+  bool insigniaVisible() const { return badge_; }
+
+  static int idDeChat(std::string_view chatId);
+  static std::string payloadDe(const std::string& chatId, const std::optional<std::string>& messageId);
+  static std::optional<DestinoDeAviso> destinoDePayload(const std::optional<std::string>& payload);
+
+ private:
+  bool ventanaVista();
+  void mostrarInsignia(bool on);
+
+  NotificationService& service_;
+  Preferences& preferences_;
+  DesktopWindow* window_ = nullptr;
+  TapHandler tapHandler_;
+  IconoDeBandeja iconoDeBandeja_;
+  bool initialised_ = false;
+  bool badge_ = false;
+  bool accepted_ = false;
+  bool enabled_ = true;
+  std::set<std::string> shown_;
+  std::set<std::string> clearedOnce_;
+};
+
+}  // namespace zavilo
