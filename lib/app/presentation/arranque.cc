@@ -6,6 +6,17 @@
 #include "core/carga/biblioteca_diferida.h"
 #include "core/carga/licencias.h"
 #include "core/desktop/acciones_de_ventana.h"
+#include "core/desktop/agent_bridge.h"
+#include "core/desktop/desktop_notifier.h"
+#include "core/desktop/device_timezone.h"
+#include "core/desktop/gtk_desktop_window.h"
+#include "core/desktop/servicios_de_escritorio.h"
+#include "core/desktop/tray_service.h"
+#include "core/desktop/deep_links.h"
+#include "core/media/vistas_previas.h"
+#include "core/widgets/dialogo_guardar_como.h"
+#include "features/multimedia/services/almacen_de_imagenes.h"
+#include "features/multimedia/services/media_cache.h"
 #include "core/desktop/ventana_service.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/network/api_client.h"
@@ -37,6 +48,9 @@ struct Proceso {
   std::unique_ptr<ApiClient> api;
   std::unique_ptr<AuthRepository> auth;
   std::shared_ptr<WorkspaceRepository> workspace;
+  std::unique_ptr<GtkDesktopWindow> escritorio;
+  std::unique_ptr<DeepLinkService> enlaces;
+  MyApp* app = nullptr;
 };
 
 Proceso& proceso() {
@@ -54,14 +68,27 @@ void prepararVentana(engine::View& view) {
   proceso().ventana->init();
 }
 
-// The device's time-zone name from GLib, or none.
-Task<std::optional<std::string>> zonaHorariaDelDispositivo() {
-  GTimeZone* zona = g_time_zone_new_local();
-  const char* nombre = g_time_zone_get_identifier(zona);
-  std::optional<std::string> resultado;
-  if (nombre != nullptr && *nombre != '\0' && std::string_view(nombre) != "UTC") resultado = nombre;
-  g_time_zone_unref(zona);
-  co_return resultado;
+// The device's time-zone name, or none.
+Task<std::optional<std::string>> zonaHorariaDelDispositivo() { co_return DeviceTimezone::read(); }
+
+// Every new workspace controller feeds the agent bridge and the notifier.
+void conectarAlEscritorio(WorkspaceController& controller) {
+  conectarAvisosDeEscritorio(controller, AgentBridge::instance(), DesktopNotifier::instance());
+}
+
+// Links of the first start, and those later starts hand over, open their
+// route on top of the root.
+void escucharEnlaces(engine::View& view, MyApp& app) {
+  Proceso& p = proceso();
+  p.enlaces = std::make_unique<DeepLinkService>(
+      view.project().entryArguments(), [&view](std::function<void(const std::vector<std::string>&)> recibir) {
+        return ScopedConnection(view.signal_forwarded_arguments().connect(std::move(recibir)));
+      });
+  auto abrir = [&app](const std::string& ruta) { irA(ruta, [&app](const std::string& r) { app.irA(r); }); };
+  if (auto inicial = p.enlaces->initialLink()) {
+    if (auto ruta = rutaDeEnlace(*inicial)) abrir(*ruta);
+  }
+  p.enlaces->listen(abrir);
 }
 
 void log(const char* texto, const std::exception& error) { debugLog("", std::string(texto) + ": " + error.what()); }
@@ -88,27 +115,36 @@ Task<> arrancar(engine::View& view) {
   p.api = std::make_unique<ApiClient>(*p.session);
   p.auth = std::make_unique<AuthRepository>(*p.api, *p.session, zonaHorariaDelDispositivo);
   p.workspace = std::make_shared<WorkspaceRepository>(*p.api);
+  conectarVistasPrevias(*p.api);
+  instalarPrecargaDeMedios();
   // The session store keeps the media token in step with the device token.
+  if (p.session->isLoggedIn()) spawn(DeviceTimezone::report(*p.api), "[zona horaria] ");
 
   // Once, after the first frame: the desktop services do not delay it.
   auto primerCuadro = std::make_shared<sigc::connection>();
-  *primerCuadro = view.signal_first_frame().connect([primerCuadro] {
+  *primerCuadro = view.signal_first_frame().connect([primerCuadro, &view] {
     primerCuadro->disconnect();
-    spawn(despuesDelPrimerCuadro(), "[arranque] ");
+    spawn(despuesDelPrimerCuadro(view), "[arranque] ");
   });
-  view.setRoot(*Gtk::make_managed<MyApp>(*p.session, *p.auth, p.workspace));
+  p.app = Gtk::make_managed<MyApp>(*p.session, *p.auth, p.workspace, conectarAlEscritorio);
+  view.setRoot(*p.app);
+  escucharEnlaces(view, *p.app);
 }
 
-Task<> despuesDelPrimerCuadro() {
+Task<> despuesDelPrimerCuadro(engine::View& view) {
+  Proceso& p = proceso();
   precargarBibliotecasDiferidas();
   // Read (and so create) the local cache now, not on the first chat.
-  static_cast<void>(localStore());
-  // The tray, the agent bridge and the desktop notifier come with the
-  // desktop integration; until then each says so once.
-  debugLog("", "Bandeja no disponible: sin servicio de bandeja en esta compilación");
-  debugLog("", "Puente de agente no disponible: sin puente de agente en esta compilación");
-  debugLog("", "Notificaciones desktop no disponibles: sin notificador en esta compilación");
-  co_return;
+  if (!esAlmacenVacio(*localStore())) spawn(MediaCache::precalentar(), "[medios] ");
+  auto* ventana = dynamic_cast<Gtk::Window*>(view.get_toplevel());
+  if (ventana == nullptr) {
+    debugLog("", "Bandeja no disponible: la vista no está en una ventana");
+    co_return;
+  }
+  usarDialogoGuardarComoNativo(ventana);
+  p.escritorio = std::make_unique<GtkDesktopWindow>(*ventana);
+  co_await iniciarServiciosDeEscritorio(*p.escritorio, TrayService::instance(), AgentBridge::instance(),
+                                        DesktopNotifier::instance());
 }
 
 }  // namespace zavilo

@@ -20,14 +20,13 @@ bool esAlmacenVacio(const LocalStore& store) { return dynamic_cast<const NoopLoc
 
 Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function<void()> vincularDispositivo,
                                      SessionStore& session, std::shared_ptr<WorkspaceRepository> repository,
-                                     DestinosDeMensajes* destinos) {
+                                     const ConectarEscritorio& conectarEscritorio) {
   WorkspaceController::Opciones opciones;
   opciones.repository = std::move(repository);
   opciones.deviceToken = session.token();
   opciones.localStore = localStore();
   auto controller = std::make_shared<WorkspaceController>(std::move(opciones));
-  // The home-screen panels follow the controller on phones only.
-  controller->onNuevoMensaje = ganchoDeMensajeNuevo(*controller, destinos);
+  if (conectarEscritorio) conectarEscritorio(*controller);
   std::weak_ptr<WorkspaceController> debil = controller;
   auto salir = [debil, logout = std::move(logout)] {
     if (auto c = debil.lock()) c->desconectar();
@@ -37,8 +36,12 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
 }
 
 MyApp::MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
-             DestinosDeMensajes* destinos, Clock& reloj)
-    : session_(session), auth_(auth), workspace_(std::move(workspace)), destinos_(destinos), reloj_(reloj) {
+             ConectarEscritorio conectarEscritorio, Clock& reloj)
+    : session_(session),
+      auth_(auth),
+      workspace_(std::move(workspace)),
+      conectarEscritorio_(std::move(conectarEscritorio)),
+      reloj_(reloj) {
   set_name("raiz");
   add(marco_);
   navegador_.ponerRaiz(*route("/"));
@@ -76,7 +79,7 @@ Gtk::Widget& MyApp::connectedWorkspace() {
       [this, vivo] {
         if (vivo) spawn(logout(), "[sesion] ");
       },
-      nullptr, session_, workspace_, destinos_);
+      nullptr, session_, workspace_, conectarEscritorio_);
 }
 
 Task<> MyApp::logout() {

@@ -3,7 +3,6 @@
 // the connected workspace and the start screen, the routes, the logout and
 // the connected workspace's wiring.
 
-#include "app/aviso_de_mensaje.h"
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
@@ -12,6 +11,7 @@
 
 #include <gtkmm/bin.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,7 +21,12 @@ namespace zavilo {
 class AuthRepository;
 class LocalStore;
 class SessionStore;
+class WorkspaceController;
 class WorkspaceRepository;
+
+// What the desktop hangs on a new workspace controller: its new-message hook
+// and the withdrawal of notifications of chats that are read.
+using ConectarEscritorio = std::function<void(WorkspaceController&)>;
 
 inline constexpr const char* kDeviceKind = "desktop";
 
@@ -32,15 +37,15 @@ std::shared_ptr<LocalStore> localStore();
 bool esAlmacenVacio(const LocalStore& store);
 
 // The connected workspace: one controller over the session's token and the
-// local cache, its new-message hook, and the view that owns it.
+// local cache, hooked to the desktop, and the view that owns it.
 Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function<void()> vincularDispositivo,
                                      SessionStore& session, std::shared_ptr<WorkspaceRepository> repository,
-                                     DestinosDeMensajes* destinos = nullptr);
+                                     const ConectarEscritorio& conectarEscritorio = {});
 
 class MyApp : public Gtk::Bin {
  public:
   MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
-        DestinosDeMensajes* destinos = nullptr, Clock& reloj = Clock::system());
+        ConectarEscritorio conectarEscritorio = {}, Clock& reloj = Clock::system());
   ~MyApp() override;
 
   Navegador& navegador() { return navegador_; }
@@ -58,7 +63,7 @@ class MyApp : public Gtk::Bin {
   SessionStore& session_;
   AuthRepository& auth_;
   std::shared_ptr<WorkspaceRepository> workspace_;
-  DestinosDeMensajes* destinos_;
+  ConectarEscritorio conectarEscritorio_;
   Clock& reloj_;
   Navegador navegador_;
   MarcoDeVentana marco_{navegador_};

@@ -16,6 +16,7 @@
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
+#include "features/workspace/presentation/controllers/mensaje_entrante.h"
 
 namespace zavilo {
 
@@ -26,18 +27,6 @@ struct DestinoDeAviso {
   std::string chatId;
   std::optional<std::string> messageId;
   bool operator==(const DestinoDeAviso&) const = default;
-};
-
-// One incoming message as the new-message hook hands it over.
-struct MensajeEntrante {
-  std::string chatId;
-  std::string chatName;
-  bool esMio = false;
-  bool meMenciona = false;
-  std::optional<std::string> messageId;
-  std::string sender;
-  bool silenciado = false;
-  std::string text;
 };
 
 // The process's notifier of new messages.

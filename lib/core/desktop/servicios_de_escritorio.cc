@@ -48,17 +48,7 @@ void conectarAvisosDeEscritorio(WorkspaceController& controller, AgentBridge& br
   controller.onNuevoMensaje = [&controller, &bridge, &notifier](const std::string& chatId, const Json& message) {
     spawn(bridge.onMessage(chatId, message), "[agente] ");
     if (!DesktopNotifier::avisaPorMensaje(message)) return;
-    MensajeEntrante entrante;
-    entrante.chatId = chatId;
-    entrante.chatName = controller.chatNameById(chatId).value_or("Zavilo");
-    entrante.sender = json::text(message, "sender");
-    entrante.text = json::text(message, "text");
-    const Json* isMe = json::find(message, "isMe");
-    entrante.esMio = isMe && json::isTrue(*isMe);
-    if (const Json* id = json::find(message, "id"); id && id->is_string()) entrante.messageId = id->get<std::string>();
-    entrante.silenciado = controller.chatSilenciado(chatId);
-    entrante.meMenciona = controller.mensajeMeMenciona(message);
-    spawn(notifier.onIncoming(std::move(entrante)), "[avisos] ");
+    spawn(notifier.onIncoming(mensajeEntranteDe(controller, chatId, message)), "[avisos] ");
   };
 }
 

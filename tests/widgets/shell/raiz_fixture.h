@@ -36,7 +36,7 @@ class RaizFixture : public ConGtk, public ::testing::Test {
 
   // Builds the root (with the session as it is now) and shows it.
   MyApp& abrir() {
-    app_ = Gtk::make_managed<MyApp>(session_, auth_, workspace_, nullptr, clock_);
+    app_ = Gtk::make_managed<MyApp>(session_, auth_, workspace_, ConectarEscritorio(), clock_);
     ventana_.mostrar(*app_);
     return *app_;
   }
