@@ -77,11 +77,13 @@ TEST(BackgroundWorker, NothingOfATaskIsDestroyedOnTheWorker) {
   std::atomic<bool> released = false;
   {
     BackgroundWorker worker("test-worker");
-    auto gate = std::make_shared<WaitsForTheMainLoop>(&released);
     // Nobody awaits this failure, so the task's state writes it to the log
     // when it is destroyed: the line tells on which thread that happened.
-    spawn(worker.run([gate]() -> int { throw std::runtime_error("disco lleno"); }), "[test] ");
-    gate.reset();
+    // The job alone holds the gate, so it is let go on the worker.
+    spawn(worker.run([gate = std::make_shared<WaitsForTheMainLoop>(&released)]() -> int {
+            throw std::runtime_error("disco lleno");
+          }),
+          "[test] ");
     ASSERT_TRUE(testing::pumpUntil([&] {
       std::lock_guard lock(mutex);
       return released && !loggedOn.empty();
