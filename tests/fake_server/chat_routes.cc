@@ -5,8 +5,11 @@
 #include <set>
 
 #include "fake_server/fake_workspace_server.h"
+#include "fake_server/realtime_events.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
+#include "features/workspace/domain/models/asistencia_de_evento.h"
+#include "features/workspace/domain/models/encuesta.h"
 
 namespace zavilo::fake {
 namespace {
@@ -83,7 +86,8 @@ void toggleReaction(Json& message, const FakeUser& user, const std::string& emoj
 class ChatRoutes {
  public:
   // Ana's first answer in Lucía's chat starts starred.
-  explicit ChatRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), clock_(server.clock()) {
+  explicit ChatRoutes(FakeWorkspaceServer& server)
+      : workspace_(server.workspace()), clock_(server.clock()), server_(server), events_(server) {
     state_.stars.push_back(
         Json{{"chatId", "c-lucia"}, {"messageId", "m-lucia-2"}, {"starredAt", clock_.nowMs() - 24 * kHourMs}});
   }
@@ -243,8 +247,8 @@ class ChatRoutes {
   FakeResponse editMessage(const FakeRequest& request) {
     Json* message = ownMessage(request);
     if (!message) return notFound("ese mensaje tuyo");
-    (*message)["text"] = json::text(request.json, "text");
-    (*message)["edited"] = true;
+    events_.actualizarMensaje(request.params.at("chatId"), request.params.at("messageId"),
+                              Json{{"text", json::text(request.json, "text")}, {"edited", true}});
     return FakeResponse::ok();
   }
 
@@ -258,10 +262,8 @@ class ChatRoutes {
       (*message)["hiddenFor"] = Json::array({request.userId});
       return FakeResponse::ok();
     }
-    (*message)["deleted"] = true;
-    (*message)["text"] = "";
-    (*message)["type"] = "user";
-    (*message)["mediaUrl"] = nullptr;
+    // Everybody's copy becomes a tombstone, and the pin on it goes.
+    events_.borrarMensaje(request.params.at("chatId"), request.params.at("messageId"));
     return FakeResponse::ok();
   }
 
@@ -351,14 +353,22 @@ class ChatRoutes {
 
   FakeResponse star(const FakeRequest& request) {
     if (!chatMessage(request)) return notFound("ese mensaje");
-    unstar(request);
+    quitarDestacado(request);
     const std::int64_t at = clock_.nowMs();
     state_.stars.push_back(Json{
         {"chatId", request.params.at("chatId")}, {"messageId", request.params.at("messageId")}, {"starredAt", at}});
+    avisarDestacado(request, true, at);
     return FakeResponse::ok(Json{{"starredAt", at}});
   }
 
   FakeResponse unstar(const FakeRequest& request) {
+    if (!chatMessage(request)) return notFound("ese mensaje");
+    quitarDestacado(request);
+    avisarDestacado(request, false, clock_.nowMs());
+    return FakeResponse::ok();
+  }
+
+  void quitarDestacado(const FakeRequest& request) {
     auto& stars = state_.stars;
     stars.erase(std::remove_if(stars.begin(), stars.end(),
                                [&](const Json& s) {
@@ -366,7 +376,16 @@ class ChatRoutes {
                                         json::text(s, "messageId") == request.params.at("messageId");
                                }),
                 stars.end());
-    return FakeResponse::ok();
+  }
+
+  // Stars belong to the user: only the user's own devices hear of them.
+  void avisarDestacado(const FakeRequest& request, bool starred, std::int64_t at) {
+    server_.sockets().sendToUser(request.userId, Json{{"type", "message.starred"},
+                                                      {"payload",
+                                                       {{"chatId", request.params.at("chatId")},
+                                                        {"messageId", request.params.at("messageId")},
+                                                        {"starred", starred},
+                                                        {"starredAt", at}}}});
   }
 
   FakeResponse starred(const FakeRequest&) {
@@ -402,6 +421,7 @@ class ChatRoutes {
                 {"pinnedBy", by ? by->name : request.userId},
                 {"pinnedAt", clock_.nowMs()}};
     (*chat)["pinnedMessage"] = pinned;
+    avisarFijado(*chat, pinned);
     return FakeResponse::ok(Json{{"pinnedMessage", pinned}});
   }
 
@@ -409,7 +429,14 @@ class ChatRoutes {
     Json* chat = memberChat(workspace_, request);
     if (!chat) return notFound("ese chat");
     chat->erase("pinnedMessage");
+    avisarFijado(*chat, Json());
     return FakeResponse::ok();
+  }
+
+  void avisarFijado(const Json& chat, const Json& pinned) {
+    const std::string chatId = json::text(chat, "id");
+    events_.enviarATodos(
+        Json{{"type", "chat.pinned_message"}, {"chatId", chatId}, {"payload", {{"pinnedMessage", pinned}}}}, chatId);
   }
 
   FakeResponse vote(const FakeRequest& request) {
@@ -419,16 +446,22 @@ class ChatRoutes {
     const std::vector<std::string> chosen = json::textList(request.json, "optionIds");
     if (chosen.size() > 1 && !json::flag(poll, "multiple"))
       return FakeResponse::error(422, "Esta encuesta admite una sola opción");
-    const std::vector<std::string> before = json::textList(poll, "myVotes");
-    auto has = [](const std::vector<std::string>& ids, const std::string& id) {
-      return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
-    for (Json& option : poll["options"]) {
-      const std::string id = json::text(option, "id");
-      option["count"] = json::integer(option, "count") - (has(before, id) ? 1 : 0) + (has(chosen, id) ? 1 : 0);
-    }
-    poll["myVotes"] = chosen;
-    return FakeResponse::ok(*message);
+    std::optional<Encuesta> encuesta = Encuesta::fromMap(poll);
+    if (!encuesta) return FakeResponse::error(422, "Encuesta ilegible");
+    if (encuesta->cerrada(clock_)) return FakeResponse::error(409, "La encuesta está cerrada");
+    const FakeUser* user = workspace_.user(request.userId);
+    const Json updated =
+        encuesta->conMiSeleccion(chosen, std::nullopt, request.userId, user ? user->name : request.userId, clock_)
+            .toMap();
+    return conCambios(request, Json{{"poll", updated}});
+  }
+
+  // Stores the changes and tells every member, each with its own view of
+  // the message; answers the requester's view.
+  FakeResponse conCambios(const FakeRequest& request, const Json& changes) {
+    Json updated = events_.actualizarMensaje(request.params.at("chatId"), request.params.at("messageId"), changes);
+    updated["isMe"] = json::text(updated, "senderId") == request.userId;
+    return FakeResponse::ok(updated);
   }
 
   FakeResponse rsvp(const FakeRequest& request) {
@@ -436,23 +469,34 @@ class ChatRoutes {
     if (!message || !message->contains("event")) return notFound("ese evento");
     const Json* response = json::find(request.json, "response");
     if (!response) return FakeResponse::error(422, "Falta la respuesta");
-    (*message)["event"]["attendance"]["mine"] = *response;
-    return FakeResponse::ok(*message);
+    std::optional<RespuestaDeAsistencia> answer;
+    if (!response->is_null()) {
+      answer = respuestaDeAsistenciaFromString(*response);
+      if (!answer) return FakeResponse::error(422, "Respuesta inválida");
+    }
+    const FakeUser* user = workspace_.user(request.userId);
+    Json event = (*message)["event"];
+    event["attendance"] = AsistenciaDeEvento::fromMap(json::map(event, "attendance"))
+                              .conMiRespuesta(answer, std::nullopt, request.userId,
+                                              user ? user->name : request.userId, clock_)
+                              .toMap();
+    return conCambios(request, Json{{"event", event}});
   }
 
   FakeResponse changeEvent(const FakeRequest& request) {
     Json* message = chatMessage(request);
     if (!message || !message->contains("event")) return notFound("ese evento");
+    Json event = (*message)["event"];
     if (json::flag(request.json, "cancelled")) {
-      (*message)["event"]["cancelled"] = true;
+      event["cancelled"] = true;
     } else {
-      const Json* event = json::find(request.json, "event");
-      if (!event || !event->is_object()) return FakeResponse::error(422, "Falta el evento");
-      Json attendance = (*message)["event"]["attendance"];
-      (*message)["event"] = *event;
-      (*message)["event"]["attendance"] = attendance;
+      const Json* nuevo = json::find(request.json, "event");
+      if (!nuevo || !nuevo->is_object()) return FakeResponse::error(422, "Falta el evento");
+      Json attendance = event["attendance"];
+      event = *nuevo;
+      event["attendance"] = attendance;
     }
-    return FakeResponse::ok(*message);
+    return conCambios(request, Json{{"event", event}});
   }
 
  private:
@@ -468,6 +512,8 @@ class ChatRoutes {
 
   FakeWorkspace& workspace_;
   Clock& clock_;
+  FakeWorkspaceServer& server_;
+  FakeEvents events_;
   ChatState state_;
 };
 

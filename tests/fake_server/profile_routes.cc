@@ -71,7 +71,7 @@ class ProfileRoutes {
     const FakeUser* user = workspace_.user(userId);
     if (!user || userId == request.userId) return notFound("esa persona");
     unblockId(userId);
-    blocked_.push_back(Json{{"userId", userId}, {"name", user->name}, {"blockedAt", clock_.nowMs()}});
+    blocked_.push_back(Json{{"id", userId}, {"userId", userId}, {"name", user->name}, {"blockedAt", clock_.nowMs()}});
     return FakeResponse::ok();
   }
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <unicode/ubrk.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <unicode/utext.h>
 
 namespace zavilo::utf16 {
@@ -213,6 +215,14 @@ std::string_view trim(std::string_view text) {
     end = last;
   }
   return text.substr(start, end - start);
+}
+
+std::string enMinusculas(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
 }
 
 std::string primerCaracter(std::string_view text) {

@@ -34,6 +34,10 @@ namespace zavilo {
 // Text without leading and trailing Unicode white space.
 std::string_view trim(std::string_view text);
 
+// The text in lower case, letter by letter (accents kept: "Árbol" gives
+// "árbol"); invalid bytes become U+FFFD.
+std::string enMinusculas(std::string_view text);
+
 // The first grapheme cluster of the trimmed text, or "?" when it is empty.
 std::string primerCaracter(std::string_view text);
 

@@ -3,6 +3,7 @@
 // one step a realtime handler takes that these tests stand in for (a change
 // of availability or presence, a message arriving in a chat).
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ struct WorkspaceControllerTestAccess {
   static const std::map<std::string, Json>& wallpapers(C& c) { return c._wallpapers; }
   static const std::optional<std::vector<std::string>>& ordenDeLaBarra(C& c) { return c._ordenDeLaBarra; }
   static bool listos(C& c) { return c._listos; }
+  static std::optional<std::string>& perfilId(C& c) { return c._perfilId; }
+  static std::optional<std::string>& miIdDeDisponibilidad(C& c) { return c._miIdDeDisponibilidad; }
   static bool hayDatosFrescos(C& c) { return c._hayDatosFrescos; }
   static bool viendo(C& c, const std::string& chatId) { return c._isViewingChat(chatId); }
   static void chatElegido(C& c) { c._chatElegido = true; }
@@ -36,6 +39,20 @@ struct WorkspaceControllerTestAccess {
   // What the handler of a new message does for the chat it arrived in.
   static void llegaMensaje(C& c, const std::string& chatId) {
     if (c._isViewingChat(chatId)) c._marcarLeidoAgrupado(chatId);
+  }
+
+  static Task<std::optional<std::string>> confirmarEnServer(C& c, std::function<Task<>()> paso,
+                                                            std::function<void()> deshacer, std::string base) {
+    return c._confirmarEnServer(std::move(paso), std::move(deshacer), std::move(base));
+  }
+  static std::optional<Json> mensajeEnMemoria(C& c, const std::string& chatId, const std::string& messageId) {
+    return c._mensajeEnMemoria(chatId, messageId);
+  }
+  static void reemplazarMensaje(C& c, const std::string& chatId, const std::string& messageId, Json message) {
+    c._reemplazarMensaje(chatId, messageId, std::move(message));
+  }
+  static void reemplazarMensajeFino(C& c, const std::string& chatId, const std::string& messageId, Json message) {
+    c._reemplazarMensajeFino(chatId, messageId, std::move(message));
   }
 
   static bool sinReaccionesDeBloqueados(C& c, Json& message, const Json& chat) {

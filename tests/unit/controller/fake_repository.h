@@ -99,7 +99,52 @@ class FakeRepository : public WorkspaceRepository {
     return comoLista(pedir("fetchChatLinks", chatId));
   }
 
+  // The message actions.
+  Task<> editMessage(std::string chatId, std::string messageId, std::string text) override {
+    return sinValor(pedir("editMessage", chatId, messageId, text));
+  }
+  Task<> deleteMessage(std::string chatId, std::string messageId, bool forEveryone) override {
+    return sinValor(pedir("deleteMessage", chatId, messageId, forEveryone ? "all" : "me"));
+  }
+  Task<> reportMessage(std::string messageId, std::string reason, std::optional<std::string> details) override {
+    return sinValor(pedir("reportMessage", messageId, reason, details.value_or("-")));
+  }
+  Task<> reactToMessage(std::string chatId, std::string messageId, std::string emoji) override {
+    return sinValor(pedir("reactToMessage", chatId, messageId, emoji));
+  }
+  Task<Json> fetchMessageReceipts(std::string chatId, std::string messageId) override {
+    return pedir("fetchMessageReceipts", chatId, messageId);
+  }
+  Task<std::optional<std::int64_t>> destacarMensaje(std::string chatId, std::string messageId) override {
+    return comoEntero(pedir("destacarMensaje", chatId, messageId));
+  }
+  Task<> quitarDestacado(std::string chatId, std::string messageId) override {
+    return sinValor(pedir("quitarDestacado", chatId, messageId));
+  }
+  Task<std::optional<Json>> fijarMensaje(std::string chatId, std::string messageId, PlazoDeFijado duration) override {
+    return comoMapa(pedir("fijarMensaje", chatId, messageId, std::string(wireCode(duration))));
+  }
+  Task<> desfijarMensaje(std::string chatId) override { return sinValor(pedir("desfijarMensaje", chatId)); }
+  Task<Json> votarEncuesta(std::string chatId, std::string messageId, std::vector<std::string> optionIds) override {
+    return pedir("votarEncuesta", chatId, messageId, json::dump(optionIds));
+  }
+  Task<Json> responderEvento(std::string chatId, std::string messageId,
+                             std::optional<RespuestaDeAsistencia> response) override {
+    return pedir("responderEvento", chatId, messageId, response ? std::string(wireCode(*response)) : "null");
+  }
+  Task<Json> cambiarEvento(std::string chatId, std::string messageId, bool cancel,
+                           std::optional<Evento> event) override {
+    return pedir("cambiarEvento", chatId, messageId, texto(cancel), event ? json::dump(event->aPayload()) : "-");
+  }
+  Task<> blockUser(std::string userId) override { return sinValor(pedir("blockUser", userId)); }
+  Task<> unblockUser(std::string userId) override { return sinValor(pedir("unblockUser", userId)); }
+
  private:
+  static Task<std::optional<Json>> comoMapa(Task<Json> llamada) {
+    Json valor = co_await llamada;
+    if (!valor.is_object()) co_return std::nullopt;
+    co_return valor;
+  }
   static std::string texto(bool valor) { return valor ? "true" : "false"; }
   static Task<std::vector<Json>> comoLista(Task<Json> llamada) {
     Json valor = co_await llamada;

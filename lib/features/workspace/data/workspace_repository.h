@@ -121,35 +121,35 @@ class WorkspaceRepository {
   virtual Task<std::vector<Json>> fetchMessages(std::string chatId, int limit,
                                                 std::optional<std::int64_t> before = std::nullopt,
                                                 std::optional<std::int64_t> after = std::nullopt);
-  Task<> editMessage(std::string chatId, std::string messageId, std::string text);
+  virtual Task<> editMessage(std::string chatId, std::string messageId, std::string text);
   // The path ends in "?scope=all" or "?scope=me"; no body.
-  Task<> deleteMessage(std::string chatId, std::string messageId, bool forEveryone);
+  virtual Task<> deleteMessage(std::string chatId, std::string messageId, bool forEveryone);
   // "reason"; "details" trimmed, only when something is left.
-  Task<> reportMessage(std::string messageId, std::string reason, std::optional<std::string> details = std::nullopt);
+  virtual Task<> reportMessage(std::string messageId, std::string reason, std::optional<std::string> details = std::nullopt);
   // The server toggles: the user's current emoji again removes it.
-  Task<> reactToMessage(std::string chatId, std::string messageId, std::string emoji);
+  virtual Task<> reactToMessage(std::string chatId, std::string messageId, std::string emoji);
   // Read by the caller as `AcusesDeMensaje`.
-  Task<Json> fetchMessageReceipts(std::string chatId, std::string messageId);
+  virtual Task<Json> fetchMessageReceipts(std::string chatId, std::string messageId);
   Task<Json> addMember(std::string chatId, std::string userId);
   Task<> removeMember(std::string chatId, std::string userId);
   Task<Json> setMemberAdmin(std::string chatId, std::string userId, bool isAdmin);
 
   // Stars, pins, polls and events.
   // The answer's "starredAt"; none for an answer that is not a map or lacks it.
-  Task<std::optional<std::int64_t>> destacarMensaje(std::string chatId, std::string messageId);
-  Task<> quitarDestacado(std::string chatId, std::string messageId);
+  virtual Task<std::optional<std::int64_t>> destacarMensaje(std::string chatId, std::string messageId);
+  virtual Task<> quitarDestacado(std::string chatId, std::string messageId);
   // The map elements of the answer's "destacados"; empty for any other shape.
   virtual Task<std::vector<Json>> misDestacados();
   // The answer's "pinnedMessage"; none when it is not a map.
-  Task<std::optional<Json>> fijarMensaje(std::string chatId, std::string messageId, PlazoDeFijado duration);
-  Task<> desfijarMensaje(std::string chatId);
+  virtual Task<std::optional<Json>> fijarMensaje(std::string chatId, std::string messageId, PlazoDeFijado duration);
+  virtual Task<> desfijarMensaje(std::string chatId);
   // The whole selection of the user; answers the updated message map.
-  Task<Json> votarEncuesta(std::string chatId, std::string messageId, std::vector<std::string> optionIds);
+  virtual Task<Json> votarEncuesta(std::string chatId, std::string messageId, std::vector<std::string> optionIds);
   // "response" null withdraws the answer; answers the updated message map.
-  Task<Json> responderEvento(std::string chatId, std::string messageId, std::optional<RespuestaDeAsistencia> response);
+  virtual Task<Json> responderEvento(std::string chatId, std::string messageId, std::optional<RespuestaDeAsistencia> response);
   // Cancelling sends "cancelled": true alone; otherwise "event" (null when
   // none is given). Answers the updated message map.
-  Task<Json> cambiarEvento(std::string chatId, std::string messageId, bool cancel,
+  virtual Task<Json> cambiarEvento(std::string chatId, std::string messageId, bool cancel,
                            std::optional<Evento> event = std::nullopt);
 
   // Uploads: a streamed multipart POST to "/api/upload" whose answer's "url"
@@ -212,8 +212,8 @@ class WorkspaceRepository {
                      std::optional<std::string> avatarUrl = std::nullopt);
   Task<> deleteAccount();
   virtual Task<std::vector<Json>> blockedUsers();
-  Task<> blockUser(std::string userId);
-  Task<> unblockUser(std::string userId);
+  virtual Task<> blockUser(std::string userId);
+  virtual Task<> unblockUser(std::string userId);
 
   // Contacts and agents.
   // Maps of texts: every value in its text form, null as "".

@@ -29,13 +29,6 @@ CivilTime visible(const Evento& evento) {
 
 std::string_view mesCortoDe(int month) { return kMesesCortos[static_cast<std::size_t>(month - 1)]; }
 
-std::string enMinusculas(std::string_view ascii) {
-  std::string out(ascii);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string horaDe(const CivilTime& t) {
   std::string minute = std::to_string(t.minute);
   return std::to_string(t.hour) + ":" + (t.minute < 10 ? "0" : "") + minute;

@@ -14,7 +14,8 @@
 // disposal, batching, view state, lookups), _carga (start-up and refresh),
 // _lista_de_chats (order, filters and marks), _lectura (opening and reading),
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
-// (loading a chat's history), and one file per neighbouring group of actions
+// (loading a chat's history), _acciones (the steps every action shares, on
+// top of acciones/), and one file per neighbouring group of actions
 // (_bloqueos, _destacados, _enlaces_y_fondos, _tablero).
 
 #include <chrono>
@@ -38,13 +39,19 @@
 #include "features/workspace/data/local/local_store.h"
 #include "features/workspace/domain/models/availability.h"
 #include "features/workspace/domain/models/causa_de_fallo.h"
+#include "features/workspace/domain/models/evento.h"
 #include "features/workspace/domain/models/mensaje_destacado.h"
+#include "features/workspace/domain/models/mensaje_fijado.h"
 #include "features/workspace/domain/models/message_status.h"
 #include "features/workspace/domain/models/tablero_por_estado.h"
 #include "features/multimedia/services/al_oido.h"
 #include "features/multimedia/services/audio_service.h"
 #include "features/multimedia/services/sonido_de_transicion.h"
+#include "features/workspace/presentation/controllers/acciones/accion_optimista.h"
+#include "features/workspace/presentation/controllers/acciones/borrado_en_lote.h"
+#include "features/workspace/presentation/controllers/acciones/cambio_de_claves.h"
 #include "features/workspace/presentation/controllers/aviso_fino.h"
+#include "features/workspace/presentation/controllers/busqueda_en_chat.h"
 #include "features/workspace/presentation/controllers/cadena_de_notas.h"
 #include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
 #include "features/workspace/presentation/controllers/envio/ids_temporales.h"
@@ -317,7 +324,107 @@ class WorkspaceController : public Notifier {
   std::optional<int> selectedMilestoneIndex;
   // The messages marked in the active chat's feed.
   SeleccionDeMensajes seleccion;
+
+  // ---------------------------------------------------------------------
+  // Message actions: reactions and blocking
+  // ---------------------------------------------------------------------
+
+  // Reacts in the active chat at once and tells the server without
+  // waiting; a refusal only leaves a debug line. Tapping one's own emoji
+  // again takes the reaction away.
+  void reactToMessage(const std::string& messageId, const std::string& emoji);
+  // Groups always; other chats unless their person is blocked.
+  bool puedoReaccionarEn(const Json& chat) const;
+  // Server first: each answers none on success, else the text to show.
+  // Blocking removes the person's messages (never mine) from every chat,
+  // in memory and in the cache, and their reactions from direct chats.
+  Task<std::optional<std::string>> bloquear(std::string userId);
+  // Their messages come back with the reloads it starts.
+  Task<std::optional<std::string>> desbloquear(std::string userId);
+
+  // ---------------------------------------------------------------------
+  // Message actions: stars and pins
+  // ---------------------------------------------------------------------
+
+  static bool esDestacado(const Json& message);
+  // The starred messages whose chat is still listed, newest first.
+  std::vector<MensajeDestacado> destacados() const;
+  // The chat's current name when it has one, else the record's.
+  std::string nombreDeChatDestacado(const MensajeDestacado& registro) const;
+  bool destacadosCargados() const { return _destacadosCargados; }
+  bool cargandoDestacados() const { return _cargandoDestacados; }
+  // Stars the message, or unstars it when it is starred; none or the text.
+  Task<std::optional<std::string>> alternarDestacado(std::string chatId, Json message);
+  Task<std::optional<std::string>> quitarDestacado(std::string chatId, std::string messageId);
+  // Whether a message may be pinned or starred: an id, not deleted, not a
+  // system notice, not pending or failed.
+  static bool sePuedeFijar(const Json& message);
+  // Whether the user may pin in the chat; in a group it denies while the
+  // user's own id is unknown.
+  bool puedoFijarMensajes(const Json& chat) const;
+  // The chat's pin while it is in force.
+  std::optional<MensajeFijado> mensajeFijadoDe(const std::string& chatId) const;
+  // One pin per chat: a new one replaces the old, which a refusal brings
+  // back. Each answers none or the text to show.
+  Task<std::optional<std::string>> fijarMensaje(std::string chatId, Json message, PlazoDeFijado plazo);
+  Task<std::optional<std::string>> desfijarMensaje(std::string chatId);
+
+  // ---------------------------------------------------------------------
+  // Message actions: editing, deleting and reporting
+  // ---------------------------------------------------------------------
+
+  // Both windows are strict: at exactly their length the answer is no.
+  bool puedoEditar(const Json& message) const;
+  bool puedoBorrarParaTodos(const Json& message) const;
+  // Whether every selected message that is not an unsent copy may be
+  // deleted for everyone; false when there is none.
+  bool puedoBorrarSeleccionParaTodos() const;
+  // On the active chat; a refusal reloads the chat from the server.
+  Task<std::optional<std::string>> editMessage(std::string messageId, std::string text);
+  // Unsent copies go without a request; a refusal reloads the chat and
+  // puts back the pin and the star the deletion took away.
+  Task<std::optional<std::string>> deleteMessage(std::string messageId, bool paraTodos);
+  static std::string motivoDeBorradoFallido(const std::exception_ptr& error);
+  // Deletes the selection, at most 4 requests at a time; the refused
+  // messages are selected again.
+  Task<ResultadoDeBorrado> eliminarVarios(bool paraTodos);
+  // `reason` is "spam", "acoso", "inapropiado" or "otro".
+  Task<std::optional<std::string>> denunciarMensaje(std::string messageId, std::string reason, std::string details);
+  // The message-information sheet's receipts; fails in the demo workspace.
+  Task<Json> acusesDeMensaje(std::string chatId, std::string messageId);
+
+  // ---------------------------------------------------------------------
+  // Message actions: polls and events
+  // ---------------------------------------------------------------------
+
+  // True when the vote stands; a refusal puts back the previous choice.
+  Task<bool> votarEncuesta(std::string messageId, std::string optionId);
+  // None, or the text to show; the same answer again sends nothing.
+  Task<std::optional<std::string>> responderEvento(std::string messageId,
+                                                   std::optional<RespuestaDeAsistencia> answer);
+  // Only the event's creator; `nuevo` is needed unless cancelling.
+  Task<std::optional<std::string>> cambiarEvento(std::string messageId, bool cancelar,
+                                                 std::optional<Evento> nuevo = std::nullopt);
+
+  // ---------------------------------------------------------------------
+  // Message selection and in-chat search
+  // ---------------------------------------------------------------------
+
+  void toggleMessageSelection(const std::string& id) { seleccion.alternar(id); }
+  bool isMessageSelected(const std::string& id) const { return seleccion.contiene(id); }
   void clearMessageSelection();
+  int selectedMessageCount() const { return static_cast<int>(seleccion.cantidad()); }
+  bool selectionMode() const { return seleccion.activa(); }
+  // The selected messages of the active chat, in feed order.
+  std::vector<Json> seleccionadosEnOrden() const;
+
+  const BusquedaEnChat& busqueda() const { return _busqueda; }
+  void openSearch();
+  void closeSearch();
+  void updateSearch(std::string query);
+  // -1 for "Anterior" (older), +1 for "Siguiente" (newer); wraps.
+  void stepSearch(int delta);
+  std::optional<int> searchFocusedIndex() const { return _busqueda.posicionEnfocada(); }
 
   // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
@@ -422,6 +529,31 @@ class WorkspaceController : public Notifier {
   struct TrabajoDeAdjunto;
   struct CargaDeHistoria;
 
+  // --- the steps every action shares (workspace_controller_acciones.cc) ---
+  // The confirmed action's server step: none on success or in the demo
+  // workspace; else `deshacer` runs, everybody is notified and the failure
+  // text (the server's message, or the base text with the advice to retry)
+  // is answered.
+  Task<std::optional<std::string>> _confirmarEnServer(std::function<Task<>()> pasoDelServidor,
+                                                      std::function<void()> deshacer, std::string textoBase);
+  // A copy of the message with that id in that chat, or none.
+  std::optional<Json> _mensajeEnMemoria(const std::string& chatId, const std::string& messageId) const;
+  // Puts a message map in place of the held one (cache too when connected)
+  // and notifies everybody; nothing at all when either is gone.
+  void _reemplazarMensaje(const std::string& chatId, const std::string& messageId, Json message);
+  // The same, telling only the feed and the row of that chat.
+  void _reemplazarMensajeFino(const std::string& chatId, const std::string& messageId, Json message);
+  // The replacement without its notification; false when nothing was there.
+  bool _ponerMensaje(const std::string& chatId, const std::string& messageId, Json message);
+  // Undoes an action's own change of one message, if the message is still
+  // there; the replacement notifies everybody, or only the chat (`fino`).
+  void _deshacerEnMensaje(const std::string& chatId, const std::string& messageId, const CambioDeClaves& cambio,
+                          bool fino = false);
+  // Undoes an action's own change of a chat's keys and caches the chat.
+  void _deshacerEnChat(const std::string& chatId, const CambioDeClaves& cambio);
+  // The author name of reactions, votes, answers and local tasks.
+  std::string _yoEnHistorial() const;
+
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }
   // Marks the running realtime frame quiet and tells the feed and the row of
@@ -486,10 +618,21 @@ class WorkspaceController : public Notifier {
   bool _filtraReaccionesPorBloqueo(const Json& chat) const;
   bool _sinReaccionesDeBloqueados(Json& message, const Json& chat) const;
   void _ocultarReaccionesDeBloqueados();
-  std::optional<Json> _mensajeEnMemoria(const std::string& chatId, const std::string& messageId) const;
-  // Puts a message map in place of the held one (cache too when connected)
-  // and notifies; nothing when either is gone.
-  void _reemplazarMensaje(const std::string& chatId, const std::string& messageId, Json message);
+  void _ocultarMensajesDe(const std::string& userId);
+  static std::string _textoParaFijado(const Json& message);
+  // Puts back a star an action took away: the record at its old place and
+  // the message's mark, unless either came back meanwhile.
+  void _volverADestacar(const std::string& chatId, const std::string& messageId,
+                        const std::optional<MensajeDestacado>& registro, std::size_t posicion, bool marcado);
+  // A deletion in memory (tombstone or removal, the pin and the star it
+  // takes), and what a refusal brings back.
+  struct LoQueSeBorro;
+  LoQueSeBorro _borrarEnMemoria(const std::string& chatId, const std::string& messageId, bool paraTodos);
+  void _devolverLoQueSeBorro(const std::string& chatId, const std::string& messageId, const LoQueSeBorro& quitado);
+  // Takes messages out of a chat's list; answers the ids it found.
+  std::vector<std::string> _quitarDelChat(const std::string& chatId, const std::vector<std::string>& ids);
+  // The identity written into votes and answers: my id, else "yo".
+  std::string _miIdParaRespuestas() const;
   bool _ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
                        std::optional<Json> message = std::nullopt,
                        std::optional<std::int64_t> starredAt = std::nullopt);
@@ -642,6 +785,8 @@ class WorkspaceController : public Notifier {
   const std::shared_ptr<LocalStore> localStore;
   Clock& _clock;
   Alive _alive;
+  // Runs the server half of every action.
+  EjecutorDeAcciones _acciones{_alive, repository != nullptr, [this] { notifyListeners(); }};
 
   // Companions.
   CadenaDeNotas _cadena;
@@ -736,6 +881,7 @@ class WorkspaceController : public Notifier {
   bool _destacadosCargados = false;
   bool _cargandoDestacados = false;
   std::map<std::string, Json> _wallpapers;  // chat id, or "*" for every chat
+  BusquedaEnChat _busqueda;
   // The playback-speed grace: its timer, and the note and chat it is for.
   Timer _graciaDeVelocidad;
   std::optional<std::string> _notaEnGracia;

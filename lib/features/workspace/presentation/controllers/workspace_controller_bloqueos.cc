@@ -1,6 +1,8 @@
-// The people the user blocked: the set itself, reloaded after every refresh
-// of the chat list, and keeping their reactions out of direct chats.
+// The people the user blocked: blocking and unblocking, the set itself,
+// reloaded after every refresh of the chat list, and keeping their messages
+// and their reactions out of view.
 
+#include <algorithm>
 #include <utility>
 
 #include "core/runtime/debug_log.h"
@@ -13,6 +15,60 @@ namespace zavilo {
 
 bool WorkspaceController::estaBloqueado(const std::optional<std::string>& userId) const {
   return userId && _bloqueados.contains(*userId);
+}
+
+namespace {
+
+constexpr const char* kSinServidor = "Sin conexión con el servidor";
+
+}  // namespace
+
+Task<std::optional<std::string>> WorkspaceController::bloquear(std::string userId) {
+  PedidoDeAccion<void> pedido;
+  pedido.pedir = [repo = repository, userId] { return repo->blockUser(userId); };
+  pedido.alConfirmar = [this, userId] {
+    _bloqueados.insert(userId);
+    _ocultarMensajesDe(userId);
+    _ocultarReaccionesDeBloqueados();
+    notifyListeners();
+  };
+  pedido.siFalla("[chat] ", "falló bloquear " + userId, "No se pudo bloquear", Redaccion::delServidor);
+  return _acciones.primeroElServidor(std::move(pedido), kSinServidor);
+}
+
+Task<std::optional<std::string>> WorkspaceController::desbloquear(std::string userId) {
+  PedidoDeAccion<void> pedido;
+  pedido.pedir = [repo = repository, userId] { return repo->unblockUser(userId); };
+  pedido.alConfirmar = [this, userId] {
+    _bloqueados.erase(userId);
+    notifyListeners();
+    // What blocking took away comes back with the server's copies.
+    if (!activeChatId.empty()) spawn(loadMessages(activeChatId), "[chat] ");
+    spawn(refreshChats(), "[chat] ");
+  };
+  pedido.siFalla("[chat] ", "falló desbloquear " + userId, "No se pudo desbloquear", Redaccion::delServidor);
+  return _acciones.primeroElServidor(std::move(pedido), kSinServidor);
+}
+
+void WorkspaceController::_ocultarMensajesDe(const std::string& userId) {
+  for (Json& chat : _chats) {
+    const Json* mensajes = json::find(chat, "messages");
+    if (!mensajes || !mensajes->is_array()) continue;
+    std::vector<std::string> ids;
+    Json& lista = chat["messages"];
+    auto suyo = [&](const Json& message) {
+      return json::optionalText(message, "senderId") == userId && !json::flag(message, "isMe");
+    };
+    for (const Json& message : lista) {
+      const Json* id = suyo(message) ? json::find(message, "id") : nullptr;
+      if (id && id->is_string()) ids.push_back(id->get<std::string>());
+    }
+    lista.erase(std::remove_if(lista.begin(), lista.end(), suyo), lista.end());
+    const Json* chatId = json::find(chat, "id");
+    if (!chatId || !chatId->is_string()) continue;
+    seleccion.retener([&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) == ids.end(); });
+    for (const std::string& id : ids) _guardarSinEsperar(localStore->deleteMessage(chatId->get<std::string>(), id));
+  }
 }
 
 Task<> WorkspaceController::cargarBloqueados() {

@@ -1,14 +1,13 @@
-// The star and pin helpers that realtime events and the message actions
-// share: one message in memory read and replaced, a message starred or
-// unstarred with the starred list kept in step, and a chat's pin set or
-// cleared.
+// Stars: the starred list and its load, starring and unstarring, and the
+// helper that realtime events share with them (a message starred or
+// unstarred with the starred list kept in step).
 
 #include <algorithm>
 #include <utility>
 
 #include "core/runtime/debug_log.h"
 #include "features/workspace/data/workspace_repository.h"
-#include "features/workspace/domain/models/mensaje_fijado.h"
+#include "core/utils/utf16.h"
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
@@ -16,36 +15,91 @@ namespace zavilo {
 
 namespace {
 
-// The message entry with that id in a chat's list, or nullptr.
-Json* entradaDe(Json& chat, const std::string& messageId) {
-  const Json* mensajes = json::find(chat, "messages");
-  if (!mensajes || !mensajes->is_array()) return nullptr;
-  for (Json& message : chat["messages"]) {
-    const Json* id = json::find(message, "id");
-    if (id && id->is_string() && id->get_ref<const std::string&>() == messageId) return &message;
-  }
-  return nullptr;
-}
-
-bool esDestacado(const Json& message) { return json::flag(message, "starred"); }
+constexpr const char* kNoSeDestaca = "Ese mensaje no se puede destacar";
 
 }  // namespace
 
-std::optional<Json> WorkspaceController::_mensajeEnMemoria(const std::string& chatId,
-                                                          const std::string& messageId) const {
-  Json* chat = const_cast<WorkspaceController*>(this)->_chatPorId(chatId);
-  Json* message = chat ? entradaDe(*chat, messageId) : nullptr;
-  return message ? std::optional<Json>(*message) : std::nullopt;
+bool WorkspaceController::esDestacado(const Json& message) { return json::flag(message, "starred"); }
+
+std::vector<MensajeDestacado> WorkspaceController::destacados() const {
+  std::vector<MensajeDestacado> visibles;
+  for (const MensajeDestacado& registro : _destacados) {
+    if (_chatPorId(registro.chatId)) visibles.push_back(registro);
+  }
+  return visibles;
 }
 
-void WorkspaceController::_reemplazarMensaje(const std::string& chatId, const std::string& messageId,
-                                             Json message) {
-  Json* chat = _chatPorId(chatId);
-  Json* entrada = chat ? entradaDe(*chat, messageId) : nullptr;
-  if (!entrada) return;
-  *entrada = message;
-  if (conectado()) _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(message)));
+std::string WorkspaceController::nombreDeChatDestacado(const MensajeDestacado& registro) const {
+  const Json* chat = _chatPorId(registro.chatId);
+  const Json* nombre = chat ? json::find(*chat, "name") : nullptr;
+  if (nombre && nombre->is_string() && !trim(nombre->get_ref<const std::string&>()).empty()) {
+    return std::string(trim(nombre->get_ref<const std::string&>()));
+  }
+  return registro.chatName;
+}
+
+Task<std::optional<std::string>> WorkspaceController::alternarDestacado(std::string chatId, Json message) {
+  const Json* idValor = json::find(message, "id");
+  if (!idValor || !idValor->is_string()) co_return std::string(kNoSeDestaca);
+  const std::string id = idValor->get<std::string>();
+  if (esDestacado(message)) co_return co_await quitarDestacado(chatId, id);
+  if (!sePuedeFijar(message)) co_return std::string(kNoSeDestaca);
+  _ponerDestacado(chatId, id, true, message);
   notifyListeners();
+
+  PedidoDeAccion<std::optional<std::int64_t>> pedido;
+  pedido.pedir = [repo = repository, chatId, id] { return repo->destacarMensaje(chatId, id); };
+  pedido.alConfirmar = [this, id](std::optional<std::int64_t> starredAt) {
+    if (!starredAt) return;
+    auto registro = std::find_if(_destacados.begin(), _destacados.end(),
+                                 [&](const MensajeDestacado& destacado) { return destacado.messageId == id; });
+    if (registro != _destacados.end()) registro->starredAt = *starredAt;
+  };
+  pedido.deshacer = [this, chatId, id] { _ponerDestacado(chatId, id, false); };
+  pedido.siFalla("[destacados] ", "falló destacar " + id, "No se pudo destacar el mensaje", Redaccion::delServidor);
+  co_return co_await _acciones.confirmar(std::move(pedido));
+}
+
+Task<std::optional<std::string>> WorkspaceController::quitarDestacado(std::string chatId, std::string messageId) {
+  auto registro = std::find_if(_destacados.begin(), _destacados.end(),
+                               [&](const MensajeDestacado& destacado) { return destacado.messageId == messageId; });
+  std::optional<MensajeDestacado> quitado;
+  std::size_t posicion = 0;
+  if (registro != _destacados.end()) {
+    quitado = *registro;
+    posicion = static_cast<std::size_t>(registro - _destacados.begin());
+  }
+  std::optional<Json> copia = _mensajeEnMemoria(chatId, messageId);
+  const bool estaba = copia && esDestacado(*copia);
+  if (!quitado && !estaba) co_return std::nullopt;
+  _ponerDestacado(chatId, messageId, false);
+  notifyListeners();
+
+  PedidoDeAccion<void> pedido;
+  pedido.pedir = [repo = repository, chatId, messageId] { return repo->quitarDestacado(chatId, messageId); };
+  pedido.deshacer = [this, chatId, messageId, quitado, posicion, estaba] {
+    _volverADestacar(chatId, messageId, quitado, posicion, estaba);
+  };
+  pedido.siFalla("[destacados] ", "falló quitar " + messageId, "No se pudo quitar el destacado", Redaccion::delServidor);
+  co_return co_await _acciones.confirmar(std::move(pedido));
+}
+
+void WorkspaceController::_volverADestacar(const std::string& chatId, const std::string& messageId,
+                                           const std::optional<MensajeDestacado>& registro, std::size_t posicion,
+                                           bool marcado) {
+  // A record or a star that came back meanwhile (an event) is not doubled.
+  const bool hayRegistro = std::any_of(_destacados.begin(), _destacados.end(), [&](const MensajeDestacado& destacado) {
+    return destacado.messageId == messageId;
+  });
+  if (registro && !hayRegistro) {
+    _destacados.insert(_destacados.begin() + static_cast<std::ptrdiff_t>(std::min(posicion, _destacados.size())),
+                       *registro);
+  }
+  std::optional<Json> copia = marcado ? _mensajeEnMemoria(chatId, messageId) : std::nullopt;
+  if (copia && !esDestacado(*copia)) {
+    (*copia)["starred"] = true;
+    _reemplazarMensaje(chatId, messageId, std::move(*copia));
+  }
 }
 
 bool WorkspaceController::_ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
@@ -90,26 +144,6 @@ bool WorkspaceController::_sacarDeDestacados(const std::string& messageId) {
   return std::erase_if(_destacados, [&](const MensajeDestacado& destacado) {
            return destacado.messageId == messageId;
          }) > 0;
-}
-
-bool WorkspaceController::_desfijarSiEsElFijado(const std::string& chatId, const std::string& messageId) {
-  const Json* chat = _chatPorId(chatId);
-  const Json* fijado = chat ? json::find(*chat, "pinnedMessage") : nullptr;
-  std::optional<MensajeFijado> pin = fijado ? MensajeFijado::fromMap(*fijado) : std::nullopt;
-  if (!pin || pin->messageId != messageId) return false;
-  _ponerMensajeFijado(chatId, Json());
-  return true;
-}
-
-void WorkspaceController::_ponerMensajeFijado(const std::string& chatId, const Json& pinnedMessage) {
-  Json* chat = _chatPorId(chatId);
-  if (!chat) return;
-  if (pinnedMessage.is_object()) {
-    (*chat)["pinnedMessage"] = pinnedMessage;
-  } else {
-    chat->erase("pinnedMessage");
-  }
-  _persistChat(chatId);
 }
 
 Task<> WorkspaceController::cargarDestacados() {

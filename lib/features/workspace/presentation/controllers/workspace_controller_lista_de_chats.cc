@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "core/runtime/debug_log.h"
@@ -23,25 +24,6 @@ constexpr std::string_view kLimiteDeFijados = "Podés fijar hasta 3 chats. Desfi
 constexpr std::string_view kFiltrosSinGuardar = "No se pudieron guardar los filtros. Revisá la conexión.";
 constexpr std::string_view kFiltroSinGuardar = "No se pudo guardar el filtro. Revisá la conexión.";
 constexpr std::string_view kFiltroSinBorrar = "No se pudo borrar el filtro. Revisá la conexión.";
-
-// The value under a key, or none when the key is absent.
-std::optional<Json> valorDe(const Json& chat, const std::string& clave) {
-  const Json* valor = json::find(chat, clave);
-  return valor ? std::optional<Json>(*valor) : std::nullopt;
-}
-
-void ponerValor(Json& chat, const std::string& clave, const std::optional<Json>& valor) {
-  if (valor) {
-    chat[clave] = *valor;
-  } else {
-    chat.erase(clave);
-  }
-}
-
-bool mismoValor(const std::optional<Json>& a, const std::optional<Json>& b) {
-  if (!a || !b) return !a && !b;
-  return json::deepEqual(*a, *b);
-}
 
 // The server's time under a key, or no key when it answered none.
 void ponerRespuesta(Json& chat, const std::string& clave, std::optional<std::int64_t> respuesta) {
@@ -397,44 +379,26 @@ Task<std::optional<std::string>> WorkspaceController::marcarNoLeido(std::string 
 }
 
 Task<std::optional<std::string>> WorkspaceController::_cambiarMarca(std::string chatId, CambioDeMarca cambio) {
-  auto vivo = _alive.token();
+  auto propio = std::make_shared<CambioDeClaves>();
   Json& chat = *_chatPorId(chatId);
-  std::vector<std::optional<Json>> antes;
-  for (const auto& clave : cambio.claves) {
-    antes.push_back(valorDe(chat, clave.nombre));
-    ponerValor(chat, clave.nombre, clave.nuevo);
-  }
+  for (auto& clave : cambio.claves) propio->poner(chat, clave.nombre, clave.nuevo, clave.alDeshacer);
   _persistChat(chatId);
   notifyListeners();
-  if (!conectado()) co_return std::nullopt;
 
-  std::exception_ptr fallo;
-  try {
-    std::optional<std::int64_t> respuesta = co_await cambio.servidor();
-    if (!vivo) co_return std::nullopt;
-    if (Json* actual = _chatPorId(chatId)) {
-      if (cambio.claveDeRespuesta) ponerRespuesta(*actual, *cambio.claveDeRespuesta, respuesta);
-      _persistChat(chatId);
-      notifyListeners();
-    }
-    co_return std::nullopt;
-  } catch (...) {
-    fallo = std::current_exception();
-  }
-  debugLog("[chat] ", cambio.registro + chatId + ": " + textoDelError(fallo));
-  if (!vivo) co_return std::nullopt;
-  if (Json* actual = _chatPorId(chatId)) {
-    // Only what this change wrote goes back: a value that an event or a
-    // later action changed since stays.
-    for (std::size_t i = 0; i < cambio.claves.size(); ++i) {
-      const auto& clave = cambio.claves[i];
-      if (!mismoValor(valorDe(*actual, clave.nombre), clave.nuevo)) continue;
-      ponerValor(*actual, clave.nombre, clave.alDeshacer.value_or(antes[i]));
-    }
+  PedidoDeAccion<std::optional<std::int64_t>> pedido;
+  pedido.pedir = std::move(cambio.servidor);
+  pedido.alConfirmar = [this, chatId, clave = cambio.claveDeRespuesta](std::optional<std::int64_t> respuesta) {
+    Json* actual = _chatPorId(chatId);
+    if (!actual) return;
+    if (clave) ponerRespuesta(*actual, *clave, respuesta);
     _persistChat(chatId);
     notifyListeners();
-  }
-  co_return textoParaMostrar(fallo, cambio.textoDeFallo);
+  };
+  // Only what this change wrote goes back: a value that an event or a later
+  // action changed since stays.
+  pedido.deshacer = [this, chatId, propio] { _deshacerEnChat(chatId, *propio); };
+  pedido.siFalla("[chat] ", cambio.registro + chatId, std::move(cambio.textoDeFallo), Redaccion::delServidor);
+  co_return co_await _acciones.confirmar(std::move(pedido));
 }
 
 void WorkspaceController::muteChat(const std::string& chatIdArg, bool valor) {

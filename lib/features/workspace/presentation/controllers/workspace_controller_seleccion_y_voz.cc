@@ -1,6 +1,8 @@
-// What the controller's state half does with its companions: the message
-// selection kept to the messages still there, and the playback-speed grace
-// of the voice notes.
+// What the controller does with its companions: the message selection kept
+// to the messages still there, the in-chat search over the active chat, and
+// the playback-speed grace of the voice notes.
+
+#include <utility>
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
@@ -16,6 +18,25 @@ void WorkspaceController::clearMessageSelection() { seleccion.limpiar(); }
 
 void WorkspaceController::_podarSeleccion() {
   if (seleccion.activa()) seleccion.podar(json::list(activeChat(), "messages"));
+}
+
+void WorkspaceController::openSearch() {
+  _busqueda.abrir();
+  notifyListeners();
+}
+
+void WorkspaceController::closeSearch() {
+  _busqueda.cerrar();
+  notifyListeners();
+}
+
+void WorkspaceController::updateSearch(std::string query) {
+  _busqueda.buscar(std::move(query), json::list(activeChat(), "messages"));
+  notifyListeners();
+}
+
+void WorkspaceController::stepSearch(int delta) {
+  if (_busqueda.mover(delta)) notifyListeners();
 }
 
 void WorkspaceController::_empezarGraciaDeVelocidad() {
