@@ -139,6 +139,26 @@ class FakeRepository : public WorkspaceRepository {
   Task<> blockUser(std::string userId) override { return sinValor(pedir("blockUser", userId)); }
   Task<> unblockUser(std::string userId) override { return sinValor(pedir("unblockUser", userId)); }
 
+  // The task actions; a new task is recorded as its request body.
+  Task<Json> createMilestone(std::string chatId, NuevoHito hito) override {
+    return pedir("createMilestone", chatId, json::dump(hito.cuerpo()));
+  }
+  Task<Json> patchMilestone(std::string milestoneId, Json changes) override {
+    return pedir("patchMilestone", milestoneId, json::dump(changes));
+  }
+  Task<Json> moverTareaAColumna(std::string milestoneId, std::string columnaId, std::optional<int> position) override {
+    return pedir("moverTareaAColumna", milestoneId, columnaId, position ? std::to_string(*position) : "-");
+  }
+  Task<Json> addChecklistItem(std::string milestoneId, std::string title, std::optional<std::string> assignee) override {
+    return pedir("addChecklistItem", milestoneId, title, assignee.value_or("-"));
+  }
+  Task<Json> setChecklistDone(std::string itemId, bool isDone) override {
+    return pedir("setChecklistDone", itemId, texto(isDone));
+  }
+  Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask) override {
+    return pedir("answerQuestion", milestoneId, text, texto(createTask));
+  }
+
  private:
   static Task<std::optional<Json>> comoMapa(Task<Json> llamada) {
     Json valor = co_await llamada;

@@ -67,6 +67,9 @@ struct NuevoHito {
   std::optional<std::string> dueDate{};  // always sent, null allowed
   std::vector<std::string> assignees{};
   std::vector<std::string> subtasks{};  // titles
+
+  // The create request's body, in this order.
+  Json cuerpo() const;
 };
 
 // One page of a task's work log, newest first.
@@ -164,18 +167,18 @@ class WorkspaceRepository {
   Task<std::string> uploadFile(std::string path, std::string fileName);
 
   // Tasks.
-  Task<Json> createMilestone(std::string chatId, NuevoHito hito);
-  Task<Json> patchMilestone(std::string milestoneId, Json changes);
+  virtual Task<Json> createMilestone(std::string chatId, NuevoHito hito);
+  virtual Task<Json> patchMilestone(std::string milestoneId, Json changes);
   // "columnaId"; "position" only when given. An empty map for an answer that
   // is not a map.
-  Task<Json> moverTareaAColumna(std::string milestoneId, std::string columnaId,
+  virtual Task<Json> moverTareaAColumna(std::string milestoneId, std::string columnaId,
                                 std::optional<int> position = std::nullopt);
-  Task<Json> addChecklistItem(std::string milestoneId, std::string title,
+  virtual Task<Json> addChecklistItem(std::string milestoneId, std::string title,
                               std::optional<std::string> assignee = std::nullopt);
-  Task<Json> setChecklistDone(std::string itemId, bool isDone);
+  virtual Task<Json> setChecklistDone(std::string itemId, bool isDone);
   // "question": the answered question's task map; "task": the task made from
   // the answer, when one was made.
-  Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask);
+  virtual Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask);
   // `type` is the attachment's kind ("foto" for a photo).
   Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name, std::string type);
   Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId);

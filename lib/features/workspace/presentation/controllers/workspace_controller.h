@@ -62,6 +62,9 @@
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
+#include "features/workspace/presentation/controllers/tareas/altas_de_tareas.h"
+#include "features/workspace/presentation/controllers/tareas/pedidos_de_tareas.h"
+#include "features/workspace/presentation/controllers/tareas/reglas_de_tareas.h"
 #include "features/workspace/presentation/controllers/ventanas_de_leido.h"
 
 namespace zavilo {
@@ -69,6 +72,7 @@ namespace zavilo {
 class WorkspaceRepository;
 struct Evento;
 struct NuevaEncuesta;
+struct NuevoHito;
 struct TamanoDeImagen;
 struct Ubicacion;
 struct ReglasDeFusion;
@@ -427,6 +431,69 @@ class WorkspaceController : public Notifier {
   std::optional<int> searchFocusedIndex() const { return _busqueda.posicionEnfocada(); }
 
   // ---------------------------------------------------------------------
+  // Tasks (_tareas, _alta_de_tareas, _edicion_de_tareas, _estado_de_tareas)
+  // ---------------------------------------------------------------------
+
+  std::vector<Json> activeMilestones() const;
+  std::vector<Json> visibleMilestones() const;  // not closed
+  static TaskWorkflow workflowOfMilestone(const Json& task) { return reglas_de_tareas::workflowOf(task); }
+  static int openTasksIn(const Json& chat) { return reglas_de_tareas::abiertasEn(chat); }
+  std::set<std::string> messageIdsConHito() const;
+  std::set<std::string> messageIdsConHitoCerrado() const;  // closed or completed
+  std::optional<Json> milestoneDeMensaje(const std::optional<std::string>& messageId) const;
+  bool mensajeYaEsHito(const Json& message) const;
+  static bool llevaTickets(const Json& chat) { return reglas_de_tareas::llevaTickets(chat); }
+  static bool esPrivadoConTickets(const Json& chat) { return !json::flag(chat, "isGroup") && llevaTickets(chat); }
+  void selectMilestone(Json task, std::optional<int> index, bool mostrarBarra);
+  bool selectMilestoneForBoard(const std::string& taskId);
+  void closeMilestoneDetails();
+  void setShowBoard(bool value);  // notifies
+
+  using NuevaTarea = zavilo::NuevaTarea;
+  // Not optimistic. None for a blank title, a creation of the same key in
+  // flight or a message whose task is not in memory; server errors reach the
+  // caller; "subtareasSinGuardar" counts the subtasks that were not saved.
+  Task<std::optional<Json>> createMilestoneFromMessage(Json message, std::string chatId, NuevaTarea tarea);
+  // std::runtime_error("El grupo ya no está disponible") for a missing chat.
+  Task<std::optional<Json>> createMilestoneInGroup(std::string chatId, NuevaTarea tarea);
+  static Json loQueElMensajeLlevaAlTicket(const Json& message, std::string_view title,
+                                          std::optional<std::string> descripcion = std::nullopt,
+                                          bool copiarFoto = true) {
+    return reglas_de_tareas::loQueElMensajeLleva(message, title, descripcion, copiarFoto);
+  }
+
+  // The detail panel's edited copy, shown at once then sent; false when
+  // nothing is selected or the server refused (the server's copy shows).
+  Task<bool> updateSelectedMilestone(Json task);
+  static Json milestoneFieldOps(const Json* antes, const Json& despues) {
+    return reglas_de_tareas::operacionesDeCampos(antes, despues);
+  }
+  static std::vector<Json> checklistOps(const Json* antes, const Json& despues) {
+    return reglas_de_tareas::operacionesDeChecklist(antes, despues);
+  }
+  static bool _sameList(std::vector<std::string> a, std::vector<std::string> b) {
+    return reglas_de_tareas::mismosTextos(std::move(a), std::move(b));
+  }
+  static std::vector<std::string> _asStringList(const Json& value) { return reglas_de_tareas::comoTextos(value); }
+  // Adds me to the assignees of the task made from that message.
+  Task<bool> yoMeEncargo(std::string messageId);
+  // The new task made from the answer, else the question; none on failure.
+  Task<std::optional<Json>> responderPregunta(std::string questionId, std::string texto, bool crearTarea);
+
+  using MovidaEnTablero = zavilo::MovidaEnTablero;
+  // False when the task is not in the active chat or the server refused
+  // (its board fields are then put back).
+  Task<bool> setMilestoneState(std::string taskId, MovidaEnTablero movida);
+  static Json boardPatchFields(const Json& task, bool clearLabel, const std::optional<std::string>& labelId,
+                               std::optional<TaskWorkflow> workflow, std::optional<bool> critical = std::nullopt) {
+    return reglas_de_tareas::parcheDeTablero(task, clearLabel, labelId, workflow, critical);
+  }
+  // `resolution` "completed", "deleted", or none to reopen.
+  Task<std::optional<std::string>> closeMilestone(std::string taskId, std::optional<std::string> resolution);
+  // The board by state of a chat (the active one by default).
+  TableroPorEstado tableroDelChat(const Json* chat = nullptr) const;
+
+  // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
   // ---------------------------------------------------------------------
 
@@ -553,6 +620,34 @@ class WorkspaceController : public Notifier {
   void _deshacerEnChat(const std::string& chatId, const CambioDeClaves& cambio);
   // The author name of reactions, votes, answers and local tasks.
   std::string _yoEnHistorial() const;
+
+  // --- tasks (workspace_controller_*_de_tareas.cc, _tareas) ---
+  Json* _chatActivo();
+  std::int64_t _microsegundos() const { return _clock.nowMs() * 1000; }
+  Task<std::optional<Json>> _crearTareaEn(std::string chatId, NuevaTarea tarea, bool avisarEnElChat = true);
+  // The create request; a failure frees the key and reaches the caller.
+  Task<Json> _altaEnElServidor(std::string chatId, std::string clave, NuevoHito hito);
+  Task<Json> _segundoPasoDeAlta(Json creada, NuevaTarea tarea);
+  // Inserts the server's task, frees the key, then makes sure of the subtasks.
+  Task<Json> _guardarAlta(std::string chatId, std::string clave, Json task, std::vector<std::string> subtareas);
+  Json _hitoLocal(const std::string& title, const std::vector<std::string>& assignees,
+                  const std::optional<std::string>& dueDate, const std::optional<std::string>& messageId = {});
+  Json _subtareasLocales(const std::vector<std::string>& titulos);
+  static void _insertarHito(Json& chat, Json task);
+  void _reemplazarHitoEn(const std::string& chatId, Json task);
+  Task<Json> _asegurarSubtareas(std::string chatId, Json task, std::vector<std::string> titulos);
+  void _avisoLocalDeHitoCreado(const std::string& chatId, const std::string& title);
+  void _marcarMensajeComoHito(const std::string& chatId, const std::string& messageId);
+  Task<bool> _syncMilestoneChanges(std::optional<Json> antes, Json editada);
+  int _chatDelHito(const std::string& taskId) const;
+  void _replaceMilestone(const std::string& taskId, Json task);
+  void _refrescarSeleccionada(const Json& task);
+  Task<bool> _changeMilestoneOnBoard(std::string taskId, std::function<Json(const Json&)> parche,
+                                     std::optional<std::vector<std::string>> orderedIds);
+  void _revertBoardFields(const std::string& chatId, const std::string& taskId, const Json& antes, const Json& patch);
+  Json _conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const;
+  Json _envioConColumnasPorEstado(Json patch) const;
+  static void _setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed);
 
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }
@@ -886,6 +981,7 @@ class WorkspaceController : public Notifier {
   Timer _graciaDeVelocidad;
   std::optional<std::string> _notaEnGracia;
   std::optional<std::string> _chatEnGracia;
+  AltasDeTareas _altasDeTareas;
 };
 
 }  // namespace zavilo
