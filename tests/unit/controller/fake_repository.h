@@ -158,6 +158,20 @@ class FakeRepository : public WorkspaceRepository {
   Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask) override {
     return pedir("answerQuestion", milestoneId, text, texto(createTask));
   }
+  Task<Json> crearColumnaDeTablero(std::string chatId, std::string nombre, TaskWorkflow estado) override {
+    return pedir("crearColumnaDeTablero", chatId, nombre, std::string(wireCode(estado)));
+  }
+  Task<Json> cambiarColumnaDeTablero(std::string columnaId, std::optional<std::string> nombre,
+                                     std::optional<TaskWorkflow> estado) override {
+    return pedir("cambiarColumnaDeTablero", columnaId, nombre.value_or("-"),
+                 estado ? std::string(wireCode(*estado)) : "-");
+  }
+  Task<Json> borrarColumnaDeTablero(std::string columnaId, std::optional<std::string> destino) override {
+    return pedir("borrarColumnaDeTablero", columnaId, destino.value_or("-"));
+  }
+  Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids) override {
+    return pedir("ordenarColumnasDeTablero", chatId, std::string(wireCode(estado)), json::dump(ids));
+  }
 
  private:
   static Task<std::optional<Json>> comoMapa(Task<Json> llamada) {

@@ -191,12 +191,12 @@ class WorkspaceRepository {
 
   // Columns of a group's board by state; each answers the server's map, or
   // an empty one for any other answer.
-  Task<Json> crearColumnaDeTablero(std::string chatId, std::string nombre, TaskWorkflow estado);
-  Task<Json> cambiarColumnaDeTablero(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
+  virtual Task<Json> crearColumnaDeTablero(std::string chatId, std::string nombre, TaskWorkflow estado);
+  virtual Task<Json> cambiarColumnaDeTablero(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
                                      std::optional<TaskWorkflow> estado = std::nullopt);
   // `destino` takes over the deleted column's tasks.
-  Task<Json> borrarColumnaDeTablero(std::string columnaId, std::optional<std::string> destino = std::nullopt);
-  Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids);
+  virtual Task<Json> borrarColumnaDeTablero(std::string columnaId, std::optional<std::string> destino = std::nullopt);
+  virtual Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids);
 
   // Work log. `adjuntos` are maps of "mediaUrl", "name", "type" and "size".
   // Both answer the "entrada" map, or an empty one.

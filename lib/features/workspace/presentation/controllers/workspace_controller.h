@@ -63,6 +63,7 @@
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
 #include "features/workspace/presentation/controllers/tareas/altas_de_tareas.h"
+#include "features/workspace/presentation/controllers/tareas/columnas_por_estado.h"
 #include "features/workspace/presentation/controllers/tareas/pedidos_de_tareas.h"
 #include "features/workspace/presentation/controllers/tareas/reglas_de_tareas.h"
 #include "features/workspace/presentation/controllers/ventanas_de_leido.h"
@@ -490,8 +491,25 @@ class WorkspaceController : public Notifier {
   }
   // `resolution` "completed", "deleted", or none to reopen.
   Task<std::optional<std::string>> closeMilestone(std::string taskId, std::optional<std::string> resolution);
-  // The board by state of a chat (the active one by default).
+  // The board by state of a chat (the active one by default) and its
+  // columns (_columnas_por_estado). Each change answers none or the text to
+  // show; creation also answers the new column's id.
   TableroPorEstado tableroDelChat(const Json* chat = nullptr) const;
+  TableroPorEstado tableroPorEstado() const { return tableroDelChat(); }
+  bool puedoArmarColumnas() const { return !json::flag(activeChat(), "visita"); }
+  ColumnaDeEstado columnaDeTareaEnGrupo(const Json& task, const std::optional<TableroPorEstado>& tablero = {}) const;
+  std::vector<Json> tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const;
+  Task<std::pair<std::optional<std::string>, std::optional<std::string>>> crearColumnaPorEstado(std::string nombre,
+                                                                                                TaskWorkflow estado);
+  Task<std::optional<std::string>> renombrarColumnaPorEstado(std::string columnaId, std::string nombre);
+  Task<PasoDeColumna> pasarColumnaAEstado(std::string columnaId, TaskWorkflow estado);
+  Task<std::optional<std::string>> deshacerPasoDeColumna(PasoDeColumna paso);
+  Task<std::optional<std::string>> ordenarColumnasDeEstado(TaskWorkflow estado, std::vector<std::string> ids);
+  Task<std::optional<std::string>> moverColumnaEnSuEstado(std::string columnaId, int paso);
+  Task<std::optional<std::string>> borrarColumnaPorEstado(std::string columnaId,
+                                                          std::optional<std::string> destino = std::nullopt);
+  Task<bool> moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
+                                         std::optional<std::vector<std::string>> orderedIds = std::nullopt);
 
   // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
@@ -648,6 +666,9 @@ class WorkspaceController : public Notifier {
   Json _conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const;
   Json _envioConColumnasPorEstado(Json patch) const;
   static void _setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed);
+  Task<std::optional<std::string>> _cambioDeTablero(std::function<void(Json& chat)> cambio,
+                                                    std::function<Task<Json>()> pedido, std::string textoDeFallo);
+  void _aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta);
 
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }

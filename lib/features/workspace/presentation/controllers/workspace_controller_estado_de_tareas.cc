@@ -25,17 +25,6 @@ Json* tareaEn(Json& tasks, const std::string& taskId) {
   return nullptr;
 }
 
-// Gives every task of the new order its rank, as a new map.
-void ponerPosiciones(Json& tasks, const std::vector<std::string>& orden) {
-  for (std::size_t p = 0; p < orden.size(); ++p) {
-    if (Json* task = tareaEn(tasks, orden[p])) {
-      Json copia = *task;
-      copia["position"] = static_cast<std::int64_t>(p);
-      *task = std::move(copia);
-    }
-  }
-}
-
 }  // namespace
 
 Task<bool> WorkspaceController::setMilestoneState(std::string taskId, MovidaEnTablero movida) {
@@ -60,8 +49,8 @@ Task<bool> WorkspaceController::_changeMilestoneOnBoard(std::string taskId, std:
   const Json patch = parche(antes);
   const Json local = _conEntradaSiCambiaDeEstado(*chat, patch);
   *task = reglas_de_tareas::conCamposDeTablero(antes, local);
-  if (orderedIds) ponerPosiciones(tasks, *orderedIds);
   (*chat)["milestones"] = std::move(tasks);
+  if (orderedIds) ColumnasPorEstadoDelGrupo::ponerPosiciones(*chat, *orderedIds);
   for (const Json& puesta : json::list(*chat, "milestones")) {
     if (idDe(puesta) == taskId) _refrescarSeleccionada(puesta);
   }

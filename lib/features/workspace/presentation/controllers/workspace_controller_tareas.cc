@@ -1,5 +1,5 @@
-// What the screens read of the active chat's tasks, the task selected for
-// the detail panel, and the board of a chat.
+// What the screens read of the active chat's tasks, and the task selected
+// for the detail panel.
 
 #include <utility>
 
@@ -95,14 +95,6 @@ void WorkspaceController::_refrescarSeleccionada(const Json& task) {
   if (selectedMilestone && json::optionalText(*selectedMilestone, "id") == json::optionalText(task, "id") &&
       json::find(task, "id"))
     selectedMilestone = task;
-}
-
-TableroPorEstado WorkspaceController::tableroDelChat(const Json* chat) const {
-  const Json& delChat = chat ? *chat : activeChat();
-  const Json* orden = json::find(delChat, "boardColumnOrder");
-  std::optional<TableroPorEstado> tablero =
-      TableroPorEstado::deGrupo(json::list(delChat, "labels"), orden ? *orden : Json());
-  return tablero.value_or(TableroPorEstado());
 }
 
 }  // namespace zavilo
