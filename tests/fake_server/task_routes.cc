@@ -260,7 +260,7 @@ class TaskRoutes {
     const std::string id = request.params.at("milestoneId");
     if (!milestone(workspace_, id)) return notFound("esa tarea");
     const FakeUser* by = workspace_.user(request.userId);
-    Json entrada{{"id", workspace_.newId("tr-")},
+    Json entrada{{"id", workspace_.newId("tr-n")},  // never one of the seeded "tr-<n>"
                  {"kind", "trabajo"},
                  {"text", json::text(request.json, "text")},
                  {"userId", request.userId},

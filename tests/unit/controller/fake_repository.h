@@ -172,6 +172,16 @@ class FakeRepository : public WorkspaceRepository {
   Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids) override {
     return pedir("ordenarColumnasDeTablero", chatId, std::string(wireCode(estado)), json::dump(ids));
   }
+  Task<Json> createLabel(std::string chatId, std::string name, std::string color) override {
+    return pedir("createLabel", chatId, name, color);
+  }
+  Task<Json> patchLabel(std::string labelId, Json changes) override {
+    return pedir("patchLabel", labelId, json::dump(changes));
+  }
+  Task<> deleteLabel(std::string labelId) override { return sinValor(pedir("deleteLabel", labelId)); }
+  Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys) override {
+    return sinValor(pedir("setBoardColumnOrder", chatId, json::dump(columnKeys)));
+  }
 
  private:
   static Task<std::optional<Json>> comoMapa(Task<Json> llamada) {

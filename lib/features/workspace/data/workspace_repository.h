@@ -184,10 +184,10 @@ class WorkspaceRepository {
   Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId);
 
   // Labels and the board order of a group.
-  Task<Json> createLabel(std::string chatId, std::string name, std::string color);
-  Task<Json> patchLabel(std::string labelId, Json changes);
-  Task<> deleteLabel(std::string labelId);
-  Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys);
+  virtual Task<Json> createLabel(std::string chatId, std::string name, std::string color);
+  virtual Task<Json> patchLabel(std::string labelId, Json changes);
+  virtual Task<> deleteLabel(std::string labelId);
+  virtual Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys);
 
   // Columns of a group's board by state; each answers the server's map, or
   // an empty one for any other answer.

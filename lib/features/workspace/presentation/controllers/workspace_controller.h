@@ -43,6 +43,7 @@
 #include "features/workspace/domain/models/mensaje_destacado.h"
 #include "features/workspace/domain/models/mensaje_fijado.h"
 #include "features/workspace/domain/models/message_status.h"
+#include "features/workspace/domain/models/milestone.h"
 #include "features/workspace/domain/models/tablero_por_estado.h"
 #include "features/multimedia/services/al_oido.h"
 #include "features/multimedia/services/audio_service.h"
@@ -66,6 +67,7 @@
 #include "features/workspace/presentation/controllers/tareas/columnas_por_estado.h"
 #include "features/workspace/presentation/controllers/tareas/pedidos_de_tareas.h"
 #include "features/workspace/presentation/controllers/tareas/reglas_de_tareas.h"
+#include "features/workspace/presentation/controllers/tareas/seguimiento_de_tareas.h"
 #include "features/workspace/presentation/controllers/ventanas_de_leido.h"
 
 namespace zavilo {
@@ -437,13 +439,13 @@ class WorkspaceController : public Notifier {
 
   std::vector<Json> activeMilestones() const;
   std::vector<Json> visibleMilestones() const;  // not closed
-  static TaskWorkflow workflowOfMilestone(const Json& task) { return reglas_de_tareas::workflowOf(task); }
-  static int openTasksIn(const Json& chat) { return reglas_de_tareas::abiertasEn(chat); }
+  static constexpr auto& workflowOfMilestone = reglas_de_tareas::workflowOf;
+  static constexpr auto& openTasksIn = reglas_de_tareas::abiertasEn;
   std::set<std::string> messageIdsConHito() const;
   std::set<std::string> messageIdsConHitoCerrado() const;  // closed or completed
   std::optional<Json> milestoneDeMensaje(const std::optional<std::string>& messageId) const;
   bool mensajeYaEsHito(const Json& message) const;
-  static bool llevaTickets(const Json& chat) { return reglas_de_tareas::llevaTickets(chat); }
+  static constexpr auto& llevaTickets = reglas_de_tareas::llevaTickets;
   static bool esPrivadoConTickets(const Json& chat) { return !json::flag(chat, "isGroup") && llevaTickets(chat); }
   void selectMilestone(Json task, std::optional<int> index, bool mostrarBarra);
   bool selectMilestoneForBoard(const std::string& taskId);
@@ -457,25 +459,15 @@ class WorkspaceController : public Notifier {
   Task<std::optional<Json>> createMilestoneFromMessage(Json message, std::string chatId, NuevaTarea tarea);
   // std::runtime_error("El grupo ya no está disponible") for a missing chat.
   Task<std::optional<Json>> createMilestoneInGroup(std::string chatId, NuevaTarea tarea);
-  static Json loQueElMensajeLlevaAlTicket(const Json& message, std::string_view title,
-                                          std::optional<std::string> descripcion = std::nullopt,
-                                          bool copiarFoto = true) {
-    return reglas_de_tareas::loQueElMensajeLleva(message, title, descripcion, copiarFoto);
-  }
+  static constexpr auto& loQueElMensajeLlevaAlTicket = reglas_de_tareas::loQueElMensajeLleva;
 
   // The detail panel's edited copy, shown at once then sent; false when
   // nothing is selected or the server refused (the server's copy shows).
   Task<bool> updateSelectedMilestone(Json task);
-  static Json milestoneFieldOps(const Json* antes, const Json& despues) {
-    return reglas_de_tareas::operacionesDeCampos(antes, despues);
-  }
-  static std::vector<Json> checklistOps(const Json* antes, const Json& despues) {
-    return reglas_de_tareas::operacionesDeChecklist(antes, despues);
-  }
-  static bool _sameList(std::vector<std::string> a, std::vector<std::string> b) {
-    return reglas_de_tareas::mismosTextos(std::move(a), std::move(b));
-  }
-  static std::vector<std::string> _asStringList(const Json& value) { return reglas_de_tareas::comoTextos(value); }
+  static constexpr auto& milestoneFieldOps = reglas_de_tareas::operacionesDeCampos;
+  static constexpr auto& checklistOps = reglas_de_tareas::operacionesDeChecklist;
+  static constexpr auto& _sameList = reglas_de_tareas::mismosTextos;
+  static constexpr auto& _asStringList = reglas_de_tareas::comoTextos;
   // Adds me to the assignees of the task made from that message.
   Task<bool> yoMeEncargo(std::string messageId);
   // The new task made from the answer, else the question; none on failure.
@@ -485,10 +477,7 @@ class WorkspaceController : public Notifier {
   // False when the task is not in the active chat or the server refused
   // (its board fields are then put back).
   Task<bool> setMilestoneState(std::string taskId, MovidaEnTablero movida);
-  static Json boardPatchFields(const Json& task, bool clearLabel, const std::optional<std::string>& labelId,
-                               std::optional<TaskWorkflow> workflow, std::optional<bool> critical = std::nullopt) {
-    return reglas_de_tareas::parcheDeTablero(task, clearLabel, labelId, workflow, critical);
-  }
+  static constexpr auto& boardPatchFields = reglas_de_tareas::parcheDeTablero;
   // `resolution` "completed", "deleted", or none to reopen.
   Task<std::optional<std::string>> closeMilestone(std::string taskId, std::optional<std::string> resolution);
   // The board by state of a chat (the active one by default) and its
@@ -510,6 +499,39 @@ class WorkspaceController : public Notifier {
                                                           std::optional<std::string> destino = std::nullopt);
   Task<bool> moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
                                          std::optional<std::vector<std::string>> orderedIds = std::nullopt);
+
+  // Labels and the saved column order of the active chat's board
+  // (_etiquetas); each change answers none or the text to show.
+  std::vector<Json> activeLabels() const;
+  std::vector<MilestoneLabel> activeLabelsTyped() const;
+  // The new label's id; none on any failure.
+  Task<std::optional<std::string>> createLabel(std::string name, std::string color);
+  Task<std::optional<std::string>> renameLabel(std::string labelId, std::string name);
+  Task<std::optional<std::string>> setLabelColor(std::string labelId, std::string color);
+  Task<std::optional<std::string>> deleteLabel(std::string labelId);
+  Task<std::optional<std::string>> reorderBoardColumns(std::vector<std::string> keys);
+  std::optional<std::vector<std::string>> boardColumnOrder() const;
+
+  // The work log (SeguimientoDeTareas): server errors reach the caller.
+  Task<EntradaDeHistorial> registrarTrabajo(std::string taskId, std::vector<std::shared_ptr<AdjuntoParaSubir>> adjuntos,
+                                            std::function<void(double)> progreso, std::string texto) {
+    return _seguimiento.registrarTrabajo(std::move(taskId), std::move(adjuntos), std::move(progreso), std::move(texto));
+  }
+  Task<EntradaDeHistorial> editarTrabajo(std::string taskId, std::string entradaId, std::string texto) {
+    return _seguimiento.editarTrabajo(std::move(taskId), std::move(entradaId), std::move(texto));
+  }
+  Task<> borrarTrabajo(std::string taskId, std::string entradaId) {
+    return _seguimiento.borrarTrabajo(std::move(taskId), std::move(entradaId));
+  }
+  Task<PaginaDeHistorial> cargarHistorial(std::string taskId, std::optional<std::int64_t> antes = std::nullopt) {
+    return _seguimiento.cargarHistorial(std::move(taskId), antes);
+  }
+  std::optional<Json> tareaPorId(const std::string& taskId) const {
+    return SeguimientoDeTareas::tareaPorId(_chats, taskId);
+  }
+  bool puedeRegistrarEnTarea(const std::string& taskId) const {
+    return SeguimientoDeTareas::puedeRegistrarEnTarea(_chats, myUserId(), taskId);
+  }
 
   // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
@@ -669,6 +691,8 @@ class WorkspaceController : public Notifier {
   Task<std::optional<std::string>> _cambioDeTablero(std::function<void(Json& chat)> cambio,
                                                     std::function<Task<Json>()> pedido, std::string textoDeFallo);
   void _aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta);
+  Task<std::optional<std::string>> _cambiarEtiqueta(std::string labelId, std::string clave, std::string valor,
+                                                    std::string textoBase);
 
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }
@@ -1003,6 +1027,7 @@ class WorkspaceController : public Notifier {
   std::optional<std::string> _notaEnGracia;
   std::optional<std::string> _chatEnGracia;
   AltasDeTareas _altasDeTareas;
+  SeguimientoDeTareas _seguimiento{repository};
 };
 
 }  // namespace zavilo
