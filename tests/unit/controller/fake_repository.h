@@ -178,6 +178,19 @@ class FakeRepository : public WorkspaceRepository {
   Task<Json> patchLabel(std::string labelId, Json changes) override {
     return pedir("patchLabel", labelId, json::dump(changes));
   }
+  Task<Json> openSelfChat() override { return pedir("openSelfChat"); }
+  Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name,
+                                    std::string type) override {
+    return pedir("addMilestoneAttachment", milestoneId, mediaUrl, name, type);
+  }
+  Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId) override {
+    return pedir("removeMilestoneAttachment", milestoneId, attachmentId);
+  }
+  // Answers "/media/<file name>" unless the test orders otherwise.
+  Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName, ProgresoDeSubida,
+                                        std::optional<CorteDeSubida>) override {
+    return comoRuta(pedir("uploadBytesRelative", fileName, std::to_string(bytes.size())), fileName);
+  }
   Task<> deleteLabel(std::string labelId) override { return sinValor(pedir("deleteLabel", labelId)); }
   Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys) override {
     return sinValor(pedir("setBoardColumnOrder", chatId, json::dump(columnKeys)));
@@ -204,6 +217,10 @@ class FakeRepository : public WorkspaceRepository {
     co_return valor.get<std::vector<std::string>>();
   }
   static Task<> sinValor(Task<Json> llamada) { co_await llamada; }
+  static Task<std::string> comoRuta(Task<Json> llamada, std::string fileName) {
+    Json valor = co_await llamada;
+    co_return valor.is_string() ? valor.get<std::string>() : "/media/" + fileName;
+  }
 
   // Not a coroutine: the argument list is built before any wait.
   template <typename... Args>

@@ -103,7 +103,7 @@ class WorkspaceRepository {
   Task<Json> createChat(bool isGroup, std::vector<std::string> memberIds, std::optional<std::string> name,
                         bool reusarDirecto = false);
   // Fails with the client's own `HttpError`, unconverted.
-  Task<Json> openSelfChat();
+  virtual Task<Json> openSelfChat();
   // The caller's change map is sent unchanged ("name", "avatarUrl" with null
   // removing the picture, "adminsOnlyManage").
   Task<Json> patchChat(std::string chatId, Json changes);
@@ -160,7 +160,7 @@ class WorkspaceRepository {
   // `esperaSinAvance` without progress (`esperaDeRecorte` after the last
   // byte of a trimmed upload).
   Task<std::string> uploadFileRelative(std::string path, std::string fileName, OpcionesDeSubida opciones = {});
-  Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName,
+  virtual Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName,
                                         ProgresoDeSubida onProgress = {},
                                         std::optional<CorteDeSubida> corte = std::nullopt);
   // The absolute media URL of the uploaded file.
@@ -180,8 +180,8 @@ class WorkspaceRepository {
   // the answer, when one was made.
   virtual Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask);
   // `type` is the attachment's kind ("foto" for a photo).
-  Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name, std::string type);
-  Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId);
+  virtual Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name, std::string type);
+  virtual Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId);
 
   // Labels and the board order of a group.
   virtual Task<Json> createLabel(std::string chatId, std::string name, std::string color);

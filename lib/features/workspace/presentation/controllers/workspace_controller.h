@@ -500,6 +500,19 @@ class WorkspaceController : public Notifier {
   Task<bool> moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
                                          std::optional<std::vector<std::string>> orderedIds = std::nullopt);
 
+  // Photos of a task, personal and lent tasks, my tasks (_tareas_propias).
+  // The attachment actions answer false after a debug line.
+  Task<bool> agregarFotoATarea(std::string taskId, std::vector<std::uint8_t> bytes, std::string name,
+                               std::string tipo = "foto");
+  Task<bool> quitarAdjuntoDeTarea(std::string taskId, Json adjunto);
+  // In the self chat, assigned to me; failing to get that chat reaches the caller.
+  Task<std::optional<Json>> crearTareaPersonal(NuevaTarea tarea);
+  Task<bool> prestarTareaASuChat(Json task);
+  void devolverTareaPrestada(const std::string& chatId, const std::string& taskId);
+  std::vector<Json> misTareasDeMuestra() const;
+  int hitosActivosMiosEn(const Json& chat) const;
+  bool soyResponsableDe(const Json& task) const;
+
   // Labels and the saved column order of the active chat's board
   // (_etiquetas); each change answers none or the text to show.
   std::vector<Json> activeLabels() const;
@@ -514,24 +527,12 @@ class WorkspaceController : public Notifier {
 
   // The work log (SeguimientoDeTareas): server errors reach the caller.
   Task<EntradaDeHistorial> registrarTrabajo(std::string taskId, std::vector<std::shared_ptr<AdjuntoParaSubir>> adjuntos,
-                                            std::function<void(double)> progreso, std::string texto) {
-    return _seguimiento.registrarTrabajo(std::move(taskId), std::move(adjuntos), std::move(progreso), std::move(texto));
-  }
-  Task<EntradaDeHistorial> editarTrabajo(std::string taskId, std::string entradaId, std::string texto) {
-    return _seguimiento.editarTrabajo(std::move(taskId), std::move(entradaId), std::move(texto));
-  }
-  Task<> borrarTrabajo(std::string taskId, std::string entradaId) {
-    return _seguimiento.borrarTrabajo(std::move(taskId), std::move(entradaId));
-  }
-  Task<PaginaDeHistorial> cargarHistorial(std::string taskId, std::optional<std::int64_t> antes = std::nullopt) {
-    return _seguimiento.cargarHistorial(std::move(taskId), antes);
-  }
-  std::optional<Json> tareaPorId(const std::string& taskId) const {
-    return SeguimientoDeTareas::tareaPorId(_chats, taskId);
-  }
-  bool puedeRegistrarEnTarea(const std::string& taskId) const {
-    return SeguimientoDeTareas::puedeRegistrarEnTarea(_chats, myUserId(), taskId);
-  }
+                                            std::function<void(double)> progreso, std::string texto);
+  Task<EntradaDeHistorial> editarTrabajo(std::string taskId, std::string entradaId, std::string texto);
+  Task<> borrarTrabajo(std::string taskId, std::string entradaId);
+  Task<PaginaDeHistorial> cargarHistorial(std::string taskId, std::optional<std::int64_t> antes = std::nullopt);
+  std::optional<Json> tareaPorId(const std::string& taskId) const;
+  bool puedeRegistrarEnTarea(const std::string& taskId) const;
 
   // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
@@ -691,6 +692,10 @@ class WorkspaceController : public Notifier {
   Task<std::optional<std::string>> _cambioDeTablero(std::function<void(Json& chat)> cambio,
                                                     std::function<Task<Json>()> pedido, std::string textoDeFallo);
   void _aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta);
+  // An attachment request whose answer replaces the task; false after a debug line.
+  Task<bool> _adjuntoEnElServidor(std::string taskId, std::function<Task<Json>()> pedido, std::string queFallo);
+  void _editarAdjuntosLocal(const std::string& taskId, const std::function<void(Json&)>& cambio);
+  Task<Json> _chatPropioParaTareas();
   Task<std::optional<std::string>> _cambiarEtiqueta(std::string labelId, std::string clave, std::string valor,
                                                     std::string textoBase);
 

@@ -1,5 +1,5 @@
-// What the screens read of the active chat's tasks, and the task selected
-// for the detail panel.
+// What the screens read of the active chat's tasks, the task selected for
+// the detail panel, and the work log's forwards.
 
 #include <utility>
 
@@ -95,6 +95,34 @@ void WorkspaceController::_refrescarSeleccionada(const Json& task) {
   if (selectedMilestone && json::optionalText(*selectedMilestone, "id") == json::optionalText(task, "id") &&
       json::find(task, "id"))
     selectedMilestone = task;
+}
+
+Task<EntradaDeHistorial> WorkspaceController::registrarTrabajo(std::string taskId,
+                                                               std::vector<std::shared_ptr<AdjuntoParaSubir>> adjuntos,
+                                                               std::function<void(double)> progreso,
+                                                               std::string texto) {
+  return _seguimiento.registrarTrabajo(std::move(taskId), std::move(adjuntos), std::move(progreso), std::move(texto));
+}
+
+Task<EntradaDeHistorial> WorkspaceController::editarTrabajo(std::string taskId, std::string entradaId,
+                                                            std::string texto) {
+  return _seguimiento.editarTrabajo(std::move(taskId), std::move(entradaId), std::move(texto));
+}
+
+Task<> WorkspaceController::borrarTrabajo(std::string taskId, std::string entradaId) {
+  return _seguimiento.borrarTrabajo(std::move(taskId), std::move(entradaId));
+}
+
+Task<PaginaDeHistorial> WorkspaceController::cargarHistorial(std::string taskId, std::optional<std::int64_t> antes) {
+  return _seguimiento.cargarHistorial(std::move(taskId), antes);
+}
+
+std::optional<Json> WorkspaceController::tareaPorId(const std::string& taskId) const {
+  return SeguimientoDeTareas::tareaPorId(_chats, taskId);
+}
+
+bool WorkspaceController::puedeRegistrarEnTarea(const std::string& taskId) const {
+  return SeguimientoDeTareas::puedeRegistrarEnTarea(_chats, myUserId(), taskId);
 }
 
 }  // namespace zavilo

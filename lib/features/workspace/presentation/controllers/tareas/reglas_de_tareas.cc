@@ -49,6 +49,17 @@ bool llevaTickets(const Json& chat) {
   return !json::flag(chat, "isSelf") && peer && peer->is_string();
 }
 
+bool esResponsable(const Json& task, const std::optional<std::string>& miId, std::string_view miNombre) {
+  const std::vector<std::string> ids = comoTextos(valorO(task, "assigneeIds"));
+  if (!ids.empty() && miId) return std::find(ids.begin(), ids.end(), *miId) != ids.end();
+  const std::string nombre = enMinusculas(trim(miNombre));
+  if (nombre.empty()) return false;
+  for (const std::string& asignado : comoTextos(valorO(task, "assignees"))) {
+    if (enMinusculas(asignado) == nombre) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> comoTextos(const Json& value) {
   std::vector<std::string> textos;
   if (!value.is_array()) return textos;

@@ -24,6 +24,10 @@ int abiertasEn(const Json& chat);
 // direct chats with someone else (a text "peerUserId").
 bool llevaTickets(const Json& chat);
 
+// Whether the task is mine: by "assigneeIds" when it names anyone and my
+// id is known, else by my display name among "assignees" (case ignored).
+bool esResponsable(const Json& task, const std::optional<std::string>& miId, std::string_view miNombre);
+
 // The text elements of a list, trimmed, blanks dropped; nothing else gives
 // an empty list.
 std::vector<std::string> comoTextos(const Json& value);
