@@ -148,10 +148,14 @@ class TaskRoutes {
       (*question)["answerTask"] = Json{{"id", task["id"]}, {"title", text}};
       result["question"] = *question;
       result["task"] = task;
-      (*chat)["milestones"].push_back(task);
-      avisada(*chat, task);
     }
-    avisada(*chat, *question);
+    // Adding the new task may move the question: only copies are used now.
+    const Json respondida = result["question"];
+    if (result.contains("task")) {
+      (*chat)["milestones"].push_back(result["task"]);
+      avisada(*chat, result["task"]);
+    }
+    avisada(*chat, respondida);
     return FakeResponse::ok(result);
   }
 
