@@ -15,8 +15,9 @@
 // _lista_de_chats (order, filters and marks), _lectura (opening and reading),
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
 // (loading a chat's history), _acciones (the steps every action shares, on
-// top of acciones/), and one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero).
+// top of acciones/), one file per neighbouring group of actions
+// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero), and the task
+// actions over the rules and classes of tareas/.
 
 #include <chrono>
 #include <cstdint>
