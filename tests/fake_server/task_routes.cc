@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "fake_server/fake_workspace_server.h"
+#include "fake_server/realtime_events.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
 
@@ -19,7 +20,8 @@ bool isWorkflow(const std::string& estado) {
 class TaskRoutes {
  public:
   // The first task of the product group starts with a short work log.
-  explicit TaskRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), clock_(server.clock()) {
+  explicit TaskRoutes(FakeWorkspaceServer& server)
+      : workspace_(server.workspace()), clock_(server.clock()), events_(server) {
     const std::int64_t now = clock_.nowMs();
     log_["t-101"] = {Json{{"id", "tr-1"},
                           {"kind", "trabajo"},
@@ -73,17 +75,20 @@ class TaskRoutes {
       task["checklist"].push_back(
           Json{{"id", workspace_.newId("st-")}, {"title", subtask}, {"isDone", false}, {"assignee", nullptr}});
     (*chat)["milestones"].push_back(task);
-    return FakeResponse::ok(task);
+    return avisada(*chat, task);
   }
 
   FakeResponse patch(const FakeRequest& request) {
-    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    Json* chat = nullptr;
+    Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
     if (!task) return notFound("esa tarea");
     const Json* state = json::find(request.json, "workflowState");
     if (state && !isWorkflow(json::text(request.json, "workflowState")))
       return FakeResponse::error(422, "Estado inválido");
     for (const auto& [key, value] : request.json.items()) (*task)[key] = value;
-    return FakeResponse::ok(*task);
+    // A resolution closes the task; none reopens it.
+    if (const Json* resolution = json::find(request.json, "resolution")) (*task)["closed"] = !resolution->is_null();
+    return avisada(*chat, *task);
   }
 
   FakeResponse moveToColumn(const FakeRequest& request) {
@@ -95,18 +100,19 @@ class TaskRoutes {
     (*task)["labelId"] = (*label)["id"];
     if (request.json.contains("position")) (*task)["position"] = request.json["position"];
     if (label->contains("estado")) (*task)["workflowState"] = (*label)["estado"];
-    return FakeResponse::ok(*task);
+    return avisada(*chat, *task);
   }
 
   FakeResponse addChecklistItem(const FakeRequest& request) {
-    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    Json* chat = nullptr;
+    Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
     if (!task) return notFound("esa tarea");
     const std::string title = json::text(request.json, "title");
     if (title.empty()) return FakeResponse::error(422, "Falta el título");
     Json item{{"id", workspace_.newId("st-")}, {"title", title}, {"isDone", false}, {"assignee", nullptr}};
     if (request.json.contains("assignee")) item["assignee"] = request.json["assignee"];
     (*task)["checklist"].push_back(std::move(item));
-    return FakeResponse::ok(*task);
+    return avisada(*chat, *task);
   }
 
   FakeResponse setChecklistDone(const FakeRequest& request) {
@@ -117,7 +123,9 @@ class TaskRoutes {
     const Json& list = (*task)["checklist"];
     const auto done = std::count_if(list.begin(), list.end(), [](const Json& i) { return json::flag(i, "isDone"); });
     (*task)["progress"] = list.empty() ? 0 : static_cast<int>(done * 100 / static_cast<long>(list.size()));
-    return FakeResponse::ok(*task);
+    Json* chat = nullptr;
+    milestone(workspace_, json::text(*task, "id"), &chat);
+    return avisada(*chat, *task);
   }
 
   FakeResponse answer(const FakeRequest& request) {
@@ -140,13 +148,20 @@ class TaskRoutes {
       (*question)["answerTask"] = Json{{"id", task["id"]}, {"title", text}};
       result["question"] = *question;
       result["task"] = task;
-      (*chat)["milestones"].push_back(std::move(task));
     }
+    // Adding the new task may move the question: only copies are used now.
+    const Json respondida = result["question"];
+    if (result.contains("task")) {
+      (*chat)["milestones"].push_back(result["task"]);
+      avisada(*chat, result["task"]);
+    }
+    avisada(*chat, respondida);
     return FakeResponse::ok(result);
   }
 
   FakeResponse addAttachment(const FakeRequest& request) {
-    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    Json* chat = nullptr;
+    Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
     if (!task) return notFound("esa tarea");
     const std::string mediaUrl = json::text(request.json, "mediaUrl");
     if (!mediaUrl.starts_with("/media/")) return FakeResponse::error(422, "El archivo no se subió");
@@ -154,11 +169,12 @@ class TaskRoutes {
                                           {"mediaUrl", mediaUrl},
                                           {"name", json::text(request.json, "name")},
                                           {"type", json::text(request.json, "type")}});
-    return FakeResponse::ok(*task);
+    return avisada(*chat, *task);
   }
 
   FakeResponse removeAttachment(const FakeRequest& request) {
-    Json* task = milestone(workspace_, request.params.at("milestoneId"));
+    Json* chat = nullptr;
+    Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
     if (!task) return notFound("esa tarea");
     Json& attachments = (*task)["attachments"];
     const auto before = attachments.size();
@@ -167,7 +183,7 @@ class TaskRoutes {
                        [&](const Json& a) { return json::text(a, "id") == request.params.at("attachmentId"); }),
         attachments.end());
     if (attachments.size() == before) return notFound("ese adjunto");
-    return FakeResponse::ok(*task);
+    return avisada(*chat, *task);
   }
 
   FakeResponse createLabel(const FakeRequest& request) {
@@ -178,6 +194,7 @@ class TaskRoutes {
                {"color", json::text(request.json, "color", "#6E7584")},
                {"position", json::list(*chat, "labels").size()}};
     (*chat)["labels"].push_back(label);
+    events_.actualizarEtiqueta(json::text(*chat, "id"), label);
     return FakeResponse::ok(label);
   }
 
@@ -200,6 +217,7 @@ class TaskRoutes {
     const Json* keys = json::find(request.json, "columnKeys");
     if (!keys || !keys->is_array()) return FakeResponse::error(422, "Falta el orden");
     (*chat)["boardColumnOrder"] = *keys;
+    events_.reordenarTablero(json::text(*chat, "id"), json::textList(request.json, "columnKeys"));
     return FakeResponse::ok();
   }
 
@@ -260,7 +278,7 @@ class TaskRoutes {
     const std::string id = request.params.at("milestoneId");
     if (!milestone(workspace_, id)) return notFound("esa tarea");
     const FakeUser* by = workspace_.user(request.userId);
-    Json entrada{{"id", workspace_.newId("tr-")},
+    Json entrada{{"id", workspace_.newId("tr-n")},  // never one of the seeded "tr-<n>"
                  {"kind", "trabajo"},
                  {"text", json::text(request.json, "text")},
                  {"userId", request.userId},
@@ -359,8 +377,17 @@ class TaskRoutes {
     return nullptr;
   }
 
+  // The task as answered, sent first to the chat's members as the server
+  // does ("milestone.updated").
+  FakeResponse avisada(const Json& chat, const Json& task) {
+    Json copia = task;
+    events_.actualizarTarea(json::text(chat, "id"), copia);
+    return FakeResponse::ok(copia);
+  }
+
   FakeWorkspace& workspace_;
   Clock& clock_;
+  FakeEvents events_;
   std::map<std::string, std::vector<Json>> log_;  // work log per task, oldest first
 };
 

@@ -111,7 +111,7 @@ TEST_P(SubidaDeStickerTest, MakesTheStickerUploadsItAndAddsItToTheCollection) {
     return;
   }
   EXPECT_EQ(fabrica_->recortes[0]->left, 0.1);
-  EXPECT_EQ(repo_->llamadas[0]->args, (std::vector<std::string>{"GIF", caso.nombreDeArchivo}));
+  EXPECT_EQ(repo_->llamadas[0]->args, (std::vector<std::string>{caso.nombreDeArchivo, "3", "GIF"}));
   EXPECT_EQ(repo_->llamadas[1]->args, (std::vector<std::string>{"/s/nuevo", "-"}));
   EXPECT_EQ(repo_->cuantas("stickers"), 1);
 }

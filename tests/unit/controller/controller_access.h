@@ -34,6 +34,7 @@ struct WorkspaceControllerTestAccess {
   static std::optional<std::string>& perfilId(C& c) { return c._perfilId; }
   static std::optional<std::string>& miIdDeDisponibilidad(C& c) { return c._miIdDeDisponibilidad; }
   static bool hayDatosFrescos(C& c) { return c._hayDatosFrescos; }
+  static void conDatosFrescos(C& c, bool frescos) { c._hayDatosFrescos = frescos; }
   static bool viendo(C& c, const std::string& chatId) { return c._isViewingChat(chatId); }
   static void chatElegido(C& c) { c._chatElegido = true; }
 

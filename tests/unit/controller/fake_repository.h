@@ -164,10 +164,6 @@ class FakeRepository : public WorkspaceRepository {
   Task<std::string> uploadFileRelative(std::string path, std::string fileName, OpcionesDeSubida) override {
     return comoTexto(pedir("uploadFileRelative", path, fileName));
   }
-  Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName, ProgresoDeSubida,
-                                        std::optional<CorteDeSubida>) override {
-    return comoTexto(pedir("uploadBytesRelative", std::string(bytes.begin(), bytes.end()), fileName));
-  }
   Task<std::string> uploadFile(std::string path, std::string fileName) override {
     return comoTexto(pedir("uploadFile", path, fileName));
   }
@@ -199,6 +195,63 @@ class FakeRepository : public WorkspaceRepository {
     return sinValor(pedir("addSticker", mediaUrl, favorito ? texto(*favorito) : "-"));
   }
   Task<> removeSticker(std::string mediaUrl) override { return sinValor(pedir("removeSticker", mediaUrl)); }
+  // The task actions; a new task is recorded as its request body.
+  Task<Json> createMilestone(std::string chatId, NuevoHito hito) override {
+    return pedir("createMilestone", chatId, json::dump(hito.cuerpo()));
+  }
+  Task<Json> patchMilestone(std::string milestoneId, Json changes) override {
+    return pedir("patchMilestone", milestoneId, json::dump(changes));
+  }
+  Task<Json> moverTareaAColumna(std::string milestoneId, std::string columnaId, std::optional<int> position) override {
+    return pedir("moverTareaAColumna", milestoneId, columnaId, position ? std::to_string(*position) : "-");
+  }
+  Task<Json> addChecklistItem(std::string milestoneId, std::string title, std::optional<std::string> assignee) override {
+    return pedir("addChecklistItem", milestoneId, title, assignee.value_or("-"));
+  }
+  Task<Json> setChecklistDone(std::string itemId, bool isDone) override {
+    return pedir("setChecklistDone", itemId, texto(isDone));
+  }
+  Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask) override {
+    return pedir("answerQuestion", milestoneId, text, texto(createTask));
+  }
+  Task<Json> crearColumnaDeTablero(std::string chatId, std::string nombre, TaskWorkflow estado) override {
+    return pedir("crearColumnaDeTablero", chatId, nombre, std::string(wireCode(estado)));
+  }
+  Task<Json> cambiarColumnaDeTablero(std::string columnaId, std::optional<std::string> nombre,
+                                     std::optional<TaskWorkflow> estado) override {
+    return pedir("cambiarColumnaDeTablero", columnaId, nombre.value_or("-"),
+                 estado ? std::string(wireCode(*estado)) : "-");
+  }
+  Task<Json> borrarColumnaDeTablero(std::string columnaId, std::optional<std::string> destino) override {
+    return pedir("borrarColumnaDeTablero", columnaId, destino.value_or("-"));
+  }
+  Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids) override {
+    return pedir("ordenarColumnasDeTablero", chatId, std::string(wireCode(estado)), json::dump(ids));
+  }
+  Task<Json> createLabel(std::string chatId, std::string name, std::string color) override {
+    return pedir("createLabel", chatId, name, color);
+  }
+  Task<Json> patchLabel(std::string labelId, Json changes) override {
+    return pedir("patchLabel", labelId, json::dump(changes));
+  }
+  Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name,
+                                    std::string type) override {
+    return pedir("addMilestoneAttachment", milestoneId, mediaUrl, name, type);
+  }
+  Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId) override {
+    return pedir("removeMilestoneAttachment", milestoneId, attachmentId);
+  }
+  // Answers "/media/<file name>" unless the test orders otherwise.
+  Task<std::string> uploadBytesRelative(std::vector<std::uint8_t> bytes, std::string fileName, ProgresoDeSubida,
+                                        std::optional<CorteDeSubida>) override {
+    return comoRuta(
+        pedir("uploadBytesRelative", fileName, std::to_string(bytes.size()), std::string(bytes.begin(), bytes.end())),
+        fileName);
+  }
+  Task<> deleteLabel(std::string labelId) override { return sinValor(pedir("deleteLabel", labelId)); }
+  Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys) override {
+    return sinValor(pedir("setBoardColumnOrder", chatId, json::dump(columnKeys)));
+  }
 
  private:
   static Task<std::optional<Json>> comoMapa(Task<Json> llamada) {
@@ -224,6 +277,10 @@ class FakeRepository : public WorkspaceRepository {
   static Task<std::string> comoTexto(Task<Json> llamada) {
     Json valor = co_await llamada;
     co_return valor.is_string() ? valor.get<std::string>() : std::string();
+  }
+  static Task<std::string> comoRuta(Task<Json> llamada, std::string fileName) {
+    Json valor = co_await llamada;
+    co_return valor.is_string() ? valor.get<std::string>() : "/media/" + fileName;
   }
 
   // Not a coroutine: the argument list is built before any wait.

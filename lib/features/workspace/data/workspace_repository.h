@@ -67,6 +67,9 @@ struct NuevoHito {
   std::optional<std::string> dueDate{};  // always sent, null allowed
   std::vector<std::string> assignees{};
   std::vector<std::string> subtasks{};  // titles
+
+  // The create request's body, in this order.
+  Json cuerpo() const;
 };
 
 // One page of a task's work log, newest first.
@@ -164,36 +167,36 @@ class WorkspaceRepository {
   virtual Task<std::string> uploadFile(std::string path, std::string fileName);
 
   // Tasks.
-  Task<Json> createMilestone(std::string chatId, NuevoHito hito);
-  Task<Json> patchMilestone(std::string milestoneId, Json changes);
+  virtual Task<Json> createMilestone(std::string chatId, NuevoHito hito);
+  virtual Task<Json> patchMilestone(std::string milestoneId, Json changes);
   // "columnaId"; "position" only when given. An empty map for an answer that
   // is not a map.
-  Task<Json> moverTareaAColumna(std::string milestoneId, std::string columnaId,
+  virtual Task<Json> moverTareaAColumna(std::string milestoneId, std::string columnaId,
                                 std::optional<int> position = std::nullopt);
-  Task<Json> addChecklistItem(std::string milestoneId, std::string title,
+  virtual Task<Json> addChecklistItem(std::string milestoneId, std::string title,
                               std::optional<std::string> assignee = std::nullopt);
-  Task<Json> setChecklistDone(std::string itemId, bool isDone);
+  virtual Task<Json> setChecklistDone(std::string itemId, bool isDone);
   // "question": the answered question's task map; "task": the task made from
   // the answer, when one was made.
-  Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask);
+  virtual Task<Json> answerQuestion(std::string milestoneId, std::string text, bool createTask);
   // `type` is the attachment's kind ("foto" for a photo).
-  Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name, std::string type);
-  Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId);
+  virtual Task<Json> addMilestoneAttachment(std::string milestoneId, std::string mediaUrl, std::string name, std::string type);
+  virtual Task<Json> removeMilestoneAttachment(std::string milestoneId, std::string attachmentId);
 
   // Labels and the board order of a group.
-  Task<Json> createLabel(std::string chatId, std::string name, std::string color);
-  Task<Json> patchLabel(std::string labelId, Json changes);
-  Task<> deleteLabel(std::string labelId);
-  Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys);
+  virtual Task<Json> createLabel(std::string chatId, std::string name, std::string color);
+  virtual Task<Json> patchLabel(std::string labelId, Json changes);
+  virtual Task<> deleteLabel(std::string labelId);
+  virtual Task<> setBoardColumnOrder(std::string chatId, std::vector<std::string> columnKeys);
 
   // Columns of a group's board by state; each answers the server's map, or
   // an empty one for any other answer.
-  Task<Json> crearColumnaDeTablero(std::string chatId, std::string nombre, TaskWorkflow estado);
-  Task<Json> cambiarColumnaDeTablero(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
+  virtual Task<Json> crearColumnaDeTablero(std::string chatId, std::string nombre, TaskWorkflow estado);
+  virtual Task<Json> cambiarColumnaDeTablero(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
                                      std::optional<TaskWorkflow> estado = std::nullopt);
   // `destino` takes over the deleted column's tasks.
-  Task<Json> borrarColumnaDeTablero(std::string columnaId, std::optional<std::string> destino = std::nullopt);
-  Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids);
+  virtual Task<Json> borrarColumnaDeTablero(std::string columnaId, std::optional<std::string> destino = std::nullopt);
+  virtual Task<Json> ordenarColumnasDeTablero(std::string chatId, TaskWorkflow estado, std::vector<std::string> ids);
 
   // Work log. `adjuntos` are maps of "mediaUrl", "name", "type" and "size".
   // Both answer the "entrada" map, or an empty one.

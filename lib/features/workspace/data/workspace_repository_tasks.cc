@@ -23,18 +23,22 @@ Task<Json> expectEntrada(Task<Json> request) {
 
 // Tasks.
 
-Task<Json> WorkspaceRepository::createMilestone(std::string chatId, NuevoHito hito) {
-  Json body = hito.ticket.camposAlCrear();
+Json NuevoHito::cuerpo() const {
+  Json body = ticket.camposAlCrear();
   if (!body.is_object()) body = Json::object();
-  body["title"] = hito.title;
-  if (hito.fromMessageId) body["fromMessageId"] = *hito.fromMessageId;
-  if (hito.copyFromMessageId) body["copyFromMessageId"] = *hito.copyFromMessageId;
-  if (hito.notes) body["notes"] = *hito.notes;
-  if (hito.copyPhoto) body["copyPhoto"] = *hito.copyPhoto;
-  body["dueDate"] = hito.dueDate ? Json(*hito.dueDate) : Json();
-  if (!hito.assignees.empty()) body["assignees"] = hito.assignees;
-  if (!hito.subtasks.empty()) body["subtasks"] = hito.subtasks;
-  co_return co_await expectMap(api_.post(restPath("/api/chats/{}/milestones", chatId), std::move(body)));
+  body["title"] = title;
+  if (fromMessageId) body["fromMessageId"] = *fromMessageId;
+  if (copyFromMessageId) body["copyFromMessageId"] = *copyFromMessageId;
+  if (notes) body["notes"] = *notes;
+  if (copyPhoto) body["copyPhoto"] = *copyPhoto;
+  body["dueDate"] = dueDate ? Json(*dueDate) : Json();
+  if (!assignees.empty()) body["assignees"] = assignees;
+  if (!subtasks.empty()) body["subtasks"] = subtasks;
+  return body;
+}
+
+Task<Json> WorkspaceRepository::createMilestone(std::string chatId, NuevoHito hito) {
+  co_return co_await expectMap(api_.post(restPath("/api/chats/{}/milestones", chatId), hito.cuerpo()));
 }
 
 Task<Json> WorkspaceRepository::patchMilestone(std::string milestoneId, Json changes) {

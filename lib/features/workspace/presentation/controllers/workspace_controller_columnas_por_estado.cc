@@ -1,0 +1,298 @@
+// The columns of a group's board by state: create, rename, pass to another
+// state (with its undo), reorder, delete, and moving a task to a column.
+// Every change but creation is optimistic: a snapshot of the chat's board
+// and tasks, the local change, one notification, the request; the server's
+// board replaces the local one, and a failure brings the snapshot back.
+
+#include <algorithm>
+#include <utility>
+
+#include "core/runtime/debug_log.h"
+#include "core/utils/utf16.h"
+#include "features/workspace/data/workspace_repository.h"
+#include "features/workspace/presentation/controllers/fallos_de_accion.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+namespace {
+
+using Columnas = ColumnasPorEstadoDelGrupo;
+
+std::string unidos(const std::vector<std::string>& ids) {
+  std::string texto;
+  for (const std::string& id : ids) texto += (texto.empty() ? "" : "|") + id;
+  return texto;
+}
+
+// The board with one column taken out of its state, and its copy appended
+// to `estado` when given.
+TableroPorEstado sinColumna(const TableroPorEstado& tablero, const std::string& columnaId,
+                            std::optional<TaskWorkflow> estado = std::nullopt) {
+  return tablero.con([&](ColumnasPorEstado& porEstado) {
+    std::optional<ColumnaDeEstado> quitada;
+    for (auto& [deEstado, columnas] : porEstado) {
+      auto it = std::find_if(columnas.begin(), columnas.end(),
+                             [&](const ColumnaDeEstado& c) { return c.id == columnaId; });
+      if (it == columnas.end()) continue;
+      quitada = *it;
+      columnas.erase(it);
+    }
+    if (quitada && estado) porEstado[*estado].push_back(quitada->copyWith(std::nullopt, *estado));
+  });
+}
+
+}  // namespace
+
+TableroPorEstado WorkspaceController::tableroDelChat(const Json* chat) const {
+  return Columnas::tableroDe(chat ? *chat : activeChat());
+}
+
+ColumnaDeEstado WorkspaceController::columnaDeTareaEnGrupo(const Json& task,
+                                                           const std::optional<TableroPorEstado>& tablero) const {
+  return Columnas::columnaDeTarea(task, tablero ? *tablero : tableroDelChat());
+}
+
+std::vector<Json> WorkspaceController::tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const {
+  return Columnas::tareasDeColumna(activeChat(), columna.id, tableroDelChat());
+}
+
+Task<std::optional<std::string>> WorkspaceController::_cambioDeTablero(std::function<void(Json& chat)> cambio,
+                                                                       std::function<Task<Json>()> pedido,
+                                                                       std::string textoDeFallo) {
+  Json* chat = _chatActivo();
+  if (!chat) co_return std::nullopt;
+  const std::string chatId = json::text(*chat, "id");
+  const Columnas::Foto foto = Columnas::fotoDe(*chat);
+  cambio(*chat);
+  notifyListeners();
+  PedidoDeAccion<Json> accion;
+  accion.pedir = std::move(pedido);
+  accion.alConfirmar = [this, chatId](Json respuesta) { _aplicarRespuestaDeTablero(chatId, respuesta); };
+  accion.deshacer = [this, chatId, foto] {
+    if (Json* delChat = _chatPorId(chatId)) Columnas::volverALaFoto(*delChat, foto);
+  };
+  accion.siFalla("[tablero] ", textoDeFallo, textoDeFallo);
+  co_return co_await _acciones.confirmar(std::move(accion));
+}
+
+void WorkspaceController::_aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta) {
+  const Json* tablero = json::find(respuesta, "tablero");
+  const Json& board = tablero && tablero->is_object() ? *tablero : respuesta;
+  const Json* estados = json::find(board, "estados");
+  Json* chat = _chatPorId(chatId);
+  if (!chat || !estados || !estados->is_array()) return;
+  if (std::optional<TableroPorEstado> leido = TableroPorEstado::fromJson(*estados)) _aplicarTableroAlChat(*chat, *leido);
+}
+
+Task<std::pair<std::optional<std::string>, std::optional<std::string>>> WorkspaceController::crearColumnaPorEstado(
+    std::string nombre, TaskWorkflow estado) {
+  const TableroPorEstado tablero = tableroDelChat();
+  if (std::optional<std::string> rechazo = Columnas::rechazoDeNombre(tablero, nombre))
+    co_return std::pair{rechazo, std::optional<std::string>()};
+  Json* chat = _chatActivo();
+  if (!chat) co_return std::pair{std::optional<std::string>("Esa columna ya no está"), std::optional<std::string>()};
+  const std::string chatId = json::text(*chat, "id");
+  const std::string limpio(trim(nombre));
+  if (!conectado()) {
+    ColumnaDeEstado nueva;
+    nueva.id = "col_" + std::to_string(_microsegundos());
+    nueva.nombre = limpio;
+    nueva.estado = estado;
+    _aplicarTableroAlChat(*chat, tablero.con([&](ColumnasPorEstado& p) { p[estado].push_back(nueva); }));
+    co_return std::pair{std::optional<std::string>(), std::optional<std::string>(nueva.id)};
+  }
+  AliveToken vivo = _alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = repository;
+  std::exception_ptr fallo;
+  Json respuesta;
+  try {
+    respuesta = co_await repo->crearColumnaDeTablero(chatId, limpio, estado);
+  } catch (...) {
+    fallo = std::current_exception();
+  }
+  if (fallo)
+    co_return std::pair{std::optional<std::string>(redactarFallo(fallo, "No se pudo crear la columna", Redaccion::conReintento)),
+                        std::optional<std::string>()};
+  if (vivo) _aplicarRespuestaDeTablero(chatId, respuesta);
+  const Json& columna = json::map(respuesta, "columna");
+  co_return std::pair{std::optional<std::string>(), json::optionalText(columna, "id")};
+}
+
+Task<std::optional<std::string>> WorkspaceController::renombrarColumnaPorEstado(std::string columnaId,
+                                                                                std::string nombre) {
+  const TableroPorEstado tablero = tableroDelChat();
+  if (trim(nombre).empty()) co_return "Poné un nombre";
+  const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
+  if (!columna) co_return "Esa columna ya no está";
+  if (columna->base) co_return "La columna de base de un estado no se renombra";
+  if (std::optional<std::string> rechazo = Columnas::rechazoDeNombre(tablero, nombre, columnaId)) co_return rechazo;
+  const std::string limpio(trim(nombre));
+  std::shared_ptr<WorkspaceRepository> repo = repository;
+  co_return co_await _cambioDeTablero(
+      [this, tablero, columnaId, limpio](Json& chat) {
+        _aplicarTableroAlChat(chat,
+                              tablero.con([&](ColumnasPorEstado& porEstado) {
+                                for (auto& [estado, columnas] : porEstado) {
+                                  for (ColumnaDeEstado& c : columnas) {
+                                    if (c.id == columnaId) c.nombre = limpio;
+                                  }
+                                }
+                              }),
+                              false);
+      },
+      [repo, columnaId, limpio] { return repo->cambiarColumnaDeTablero(columnaId, limpio); },
+      "No se pudo renombrar la columna");
+}
+
+Task<PasoDeColumna> WorkspaceController::pasarColumnaAEstado(std::string columnaId, TaskWorkflow estado) {
+  const TableroPorEstado tablero = tableroDelChat();
+  const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
+  PasoDeColumna paso{columnaId, columna ? columna->estado : estado, {}, std::nullopt};
+  paso.ordenAnterior = Columnas::idsDe(tablero, paso.estadoAnterior);
+  if (!columna) {
+    paso.error = "Esa columna ya no está";
+  } else if (columna->base) {
+    paso.error = "La columna de base de un estado no se pasa a otro";
+  }
+  if (paso.error || columna->estado == estado) co_return paso;
+  const std::vector<std::string> ids = Columnas::abiertasEnColumna(activeChat(), columnaId, tablero);
+  std::shared_ptr<WorkspaceRepository> repo = repository;
+  paso.error = co_await _cambioDeTablero(
+      [this, tablero, columnaId, estado, ids](Json& chat) {
+        _aplicarTableroAlChat(chat, sinColumna(tablero, columnaId, estado), false);
+        Columnas::ponerTareas(chat, ids, estado, columnaId);
+      },
+      [repo, columnaId, estado] { return repo->cambiarColumnaDeTablero(columnaId, std::nullopt, estado); },
+      "No se pudo pasar la columna a " + std::string(nombre(estado)));
+  co_return paso;
+}
+
+Task<std::optional<std::string>> WorkspaceController::deshacerPasoDeColumna(PasoDeColumna paso) {
+  PasoDeColumna vuelta = co_await pasarColumnaAEstado(paso.columnaId, paso.estadoAnterior);
+  if (vuelta.error) co_return vuelta.error;
+  co_return co_await ordenarColumnasDeEstado(paso.estadoAnterior, paso.ordenAnterior);
+}
+
+Task<std::optional<std::string>> WorkspaceController::ordenarColumnasDeEstado(TaskWorkflow estado,
+                                                                              std::vector<std::string> ids) {
+  const TableroPorEstado tablero = tableroDelChat();
+  const std::vector<std::string> orden = Columnas::nuevoOrden(tablero, estado, ids);
+  if (unidos(orden) == unidos(Columnas::idsDe(tablero, estado))) co_return std::nullopt;
+  const std::string chatId = json::text(activeChat(), "id");
+  std::shared_ptr<WorkspaceRepository> repo = repository;
+  co_return co_await _cambioDeTablero(
+      [this, tablero, estado, orden](Json& chat) {
+        _aplicarTableroAlChat(chat,
+                              tablero.con([&](ColumnasPorEstado& porEstado) {
+                                std::vector<ColumnaDeEstado> nuevas;
+                                for (const std::string& id : orden) nuevas.push_back(*tablero.columna(id));
+                                porEstado[estado] = std::move(nuevas);
+                              }),
+                              false);
+      },
+      [repo, chatId, estado, orden] { return repo->ordenarColumnasDeTablero(chatId, estado, orden); },
+      "No se guardó el orden de las columnas");
+}
+
+Task<std::optional<std::string>> WorkspaceController::moverColumnaEnSuEstado(std::string columnaId, int paso) {
+  const TableroPorEstado tablero = tableroDelChat();
+  const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
+  if (!columna) co_return std::nullopt;
+  std::vector<std::string> ids = Columnas::idsDe(tablero, columna->estado);
+  const auto indice = std::find(ids.begin(), ids.end(), columnaId) - ids.begin();
+  const auto destino = indice + paso;
+  if (destino < 0 || destino >= static_cast<std::ptrdiff_t>(ids.size())) co_return std::nullopt;
+  ids.erase(ids.begin() + indice);
+  ids.insert(ids.begin() + destino, columnaId);
+  co_return co_await ordenarColumnasDeEstado(columna->estado, std::move(ids));
+}
+
+Task<std::optional<std::string>> WorkspaceController::borrarColumnaPorEstado(std::string columnaId,
+                                                                             std::optional<std::string> destino) {
+  const TableroPorEstado tablero = tableroDelChat();
+  const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
+  if (!columna) co_return std::nullopt;
+  if (columna->base) co_return "La columna de base de un estado no se borra";
+  if (destino == columnaId) co_return "Elegí otra columna para sus tareas";
+  std::optional<ColumnaDeEstado> llegada = destino ? tablero.columna(*destino) : std::nullopt;
+  if (!llegada) {
+    for (const ColumnaDeEstado& otra : tablero.de(columna->estado)) {
+      if (otra.id != columnaId) {
+        llegada = otra;
+        break;
+      }
+    }
+  }
+  const std::vector<std::string> ids = Columnas::abiertasEnColumna(activeChat(), columnaId, tablero);
+  const std::optional<std::string> alServidor = destino ? std::optional<std::string>(llegada->id) : std::nullopt;
+  std::shared_ptr<WorkspaceRepository> repo = repository;
+  co_return co_await _cambioDeTablero(
+      [this, tablero, columnaId, ids, llegada](Json& chat) {
+        _aplicarTableroAlChat(chat, sinColumna(tablero, columnaId), false);
+        Columnas::ponerTareas(chat, ids, llegada->estado,
+                              llegada->base ? std::nullopt : std::optional<std::string>(llegada->id));
+      },
+      [repo, columnaId, alServidor] { return repo->borrarColumnaDeTablero(columnaId, alServidor); },
+      "No se pudo borrar la columna");
+}
+
+Task<bool> WorkspaceController::moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
+                                                            std::optional<std::vector<std::string>> orderedIds) {
+  Json* chat = _chatActivo();
+  if (!chat) co_return false;
+  const std::string chatId = json::text(*chat, "id");
+  const Json* task = nullptr;
+  for (const Json& presente : json::list(*chat, "milestones")) {
+    if (json::optionalText(presente, "id") == taskId) task = &presente;
+  }
+  if (!task) co_return false;
+  const bool cambiaDeColumna = Columnas::columnaDeTarea(*task, tableroDelChat(chat)).id != destino.id;
+  const Columnas::Foto foto = Columnas::fotoDe(*chat);
+  Columnas::ponerTareas(*chat, {taskId}, destino.estado,
+                        destino.base ? std::nullopt : std::optional<std::string>(destino.id));
+  if (orderedIds) Columnas::ponerPosiciones(*chat, *orderedIds);
+  const auto refrescar = [this](const Json& delChat, const std::string& id) {
+    for (const Json& puesta : json::list(delChat, "milestones")) {
+      if (json::optionalText(puesta, "id") == id) _refrescarSeleccionada(puesta);
+    }
+  };
+  refrescar(*chat, taskId);
+  notifyListeners();
+  if (!conectado()) co_return true;
+
+  AliveToken vivo = _alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = repository;
+  if (cambiaDeColumna) {
+    std::optional<int> posicion;
+    if (orderedIds) {
+      auto it = std::find(orderedIds->begin(), orderedIds->end(), taskId);
+      if (it != orderedIds->end()) posicion = static_cast<int>(it - orderedIds->begin());
+    }
+    try {
+      co_await repo->moverTareaAColumna(taskId, destino.id, posicion);
+    } catch (...) {
+      debugLog("[tablero] ", "no se pudo mover " + taskId + " a " + destino.id + ": " +
+                                 textoDelError(std::current_exception()));
+      if (!vivo) co_return false;
+      if (Json* delChat = _chatPorId(chatId)) {
+        Columnas::volverALaFoto(*delChat, foto);
+        refrescar(*delChat, taskId);
+      }
+      notifyListeners();
+      co_return false;
+    }
+  }
+  if (orderedIds) {
+    // Ranks are best effort: the first refusal ends them and the move stands.
+    try {
+      for (std::size_t i = 0; i < orderedIds->size(); ++i) {
+        if (cambiaDeColumna && (*orderedIds)[i] == taskId) continue;
+        co_await repo->patchMilestone((*orderedIds)[i], Json{{"position", static_cast<std::int64_t>(i)}});
+      }
+    } catch (...) {
+    }
+  }
+  co_return true;
+}
+
+}  // namespace zavilo

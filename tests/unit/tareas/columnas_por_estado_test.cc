@@ -1,0 +1,201 @@
+// The columns of a group's board by state: the board read from the chat,
+// the order of a column's tasks, the column operations and moving a task,
+// against the repository whose answers the test orders.
+
+#include <gtest/gtest.h>
+
+#include "unit/tareas/tareas_fixture.h"
+
+namespace zavilo::testing {
+namespace {
+
+using Columnas = ColumnasPorEstadoDelGrupo;
+
+class ColumnasPorEstado : public TareasFixture {
+ protected:
+  // Active: L1 "Diseño", base, L2 "En revisión"; pending: base, P1 "Ideas".
+  void armarTablero(bool conectado = true) {
+    armar(conectado);
+    controller_->usaColumnasPorEstado = true;
+    Json& g = chat("g");
+    g["labels"] = Json::array({{{"id", "L1"}, {"name", "Diseño"}, {"estado", "active"}, {"position", 0}},
+                               {{"id", "L2"}, {"name", "En revisión"}, {"estado", "active"}, {"position", 1}},
+                               {{"id", "P1"}, {"name", "Ideas"}, {"estado", "pending"}, {"position", 2}}});
+    g["boardColumnOrder"] = Json::array(
+        {"status:pending", "label:P1", "label:L1", "status:active", "label:L2", "status:completed"});
+    g["milestones"] = Json::array({con(tarea("a", "A", "active"), "labelId", "L2"),
+                                   con(con(tarea("b", "B", "active"), "labelId", "L2"), "status", "critical"),
+                                   con(con(tarea("c", "C", "active"), "labelId", "L2"), "position", 0),
+                                   con(con(tarea("d", "D", "active"), "labelId", "L2"), "closed", true),
+                                   con(tarea("e", "E", "active"), "labelId", "P1")});
+  }
+
+  std::vector<std::string> ids(TaskWorkflow estado) { return Columnas::idsDe(controller_->tableroPorEstado(), estado); }
+
+  std::vector<std::string> tareasDe(const std::string& columnaId) {
+    std::vector<std::string> out;
+    for (const Json& task : controller_->tareasDeColumnaPorEstado(*controller_->tableroPorEstado().columna(columnaId)))
+      out.push_back(task["id"]);
+    return out;
+  }
+
+  Texto hacer(Task<Texto> task) { return terminar(std::move(task))->value.value_or("<sin terminar>"); }
+};
+
+TEST_F(ColumnasPorEstado, ElTableroYElOrdenDeUnaColumna) {
+  armarTablero();
+  EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
+  EXPECT_EQ(tareasDe("L2"), (std::vector<std::string>{"b", "c", "a"}));
+  // A column of another state does not hold the task: it stands in its base.
+  EXPECT_EQ(controller_->columnaDeTareaEnGrupo(tareaDe("g", "e")).id, "base:active");
+  chat("g")["visita"] = true;
+  EXPECT_FALSE(controller_->puedoArmarColumnas());
+}
+
+struct CasoDeNombre {
+  const char* nombre;
+  const char* pedido;
+  std::optional<std::string> error;
+};
+
+class NombreDeColumna : public ColumnasPorEstado, public ::testing::WithParamInterface<CasoDeNombre> {};
+
+TEST_P(NombreDeColumna, AlCrear) {
+  armarTablero();
+  repo_->responderSiempre("crearColumnaDeTablero", {{"columna", {{"id", "N1"}}}});
+  auto hecho = terminar(controller_->crearColumnaPorEstado(GetParam().pedido, TaskWorkflow::completed));
+  EXPECT_EQ(hecho->value->first, GetParam().error);
+  EXPECT_EQ(repo_->cuantas("crearColumnaDeTablero"), GetParam().error ? 0 : 1);
+  if (!GetParam().error) EXPECT_EQ(hecho->value->second, "N1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nombres, NombreDeColumna,
+    ::testing::Values(CasoDeNombre{"enBlanco", "   ", "Poné un nombre"},
+                      CasoDeNombre{"mayusculasYAcentos", "  en   REVISION ", "Ya hay una columna con ese nombre"},
+                      CasoDeNombre{"baseDeOtroEstado", "pendiente", "Ya hay una columna con ese nombre"},
+                      CasoDeNombre{"nuevo", "Entregado", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(ColumnasPorEstado, RenombrarASuMismoNombreConOtrasMayusculas) {
+  armarTablero();
+  EXPECT_FALSE(hacer(controller_->renombrarColumnaPorEstado("L2", "EN REVISIÓN")));
+  EXPECT_EQ(argumentos("cambiarColumnaDeTablero"), std::vector<std::string>{"L2 EN REVISIÓN -"});
+  EXPECT_EQ(controller_->tableroPorEstado().columna("L2")->nombre, "EN REVISIÓN");
+  EXPECT_EQ(hacer(controller_->renombrarColumnaPorEstado("base:active", "X")),
+            "La columna de base de un estado no se renombra");
+  EXPECT_EQ(hacer(controller_->renombrarColumnaPorEstado("zz", "X")), "Esa columna ya no está");
+}
+
+TEST_F(ColumnasPorEstado, PasarMueveLasAbiertasYDeshacerVuelveAlLugar) {
+  armarTablero();
+  auto paso = terminar(controller_->pasarColumnaAEstado("L1", TaskWorkflow::active));
+  EXPECT_FALSE(paso->value->error);
+  EXPECT_TRUE(repo_->llamadas.empty());
+
+  PasoDeColumna hecho = *terminar(controller_->pasarColumnaAEstado("L2", TaskWorkflow::completed))->value;
+  EXPECT_FALSE(hecho.error);
+  EXPECT_EQ(argumentos("cambiarColumnaDeTablero"), std::vector<std::string>{"L2 - completed"});
+  EXPECT_EQ(tareaDe("g", "a")["status"], "completed");
+  EXPECT_EQ(tareaDe("g", "b")["status"], "completed");
+  EXPECT_EQ(tareaDe("g", "d")["status"], "active");
+  EXPECT_EQ(tareaDe("g", "d")["labelId"], "L2");
+  EXPECT_EQ(ids(TaskWorkflow::completed), (std::vector<std::string>{"base:completed", "L2"}));
+
+  EXPECT_FALSE(hacer(controller_->deshacerPasoDeColumna(hecho)));
+  EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
+  EXPECT_EQ(argumentos("ordenarColumnasDeTablero").size(), 0u);  // appended at the end is its old place
+  EXPECT_EQ(tareaDe("g", "b")["status"], "active");
+}
+
+TEST_F(ColumnasPorEstado, DeshacerDevuelveElIndiceAnterior) {
+  armarTablero();
+  PasoDeColumna hecho = *terminar(controller_->pasarColumnaAEstado("L1", TaskWorkflow::pending))->value;
+  EXPECT_FALSE(hacer(controller_->deshacerPasoDeColumna(hecho)));
+  EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
+  EXPECT_EQ(argumentos("ordenarColumnasDeTablero"),
+            std::vector<std::string>{R"(g active ["L1","base:active","L2"])"});
+}
+
+TEST_F(ColumnasPorEstado, OrdenIgualNoMandaNada) {
+  armarTablero();
+  EXPECT_FALSE(hacer(controller_->ordenarColumnasDeEstado(TaskWorkflow::active, {"L1", "zz"})));
+  EXPECT_FALSE(hacer(controller_->moverColumnaEnSuEstado("L1", -1)));
+  EXPECT_TRUE(repo_->llamadas.empty());
+  EXPECT_FALSE(hacer(controller_->moverColumnaEnSuEstado("L1", 2)));
+  EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"base:active", "L2", "L1"}));
+}
+
+TEST_F(ColumnasPorEstado, BorrarSinDestinoNoLoManda) {
+  armarTablero();
+  EXPECT_FALSE(hacer(controller_->borrarColumnaPorEstado("L2")));
+  EXPECT_EQ(argumentos("borrarColumnaDeTablero"), std::vector<std::string>{"L2 -"});
+  EXPECT_EQ(tareaDe("g", "a")["labelId"], "L1");
+  EXPECT_EQ(hacer(controller_->borrarColumnaPorEstado("L1", "L1")), "Elegí otra columna para sus tareas");
+  EXPECT_EQ(hacer(controller_->borrarColumnaPorEstado("base:active")), "La columna de base de un estado no se borra");
+  EXPECT_FALSE(hacer(controller_->borrarColumnaPorEstado("L1", "base:active")));
+  EXPECT_EQ(argumentos("borrarColumnaDeTablero")[1], "L1 base:active");
+  EXPECT_TRUE(tareaDe("g", "a")["labelId"].is_null());
+}
+
+TEST_F(ColumnasPorEstado, FalloDevuelveLaFotoYDaElTexto) {
+  armarTablero();
+  const Json antes = chat("g");
+  repo_->fallarSiempre("borrarColumnaDeTablero", 0, "");
+  EXPECT_EQ(hacer(controller_->borrarColumnaPorEstado("L2")),
+            "No se pudo borrar la columna. Revisá la conexión y probá de nuevo.");
+  EXPECT_EQ(chat("g"), antes);
+  EXPECT_TRUE(hayLinea("[tablero] No se pudo borrar la columna"));
+}
+
+TEST_F(ColumnasPorEstado, LaRespuestaDelServidorReemplazaElTablero) {
+  armarTablero();
+  repo_->responderSiempre(
+      "ordenarColumnasDeTablero",
+      {{"tablero",
+        {{"estados", Json::array({{{"estado", "active"}, {"columnas", Json::array({{{"id", "L9"}, {"nombre", "X"}}})}}})}}}});
+  EXPECT_FALSE(hacer(controller_->ordenarColumnasDeEstado(TaskWorkflow::active, {"L2"})));
+  EXPECT_TRUE(controller_->tableroPorEstado().columna("L9"));
+}
+
+TEST_F(ColumnasPorEstado, MoverDentroDeLaColumnaSoloPosiciones) {
+  armarTablero();
+  EXPECT_TRUE(*terminar(controller_->moverTareaAColumnaPorEstado(
+                            "a", *controller_->tableroPorEstado().columna("L2"), std::vector<std::string>{"a", "c"}))
+                   ->value);
+  EXPECT_EQ(metodos(), (std::vector<std::string>{"patchMilestone", "patchMilestone"}));
+}
+
+TEST_F(ColumnasPorEstado, MoverABaseMandaSuIdYNoGuardaColumna) {
+  armarTablero();
+  EXPECT_TRUE(*terminar(controller_->moverTareaAColumnaPorEstado(
+                            "a", controller_->tableroPorEstado().base(TaskWorkflow::completed),
+                            std::vector<std::string>{"x", "a"}))
+                   ->value);
+  EXPECT_EQ(argumentos("moverTareaAColumna"), std::vector<std::string>{"a base:completed 1"});
+  EXPECT_EQ(argumentos("patchMilestone"), std::vector<std::string>{R"(x {"position":0})"});
+  EXPECT_TRUE(tareaDe("g", "a")["labelId"].is_null());
+  EXPECT_EQ(tareaDe("g", "a")["status"], "completed");
+}
+
+TEST_F(ColumnasPorEstado, MovidaRechazadaRestauraTodo) {
+  armarTablero();
+  const Json antes = chat("g");
+  repo_->fallarSiempre("moverTareaAColumna", 500, "no");
+  EXPECT_FALSE(*terminar(controller_->moverTareaAColumnaPorEstado(
+                             "a", *controller_->tableroPorEstado().columna("L1"), std::vector<std::string>{"a", "c"}))
+                    ->value);
+  EXPECT_EQ(chat("g"), antes);
+  EXPECT_TRUE(hayLinea("[tablero] no se pudo mover a a L1"));
+}
+
+TEST_F(ColumnasPorEstado, DemoCreaLaColumnaAlFinalDelEstado) {
+  armarTablero(false);
+  auto hecho = terminar(controller_->crearColumnaPorEstado(" Listas ", TaskWorkflow::active));
+  EXPECT_FALSE(hecho->value->first);
+  EXPECT_EQ(ids(TaskWorkflow::active).back(), *hecho->value->second);
+  EXPECT_TRUE(hecho->value->second->starts_with("col_"));
+}
+
+}  // namespace
+}  // namespace zavilo::testing
