@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "unit/media_edicion/bordes.h"
+
 namespace zavilo {
 namespace {
 
@@ -45,11 +47,7 @@ TEST(ArrastrarRecorte, HeldPartsMoveAndStopAtTheMinimum) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
-    const Bordes r = arrastrarRecorte(a, c.agarre, c.movimiento, 0.5).recorte();
-    EXPECT_NEAR(r.izquierda, c.esperado.izquierda, 0.02);
-    EXPECT_NEAR(r.arriba, c.esperado.arriba, 0.02);
-    EXPECT_NEAR(r.derecha, c.esperado.derecha, 0.02);
-    EXPECT_NEAR(r.abajo, c.esperado.abajo, 0.02);
+    testing::esperarBordes(arrastrarRecorte(a, c.agarre, c.movimiento, 0.5).recorte(), c.esperado, 0.02);
   }
 }
 

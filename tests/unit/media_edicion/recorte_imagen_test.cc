@@ -6,19 +6,14 @@
 #include <functional>
 #include <stdexcept>
 
+#include "unit/media_edicion/bordes.h"
 #include "unit/media_edicion/pixeles.h"
 
 namespace zavilo {
 namespace {
 
 using testing::Decodificada;
-
-void esperarBordes(const Bordes& real, const Bordes& esperado, double tolerancia = 1e-6) {
-  EXPECT_NEAR(real.izquierda, esperado.izquierda, tolerancia);
-  EXPECT_NEAR(real.arriba, esperado.arriba, tolerancia);
-  EXPECT_NEAR(real.derecha, esperado.derecha, tolerancia);
-  EXPECT_NEAR(real.abajo, esperado.abajo, tolerancia);
-}
+using testing::esperarBordes;
 
 bool esquinasDentro(const AjusteDeImagen& a) {
   const Bordes& r = a.recorte();

@@ -1,11 +1,8 @@
 #include "features/workspace/presentation/widgets/dialogs/image_viewer_dialog.h"
 
 #include <gdk/gdkkeysyms.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -15,12 +12,16 @@
 #include "core/widgets/toaster.h"
 #include "support/manual_clock.h"
 #include "unit/media/imagenes_de_prueba.h"
+#include "widgets/dialogos_de_media/captura.h"
+#include "widgets/dialogos_de_media/eventos_de_puntero.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
 namespace {
 
 namespace t = zavilo::testing;
+using t::arrastrar;
+using t::evento;
 
 std::vector<std::uint8_t> foto(int ancho, int alto) { return t::imagen(ancho, alto); }
 
@@ -31,34 +32,6 @@ ImagenDeGaleria item(std::string id, bool conBytes = true, std::optional<std::st
   if (conBytes) g.bytes = foto(400, 300);
   g.mediaUrl = std::move(url);
   return g;
-}
-
-// Pointer events sent straight to the viewer's canvas, as GDK would deliver
-// them: presses, double presses, releases and moves at canvas coordinates.
-void evento(Gtk::Widget& w, GdkEventType tipo, double x, double y, int boton = 1) {
-  GdkEvent* e = gdk_event_new(tipo);
-  GdkDevice* puntero = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  if (tipo == GDK_MOTION_NOTIFY) {
-    e->motion.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
-    e->motion.x = e->motion.x_root = x;
-    e->motion.y = e->motion.y_root = y;
-    e->motion.state = GDK_BUTTON1_MASK;
-  } else {
-    e->button.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
-    e->button.x = e->button.x_root = x;
-    e->button.y = e->button.y_root = y;
-    e->button.button = boton;
-  }
-  gdk_event_set_device(e, puntero);
-  gtk_widget_event(w.gobj(), e);
-  gdk_event_free(e);
-}
-
-void arrastrar(Gtk::Widget& w, Punto desde, Punto hasta) {
-  evento(w, GDK_BUTTON_PRESS, desde.x, desde.y);
-  evento(w, GDK_MOTION_NOTIFY, (desde.x + hasta.x) / 2, (desde.y + hasta.y) / 2);
-  evento(w, GDK_MOTION_NOTIFY, hasta.x, hasta.y);
-  evento(w, GDK_BUTTON_RELEASE, hasta.x, hasta.y);
 }
 
 class Visor : public t::ConGtk, public ::testing::Test {
@@ -304,19 +277,12 @@ TEST_F(Visor, DownloadSavesTheCurrentAddressUnderItsTitle) {
 
 TEST_F(Visor, DrawsThePictureFittedOnADarkBackdrop) {
   abrir(galeria("b"));
-  const auto archivo = std::filesystem::temp_directory_path() / ("zavilo-visor-" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(t::guardarPng(navegador_, archivo));
-  auto png = adoptGObject(gdk_pixbuf_new_from_file(archivo.c_str(), nullptr));
-  ASSERT_TRUE(png);
-  auto pixel = [&](int x, int y) {
-    const guchar* p = gdk_pixbuf_read_pixels(png.get()) + y * gdk_pixbuf_get_rowstride(png.get()) +
-                      x * gdk_pixbuf_get_n_channels(png.get());
-    return std::array<int, 3>{p[0], p[1], p[2]};
-  };
+  t::Captura captura(navegador_, "visor");
+  ASSERT_TRUE(captura.valida());
+  auto pixel = [&](int x, int y) { return captura.pixel(x, y); };
   // 400 x 300 fitted into 1000 x 600: 800 x 600, centred.
   EXPECT_EQ(pixel(500, 300), (std::array<int, 3>{0xff, 0, 0}));
   for (int c : pixel(50, 300)) EXPECT_LT(c, 40);
-  if (!std::getenv("ZAVILO_GUARDAR_CAPTURAS")) std::filesystem::remove(archivo);
 }
 
 TEST_F(Visor, EveryControlHasAnAccessibleName) {
