@@ -59,7 +59,7 @@ double escalaParaCaber(Medida lienzo, Medida espacio) {
   return std::min(espacio.ancho / lienzo.ancho, espacio.alto / lienzo.alto);
 }
 
-std::optional<double> RuletaDeGiro::cambiar(double actual, double pedido) {
+std::optional<double> ValorDeRuleta::cambiar(double actual, double pedido) {
   double v = std::clamp(pedido, -AjusteDeImagen::kFinoMaximo, AjusteDeImagen::kFinoMaximo);
   if (std::abs(v) < kNivel) v = 0;
   if (v == actual) return std::nullopt;

@@ -25,7 +25,7 @@ AjusteDeImagen arrastrarRecorte(const AjusteDeImagen& ajuste, Agarre agarre, Pun
 double escalaParaCaber(Medida lienzo, Medida espacio);
 
 // The straightening wheel's value rules.
-struct RuletaDeGiro {
+struct ValorDeRuleta {
   static constexpr double kPixelesPorGrado = 330 * 3.14159265358979323846 / 180;
   static constexpr double kNivel = 0.6;
 

@@ -61,24 +61,24 @@ TEST(ArrastrarRecorte, IntoACornerOfAStraightenedPhotoStopsOnTheEdgeAndSlides) {
   EXPECT_GT(deslizado.recorte().arriba, alRincon.recorte().arriba + 100);
 }
 
-TEST(RuletaDeGiro, DragsClampSnapAndReportOnlyChanges) {
+TEST(ValorDeRuleta, DragsClampSnapAndReportOnlyChanges) {
   struct Caso {
     const char* nombre;
     double actual, dx;
     std::optional<double> nuevo;
   } casos[] = {
-      {"57.6 px left is about 10 degrees", 0, -57.6, 57.6 / RuletaDeGiro::kPixelesPorGrado},
-      {"back within 0.6 snaps level", 10, 57.6 - 0.5 * RuletaDeGiro::kPixelesPorGrado, 0.0},
+      {"57.6 px left is about 10 degrees", 0, -57.6, 57.6 / ValorDeRuleta::kPixelesPorGrado},
+      {"back within 0.6 snaps level", 10, 57.6 - 0.5 * ValorDeRuleta::kPixelesPorGrado, 0.0},
       {"past the end stops at 45", 40, -1000, 45.0},
       {"level stays level: no call", 0, 1, std::nullopt},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
-    const auto v = RuletaDeGiro::arrastrar(c.actual, c.dx);
+    const auto v = ValorDeRuleta::arrastrar(c.actual, c.dx);
     ASSERT_EQ(v.has_value(), c.nuevo.has_value());
     if (v) EXPECT_NEAR(*v, *c.nuevo, 1e-9);
   }
-  EXPECT_NEAR(*RuletaDeGiro::arrastrar(0, -57.6), 10, 0.01);
+  EXPECT_NEAR(*ValorDeRuleta::arrastrar(0, -57.6), 10, 0.01);
 }
 
 TEST(EscalaParaCaber, SmallPhotosAreEnlarged) {

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "core/media/primer_cuadro.h"
+#include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 #include "core/media/pintar_anotaciones.h"
 
 namespace zavilo {
@@ -36,19 +37,6 @@ constexpr Herramienta kHerramientas[] = {
 void usarColor(const Cairo::RefPtr<Cairo::Context>& cr, Argb c, double alfa = 1) {
   cr->set_source_rgba(((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0,
                       alfa * ((c >> 24) & 0xff) / 255.0);
-}
-
-void ponerIcono(Gtk::Button& b, const char* icono) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  b.set_image(*imagen);
-}
-
-void botonDeBarra(Gtk::Button& b, const char* nombre, const char* icono, const char* tooltip) {
-  b.set_name(nombre);
-  ponerIcono(b, icono);
-  b.set_tooltip_text(tooltip);
-  b.get_accessible()->set_name(tooltip);
 }
 
 std::string hexDe(Argb c) {
