@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/media/superficie_de_imagen.h"
+#include "core/media/trabajador_de_imagenes.h"
 #include "core/runtime/gobject_ptr.h"
 
 namespace zavilo {
@@ -227,6 +228,12 @@ std::vector<std::uint8_t> aplicarAnotaciones(std::span<const std::uint8_t> bytes
   auto png = pngDeSuperficie(imagen.get());
   if (png.empty()) throw std::runtime_error("No se pudo generar la imagen marcada");
   return png;
+}
+
+Task<std::vector<std::uint8_t>> aplicarAnotacionesEnSegundoPlano(std::vector<std::uint8_t> bytes,
+                                                                 std::vector<Anotacion> marcas) {
+  return trabajadorDeImagenes().run(
+      [bytes = std::move(bytes), marcas = std::move(marcas)] { return aplicarAnotaciones(bytes, marcas); });
 }
 
 }  // namespace zavilo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/media/anotaciones_imagen.h"
+#include "core/runtime/task.h"
 
 namespace zavilo {
 
@@ -37,5 +38,8 @@ void pintarAnotaciones(cairo_t* cr, Medida superficie, const std::vector<Anotaci
 // the user when the photo does not decode or no PNG comes out.
 std::vector<std::uint8_t> aplicarAnotaciones(std::span<const std::uint8_t> bytes,
                                              const std::vector<Anotacion>& marcas);
+// The same on the image worker, so a large photo never holds the main loop.
+Task<std::vector<std::uint8_t>> aplicarAnotacionesEnSegundoPlano(std::vector<std::uint8_t> bytes,
+                                                                 std::vector<Anotacion> marcas);
 
 }  // namespace zavilo

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/media/superficie_de_imagen.h"
+#include "core/media/trabajador_de_imagenes.h"
 
 namespace zavilo {
 namespace {
@@ -176,6 +177,10 @@ std::vector<std::uint8_t> aplicarAjuste(std::span<const std::uint8_t> bytes, con
   auto png = pngDeSuperficie(salida.get());
   if (png.empty()) throw std::runtime_error("No se pudo generar la imagen recortada");
   return png;
+}
+
+Task<std::vector<std::uint8_t>> aplicarAjusteEnSegundoPlano(std::vector<std::uint8_t> bytes, AjusteDeImagen ajuste) {
+  return trabajadorDeImagenes().run([bytes = std::move(bytes), ajuste] { return aplicarAjuste(bytes, ajuste); });
 }
 
 }  // namespace zavilo

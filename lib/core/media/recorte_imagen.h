@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/task.h"
 #include "core/utils/posicion_menu.h"
 
 namespace zavilo {
@@ -79,5 +80,7 @@ class AjusteDeImagen {
 // bytes given when the value changes nothing. Throws std::runtime_error with
 // the text for the user when the bytes do not decode or no PNG comes out.
 std::vector<std::uint8_t> aplicarAjuste(std::span<const std::uint8_t> bytes, const AjusteDeImagen& ajuste);
+// The same on the image worker; the task fails as the call would.
+Task<std::vector<std::uint8_t>> aplicarAjusteEnSegundoPlano(std::vector<std::uint8_t> bytes, AjusteDeImagen ajuste);
 
 }  // namespace zavilo

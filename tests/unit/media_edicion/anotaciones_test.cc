@@ -4,6 +4,8 @@
 
 #include "core/media/anotaciones_imagen.h"
 #include "core/media/pintar_anotaciones.h"
+#include "support/main_loop_pump.h"
+#include "support/task_outcome.h"
 #include "unit/media_edicion/pixeles.h"
 
 namespace zavilo {
@@ -155,6 +157,25 @@ TEST(AplicarAnotaciones, WhiteTextGetsADarkBlurredHalo) {
 TEST(AplicarAnotaciones, UndecodableBytesFail) {
   const std::vector<std::uint8_t> basura{9, 9, 9};
   EXPECT_THROW(aplicarAnotaciones(basura, {Trazo{kRojo, {{0.5, 0.5}}}}), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zavilo
+
+namespace zavilo {
+namespace {
+
+TEST(EnSegundoPlano, EditsRunOnTheImageWorkerAndAnswerOnTheMainLoop) {
+  const auto foto = testing::lisa(64, 48, 0xffffffff);
+  auto marcada = testing::watch(aplicarAnotacionesEnSegundoPlano(foto, {Trazo{0xffff0000, {{0.5, 0.5}}}}));
+  auto girada = testing::watch(aplicarAjusteEnSegundoPlano(foto, AjusteDeImagen::inicial(64, 48).girarCuarto()));
+  auto rota = testing::watch(aplicarAjusteEnSegundoPlano({1, 2, 3}, AjusteDeImagen::inicial(8, 8).girarCuarto()));
+  ASSERT_TRUE(testing::pumpUntil([&] { return marcada->done && girada->done && rota->done; }));
+  ASSERT_TRUE(marcada->value);
+  EXPECT_EQ(testing::Decodificada(*marcada->value).ancho(), 64);
+  ASSERT_TRUE(girada->value);
+  EXPECT_EQ(testing::Decodificada(*girada->value).ancho(), 48);
+  EXPECT_TRUE(rota->error);
 }
 
 }  // namespace

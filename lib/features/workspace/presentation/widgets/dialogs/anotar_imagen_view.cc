@@ -13,6 +13,7 @@
 
 #include "core/media/primer_cuadro.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
+#include "features/workspace/presentation/widgets/dialogs/dialogo_de_texto.h"
 #include "core/media/pintar_anotaciones.h"
 
 namespace zavilo {
@@ -63,6 +64,7 @@ AnotarImagenView::AnotarImagenView(Opciones opciones, const ZaviloColors& colore
               0xffffffff, 0xff000000},
       editor_(colores.red),
       foto_(decodificarPrimerCuadro(opciones_.bytes)) {
+  if (!opciones_.pedirTexto) opciones_.pedirTexto = pedirTextoDeMarca;
   set_name("marca-vista");
   set_can_focus(true);
   get_accessible()->set_name("Dibujar y marcar");
@@ -315,7 +317,6 @@ bool AnotarImagenView::alSoltar(GdkEventButton* evento) {
 }
 
 Task<> AnotarImagenView::pedirTexto(PedidoDeTexto pedido) {
-  if (!opciones_.pedirTexto) co_return;
   auto vivo = vida_.token();
   auto respuesta = co_await opciones_.pedirTexto(*this, pedido.inicial);
   // An answer that comes after the editor closed has nowhere to go.

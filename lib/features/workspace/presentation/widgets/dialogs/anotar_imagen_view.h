@@ -33,7 +33,7 @@ class AnotarImagenView : public Gtk::Box {
     Medida tamano;  // the photo's pixels
     std::function<void(std::vector<Anotacion>)> onGuardar;
     std::function<void()> onCancelar;
-    // Asks for a text (the small text dialog); none when cancelled.
+    // Asks for a text; none when cancelled. Empty: the small text dialog.
     std::function<Task<std::optional<std::string>>(Gtk::Widget& contexto, std::string inicial)> pedirTexto;
   };
 
