@@ -8,9 +8,14 @@
 #include <gtkmm/label.h>
 
 #include "core/media/gestos_del_visor.h"
+#include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/toaster.h"
+#include "fake_server/fake_workspace_server.h"
+#include "support/main_loop_pump.h"
 #include "support/manual_clock.h"
+#include "support/task_outcome.h"
+#include "support/temp_dir.h"
 #include "unit/media/imagenes_de_prueba.h"
 #include "widgets/dialogos_de_media/captura.h"
 #include "widgets/dialogos_de_media/eventos_de_puntero.h"
@@ -283,6 +288,47 @@ TEST_F(Visor, DrawsThePictureFittedOnADarkBackdrop) {
   // 400 x 300 fitted into 1000 x 600: 800 x 600, centred.
   EXPECT_EQ(pixel(500, 300), (std::array<int, 3>{0xff, 0, 0}));
   for (int c : pixel(50, 300)) EXPECT_LT(c, 40);
+}
+
+TEST_F(Visor, ASmallerCopyInMemoryShowsFirstThenTheFullPicture) {
+  fake::FakeWorkspaceServer servidor;
+  servidor.start();
+  // The media settings go back even when an assertion ends the test early.
+  struct Restaurar {
+    std::string base = ApiConfig::baseUrl();
+    ~Restaurar() {
+      ApiConfig::setMediaToken(std::nullopt);
+      ApiConfig::useBaseUrlForTesting(base);
+    }
+  } restaurar;
+  ApiConfig::useBaseUrlForTesting(servidor.baseUrl());
+  ApiConfig::setMediaToken(servidor.workspace().issueToken("u-ana"));
+  const auto png = foto(1600, 1200);
+  servidor.media().put("/media/f/visor.png", std::string(png.begin(), png.end()), "image/png");
+  t::TempDir carpeta;
+  AlmacenDeImagenes imagenes{{"visor_imagenes", 10, Millis{86'400'000}}, carpeta.path() / "i"};
+  AlmacenDeImagenes fotos{{"visor_fotos", 10, Millis{86'400'000}}, carpeta.path() / "f"};
+  const std::string url = servidor.baseUrl() + "/media/f/visor.png";
+  // The chat's bubble already decoded it at 256 px.
+  auto burbuja = t::watch(CargadorDeImagenes::compartido().cargar({url, &fotos, "msg_9", 256, std::nullopt}));
+  ASSERT_TRUE(t::pumpUntil([&] { return burbuja->done; }));
+  ASSERT_TRUE(burbuja->value);
+
+  ImageViewerDialog::Opciones o;
+  o.mediaUrl = url;
+  o.cacheKey = "msg_9";
+  ImageViewerDialog::Servicios s;
+  s.reloj = &reloj_;
+  s.imagenes = &imagenes;
+  s.fotosDeBurbuja = &fotos;
+  auto& v = *Gtk::make_managed<ImageViewerDialog>(o, s);
+  EXPECT_TRUE(v.muestraMiniatura());
+  EXPECT_EQ(servidor.media().hits("/media/f/visor.png"), 1);
+  auto cerrado = t::watch(navegador_.abrir(Capa::dialogo, v));
+  ASSERT_TRUE(t::pumpUntil([&] { return v.tieneImagen() && !v.muestraMiniatura(); }));
+  EXPECT_TRUE(visible("visor-descargar"));
+  v.cerrar();
+  EXPECT_TRUE(t::esperarHasta([&] { return cerrado->done; }));
 }
 
 TEST_F(Visor, EveryControlHasAnAccessibleName) {
