@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 
 #include "core/media/gestos_del_visor.h"
 #include "core/config/api_config.h"
@@ -329,6 +330,36 @@ TEST_F(Visor, ASmallerCopyInMemoryShowsFirstThenTheFullPicture) {
   EXPECT_TRUE(visible("visor-descargar"));
   v.cerrar();
   EXPECT_TRUE(t::esperarHasta([&] { return cerrado->done; }));
+}
+
+TEST_F(Visor, SecondaryClickOnThePictureOpensTheMenuAndLaterClicksStillClose) {
+  struct Caso {
+    const char* nombre;
+    std::optional<std::string> url;
+    std::vector<std::string> items;
+  } casos[] = {
+      {"with an address", "http://127.0.0.1:1/media/a.png", {"visor-menu-copiar", "visor-menu-descargar"}},
+      {"without", std::nullopt, {"visor-menu-copiar"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ImageViewerDialog::Opciones o;
+    o.galeria = {item("a", true, c.url)};
+    o.idInicial = "a";
+    auto& v = abrir(o);
+    evento(lienzo(), GDK_BUTTON_PRESS, centro().x, centro().y, 3);
+    GList* menus = gtk_menu_get_for_attach_widget(GTK_WIDGET(v.gobj()));
+    ASSERT_EQ(g_list_length(menus), 1u);
+    auto* menu = Glib::wrap(GTK_MENU(menus->data));
+    std::vector<std::string> items;
+    for (auto* hijo : menu->get_children()) items.push_back(hijo->get_name());
+    EXPECT_EQ(items, c.items);
+    menu->popdown();
+    // The menu took the release; a click beside the picture still closes.
+    t::clicEn(lienzo(), fondo().x, fondo().y);
+    avanzar(Millis(300));
+    EXPECT_TRUE(t::esperarHasta([&] { return !abierto(); }));
+  }
 }
 
 TEST_F(Visor, EveryControlHasAnAccessibleName) {

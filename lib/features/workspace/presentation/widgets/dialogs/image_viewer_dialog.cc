@@ -427,6 +427,8 @@ bool ImageViewerDialog::alBajar(GdkEventButton* evento) {
   toque_->bajar(p, evento->button == 1);
   if (sobreLaImagen) toque_->sobreLaImagen();
   if (evento->button == 3 && sobreLaImagen) {
+    // The menu takes the release: this press must not stay counted as down.
+    toque_->cancelarPuntero();
     abrirMenu(evento);
     return true;
   }
