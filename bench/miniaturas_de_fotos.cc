@@ -18,6 +18,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "foto_de_camara.h"
 #include "core/media/decodificar_a_tamano.h"
 #include "core/media/memoria_de_imagenes.h"
 #include "core/runtime/gobject_ptr.h"
@@ -27,28 +28,6 @@ namespace {
 
 constexpr int kFotos = 200;
 constexpr std::size_t kLimiteDeMemoria = 8 * 1024 * 1024;
-
-// A photo-like 4000 x 3000 JPEG: smooth gradients with fine detail, so the
-// decoder has real work to do.
-std::vector<std::uint8_t> fotoGrande(int semilla) {
-  auto pixbuf = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 4000, 3000));
-  guint8* pixeles = gdk_pixbuf_get_pixels(pixbuf.get());
-  const int fila = gdk_pixbuf_get_rowstride(pixbuf.get());
-  for (int y = 0; y < 3000; ++y) {
-    for (int x = 0; x < 4000; ++x) {
-      guint8* p = pixeles + static_cast<std::size_t>(y) * fila + x * 3;
-      p[0] = static_cast<guint8>(x / 16 + semilla * 40);
-      p[1] = static_cast<guint8>(y / 12 + ((x ^ y) & 15));
-      p[2] = static_cast<guint8>((x + y) / 28 + semilla * 17);
-    }
-  }
-  gchar* buffer = nullptr;
-  gsize largo = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &largo, "jpeg", nullptr, "quality", "88", nullptr);
-  std::vector<std::uint8_t> bytes(buffer, buffer + largo);
-  g_free(buffer);
-  return bytes;
-}
 
 // Peak resident size of the process, in MB.
 double picoResidenteMb() {
