@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glib.h>
+
 #include <unicode/ubrk.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -177,9 +179,7 @@ std::string_view firstGrapheme(std::string_view text) {
 }  // namespace zavilo::utf16
 
 namespace zavilo {
-namespace {
 
-// The byte length of the white space code point at i, or 0.
 std::size_t whiteSpaceAt(std::string_view s, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
@@ -195,8 +195,6 @@ std::size_t whiteSpaceAt(std::string_view s, std::size_t i) {
   if (is("\xE3\x80\x80") || is("\xEF\xBB\xBF")) return 3;  // U+3000, U+FEFF
   return 0;
 }
-
-}  // namespace
 
 std::string_view trim(std::string_view text) {
   std::size_t start = 0;
@@ -229,6 +227,25 @@ std::string primerCaracter(std::string_view text) {
   std::string_view trimmed = trim(text);
   if (trimmed.empty()) return "?";
   return std::string(utf16::firstGrapheme(trimmed));
+}
+
+std::string inicialesDe(std::string_view name) {
+  std::string_view first, last;
+  std::string_view rest = trim(name);
+  while (!rest.empty()) {
+    std::size_t end = 0;
+    while (end < rest.size() && whiteSpaceAt(rest, end) == 0) ++end;
+    std::string_view word = rest.substr(0, end);
+    if (first.empty()) first = word;
+    last = word;
+    rest = trim(rest.substr(end));
+  }
+  if (first.empty()) return "?";
+  std::string initials = primerCaracter(first);
+  if (last.data() != first.data()) initials += primerCaracter(last);
+  std::unique_ptr<gchar, decltype(&g_free)> upper(
+      g_utf8_strup(initials.data(), static_cast<gssize>(initials.size())), &g_free);
+  return upper ? std::string(upper.get()) : initials;
 }
 
 }  // namespace zavilo

@@ -31,6 +31,9 @@ std::string_view firstGrapheme(std::string_view text);
 
 namespace zavilo {
 
+// The byte length of the Unicode white space code point at byte `i`, or 0.
+std::size_t whiteSpaceAt(std::string_view text, std::size_t i);
+
 // Text without leading and trailing Unicode white space.
 std::string_view trim(std::string_view text);
 
@@ -40,5 +43,9 @@ std::string enMinusculas(std::string_view text);
 
 // The first grapheme cluster of the trimmed text, or "?" when it is empty.
 std::string primerCaracter(std::string_view text);
+
+// Initials of a name: the first characters of its first and last words, in
+// upper case ("Ana María López" gives "AL"); "?" for a blank name.
+std::string inicialesDe(std::string_view name);
 
 }  // namespace zavilo

@@ -21,6 +21,8 @@ class AvisoFino : public Notifier {
 
   // Whether the last notification concerns `clave`.
   bool afectaA(const std::string& clave) const { return !clave_ || *clave_ == clave; }
+  // Whether the last notification was for everyone (no key).
+  bool paraTodos() const { return !clave_; }
 
   void dispose() { cerrado_ = true; }
 

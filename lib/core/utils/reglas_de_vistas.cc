@@ -1,0 +1,24 @@
+#include "core/utils/reglas_de_vistas.h"
+
+#include <algorithm>
+
+namespace zavilo {
+
+std::string textoDeInsignia(int cantidad) {
+  if (cantidad < 1) return {};
+  return cantidad < 100 ? std::to_string(cantidad) : "99+";
+}
+
+int distanciaInferiorDelToast(int altoDelTeclado, int altoDeLaVentana) {
+  if (altoDelTeclado <= 0) return 88;
+  return altoDelTeclado + (altoDeLaVentana - altoDelTeclado < 208 ? 8 : 88);
+}
+
+int anchoDelToast(int anchoDeLaVentana) { return std::clamp(anchoDeLaVentana - 32, 0, 356); }
+
+GeometriaDeFlor GeometriaDeFlor::para(double ancho, double alto) {
+  const double s = std::min(ancho, alto) / 24;
+  return {s, (ancho - 24 * s) / 2, (alto - 24 * s) / 2};
+}
+
+}  // namespace zavilo

@@ -1,0 +1,201 @@
+#include "core/widgets/foco_y_toque.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtkmm/button.h>
+#include <gtkmm/window.h>
+
+namespace zavilo {
+namespace {
+
+struct Ganchos {
+  int suscriptores = 0;
+  gulong tecla = 0;
+  gulong boton = 0;
+  gulong toque = 0;
+};
+
+Ganchos& ganchos() {
+  static Ganchos g;
+  return g;
+}
+
+gboolean alTeclear(GSignalInvocationHint*, guint, const GValue*, gpointer) {
+  FocoDeTeclado::conTeclado().setValue(true);
+  return TRUE;  // keep the hook
+}
+
+gboolean alTocar(GSignalInvocationHint*, guint, const GValue*, gpointer) {
+  FocoDeTeclado::conTeclado().setValue(false);
+  return TRUE;
+}
+
+gulong enganchar(const char* senal, GSignalEmissionHook hook) {
+  const guint id = g_signal_lookup(senal, GTK_TYPE_WIDGET);
+  return g_signal_add_emission_hook(id, 0, hook, nullptr, nullptr);
+}
+
+void desenganchar(const char* senal, gulong& gancho) {
+  if (gancho) g_signal_remove_emission_hook(g_signal_lookup(senal, GTK_TYPE_WIDGET), gancho);
+  gancho = 0;
+}
+
+}  // namespace
+
+ValueNotifier<bool>& FocoDeTeclado::conTeclado() {
+  static ValueNotifier<bool> modo(false);
+  return modo;
+}
+
+void FocoDeTeclado::suscribir() {
+  Ganchos& g = ganchos();
+  if (g.suscriptores++ > 0) return;
+  // Emission hooks see every key and pointer press GTK dispatches to any
+  // widget, and never consume it.
+  g.tecla = enganchar("key-press-event", alTeclear);
+  g.boton = enganchar("button-press-event", alTocar);
+  g.toque = enganchar("touch-event", alTocar);
+}
+
+void FocoDeTeclado::desuscribir() {
+  Ganchos& g = ganchos();
+  if (g.suscriptores == 0 || --g.suscriptores > 0) return;
+  desenganchar("key-press-event", g.tecla);
+  desenganchar("button-press-event", g.boton);
+  desenganchar("touch-event", g.toque);
+}
+
+bool FocoDeTeclado::ganchosInstalados() { return ganchos().tecla != 0; }
+
+AnilloDeFoco::AnilloDeFoco(Gtk::Widget& child, double radio) : radio_(radio) {
+  add(child);
+  anillo_.set_name("anillo-de-foco");
+  anillo_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    Gdk::RGBA color("#a34a0e");
+    get_style_context()->lookup_color("primary", color);
+    const double w = anillo_.get_allocated_width(), h = anillo_.get_allocated_height();
+    const double r = std::min({radio_, w / 2, h / 2});
+    cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+    cr->set_line_width(2);
+    cr->begin_new_sub_path();
+    cr->arc(w - r - 1, r + 1, std::max(0.0, r - 1), -M_PI / 2, 0);
+    cr->arc(w - r - 1, h - r - 1, std::max(0.0, r - 1), 0, M_PI / 2);
+    cr->arc(r + 1, h - r - 1, std::max(0.0, r - 1), M_PI / 2, M_PI);
+    cr->arc(r + 1, r + 1, std::max(0.0, r - 1), M_PI, 3 * M_PI / 2);
+    cr->close_path();
+    cr->stroke();
+    return true;
+  });
+  anillo_.set_no_show_all(true);
+  add_overlay(anillo_);
+  set_overlay_pass_through(anillo_, true);
+  FocoDeTeclado::suscribir();
+  modo_ = FocoDeTeclado::conTeclado().addListener([this] { actualizar(); });
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    foco_.disconnect();
+    if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+      foco_ = ventana->signal_set_focus().connect([this](Gtk::Widget* enfocado) {
+        tieneFoco_ = enfocado && (enfocado == this || enfocado->is_ancestor(*this));
+        actualizar();
+      });
+    }
+  });
+  child.show();
+}
+
+AnilloDeFoco::~AnilloDeFoco() {
+  foco_.disconnect();
+  modo_.disconnect();
+  FocoDeTeclado::desuscribir();
+}
+
+void AnilloDeFoco::actualizar() {
+  anillo_.set_visible(tieneFoco_ && FocoDeTeclado::conTeclado().value());
+}
+
+AreaTactil::AreaTactil(Gtk::Widget& child, double minimo, bool soloAlto, bool desborda)
+    : zona_{minimo, soloAlto}, desborda_(desborda) {
+  set_visible_window(false);
+  add(child);
+  child.show();
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) { anotarse(); });
+}
+
+AreaTactil::~AreaTactil() {
+  if (lienzo_) lienzo_->quitar(*this);
+}
+
+void AreaTactil::anotarse() {
+  LienzoTactil* nuevo = nullptr;
+  for (Gtk::Widget* w = get_parent(); w; w = w->get_parent()) {
+    if ((nuevo = dynamic_cast<LienzoTactil*>(w))) break;
+  }
+  if (nuevo == lienzo_) return;
+  if (lienzo_) lienzo_->quitar(*this);
+  lienzo_ = nuevo;
+  if (lienzo_) lienzo_->registrar(*this);
+}
+
+void AreaTactil::activar() {
+  if (auto* boton = dynamic_cast<Gtk::Button*>(get_child())) boton->clicked();
+  else toque_.emit();
+}
+
+LienzoTactil::LienzoTactil(Gtk::Widget& child) {
+  set_name("lienzo-tactil");
+  set_visible_window(false);
+  add(child);
+  child.show();
+}
+
+LienzoTactil::~LienzoTactil() {
+  // The areas inside outlive this object by a moment while GTK takes the
+  // children down: they must not come back to it.
+  for (AreaTactil* area : areas_) area->lienzo_ = nullptr;
+  areas_.clear();
+}
+
+void LienzoTactil::registrar(AreaTactil& area) {
+  if (std::find(areas_.begin(), areas_.end(), &area) == areas_.end()) areas_.push_back(&area);
+}
+
+void LienzoTactil::quitar(AreaTactil& area) { std::erase(areas_, &area); }
+
+AreaTactil* LienzoTactil::areaEn(double x, double y) {
+  if (x < 0 || y < 0 || x >= get_allocated_width() || y >= get_allocated_height()) return nullptr;
+  for (AreaTactil* area : areas_) {
+    if (!area->get_mapped()) continue;
+    int ax = 0, ay = 0;
+    if (!translate_coordinates(*area, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), ax, ay)) continue;
+    const double w = area->get_allocated_width(), h = area->get_allocated_height();
+    if (ax >= 0 && ay >= 0 && ax < w && ay < h) continue;  // its own box: the normal path
+    if (!area->zona().acierto({static_cast<double>(ax), static_cast<double>(ay)}, w, h)) continue;
+    if (!area->desborda()) {
+      // Only inside the parent's own bounds.
+      Gtk::Widget* padre = area->get_parent();
+      int px = 0, py = 0;
+      if (!padre || !translate_coordinates(*padre, static_cast<int>(x), static_cast<int>(y), px, py)) continue;
+      if (px < 0 || py < 0 || px >= padre->get_allocated_width() || py >= padre->get_allocated_height()) continue;
+    }
+    return area;
+  }
+  return nullptr;
+}
+
+bool LienzoTactil::on_button_press_event(GdkEventButton* evento) {
+  // Screen coordinates: the press may come from any window inside the canvas.
+  int ox = 0, oy = 0;
+  get_window()->get_origin(ox, oy);
+  const Gtk::Allocation area = get_allocation();
+  const double x = evento->x_root - ox - area.get_x(), y = evento->y_root - oy - area.get_y();
+  if (evento->button == GDK_BUTTON_PRIMARY) {
+    if (AreaTactil* destino = areaEn(x, y)) {
+      destino->activar();
+      return true;
+    }
+  }
+  return Gtk::EventBox::on_button_press_event(evento);
+}
+
+}  // namespace zavilo

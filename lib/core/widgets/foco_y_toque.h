@@ -1,0 +1,92 @@
+#pragma once
+// Two accessibility aids: a focus ring drawn only while the user works with
+// the keyboard (any key press turns keyboard mode on, any pointer press turns
+// it off), and hit zones of at least 44 x 44 around small controls, served by
+// the nearest touch canvas (a chat bubble) without changing any layout.
+
+#include <functional>
+#include <vector>
+
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/overlay.h>
+
+#include "core/runtime/notifier.h"
+#include "core/utils/zona_tactil.h"
+
+namespace zavilo {
+
+// Process-wide keyboard mode; its global hooks live while anyone subscribes.
+class FocoDeTeclado {
+ public:
+  static ValueNotifier<bool>& conTeclado();
+  static void suscribir();
+  static void desuscribir();
+  static bool ganchosInstalados();
+};
+
+// Wraps a focusable control; draws a 2 px ring in the accent colour over it
+// while the focus is inside it and keyboard mode is on.
+class AnilloDeFoco : public Gtk::Overlay {
+ public:
+  AnilloDeFoco(Gtk::Widget& child, double radio);
+  ~AnilloDeFoco() override;
+
+  bool anilloVisible() const { return anillo_.get_visible(); }
+
+ private:
+  void actualizar();
+
+  Gtk::DrawingArea anillo_;
+  double radio_;
+  bool tieneFoco_ = false;
+  ScopedConnection modo_;
+  sigc::connection foco_;
+};
+
+class LienzoTactil;
+
+// A small control whose hit zone is at least `minimo` square (only taller
+// with `soloAlto`), centred on it. A press in the zone activates the control
+// (a button is clicked; anything else emits `signal_toque`). Without
+// `desborda` the zone stops at the control's parent.
+class AreaTactil : public Gtk::EventBox {
+ public:
+  AreaTactil(Gtk::Widget& child, double minimo = 44, bool soloAlto = false, bool desborda = false);
+  ~AreaTactil() override;
+
+  const ZonaTactil& zona() const { return zona_; }
+  bool desborda() const { return desborda_; }
+  void activar();
+  sigc::signal<void()>& signal_toque() { return toque_; }
+
+ private:
+  friend class LienzoTactil;
+  void anotarse();
+
+  ZonaTactil zona_;
+  bool desborda_;
+  LienzoTactil* lienzo_ = nullptr;
+  sigc::signal<void()> toque_;
+};
+
+// A subtree (a chat bubble) whose small controls are hit in their zones
+// before anything else under the point; the first registered wins.
+class LienzoTactil : public Gtk::EventBox {
+ public:
+  explicit LienzoTactil(Gtk::Widget& child);
+  ~LienzoTactil() override;
+
+  void registrar(AreaTactil& area);
+  void quitar(AreaTactil& area);
+  // The area that a press at (x, y) in the canvas's coordinates goes to.
+  AreaTactil* areaEn(double x, double y);
+
+ protected:
+  bool on_button_press_event(GdkEventButton* evento) override;
+
+ private:
+  std::vector<AreaTactil*> areas_;
+};
+
+}  // namespace zavilo

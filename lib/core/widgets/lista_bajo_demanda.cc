@@ -1,0 +1,183 @@
+#include "core/widgets/lista_bajo_demanda.h"
+
+#include "core/navegacion/navegador.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <glibmm/main.h>
+
+namespace zavilo {
+
+ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool invertida, double margen)
+    : fabrica_(std::move(fabrica)), margen_(margen), disposicion_(alturaEstimada, invertida) {
+  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  capa_.set_name("lista-contenido");
+  capa_.show();
+  add(capa_);
+  get_vadjustment()->signal_value_changed().connect([this] {
+    if (!ocupada_) actualizar();
+  });
+  // Not inside the allocation itself: rows moved there would never be
+  // allocated. Once per main-loop turn, at the new width.
+  capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
+    if (area.get_width() == ancho_ || pendiente_) return;
+    pendiente_ = true;
+    Glib::signal_idle().connect_once(
+        [this] {
+          pendiente_ = false;
+          actualizar();
+        },
+        Glib::PRIORITY_HIGH_IDLE);
+  });
+}
+
+Gtk::Widget* ListaBajoDemanda::filaDe(const std::string& clave) const {
+  auto it = vivas_.find(clave);
+  return it == vivas_.end() ? nullptr : it->second;
+}
+
+bool ListaBajoDemanda::enElBorde() const {
+  auto ajuste = const_cast<ListaBajoDemanda*>(this)->get_vadjustment();
+  if (!disposicion_.invertida()) return ajuste->get_value() <= 0.5;
+  return ajuste->get_value() + ajuste->get_page_size() >= disposicion_.total() - 0.5;
+}
+
+void ListaBajoDemanda::ponerClaves(std::vector<std::string> claves) {
+  auto ajuste = get_vadjustment();
+  const double vista = ajuste->get_page_size();
+  const bool borde = disposicion_.claves().empty() || enElBorde();
+  const auto ancla = disposicion_.ancla(ajuste->get_value(), vista);
+  disposicion_.ponerClaves(std::move(claves));
+  ocupada_ = true;
+  ajustarContenido();
+  if (borde) irAlBorde();
+  else if (auto valor = ancla ? disposicion_.desplazamientoPara(*ancla, vista) : std::nullopt) ajuste->set_value(*valor);
+  ocupada_ = false;
+  actualizar();
+}
+
+void ListaBajoDemanda::irAlBorde() {
+  auto ajuste = get_vadjustment();
+  const double valor = disposicion_.invertida() ? disposicion_.total() - ajuste->get_page_size() : 0;
+  desplazarA(valor);
+}
+
+void ListaBajoDemanda::desplazarA(double valor) {
+  auto ajuste = get_vadjustment();
+  const bool antes = ocupada_;
+  ocupada_ = true;
+  ajuste->set_value(std::clamp(valor, 0.0, std::max(0.0, disposicion_.total() - ajuste->get_page_size())));
+  ocupada_ = antes;
+  if (!ocupada_) actualizar();
+}
+
+void ListaBajoDemanda::ajustarContenido() {
+  capa_.set_size(std::max(ancho_, 1), static_cast<guint>(std::ceil(disposicion_.total())));
+}
+
+void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila) const {
+  // The row fills the width, its own margins included.
+  const int margenes = fila.get_margin_start() + fila.get_margin_end();
+  fila.set_size_request(ancho_ > 0 ? std::max(1, ancho_ - margenes) : -1, -1);
+}
+
+Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
+  Gtk::Widget& fila = fabrica_(clave);
+  ajustarAncho(fila);
+  fila.show();
+  capa_.put(fila, 0, 0);
+  vivas_.emplace(clave, &fila);
+  return fila;
+}
+
+void ListaBajoDemanda::medirVivas() {
+  if (ancho_ <= 0) return;
+  for (const auto& [clave, fila] : vivas_) {
+    if (disposicion_.medida(clave)) continue;
+    int minimo = 0, natural = 0;
+    fila->get_preferred_height_for_width(ancho_, minimo, natural);
+    disposicion_.medir(clave, minimo);
+  }
+}
+
+void ListaBajoDemanda::actualizar() {
+  if (ocupada_) return;
+  ocupada_ = true;
+  auto ajuste = get_vadjustment();
+  // Where the reader was, taken before anything moves.
+  const bool borde = enElBorde();
+  const auto ancla = disposicion_.ancla(ajuste->get_value(), ajuste->get_page_size());
+  const int ancho = capa_.get_allocated_width();
+  const bool otroAncho = ancho > 1 && ancho != ancho_;
+  if (otroAncho) {
+    // Heights depend on the width: every row is measured again.
+    ancho_ = ancho;
+    disposicion_.olvidarMedidas();
+    for (auto& [clave, fila] : vivas_) ajustarAncho(*fila);
+  }
+  poblar(borde, ancla, otroAncho);
+  ocupada_ = false;
+}
+
+void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
+  const int y = static_cast<int>(std::lround(disposicion_.arriba(indice)));
+  capa_.move(fila, 0, y);
+  // The layout places moved rows only at its next allocation, which a move
+  // made from inside a scroll does not always bring; the row is given the
+  // very place the layout would give it.
+  if (ancho_ <= 0 || !capa_.get_realized()) return;
+  const Gtk::Allocation destino(0, y, ancho_, static_cast<int>(std::lround(disposicion_.alto(indice))));
+  const Gtk::Allocation actual = fila.get_allocation();
+  if (actual.get_x() == destino.get_x() && actual.get_y() == destino.get_y() &&
+      actual.get_width() == destino.get_width() && actual.get_height() == destino.get_height()) {
+    return;
+  }
+  int minimo = 0, natural = 0;
+  fila.get_preferred_width(minimo, natural);
+  fila.size_allocate(destino);
+}
+
+void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar) {
+  auto ajuste = get_vadjustment();
+  // Rows measured for the first time may move the others; a few passes
+  // settle the rows in view around the reader's place.
+  for (int pasada = 0; pasada < 4; ++pasada) {
+    const double vista = ajuste->get_page_size();
+    const double valor = ajuste->get_value();
+    const auto indices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
+    std::unordered_set<std::string> quedan;
+    quedan.reserve(indices.size());
+    for (std::size_t i : indices) quedan.insert(disposicion_.claves()[i]);
+    for (auto it = vivas_.begin(); it != vivas_.end();) {
+      if (quedan.count(it->first)) {
+        ++it;
+        continue;
+      }
+      capa_.remove(*it->second);
+      destruirLuego(*it->second);
+      it = vivas_.erase(it);
+    }
+    for (std::size_t i : indices) {
+      const std::string& clave = disposicion_.claves()[i];
+      if (!vivas_.count(clave)) crear(clave);
+    }
+    const double totalAntes = disposicion_.total();
+    medirVivas();
+    const bool cambio = disposicion_.total() != totalAntes || (reubicar && pasada == 0);
+    if (cambio) {
+      ajustarContenido();
+      if (borde) {
+        const double nuevo = disposicion_.invertida() ? disposicion_.total() - vista : 0;
+        ajuste->set_value(std::max(0.0, nuevo));
+      } else if (ancla) {
+        if (auto nuevo = disposicion_.desplazamientoPara(*ancla, vista)) ajuste->set_value(std::max(0.0, *nuevo));
+      }
+    }
+    for (std::size_t i : indices) colocar(*vivas_.at(disposicion_.claves()[i]), i);
+    if (std::abs(ajuste->get_value() - valor) < 0.5 && disposicion_.total() == totalAntes) break;
+  }
+}
+
+}  // namespace zavilo

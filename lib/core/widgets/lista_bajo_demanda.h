@@ -1,0 +1,64 @@
+#pragma once
+// The container of long lists (the feed, the chat list, boards, long
+// pickers): only the rows inside the viewport plus a margin exist as widgets,
+// built by key when they come into view and destroyed when they leave; their
+// heights are measured once and cached by key. Reversed, row 0 sits at the
+// bottom. When rows come or go, the row under the reader's eye stays still,
+// unless the reader rests at the list's start edge, which it then follows.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <gtkmm/layout.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "core/utils/disposicion_de_lista.h"
+
+namespace zavilo {
+
+class ListaBajoDemanda : public Gtk::ScrolledWindow {
+ public:
+  // Builds the row of a key as a managed widget; the list owns it after.
+  using Fabrica = std::function<Gtk::Widget&(const std::string& clave)>;
+
+  ListaBajoDemanda(Fabrica fabrica, double alturaEstimada = 60, bool invertida = false, double margen = 300);
+
+  // The rows by key in data order; rows whose keys stay keep their widgets.
+  void ponerClaves(std::vector<std::string> claves);
+  // The widget of a key while it is alive, else nullptr.
+  Gtk::Widget* filaDe(const std::string& clave) const;
+  std::size_t filasVivas() const { return vivas_.size(); }
+  const DisposicionDeLista& disposicion() const { return disposicion_; }
+
+  // Scrolls to the start edge: the top, or the bottom when reversed.
+  void irAlBorde();
+  // Scrolls so that the content offset `valor` is at the viewport's top.
+  void desplazarA(double valor);
+  // Builds and drops rows for the current scroll at once (normally this runs
+  // on every scroll and resize).
+  void actualizar();
+
+ private:
+  bool enElBorde() const;
+  void ajustarContenido();
+  // Builds, measures, places and drops rows for the current scroll; keeps the
+  // reader at the edge or the anchor when heights changed (or `reubicar`).
+  void poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar);
+  void medirVivas();
+  void colocar(Gtk::Widget& fila, std::size_t indice);
+  void ajustarAncho(Gtk::Widget& fila) const;
+  Gtk::Widget& crear(const std::string& clave);
+
+  Fabrica fabrica_;
+  double margen_;
+  Gtk::Layout capa_;
+  DisposicionDeLista disposicion_;
+  std::unordered_map<std::string, Gtk::Widget*> vivas_;
+  int ancho_ = 0;
+  bool ocupada_ = false;
+  bool pendiente_ = false;
+};
+
+}  // namespace zavilo

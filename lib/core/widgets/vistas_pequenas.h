@@ -1,0 +1,71 @@
+#pragma once
+// Small views many screens share: the block shown where a list has nothing
+// (`EmptyState`), the starred-message flower (`FlorDestacado`) and the unread
+// badge over a navigation icon (`InsigniaDeNoLeidos`).
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <cairomm/context.h>
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+namespace zavilo {
+
+struct OpcionesDeEstadoVacio {
+  std::optional<std::string> icono;      // an icon name
+  Gtk::Widget* iconoPropio = nullptr;    // drawn in place of the icon (managed)
+  std::string titulo;
+  std::optional<std::string> mensaje;
+  std::optional<std::string> accion;
+  std::optional<std::string> iconoDeAccion;
+  std::function<void()> alAccionar;
+  std::optional<std::string> accionSecundaria;
+  std::function<void()> alAccionSecundaria;
+  bool compacto = false;
+};
+
+// What shows where a list or panel is empty; the main action exists only with
+// its label and callback, the second only in the full form.
+class EmptyState : public Gtk::Box {
+ public:
+  explicit EmptyState(OpcionesDeEstadoVacio opciones);
+
+ private:
+  OpcionesDeEstadoVacio opciones_;
+};
+
+// Draws the flower on a surface of `ancho` x `alto`, filled or outlined.
+void pintarFlor(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double alto, bool rellena);
+
+// The glyph of a starred message: 24 px unless sized, in the text colour
+// unless coloured; with a label it is one accessible image.
+class FlorDestacado : public Gtk::DrawingArea {
+ public:
+  FlorDestacado(bool rellena, std::optional<int> tamano = std::nullopt,
+                std::optional<std::string> color = std::nullopt, std::optional<std::string> etiqueta = std::nullopt);
+
+  void ponerRellena(bool rellena);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  bool rellena_;
+  std::optional<Gdk::RGBA> color_;
+};
+
+// An icon with the unread count over its top-right corner ("99+" from 100).
+class InsigniaDeNoLeidos : public Gtk::Overlay {
+ public:
+  InsigniaDeNoLeidos(Gtk::Widget& icono, std::string colorDeBorde);
+  void ponerCantidad(int cantidad);
+
+ private:
+  Gtk::Label insignia_;
+};
+
+}  // namespace zavilo

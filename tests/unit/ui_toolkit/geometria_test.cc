@@ -1,0 +1,150 @@
+#include "core/utils/gesto_de_volver.h"
+#include "core/utils/posicion_menu.h"
+#include "core/utils/zona_tactil.h"
+
+#include <gtest/gtest.h>
+
+namespace zavilo {
+namespace {
+
+struct CasoDeMenu {
+  const char* nombre;
+  std::optional<Rectangulo> ancla;
+  double inferior;
+  double cw, ch;
+  Punto esperado;
+};
+
+class PosicionDelMenu : public ::testing::TestWithParam<CasoDeMenu> {};
+
+// A 1000 x 600 view throughout.
+TEST_P(PosicionDelMenu, UbicaLaTarjeta) {
+  const CasoDeMenu& c = GetParam();
+  EXPECT_EQ((PosicionMenu{c.ancla, c.inferior}.posicion(1000, 600, c.cw, c.ch)), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, PosicionDelMenu,
+    ::testing::Values(
+        CasoDeMenu{"sin_ancla_centrada", std::nullopt, 0, 200, 100, {400, 250}},
+        CasoDeMenu{"sin_ancla_sobre_el_teclado", std::nullopt, 200, 200, 100, {400, 150}},
+        CasoDeMenu{"debajo", Rectangulo{100, 100, 40, 20}, 0, 200, 100, {100, 124}},
+        CasoDeMenu{"encima_sin_lugar_debajo", Rectangulo{100, 500, 40, 20}, 0, 200, 100, {100, 396}},
+        CasoDeMenu{"teclado_lo_sube", Rectangulo{100, 300, 40, 20}, 250, 200, 100, {100, 196}},
+        CasoDeMenu{"sin_lugar_empate_abajo", Rectangulo{100, 270, 40, 60}, 0, 200, 400, {100, 192}},
+        CasoDeMenu{"sin_lugar_mas_arriba", Rectangulo{100, 400, 40, 60}, 0, 200, 500, {100, 8}},
+        CasoDeMenu{"sin_lugar_mas_abajo", Rectangulo{100, 100, 40, 60}, 0, 200, 500, {100, 92}},
+        CasoDeMenu{"borde_derecho", Rectangulo{980, 100, 20, 20}, 0, 200, 100, {792, 124}},
+        CasoDeMenu{"borde_izquierdo", Rectangulo{0, 100, 20, 20}, 0, 200, 100, {8, 124}},
+        CasoDeMenu{"ancla_angosta_alinea_a_la_izquierda", Rectangulo{300, 100, 10, 10}, 0, 200, 100, {300, 114}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(PosicionDelMenu, ElTamanoDejaLosMargenes) {
+  EXPECT_EQ((PosicionMenu{std::nullopt, 100}.tamanoMaximo(1000, 600)), (Punto{984, 484}));
+  EXPECT_EQ((PosicionMenu{std::nullopt, 700}.tamanoMaximo(10, 600)), (Punto{0, 0}));
+}
+
+struct CasoTactil {
+  const char* nombre;
+  ZonaTactil area;
+  double ancho, alto;
+  Punto toque;
+  std::optional<Punto> acierto;
+};
+
+class AreaTactil : public ::testing::TestWithParam<CasoTactil> {};
+
+TEST_P(AreaTactil, LlevaElToqueAlBorde) {
+  const CasoTactil& c = GetParam();
+  EXPECT_EQ(c.area.acierto(c.toque, c.ancho, c.alto), c.acierto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, AreaTactil,
+    ::testing::Values(CasoTactil{"dentro", {}, 20, 20, {5, 5}, Punto{5, 5}},
+                      CasoTactil{"diez_a_la_izquierda", {}, 20, 20, {-10, 10}, Punto{0, 10}},
+                      CasoTactil{"borde_izquierdo_de_la_zona_incluido", {}, 20, 20, {-12, 10}, Punto{0, 10}},
+                      CasoTactil{"borde_derecho_de_la_zona_excluido", {}, 20, 20, {32, 10}, std::nullopt},
+                      CasoTactil{"abajo_a_la_derecha", {}, 20, 20, {31, 31}, Punto{19, 19}},
+                      CasoTactil{"solo_alto_no_ensancha", {44, true}, 100, 20, {-1, 10}, std::nullopt},
+                      CasoTactil{"solo_alto_sube", {44, true}, 100, 20, {50, -12}, Punto{50, 0}},
+                      CasoTactil{"grande_sin_zona", {}, 50, 50, {-1, 10}, std::nullopt},
+                      CasoTactil{"lado_de_uno", {}, 1, 1, {-5, 3}, Punto{0, 0}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(AreaTactil, LaZonaSeCentraEnElControl) {
+  EXPECT_EQ(ZonaTactil{}.zona(20, 20), (Rectangulo{-12, -12, 44, 44}));
+  EXPECT_EQ((ZonaTactil{44, true}.zona(100, 20)), (Rectangulo{0, -12, 100, 44}));
+  EXPECT_EQ(ZonaTactil{}.zona(50, 50), (Rectangulo{0, 0, 50, 50}));
+}
+
+struct CasoDeGesto {
+  const char* nombre;
+  double progreso, velocidad;
+  bool completa;
+};
+
+class VolverDeslizando : public ::testing::TestWithParam<CasoDeGesto> {};
+
+// A 400 px wide view: one width per second is 400 px/s.
+TEST_P(VolverDeslizando, DecideAlSoltar) {
+  EXPECT_EQ(GestoDeVolver(400).completa(GetParam().progreso, GetParam().velocidad), GetParam().completa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, VolverDeslizando,
+                         ::testing::Values(CasoDeGesto{"sesenta_lento_vuelve", 0.6, 100, true},
+                                           CasoDeGesto{"cuarenta_lento_regresa", 0.4, 100, false},
+                                           CasoDeGesto{"fling_derecha_desde_cero", 0.05, 400, true},
+                                           CasoDeGesto{"fling_izquierda_desde_casi_todo", 0.95, -400, false},
+                                           CasoDeGesto{"casi_fling_decide_el_progreso", 0.2, 399, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(VolverDeslizando, ProgresoSeleccionYDuraciones) {
+  const GestoDeVolver gesto(400);
+  EXPECT_DOUBLE_EQ(gesto.mover(0.5, 100), 0.75);
+  EXPECT_DOUBLE_EQ(gesto.mover(0.9, 100), 1);
+  EXPECT_DOUBLE_EQ(gesto.mover(0.1, -100), 0);
+  EXPECT_DOUBLE_EQ(GestoDeVolver(0).mover(0, 0.5), 0.5) << "no size yet counts as a width of 1";
+  EXPECT_TRUE(gesto.limpiaSeleccion(121, 50));
+  EXPECT_FALSE(gesto.limpiaSeleccion(120, 50));
+  EXPECT_EQ(GestoDeVolver::duracionMs(0.5, true), 175);
+  EXPECT_EQ(GestoDeVolver::duracionMs(1.0, true), 1);
+  EXPECT_EQ(GestoDeVolver::duracionMs(0.2, false), 70);
+}
+
+}  // namespace
+}  // namespace zavilo
+
+#include "core/utils/reglas_de_vistas.h"
+
+namespace zavilo {
+namespace {
+
+TEST(ReglasDeVistas, InsigniaYToast) {
+  EXPECT_EQ(textoDeInsignia(0), "");
+  EXPECT_EQ(textoDeInsignia(-3), "");
+  EXPECT_EQ(textoDeInsignia(1), "1");
+  EXPECT_EQ(textoDeInsignia(99), "99");
+  EXPECT_EQ(textoDeInsignia(100), "99+");
+  EXPECT_EQ(distanciaInferiorDelToast(0, 800), 88);
+  EXPECT_EQ(distanciaInferiorDelToast(300, 508), 388) << "208 px left above the keyboard";
+  EXPECT_EQ(distanciaInferiorDelToast(300, 507), 308);
+  EXPECT_EQ(anchoDelToast(1000), 356);
+  EXPECT_EQ(anchoDelToast(300), 268);
+}
+
+}  // namespace
+}  // namespace zavilo
+
+namespace zavilo {
+namespace {
+
+TEST(ReglasDeVistas, LaFlorSeCentraEnSuLadoCorto) {
+  const GeometriaDeFlor g = GeometriaDeFlor::para(48, 30);
+  EXPECT_DOUBLE_EQ(g.escala, 1.25);
+  EXPECT_DOUBLE_EQ(g.dx, 9);
+  EXPECT_DOUBLE_EQ(g.dy, 0);
+}
+
+}  // namespace
+}  // namespace zavilo

@@ -1,0 +1,248 @@
+#include "widget_support/arnes.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/main.h>
+#include <gtkmm/stylecontext.h>
+
+#include "core/utils/css_de_tema.h"
+#include "support/main_loop_pump.h"
+
+namespace zavilo::testing {
+namespace {
+
+void recorrer(GtkWidget* w, std::vector<Gtk::Widget*>& salida) {
+  salida.push_back(Glib::wrap(w));
+  if (GTK_IS_CONTAINER(w)) {
+    gtk_container_forall(
+        GTK_CONTAINER(w), [](GtkWidget* hijo, gpointer datos) { recorrer(hijo, *static_cast<std::vector<Gtk::Widget*>*>(datos)); },
+        &salida);
+  }
+}
+
+// The deepest visible GDK window under (x, y) of `ventana`, with the point
+// translated into it; GTK keeps the topmost child first.
+GdkWindow* ventanaEn(GdkWindow* ventana, double& x, double& y) {
+  for (GList* l = gdk_window_peek_children(ventana); l; l = l->next) {
+    auto* hija = static_cast<GdkWindow*>(l->data);
+    if (!gdk_window_is_visible(hija)) continue;
+    int hx, hy;
+    gdk_window_get_position(hija, &hx, &hy);
+    const int w = gdk_window_get_width(hija), h = gdk_window_get_height(hija);
+    if (x >= hx && y >= hy && x < hx + w && y < hy + h) {
+      x -= hx;
+      y -= hy;
+      return ventanaEn(hija, x, y);
+    }
+  }
+  return ventana;
+}
+
+// The GDK window that `widget` receives its own events on: an input-only
+// window of its own when it has one, else the one it draws on.
+GdkWindow* ventanaPropia(GdkWindow* desde, GtkWidget* widget) {
+  gpointer dueno = nullptr;
+  gdk_window_get_user_data(desde, &dueno);
+  if (dueno == widget) return desde;
+  for (GList* l = gdk_window_peek_children(desde); l; l = l->next) {
+    if (GdkWindow* hallada = ventanaPropia(static_cast<GdkWindow*>(l->data), widget)) return hallada;
+  }
+  return nullptr;
+}
+
+GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double y, int boton) {
+  GdkEvent* evento = gdk_event_new(tipo);
+  evento->button.window = GDK_WINDOW(g_object_ref(ventana));
+  evento->button.send_event = TRUE;
+  evento->button.time = GDK_CURRENT_TIME;
+  evento->button.x = x;
+  evento->button.y = y;
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(ventana, &ox, &oy);
+  evento->button.x_root = ox + x;
+  evento->button.y_root = oy + y;
+  evento->button.button = boton;
+  gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+  return evento;
+}
+
+}  // namespace
+
+bool iniciarGtk() {
+  static const bool listo = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(cssDeTema(ZaviloColors::light()));
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    return true;
+  }();
+  return listo;
+}
+
+ConGtk::ConGtk() {
+  if (!iniciarGtk()) {
+    std::fprintf(stderr, "GTK needs a display: run the widget tests under Xvfb\n");
+    std::abort();
+  }
+}
+
+VentanaDePrueba::VentanaDePrueba(int ancho, int alto) {
+  ventana_.set_default_size(ancho, alto);
+  ventana_.resize(ancho, alto);
+}
+
+VentanaDePrueba::~VentanaDePrueba() {
+  ventana_.hide();
+  if (Gtk::Widget* hijo = ventana_.get_child()) {
+    ventana_.remove();
+    delete hijo;
+  }
+  pumpPending();
+}
+
+void VentanaDePrueba::mostrar(Gtk::Widget& vista) {
+  ventana_.add(vista);
+  vista.show();
+  ventana_.show();
+  bool dibujada = false;
+  auto conexion = vista.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+    dibujada = true;
+    return false;
+  });
+  esperarHasta([&] { return dibujada; });
+  conexion.disconnect();
+}
+
+void VentanaDePrueba::redimensionar(int ancho, int alto) {
+  ventana_.resize(ancho, alto);
+  esperarHasta([&] {
+    Gtk::Widget* hijo = ventana_.get_child();
+    return hijo && hijo->get_allocated_width() == ancho && hijo->get_allocated_height() == alto;
+  });
+}
+
+bool esperarHasta(const std::function<bool()>& hecho, std::chrono::milliseconds limite) {
+  return pumpUntil(hecho, limite);
+}
+
+bool esperarVisible(Gtk::Widget& widget) {
+  return esperarHasta([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; });
+}
+
+void dejarDibujar() {
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    pumpPending();
+    gdk_display_sync(gdk_display_get_default());
+  }
+  pumpPending();
+}
+
+std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz) {
+  std::vector<Gtk::Widget*> salida;
+  recorrer(raiz.gobj(), salida);
+  return salida;
+}
+
+Gtk::Widget* buscar(Gtk::Widget& raiz, std::string_view nombre) {
+  for (Gtk::Widget* w : todos(raiz)) {
+    if (w->get_name() == Glib::ustring(std::string(nombre)) && w->get_visible()) return w;
+  }
+  return nullptr;
+}
+
+int contar(Gtk::Widget& raiz, std::string_view nombre) {
+  int cuantos = 0;
+  for (Gtk::Widget* w : todos(raiz)) {
+    if (w->get_name() == Glib::ustring(std::string(nombre)) && w->get_visible()) ++cuantos;
+  }
+  return cuantos;
+}
+
+void clicEn(Gtk::Widget& widget, double x, double y, int boton) {
+  Gtk::Widget* arriba = widget.get_toplevel();
+  int tx = 0, ty = 0;
+  widget.translate_coordinates(*arriba, static_cast<int>(x), static_cast<int>(y), tx, ty);
+  double vx = tx, vy = ty;
+  GdkWindow* destino = ventanaEn(arriba->get_window()->gobj(), vx, vy);
+  for (GdkEventType tipo : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* evento = eventoDeBoton(tipo, destino, vx, vy, boton);
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+  }
+  pumpPending();
+}
+
+void clic(Gtk::Widget& widget, int boton) {
+  clicEn(widget, widget.get_allocated_width() / 2.0, widget.get_allocated_height() / 2.0, boton);
+}
+
+void cruzar(Gtk::Widget& widget, bool entrar) {
+  GdkEvent* evento = gdk_event_new(entrar ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
+  GdkWindow* propia = ventanaPropia(widget.get_toplevel()->get_window()->gobj(), widget.gobj());
+  evento->crossing.window = GDK_WINDOW(g_object_ref(propia ? propia : widget.get_window()->gobj()));
+  evento->crossing.send_event = TRUE;
+  evento->crossing.mode = GDK_CROSSING_NORMAL;
+  evento->crossing.detail = GDK_NOTIFY_ANCESTOR;
+  gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(evento);
+  gdk_event_free(evento);
+  pumpPending();
+}
+
+void tecla(Gtk::Widget& widget, unsigned keyval, unsigned modificadores) {
+  GdkWindow* ventana = widget.get_toplevel()->get_window()->gobj();
+  GdkKeymap* mapa = gdk_keymap_get_for_display(gdk_window_get_display(ventana));
+  GdkKeymapKey* claves = nullptr;
+  gint cuantas = 0;
+  gdk_keymap_get_entries_for_keyval(mapa, keyval, &claves, &cuantas);
+  for (GdkEventType tipo : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* evento = gdk_event_new(tipo);
+    evento->key.window = GDK_WINDOW(g_object_ref(ventana));
+    evento->key.send_event = TRUE;
+    evento->key.time = GDK_CURRENT_TIME;
+    evento->key.keyval = keyval;
+    evento->key.state = modificadores;
+    evento->key.hardware_keycode = cuantas > 0 ? claves[0].keycode : 0;
+    gdk_event_set_device(evento, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+  }
+  g_free(claves);
+  pumpPending();
+}
+
+std::string nombreAccesible(Gtk::Widget& widget) {
+  AtkObject* accesible = gtk_widget_get_accessible(widget.gobj());
+  const char* nombre = accesible ? atk_object_get_name(accesible) : nullptr;
+  return nombre ? nombre : "";
+}
+
+std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz) {
+  std::vector<std::string> faltan;
+  for (Gtk::Widget* w : todos(raiz)) {
+    if (!w->get_visible()) continue;
+    const bool interactivo = GTK_IS_BUTTON(w->gobj()) || GTK_IS_ENTRY(w->gobj()) || GTK_IS_SWITCH(w->gobj()) ||
+                             GTK_IS_SCALE(w->gobj()) || (w->get_can_focus() && !GTK_IS_LABEL(w->gobj()));
+    if (interactivo && nombreAccesible(*w).empty()) {
+      faltan.push_back(std::string(G_OBJECT_TYPE_NAME(w->gobj())) + " \"" + std::string(w->get_name()) + "\"");
+    }
+  }
+  return faltan;
+}
+
+bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo) {
+  const int ancho = widget.get_allocated_width(), alto = widget.get_allocated_height();
+  if (ancho <= 0 || alto <= 0) return false;
+  auto superficie = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, ancho, alto);
+  auto cr = Cairo::Context::create(superficie);
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  superficie->write_to_png(archivo.string());
+  return true;
+}
+
+}  // namespace zavilo::testing

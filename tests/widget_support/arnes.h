@@ -1,0 +1,83 @@
+#pragma once
+// What every widget test needs: GTK started once on the test command's Xvfb,
+// a window to build a view in, widgets found by name, synthesized clicks and
+// keys that go through GTK's own dispatch, the main loop pumped until a
+// condition holds (bounded, never a sleep), accessible names checked, and a
+// view rendered to PNG.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+namespace zavilo::testing {
+
+// Starts GTK (once) and applies the light theme's style sheet; false without
+// a display.
+bool iniciarGtk();
+
+// First base of a widget-test fixture, so GTK is up before any member is
+// built; without a display the program stops with a clear message.
+struct ConGtk {
+  ConGtk();
+};
+
+// A window of a fixed size holding the view under test.
+class VentanaDePrueba {
+ public:
+  VentanaDePrueba(int ancho = 800, int alto = 600);
+  ~VentanaDePrueba();
+
+  // Puts `vista` (managed) in the window, shows it and waits until it is drawn.
+  void mostrar(Gtk::Widget& vista);
+  // Resizes and waits until the view has the new size.
+  void redimensionar(int ancho, int alto);
+  Gtk::Window& ventana() { return ventana_; }
+
+ private:
+  Gtk::Window ventana_;
+};
+
+// Iterates the main loop until `hecho` holds; false after `limite`.
+bool esperarHasta(const std::function<bool()>& hecho,
+                  std::chrono::milliseconds limite = std::chrono::seconds(5));
+// Waits until `widget` is mapped and laid out (new layers get their size at
+// the next frame).
+bool esperarVisible(Gtk::Widget& widget);
+// Lets GTK lay out and draw what is pending.
+void dejarDibujar();
+
+// Every widget below `raiz` (itself included), internal children too.
+std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz);
+// The first visible widget named `nombre` below `raiz`, or nullptr.
+Gtk::Widget* buscar(Gtk::Widget& raiz, std::string_view nombre);
+template <typename W>
+W* buscarComo(Gtk::Widget& raiz, std::string_view nombre) {
+  return dynamic_cast<W*>(buscar(raiz, nombre));
+}
+// Every visible widget named `nombre`.
+int contar(Gtk::Widget& raiz, std::string_view nombre);
+
+// A press and release of `boton` at (x, y) in `widget`'s own coordinates,
+// delivered to whatever GDK window lies there.
+void clicEn(Gtk::Widget& widget, double x, double y, int boton = 1);
+void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
+// Pointer entering or leaving `widget`'s window.
+void cruzar(Gtk::Widget& widget, bool entrar);
+// A key press (and release) sent to the toplevel of `widget`, as the keyboard would.
+void tecla(Gtk::Widget& widget, unsigned keyval, unsigned modificadores = 0);
+
+std::string nombreAccesible(Gtk::Widget& widget);
+// Interactive widgets below `raiz` (buttons, entries, focusable widgets) whose
+// accessible name is empty, described for a failure message.
+std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz);
+
+// Renders the realized `widget` (with what lies over it) to a PNG file.
+bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo);
+
+}  // namespace zavilo::testing

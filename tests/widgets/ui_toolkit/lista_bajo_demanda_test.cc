@@ -1,0 +1,127 @@
+#include "core/widgets/lista_bajo_demanda.h"
+
+#include "widget_support/arnes.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zavilo {
+namespace {
+
+std::vector<std::string> claves(int desde, int hasta) {
+  std::vector<std::string> lista;
+  for (int i = desde; i < hasta; ++i) lista.push_back(std::to_string(i));
+  return lista;
+}
+
+// Rows of one to four lines, so heights are mixed and none is the estimate.
+Gtk::Widget& fila(const std::string& clave) {
+  const int lineas = 1 + std::stoi(clave) % 4;
+  std::string texto = "Fila " + clave;
+  for (int i = 1; i < lineas; ++i) texto += "\nlínea " + std::to_string(i);
+  auto* label = Gtk::make_managed<Gtk::Label>(texto);
+  label->set_name("fila-" + clave);
+  label->set_xalign(0);
+  return *label;
+}
+
+class ListaTest : public zavilo::testing::ConGtk, public ::testing::TestWithParam<bool> {
+ protected:
+  ListaBajoDemanda& lista_ = *Gtk::make_managed<ListaBajoDemanda>(fila, 40, GetParam());
+  zavilo::testing::VentanaDePrueba ventana_{400, 600};
+  Glib::RefPtr<Gtk::Adjustment> ajuste_ = lista_.get_vadjustment();
+
+  void mostrar(int filas) {
+    lista_.ponerClaves(claves(0, filas));
+    ventana_.mostrar(lista_);
+    zavilo::testing::esperarHasta([&] { return ajuste_->get_page_size() > 500 && lista_.filasVivas() > 5; });
+    lista_.actualizar();
+  }
+  // Every live row is allocated at its place and at the list's width.
+  bool filasEnSuLugar() {
+    const auto& d = lista_.disposicion();
+    for (const std::string& clave : d.claves()) {
+      Gtk::Widget* f = lista_.filaDe(clave);
+      if (!f) continue;
+      const std::size_t i = *d.indiceDe(clave);
+      const Gtk::Allocation a = f->get_allocation();
+      if (a.get_y() != static_cast<int>(std::lround(d.arriba(i))) || a.get_width() != 400 ||
+          a.get_height() != static_cast<int>(std::lround(d.alto(i)))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  double enPantalla(const std::string& clave) {
+    const auto& d = lista_.disposicion();
+    return d.arriba(*d.indiceDe(clave)) - ajuste_->get_value();
+  }
+};
+
+TEST_P(ListaTest, DiezMilFilasConPocasVivasDeUnExtremoAlOtro) {
+  mostrar(10000);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }, std::chrono::seconds(2)))
+      << "rows laid out at once";
+  ASSERT_NE(lista_.filaDe("0"), nullptr) << "the start edge shows row 0";
+  EXPECT_LT(lista_.filasVivas(), 100u);
+  std::size_t maximo = 0;
+  const double paso = ajuste_->get_page_size() * 0.8;
+  for (int vuelta = 0; vuelta < 20000; ++vuelta) {
+    const double antes = ajuste_->get_value();
+    lista_.desplazarA(GetParam() ? antes - paso : antes + paso);
+    maximo = std::max(maximo, lista_.filasVivas());
+    if (ajuste_->get_value() == antes) break;
+  }
+  EXPECT_NE(lista_.filaDe("9999"), nullptr) << "the far edge was reached";
+  EXPECT_LT(maximo, 100u);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); })) << "rows drawn where the layout puts them";
+  for (const std::string& clave : {"9999", "9998", "9997"}) {
+    int minimo = 0, natural = 0;
+    lista_.filaDe(clave)->get_preferred_height_for_width(400, minimo, natural);
+    EXPECT_DOUBLE_EQ(lista_.disposicion().alto(*lista_.disposicion().indiceDe(clave)), minimo) << clave;
+  }
+}
+
+TEST_P(ListaTest, AnteponerYAgregarGuardanLaFilaBajoLaVistaYSuEstado) {
+  mostrar(200);
+  lista_.desplazarA(GetParam() ? lista_.disposicion().total() / 2 : 3000);
+  const std::string clave = lista_.disposicion().ancla(ajuste_->get_value(), ajuste_->get_page_size())->clave;
+  Gtk::Widget* vista = lista_.filaDe(clave);
+  ASSERT_NE(vista, nullptr);
+  static_cast<Gtk::Label*>(vista)->set_text("editada");
+  const double lugar = enPantalla(clave);
+
+  std::vector<std::string> mas = claves(1000, 1050);
+  mas.insert(mas.end(), lista_.disposicion().claves().begin(), lista_.disposicion().claves().end());
+  lista_.ponerClaves(mas);
+  EXPECT_EQ(lista_.filaDe(clave), vista);
+  EXPECT_EQ(static_cast<Gtk::Label*>(vista)->get_text(), "editada");
+  EXPECT_NEAR(enPantalla(clave), lugar, 0.5);
+
+  std::vector<std::string> todas = lista_.disposicion().claves();
+  for (const std::string& c : claves(2000, 2050)) todas.push_back(c);
+  lista_.ponerClaves(todas);
+  EXPECT_EQ(lista_.filaDe(clave), vista);
+  EXPECT_NEAR(enPantalla(clave), lugar, 0.5);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); })) << "moved rows are placed";
+}
+
+TEST_P(ListaTest, EnElBordeSigueLasFilasNuevas) {
+  mostrar(50);
+  std::vector<std::string> mas = {"500"};
+  mas.insert(mas.end(), lista_.disposicion().claves().begin(), lista_.disposicion().claves().end());
+  lista_.ponerClaves(mas);
+  EXPECT_NE(lista_.filaDe("500"), nullptr) << "the newest row at the start edge is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "invertida" : "normal"); });
+
+}  // namespace
+}  // namespace zavilo
