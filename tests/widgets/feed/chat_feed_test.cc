@@ -229,6 +229,37 @@ TEST_F(Feed, CadaFormaSeDibujaConSuTexto) {
   EXPECT_EQ(testing::nombreAccesible(*buscar(*propia, "tick-de-estado")), "Leído");
 }
 
+TEST_F(Feed, QuienEscribeApareceAbajoSinReconstruirElFeed) {
+  Notifier escribiendo;
+  std::optional<std::string> quien;
+  for (bool grupo : {true, false}) {
+    auto e = entradas(mensajes(0, 5));
+    e.isGroup = grupo;
+    e.typingNotifier = &escribiendo;
+    e.typingLabel = [&] { return quien; };
+    quien.reset();
+    mostrar(std::move(e));
+    Gtk::Widget* ultima = feed_.lista().filaDe("m4");
+    ASSERT_TRUE(ultima);
+    EXPECT_FALSE(buscar(feed_, "typing-bubble"));
+
+    quien = "Ana está escribiendo…";
+    escribiendo.notifyListeners();
+    asentar();
+    auto* burbuja = buscar(feed_, "typing-bubble");
+    ASSERT_TRUE(burbuja);
+    EXPECT_GT(burbuja->get_allocated_height(), 10);
+    EXPECT_EQ(buscar(feed_, "quien-escribe") != nullptr, grupo);
+    // The message rows kept their widgets.
+    EXPECT_EQ(feed_.lista().filaDe("m4"), ultima);
+
+    quien = std::string();
+    escribiendo.notifyListeners();
+    asentar();
+    EXPECT_FALSE(buscar(feed_, "typing-bubble"));
+  }
+}
+
 TEST_F(Feed, LosAvisosSeguidosSePlieganEnUnBloque) {
   Json lista = Json::array({
       Json{{"id", "s1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio}},

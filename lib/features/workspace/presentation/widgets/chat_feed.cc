@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
+#include "features/workspace/presentation/widgets/typing_bubble.h"
 
 namespace zavilo {
 namespace {
@@ -170,6 +171,7 @@ ChatFeed::ChatFeed()
 
 ChatFeed::~ChatFeed() {
   *vivo_ = false;
+  escritura_.disconnect();
   desplazado_.disconnect();
   cambiado_.disconnect();
 }
@@ -181,6 +183,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   if (!entradas_.messages.is_array()) entradas_.messages = Json::array();
   filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, entradas_.firstUnreadId, entradas_.zona);
   if (entradas_.messages.empty()) {
+    escritura_.disconnect();
     pila_.set_visible_child("vacio");
     alFondo_.hide();
     lista_.ponerClaves({});
@@ -188,6 +191,10 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   }
   pila_.set_visible_child("lista");
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
+  claves.front() = claveDeEscritura();
+  // Only the typing row follows the typing notifier: typing never rebuilds the feed.
+  escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
+                                        : ScopedConnection();
   filaDeClave_.clear();
   for (std::size_t i = 0; i < claves.size(); ++i) filaDeClave_[claves[i]] = i;
   // Rows that stay keep their widget; their content follows their message.
@@ -216,7 +223,10 @@ void ChatFeed::rellenar(Fila& fila) {
   }
   for (Gtk::Widget* hijo : fila.get_children()) delete hijo;
   fila.mapa = mapa;
-  if (indice == 0) return;  // the typing row stays empty while nobody types
+  if (indice == 0) {
+    pintarEscritura(fila);
+    return;
+  }
   if (!posicion) {
     auto* girando = Gtk::make_managed<Gtk::Spinner>();
     girando->set_size_request(20, 20);
@@ -346,6 +356,35 @@ void ChatFeed::tocarCita(const std::string& id) {
     if (*vivo && !llego) alFallar();
   };
   spawn(ir(this, vivo_, id, avisar), "[feed] ");
+}
+
+std::string ChatFeed::claveDeEscritura() const {
+  // The list measures a key once, so each look of the typing row has a key
+  // of its own: nobody, dots alone, or dots with who is typing.
+  const auto etiqueta = entradas_.typingLabel ? entradas_.typingLabel() : std::nullopt;
+  std::string clave(feed::kClaveEscribiendo);
+  if (etiqueta && !etiqueta->empty()) clave += entradas_.isGroup ? "\x1f" + *etiqueta : std::string("\x1f");
+  return clave;
+}
+
+void ChatFeed::alEscribir() {
+  auto claves = lista_.disposicion().claves();
+  const std::string clave = claveDeEscritura();
+  if (claves.empty() || claves.front() == clave) return;
+  filaDeClave_.erase(claves.front());
+  filaDeClave_[clave] = 0;
+  claves.front() = clave;
+  lista_.ponerClaves(std::move(claves));
+}
+
+void ChatFeed::pintarEscritura(Fila& fila) {
+  auto etiqueta = entradas_.typingLabel ? entradas_.typingLabel() : std::nullopt;
+  if (!etiqueta || etiqueta->empty()) return;
+  auto* burbuja = Gtk::make_managed<TypingBubble>(entradas_.isGroup ? etiqueta : std::nullopt);
+  burbuja->set_margin_start(20);
+  burbuja->set_margin_end(20);
+  fila.pack_start(*burbuja, false, false);
+  fila.show_all();
 }
 
 void ChatFeed::alDesplazar() {

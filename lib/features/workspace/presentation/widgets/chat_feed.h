@@ -20,6 +20,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
+#include "core/runtime/notifier.h"
 #include "core/utils/json.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
@@ -38,6 +39,10 @@ struct EntradasDelFeed {
   std::optional<std::string> firstUnreadId;
   int unreadCount = 0;
   std::optional<std::size_t> searchFocusedIndex;
+  // Who is typing (none or empty: nobody), read again on every signal of
+  // `typingNotifier`; the label is shown in groups only.
+  Notifier* typingNotifier = nullptr;
+  std::function<std::optional<std::string>()> typingLabel;
   std::function<void(const std::string& id)> onRetry;
   std::function<void(const std::string& id)> onDiscardUnsent;
   std::function<void(const std::string& id)> onFailureInfo;
@@ -74,6 +79,9 @@ class ChatFeed : public Gtk::Overlay {
   void rellenar(Fila& fila);
   void tocarCita(const std::string& id);
   void alDesplazar();
+  void pintarEscritura(Fila& fila);
+  std::string claveDeEscritura() const;
+  void alEscribir();
 
   Gtk::Stack pila_;
   Gtk::Label vacio_;
@@ -87,6 +95,7 @@ class ChatFeed : public Gtk::Overlay {
   feed::FeedNavigator* navegador_ = nullptr;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   sigc::connection desplazado_, cambiado_;
+  ScopedConnection escritura_;
 };
 
 }  // namespace zavilo

@@ -64,6 +64,9 @@ constexpr const char* kEstilo = R"css(
                                                                         color: @inkMuted; }
 .zavilo-aviso-abierto { margin: 2px 12px 2px 32px; color: @ink; }
 .zavilo-resaltado { background-color: alpha(@primary, 0.18); transition: background-color 250ms ease-out; }
+.zavilo-escribiendo { background-color: @bubble; border-radius: 18px; border-top-left-radius: 6px;
+                      padding: 8px 12px; margin: 4px 0; color: @inkMuted; }
+.zavilo-escribiendo label { font-size: 12px; font-weight: 600; color: @inkMuted; }
 .zavilo-feed-vacio { font-size: 12px; color: @inkMuted; }
 .zavilo-al-fondo { background-image: none; background-color: @surface; border-radius: 22px; min-width: 44px;
                    min-height: 44px; padding: 0; box-shadow: 0 2px 6px rgba(0, 0, 0, 0.25); }
