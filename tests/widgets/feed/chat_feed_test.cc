@@ -173,6 +173,29 @@ TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
   Gtk::Widget* fila = feed_.lista().filaDe("m5");
   ASSERT_TRUE(fila);
   EXPECT_EQ(textoDe(buscar(*fila, "divisor-no-leidos")), "5 mensajes no leídos");
+
+  // The same rows follow a new first unread message.
+  auto otra = entradas(mensajes(0, 10));
+  otra.firstUnreadId = "m9";
+  otra.unreadCount = 1;
+  mostrar(std::move(otra));
+  EXPECT_EQ(feed_.lista().filaDe("m5"), fila);
+  EXPECT_FALSE(buscar(*fila, "divisor-no-leidos"));
+  EXPECT_EQ(textoDe(buscar(*feed_.lista().filaDe("m9"), "divisor-no-leidos")), "1 mensaje no leído");
+}
+
+TEST_F(Feed, UnEnvioQueFallaMuestraSusControlesEnLaMismaFila) {
+  Json lista = mensajes(0, 4);
+  lista[3]["isMe"] = true;
+  lista[3]["status"] = "pending";
+  mostrar(entradas(lista));
+  Gtk::Widget* fila = feed_.lista().filaDe("m3");
+  ASSERT_TRUE(fila);
+  EXPECT_EQ(testing::nombreAccesible(*buscar(*fila, "tick-de-estado")), "Enviando");
+  lista[3]["status"] = "failed";
+  mostrar(entradas(lista));
+  EXPECT_EQ(feed_.lista().filaDe("m3"), fila);
+  EXPECT_TRUE(buscar(*fila, "reintentar-al-costado"));
 }
 
 TEST_F(Feed, TocarUnaCitaLlevaAlMensajeYLoResalta) {

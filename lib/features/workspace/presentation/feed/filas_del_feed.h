@@ -57,6 +57,7 @@ struct FilaDeMensaje {
   bool empiezaGrupo = false;
   FormaDeFila forma = FormaDeFila::mensaje;
   std::size_t finDeRacha = 0;        // a block's last position (inclusive)
+  bool operator==(const FilaDeMensaje&) const = default;
 };
 
 class FilasDelFeed {

@@ -53,7 +53,11 @@ class ChatFeed::Fila : public Gtk::Box {
     if (*feedVivo_) feed_.vivas_.erase(this);
   }
   const std::string& clave() const { return clave_; }
-  const Json* mapa = nullptr;  // the message map it was built from
+  // What it was built from: a copy of the message map, the row's derived
+  // facts and the unread count its divider shows.
+  std::optional<Json> mapa;
+  std::optional<feed::FilaDeMensaje> hechos;
+  int noLeidos = 0;
 
   void anclar(feed::FeedNavigator* navegador, const std::optional<std::string>& id) {
     soltarAncla();
@@ -217,12 +221,16 @@ void ChatFeed::rellenar(Fila& fila) {
   const std::size_t indice = encontrada->second;
   const auto posicion = filas_->posicionDeFila(indice);
   const Json* mapa = posicion ? &entradas_.messages[*posicion] : nullptr;
-  if (fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && !fila.get_children().empty()) {
-    fila.mapa = mapa;
-    return;
-  }
+  const auto hechos = posicion ? std::optional(filas_->en(*posicion)) : std::nullopt;
+  // A row is kept when nothing it shows changed; notice blocks show their
+  // neighbours too, so they are always built again.
+  const bool igual = fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && fila.hechos == hechos &&
+                     fila.noLeidos == entradas_.unreadCount && hechos->forma == FormaDeFila::mensaje;
+  if (igual && !fila.get_children().empty()) return;
   for (Gtk::Widget* hijo : fila.get_children()) delete hijo;
-  fila.mapa = mapa;
+  fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
+  fila.hechos = hechos;
+  fila.noLeidos = entradas_.unreadCount;
   if (indice == 0) {
     pintarEscritura(fila);
     return;
