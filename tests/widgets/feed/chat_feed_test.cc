@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/links.h"
 #include "support/manual_clock.h"
 #include "widget_support/arnes.h"
 
@@ -281,6 +282,21 @@ TEST_F(Feed, QuienEscribeApareceAbajoSinReconstruirElFeed) {
     asentar();
     EXPECT_FALSE(buscar(feed_, "typing-bubble"));
   }
+}
+
+TEST_F(Feed, UnEnlaceSeAbrePorElAbridorDeLaAplicacion) {
+  std::vector<std::string> abiertos;
+  ponerAbridorDeLinks([&](const std::string& url) { abiertos.push_back(url); });
+  Json lista = Json::array({Json{{"id", "l1"}, {"type", "text"}, {"text", "ver https://zavilo.example/a?b=1&c=<2>"},
+                                 {"createdAtMs", kInicio}}});
+  mostrar(entradas(lista));
+  auto* texto = dynamic_cast<Gtk::Label*>(buscar(*feed_.lista().filaDe("l1"), "texto-de-mensaje"));
+  ASSERT_TRUE(texto);
+  bool manejado = false;
+  g_signal_emit_by_name(texto->gobj(), "activate-link", "https://zavilo.example/a?b=1&c=<2>", &manejado);
+  EXPECT_TRUE(manejado);
+  EXPECT_EQ(abiertos, std::vector<std::string>{"https://zavilo.example/a?b=1&c=<2>"});
+  ponerAbridorDeLinks(nullptr);
 }
 
 TEST_F(Feed, LosAvisosSeguidosSePlieganEnUnBloque) {

@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 
+#include "core/utils/links.h"
 #include "core/utils/utf16.h"
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/vista_previa.h"
@@ -241,6 +242,14 @@ Gtk::Widget& ChatMessageBubble::normal() {
     acento = hex;
   }
   texto->set_markup(feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acento}));
+  // Addresses open through the application's opener (web addresses only),
+  // never through the label's own handler.
+  texto->signal_activate_link().connect(
+      [](const Glib::ustring& uri) {
+        abrirUrl(uri.raw());
+        return true;
+      },
+      false);
   if (feed::horaJuntoAlTexto(m)) {
     columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
   } else {
