@@ -300,19 +300,37 @@ TEST_F(Feed, UnEnlaceSeAbrePorElAbridorDeLaAplicacion) {
 }
 
 TEST_F(Feed, LosAvisosSeguidosSePlieganEnUnBloque) {
+  // Opened blocks are remembered for the whole run: these ids are this test's own.
   Json lista = Json::array({
-      Json{{"id", "s1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio}},
-      Json{{"id", "s2"}, {"type", "system"}, {"text", "Se movió la tarea"}, {"createdAtMs", kInicio + 1000}},
-      Json{{"id", "s3"}, {"type", "system"}, {"text", "Tarea cerrada"}, {"createdAtMs", kInicio + 2000}},
+      Json{{"id", "n1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio}},
+      Json{{"id", "n2"}, {"type", "system"}, {"text", "Se movió la tarea"}, {"createdAtMs", kInicio + 1000}},
+      Json{{"id", "n3"}, {"type", "system"}, {"text", "Tarea cerrada"}, {"createdAtMs", kInicio + 2000}},
   });
   mostrar(entradas(lista));
-  Gtk::Widget* primera = feed_.lista().filaDe("s1");
+  Gtk::Widget* primera = feed_.lista().filaDe("n1");
   ASSERT_TRUE(primera);
   EXPECT_EQ(textoDe(buscar(*primera, "titulo-de-avisos")), "3 avisos de tareas");
   EXPECT_EQ(textoDe(buscar(*primera, "previa-de-avisos")), "Tarea cerrada");
+  // Opened, it lists every notice and takes the room they need.
+  const double cerrado = primera->get_allocated_height();
+  auto* cabecera = buscar(*primera, "cabecera-de-avisos");
+  ASSERT_TRUE(cabecera);
+  testing::clic(*cabecera);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(feed_, "aviso") != nullptr; }));
+  asentar();
+  EXPECT_EQ(testing::contar(feed_, "aviso"), 3);
+  EXPECT_FALSE(buscar(feed_, "previa-de-avisos"));
+  Gtk::Widget* abierta = buscar(feed_, "bloque-de-avisos");
+  ASSERT_TRUE(abierta);
+  EXPECT_GT(abierta->get_allocated_height(), cerrado);
   // The later notices of the run take no room.
-  EXPECT_EQ(feed_.lista().disposicion().alto(*feed_.lista().disposicion().indiceDe("s3")), 0);
-  EXPECT_EQ(feed_.lista().disposicion().alto(*feed_.lista().disposicion().indiceDe("s2")), 0);
+  EXPECT_EQ(feed_.lista().disposicion().alto(*feed_.lista().disposicion().indiceDe("n3")), 0);
+  EXPECT_EQ(feed_.lista().disposicion().alto(*feed_.lista().disposicion().indiceDe("n2")), 0);
+
+  // A second tap closes it again (and leaves the run's memory as it found it).
+  testing::clic(*buscar(feed_, "cabecera-de-avisos"));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(feed_, "previa-de-avisos") != nullptr; }));
+  EXPECT_FALSE(buscar(feed_, "aviso"));
 }
 
 }  // namespace

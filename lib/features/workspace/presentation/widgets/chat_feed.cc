@@ -196,6 +196,11 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   pila_.set_visible_child("lista");
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
   claves.front() = claveDeEscritura();
+  // The list measures a key once: an open block of notices is a row of its own.
+  const std::size_t n = filas_->cantidad();
+  for (std::size_t p = 0; p < n; ++p) {
+    if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += "\x1f" "abierto";
+  }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
                                         : ScopedConnection();
@@ -281,9 +286,9 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   if (hechos.forma == FormaDeFila::bloque) {
     std::vector<const Json*> avisos;
     for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&entradas_.messages[q]);
-    const std::string clave = json::asText(mapa.value("id", Json())).value_or("null");
+    const std::string clave = claveDeBloque(p);
     const bool forzado = filas_->bloqueForzado(p, entradas_.searchFocusedIndex);
-    const bool abierto = forzado || bloquesAbiertos().count(clave);
+    const bool abierto = bloqueAbierto(p);
     auto& bloque = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     bloque.set_name("bloque-de-avisos");
     bloque.get_style_context()->add_class("zavilo-bloque-de-avisos");
@@ -298,6 +303,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     }
     titulos.set_halign(Gtk::ALIGN_START);
     cabecera.add(titulos);
+    cabecera.set_name("cabecera-de-avisos");
     cabecera.set_relief(Gtk::RELIEF_NONE);
     cabecera.set_sensitive(!forzado);
     cabecera.get_accessible()->set_name(feed::tituloDeAvisos(avisos));
@@ -348,6 +354,14 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   }
   columna.pack_start(vista, false, false);
   return columna;
+}
+
+std::string ChatFeed::claveDeBloque(std::size_t p) const {
+  return json::asText(entradas_.messages[p].value("id", Json())).value_or("null");
+}
+
+bool ChatFeed::bloqueAbierto(std::size_t p) const {
+  return filas_->bloqueForzado(p, entradas_.searchFocusedIndex) || bloquesAbiertos().count(claveDeBloque(p)) > 0;
 }
 
 void ChatFeed::tocarCita(const std::string& id) {

@@ -78,6 +78,9 @@ class ChatFeed : public Gtk::Overlay {
   Gtk::Widget& contenidoDeMensaje(std::size_t posicion);
   void rellenar(Fila& fila);
   void tocarCita(const std::string& id);
+  // A block of notices is keyed by its first notice's id ("null" without one).
+  std::string claveDeBloque(std::size_t posicion) const;
+  bool bloqueAbierto(std::size_t posicion) const;
   void alDesplazar();
   void pintarEscritura(Fila& fila);
   std::string claveDeEscritura() const;
