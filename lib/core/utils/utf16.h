@@ -27,6 +27,10 @@ std::string_view cutAt(std::string_view text, std::size_t limit);
 // The first grapheme cluster of the text (empty for the empty text).
 std::string_view firstGrapheme(std::string_view text);
 
+// Conversions between UTF-8 and UTF-16; invalid sequences become U+FFFD.
+std::u16string aUtf16(std::string_view text);
+std::string aUtf8(std::u16string_view text);
+
 }  // namespace zavilo::utf16
 
 namespace zavilo {

@@ -13,27 +13,6 @@
 namespace zavilo::reading {
 namespace {
 
-std::u16string toUtf16(std::string_view text) {
-  std::u16string out(text.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                       &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
-                       &status);
-  out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-  return out;
-}
-
-std::string toUtf8(const std::u16string& text) {
-  std::string out(text.size() * 3, '\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
-                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                     0xFFFD, nullptr, &status);
-  out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-  return out;
-}
 
 }  // namespace
 
@@ -88,7 +67,7 @@ std::int64_t oneLess(std::int64_t count) {
 }
 
 std::u16string lowerCaseUtf16(std::string_view text) {
-  std::u16string source = toUtf16(text);
+  std::u16string source = utf16::aUtf16(text);
   if (source.empty()) return source;
   // Lower case may grow the text (a dotted capital I becomes two units).
   std::u16string out(source.size() + 8, u'\0');
@@ -108,7 +87,7 @@ std::u16string lowerCaseUtf16(std::string_view text) {
   return source;
 }
 
-std::string lowerCase(std::string_view text) { return toUtf8(lowerCaseUtf16(text)); }
+std::string lowerCase(std::string_view text) { return utf16::aUtf8(lowerCaseUtf16(text)); }
 
 std::string lowerFirst(std::string_view text) {
   if (text.empty()) return {};

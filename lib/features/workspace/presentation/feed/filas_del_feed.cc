@@ -1,0 +1,168 @@
+#include "features/workspace/presentation/feed/filas_del_feed.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/config/api_config.h"
+
+namespace zavilo::feed {
+namespace {
+
+// Keys of rows whose message has no unique id: a control character keeps
+// them apart from any id the server hands out.
+constexpr std::string_view kPrefijoSinId = "\x1fsin-id-";
+
+std::optional<std::string> idDe(const Json& mensaje) {
+  const Json* id = json::find(mensaje, "id");
+  return id ? json::asString(*id) : std::nullopt;
+}
+
+bool esTipo(const Json& mensaje, std::string_view tipo) { return json::text(mensaje, "type") == tipo; }
+
+std::optional<std::int64_t> creadoEn(const Json& mensaje) {
+  const Json* valor = json::find(mensaje, "createdAtMs");
+  return valor ? json::asInteger(*valor) : std::nullopt;
+}
+
+bool tieneBytes(const Json& mensaje) {
+  const Json* bytes = json::find(mensaje, "bytes");
+  return bytes && !bytes->is_null();
+}
+
+std::string aMinusculasAscii(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return texto;
+}
+
+}  // namespace
+
+std::string autorDe(const Json& mensaje) {
+  for (std::string_view clave : {"senderId", "sender"}) {
+    const Json* valor = json::find(mensaje, clave);
+    if (valor && !valor->is_null()) {
+      if (auto texto = json::asText(*valor)) return *texto;
+      return json::dump(*valor);
+    }
+  }
+  return {};
+}
+
+bool empiezaTanda(const Json* anterior, const Json& actual) {
+  if (!anterior) return true;
+  if (esTipo(*anterior, "system") || esTipo(actual, "system")) return true;
+  const bool anteriorMio = json::flag(*anterior, "isMe"), actualMio = json::flag(actual, "isMe");
+  if (anteriorMio != actualMio) return true;
+  if (anteriorMio) return false;
+  return autorDe(*anterior) != autorDe(actual);
+}
+
+bool pareceImagen(std::optional<std::string_view> mediaUrl, bool conBytes) {
+  if (conBytes) return true;
+  if (!mediaUrl || mediaUrl->empty()) return false;
+  std::string_view segmento = *mediaUrl;
+  if (auto barra = segmento.rfind('/'); barra != std::string_view::npos) segmento.remove_prefix(barra + 1);
+  auto punto = segmento.rfind('.');
+  if (punto == std::string_view::npos) return true;
+  static constexpr std::array<std::string_view, 6> kExtensiones{"png", "jpg", "jpeg", "webp", "gif", "bmp"};
+  const std::string extension = aMinusculasAscii(std::string(segmento.substr(punto + 1)));
+  return std::find(kExtensiones.begin(), kExtensiones.end(), extension) != kExtensiones.end();
+}
+
+bool esAviso(const Json& mensaje) { return esTipo(mensaje, "system") && !json::flag(mensaje, "deleted"); }
+
+FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string>& firstUnreadId,
+                           const ZonaHoraria& zona) {
+  const Json& lista = mensajes.is_array() ? mensajes : json::emptyList();
+  const std::size_t n = lista.size();
+  filas_.resize(n);
+
+  std::unordered_map<std::string, std::size_t> vistos;
+  for (std::size_t p = 0; p < n; ++p) {
+    if (auto id = idDe(lista[p])) {
+      ids_.push_back(*id);
+      if (!id->empty()) ++vistos[*id], indice_.emplace(*id, p);
+    }
+  }
+  std::erase_if(indice_, [&](const auto& par) { return vistos[par.first] > 1; });
+
+  for (std::size_t p = 0; p < n; ++p) {
+    const Json& mensaje = lista[p];
+    const Json* anterior = p > 0 ? &lista[p - 1] : nullptr;
+    FilaDeMensaje& fila = filas_[p];
+    const auto id = idDe(mensaje);
+    if (id && indice_.count(*id)) fila.clave = *id;
+    if (auto cuando = creadoEn(mensaje)) {
+      const auto antes = anterior ? creadoEn(*anterior) : std::nullopt;
+      fila.nuevoDia = !antes || !sameLocalDay(*antes, *cuando, zona);
+    }
+    fila.divisor = id && firstUnreadId && *id == *firstUnreadId;
+    fila.empiezaGrupo = fila.nuevoDia || fila.divisor || empiezaTanda(anterior, mensaje);
+    fila.finDeRacha = p;
+  }
+
+  // Runs of notices: a run goes on while the next one is a notice that
+  // neither starts a new day nor carries the divider.
+  for (std::size_t p = 0; p < n;) {
+    if (!esAviso(lista[p])) {
+      ++p;
+      continue;
+    }
+    std::size_t fin = p;
+    while (fin + 1 < n && esAviso(lista[fin + 1]) && !filas_[fin + 1].nuevoDia && !filas_[fin + 1].divisor) ++fin;
+    if (fin > p) {
+      filas_[p].forma = FormaDeFila::bloque;
+      for (std::size_t q = p; q <= fin; ++q) filas_[q].finDeRacha = fin;
+      for (std::size_t q = p + 1; q <= fin; ++q) filas_[q].forma = FormaDeFila::avisoOculto;
+    }
+    p = fin + 1;
+  }
+
+  for (std::size_t p = 0; p < n; ++p) {
+    const Json& mensaje = lista[p];
+    const auto id = idDe(mensaje);
+    if (!id || !esTipo(mensaje, "image") || json::flag(mensaje, "deleted")) continue;
+    const auto media = json::optionalText(mensaje, "mediaUrl");
+    const bool conBytes = tieneBytes(mensaje);
+    if (!pareceImagen(media, conBytes)) continue;
+    ImagenDeGaleria imagen{*id, "Imagen de " + json::text(mensaje, "sender"), {}, {}, {}};
+    if (conBytes) {
+      imagen.bytes = mensaje.at("bytes");
+    } else {
+      imagen.url = ApiConfig::mediaUrl(media);
+      imagen.claveDeCache = "msg_" + *id;
+    }
+    galeria_.push_back(std::move(imagen));
+  }
+}
+
+std::vector<std::string> FilasDelFeed::clavesDeFilas(bool cargandoAnteriores) const {
+  std::vector<std::string> claves;
+  claves.reserve(filas_.size() + 2);
+  claves.emplace_back(kClaveEscribiendo);
+  for (std::size_t i = filas_.size(); i-- > 0;) {
+    const auto& clave = filas_[i].clave;
+    claves.push_back(clave ? *clave : std::string(kPrefijoSinId) + std::to_string(i));
+  }
+  if (cargandoAnteriores) claves.emplace_back(kClaveCargando);
+  return claves;
+}
+
+std::optional<std::size_t> FilasDelFeed::filaDeClave(std::string_view clave) const {
+  if (clave == kClaveEscribiendo) return 0;
+  auto encontrada = indice_.find(std::string(clave));
+  if (encontrada == indice_.end()) return std::nullopt;
+  return filas_.size() - encontrada->second;
+}
+
+std::optional<std::size_t> FilasDelFeed::posicionDeFila(std::size_t fila) const {
+  if (fila == 0 || fila > filas_.size()) return std::nullopt;
+  return filas_.size() - fila;
+}
+
+bool FilasDelFeed::bloqueForzado(std::size_t posicion, std::optional<std::size_t> searchFocusedIndex) const {
+  if (!searchFocusedIndex || posicion >= filas_.size()) return false;
+  return *searchFocusedIndex >= posicion && *searchFocusedIndex <= filas_[posicion].finDeRacha;
+}
+
+}  // namespace zavilo::feed

@@ -1,0 +1,419 @@
+#include "features/workspace/presentation/widgets/chat_feed.h"
+
+#include <set>
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stylecontext.h>
+
+#include "core/runtime/debug_log.h"
+#include "features/workspace/domain/models/message.h"
+#include "features/workspace/presentation/feed/avisos_y_escritura.h"
+#include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/chat_message_bubble.h"
+#include "features/workspace/presentation/widgets/typing_bubble.h"
+
+namespace zavilo {
+namespace {
+
+using feed::FormaDeFila;
+
+// Blocks of notices the user opened, by their first notice's id, for the
+// whole run of the application.
+std::set<std::string>& bloquesAbiertos() {
+  static std::set<std::string> abiertos;
+  return abiertos;
+}
+
+Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre) {
+  auto* label = Gtk::make_managed<Gtk::Label>(texto);
+  label->set_name(nombre);
+  label->get_style_context()->add_class(clase);
+  return *label;
+}
+
+std::string textoDelDivisor(int cantidad) {
+  return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
+}
+
+}  // namespace
+
+// One row of the list: its content is rebuilt in place when the chat
+// changes, and while it stands for a message it is that message's anchor.
+class ChatFeed::Fila : public Gtk::Box {
+ public:
+  Fila(ChatFeed& feed, std::string clave)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
+    feed_.vivas_.insert(this);
+  }
+  ~Fila() override {
+    soltarAncla();
+    // Rows may outlive the feed's own members while GTK takes the list down.
+    if (*feedVivo_) feed_.vivas_.erase(this);
+  }
+  const std::string& clave() const { return clave_; }
+  // What it was built from: a copy of the message map, the row's derived
+  // facts and the unread count its divider shows.
+  std::optional<Json> mapa;
+  std::optional<feed::FilaDeMensaje> hechos;
+  int noLeidos = 0;
+
+  void anclar(feed::FeedNavigator* navegador, const std::optional<std::string>& id) {
+    soltarAncla();
+    if (!navegador || !id) return;
+    navegador_ = navegador;
+    id_ = *id;
+    navegador_->registrar(id_, this);
+    escucha_ = navegador_->addListener([this] { pintarResaltado(); });
+    pintarResaltado();
+  }
+
+ private:
+  void soltarAncla() {
+    if (navegador_) navegador_->quitar(id_, this);
+    escucha_.disconnect();
+    navegador_ = nullptr;
+  }
+  void pintarResaltado() {
+    const bool resaltada = navegador_ && navegador_->resaltado() == id_;
+    auto estilo = get_style_context();
+    if (resaltada) estilo->add_class("zavilo-resaltado");
+    else estilo->remove_class("zavilo-resaltado");
+  }
+
+  ChatFeed& feed_;
+  std::string clave_;
+  std::shared_ptr<bool> feedVivo_;
+  feed::FeedNavigator* navegador_ = nullptr;
+  std::string id_;
+  ScopedConnection escucha_;
+};
+
+// The list's scroll position as the navigator reads it: offsets count from
+// the newest message (the bottom), rows are found by their allocation.
+class ChatFeed::Posicion : public feed::PosicionDeDesplazamiento {
+ public:
+  explicit Posicion(ChatFeed& feed) : feed_(feed) {}
+  bool adjunta() const override { return feed_.lista_.get_realized(); }
+  double desplazamiento() const override { return maximo() - ajuste()->get_value(); }
+  double altoDeVista() const override { return ajuste()->get_page_size(); }
+  double minimo() const override { return 0; }
+  double maximo() const override { return std::max(0.0, ajuste()->get_upper() - ajuste()->get_page_size()); }
+  void saltarA(double valor) override {
+    ajuste()->set_value(maximo() - valor);
+    feed_.lista_.actualizar();
+  }
+  Task<> despuesDelCuadro() override {
+    Completion<void> hecho;
+    Glib::signal_idle().connect_once([hecho] { hecho.resolve(); }, Glib::PRIORITY_LOW);
+    return hecho.task();
+  }
+  bool vive(feed::ContextoDeFila fila) const override {
+    return feed_.vivas_.count(static_cast<Fila*>(const_cast<void*>(fila))) > 0;
+  }
+  std::optional<std::pair<double, double>> bordesPara(feed::ContextoDeFila fila) const override {
+    auto caja = cajaDe(fila);
+    if (!caja) return std::nullopt;
+    const double pagina = altoDeVista();
+    return std::make_pair(maximo() - caja->first, maximo() - (caja->first + caja->second - pagina));
+  }
+  std::optional<double> centroPara(feed::ContextoDeFila fila) const override {
+    auto caja = cajaDe(fila);
+    if (!caja) return std::nullopt;
+    return maximo() - (caja->first + caja->second / 2 - altoDeVista() / 2);
+  }
+  Task<> animarA(double valor, std::chrono::milliseconds) override {
+    saltarA(valor);
+    return despuesDelCuadro();
+  }
+
+ private:
+  Glib::RefPtr<Gtk::Adjustment> ajuste() const { return feed_.lista_.get_vadjustment(); }
+  // The row's top and height in the list's content.
+  std::optional<std::pair<double, double>> cajaDe(feed::ContextoDeFila fila) const {
+    if (!vive(fila)) return std::nullopt;
+    const auto* widget = static_cast<const Fila*>(fila);
+    const auto& disposicion = feed_.lista_.disposicion();
+    auto indice = disposicion.indiceDe(widget->clave());
+    if (!indice) return std::nullopt;
+    return std::make_pair(disposicion.arriba(*indice), disposicion.alto(*indice));
+  }
+
+  ChatFeed& feed_;
+};
+
+ChatFeed::ChatFeed()
+    : lista_(*Gtk::make_managed<ListaBajoDemanda>([this](const std::string& clave) -> Gtk::Widget& {
+        return crearFila(clave);
+      }, 60, true)),
+      posicion_(std::make_unique<Posicion>(*this)) {
+  instalarEstiloDelFeed();
+  set_name("chat-feed");
+  vacio_.set_text("No hay mensajes en esta conversación.");
+  vacio_.get_style_context()->add_class("zavilo-feed-vacio");
+  pila_.add(vacio_, "vacio");
+  pila_.add(lista_, "lista");
+  add(pila_);
+
+  alFondo_.set_name("ir-al-ultimo");
+  alFondo_.set_image_from_icon_name("go-down-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  alFondo_.set_tooltip_text("Ir al último mensaje");
+  alFondo_.get_accessible()->set_name("Ir al último mensaje");
+  alFondo_.get_style_context()->add_class("zavilo-al-fondo");
+  alFondo_.set_halign(Gtk::ALIGN_END);
+  alFondo_.set_valign(Gtk::ALIGN_END);
+  alFondo_.set_margin_end(16);
+  alFondo_.set_margin_bottom(12);
+  alFondo_.set_no_show_all(true);
+  alFondo_.signal_clicked().connect([this] { lista_.irAlBorde(); });
+  add_overlay(alFondo_);
+  desplazado_ = lista_.get_vadjustment()->signal_value_changed().connect([this] { alDesplazar(); });
+  cambiado_ = lista_.get_vadjustment()->signal_changed().connect([this] { alDesplazar(); });
+  show_all();
+}
+
+ChatFeed::~ChatFeed() {
+  *vivo_ = false;
+  escritura_.disconnect();
+  desplazado_.disconnect();
+  cambiado_.disconnect();
+}
+
+feed::PosicionDeDesplazamiento& ChatFeed::posicion() { return *posicion_; }
+
+void ChatFeed::mostrar(EntradasDelFeed entradas) {
+  entradas_ = std::move(entradas);
+  if (!entradas_.messages.is_array()) entradas_.messages = Json::array();
+  filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, entradas_.firstUnreadId, entradas_.zona);
+  if (entradas_.messages.empty()) {
+    escritura_.disconnect();
+    pila_.set_visible_child("vacio");
+    alFondo_.hide();
+    lista_.ponerClaves({});
+    return;
+  }
+  pila_.set_visible_child("lista");
+  auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
+  claves.front() = claveDeEscritura();
+  // The list measures a key once: an open block of notices is a row of its own.
+  const std::size_t n = filas_->cantidad();
+  for (std::size_t p = 0; p < n; ++p) {
+    if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += "\x1f" "abierto";
+  }
+  // Only the typing row follows the typing notifier: typing never rebuilds the feed.
+  escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
+                                        : ScopedConnection();
+  filaDeClave_.clear();
+  for (std::size_t i = 0; i < claves.size(); ++i) filaDeClave_[claves[i]] = i;
+  // Rows that stay keep their widget; their content follows their message.
+  for (Fila* fila : vivas_) rellenar(*fila);
+  lista_.ponerClaves(std::move(claves));
+  alDesplazar();
+}
+
+Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
+  auto* fila = Gtk::make_managed<Fila>(*this, clave);
+  fila->set_name(clave);
+  rellenar(*fila);
+  fila->show_all();
+  return *fila;
+}
+
+void ChatFeed::rellenar(Fila& fila) {
+  auto encontrada = filaDeClave_.find(fila.clave());
+  if (encontrada == filaDeClave_.end()) return;
+  const std::size_t indice = encontrada->second;
+  const auto posicion = filas_->posicionDeFila(indice);
+  const Json* mapa = posicion ? &entradas_.messages[*posicion] : nullptr;
+  const auto hechos = posicion ? std::optional(filas_->en(*posicion)) : std::nullopt;
+  // A row is kept when nothing it shows changed; notice blocks show their
+  // neighbours too, so they are always built again.
+  const bool igual = fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && fila.hechos == hechos &&
+                     fila.noLeidos == entradas_.unreadCount && hechos->forma == FormaDeFila::mensaje;
+  if (igual && !fila.get_children().empty()) return;
+  for (Gtk::Widget* hijo : fila.get_children()) delete hijo;
+  fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
+  fila.hechos = hechos;
+  fila.noLeidos = entradas_.unreadCount;
+  if (indice == 0) {
+    pintarEscritura(fila);
+    return;
+  }
+  if (!posicion) {
+    auto* girando = Gtk::make_managed<Gtk::Spinner>();
+    girando->set_size_request(20, 20);
+    girando->set_margin_top(12);
+    girando->set_margin_bottom(12);
+    girando->start();
+    fila.pack_start(*girando, false, false);
+    fila.show_all();
+    return;
+  }
+  fila.pack_start(contenidoDeMensaje(*posicion), false, false);
+  fila.anclar(navegador_, filas_->en(*posicion).clave);
+  fila.show_all();
+}
+
+Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
+  const Json& mapa = entradas_.messages[p];
+  const auto& hechos = filas_->en(p);
+  auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (hechos.forma == FormaDeFila::avisoOculto) return columna;
+
+  Message mensaje;
+  try {
+    mensaje = Message::fromMap(mapa);
+  } catch (const std::exception& error) {
+    debugLog("[feed] ", "no se pudo leer el mensaje id=" + json::text(mapa, "id") + " type=" +
+                            json::text(mapa, "type") + ": " + error.what() + "\n");
+    auto& respaldo = burbujaDeRespaldo(Message::respaldo(mapa));
+    respaldo.set_margin_start(20);
+    respaldo.set_margin_end(20);
+    respaldo.set_margin_top(8);
+    columna.pack_start(respaldo, false, false);
+    return columna;
+  }
+  if (hechos.nuevoDia && mensaje.createdAtMs) {
+    auto& dia = chip(dayLabel(*mensaje.createdAtMs, {}, entradas_.zona), "zavilo-separador-de-dia", "separador-de-dia");
+    dia.set_halign(Gtk::ALIGN_CENTER);
+    columna.pack_start(dia, false, false);
+  }
+  if (hechos.divisor) {
+    columna.pack_start(chip(textoDelDivisor(entradas_.unreadCount), "zavilo-divisor-no-leidos", "divisor-no-leidos"),
+                       false, false);
+  }
+  if (hechos.forma == FormaDeFila::bloque) {
+    std::vector<const Json*> avisos;
+    for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&entradas_.messages[q]);
+    const std::string clave = claveDeBloque(p);
+    const bool forzado = filas_->bloqueForzado(p, entradas_.searchFocusedIndex);
+    const bool abierto = bloqueAbierto(p);
+    auto& bloque = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    bloque.set_name("bloque-de-avisos");
+    bloque.get_style_context()->add_class("zavilo-bloque-de-avisos");
+    auto& cabecera = *Gtk::make_managed<Gtk::Button>();
+    auto& titulos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    titulos.pack_start(chip(feed::tituloDeAvisos(avisos), "zavilo-titulo", "titulo-de-avisos"), false, false);
+    if (!abierto) {
+      auto& previa = chip(json::text(*avisos.back(), "text"), "zavilo-vista-previa", "previa-de-avisos");
+      previa.set_ellipsize(Pango::ELLIPSIZE_END);
+      previa.set_xalign(0);
+      titulos.pack_start(previa, false, false);
+    }
+    titulos.set_halign(Gtk::ALIGN_START);
+    cabecera.add(titulos);
+    cabecera.set_name("cabecera-de-avisos");
+    cabecera.set_relief(Gtk::RELIEF_NONE);
+    cabecera.set_sensitive(!forzado);
+    cabecera.get_accessible()->set_name(feed::tituloDeAvisos(avisos));
+    cabecera.signal_clicked().connect([this, clave] {
+      auto& abiertos = bloquesAbiertos();
+      if (!abiertos.erase(clave)) abiertos.insert(clave);
+      Glib::signal_idle().connect_once([this, vivo = vivo_] {
+        if (*vivo) mostrar(entradas_);
+      });
+    });
+    bloque.pack_start(cabecera, false, false);
+    if (abierto) {
+      for (const Json* aviso : avisos) {
+        auto& linea = chip(json::text(*aviso, "text") + "  " +
+                               clockLabel(json::optionalInteger(*aviso, "createdAtMs"), json::text(*aviso, "time"),
+                                          entradas_.zona),
+                           "zavilo-aviso-abierto", "aviso");
+        linea.set_xalign(0);
+        linea.set_line_wrap(true);
+        bloque.pack_start(linea, false, false);
+      }
+    }
+    columna.pack_start(bloque, false, false);
+    return columna;
+  }
+
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona};
+  const std::string id = mensaje.id;
+  auto& acciones = burbuja.acciones;
+  if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
+  if (entradas_.onDiscardUnsent) acciones.onDiscard = [f = entradas_.onDiscardUnsent, id] { f(id); };
+  if (entradas_.onFailureInfo) acciones.onFailureInfo = [f = entradas_.onFailureInfo, id] { f(id); };
+  if (entradas_.onMenu) acciones.onMenu = [f = entradas_.onMenu, mapa](double x, double y) { f(x, y, mapa); };
+  if (entradas_.onSenderTap && mapa.contains("senderId")) {
+    acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
+  }
+  acciones.onQuoteTap = [this, vivo = vivo_](const std::string& citado) {
+    if (*vivo) tocarCita(citado);
+  };
+  auto& vista = *Gtk::make_managed<ChatMessageBubble>(std::move(burbuja));
+  const bool sistema = mensaje.type == MessageType::system;
+  const int hueco = sistema ? 0 : (hechos.empiezaGrupo ? 8 : 2);
+  vista.set_margin_start(20);
+  vista.set_margin_end(20);
+  if (hueco > 0) {
+    vista.set_margin_top(hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1);
+    vista.set_margin_bottom(1);
+  }
+  columna.pack_start(vista, false, false);
+  return columna;
+}
+
+std::string ChatFeed::claveDeBloque(std::size_t p) const {
+  return json::asText(entradas_.messages[p].value("id", Json())).value_or("null");
+}
+
+bool ChatFeed::bloqueAbierto(std::size_t p) const {
+  return filas_->bloqueForzado(p, entradas_.searchFocusedIndex) || bloquesAbiertos().count(claveDeBloque(p)) > 0;
+}
+
+void ChatFeed::tocarCita(const std::string& id) {
+  auto avisar = [this] {
+    if (entradas_.onAvisoDeCita) entradas_.onAvisoDeCita("El mensaje citado no está en esta conversación");
+  };
+  if (!navegador_ || !filas_) {
+    avisar();
+    return;
+  }
+  auto ir = [](ChatFeed* feed, std::shared_ptr<bool> vivo, std::string citado,
+               std::function<void()> alFallar) -> Task<> {
+    const bool llego = co_await feed->navegador_->irA(citado, feed->filas_->ids());
+    if (*vivo && !llego) alFallar();
+  };
+  spawn(ir(this, vivo_, id, avisar), "[feed] ");
+}
+
+std::string ChatFeed::claveDeEscritura() const {
+  // The list measures a key once, so each look of the typing row has a key
+  // of its own: nobody, dots alone, or dots with who is typing.
+  const auto etiqueta = entradas_.typingLabel ? entradas_.typingLabel() : std::nullopt;
+  std::string clave(feed::kClaveEscribiendo);
+  if (etiqueta && !etiqueta->empty()) clave += entradas_.isGroup ? "\x1f" + *etiqueta : std::string("\x1f");
+  return clave;
+}
+
+void ChatFeed::alEscribir() {
+  auto claves = lista_.disposicion().claves();
+  const std::string clave = claveDeEscritura();
+  if (claves.empty() || claves.front() == clave) return;
+  filaDeClave_.erase(claves.front());
+  filaDeClave_[clave] = 0;
+  claves.front() = clave;
+  lista_.ponerClaves(std::move(claves));
+}
+
+void ChatFeed::pintarEscritura(Fila& fila) {
+  auto etiqueta = entradas_.typingLabel ? entradas_.typingLabel() : std::nullopt;
+  if (!etiqueta || etiqueta->empty()) return;
+  auto* burbuja = Gtk::make_managed<TypingBubble>(entradas_.isGroup ? etiqueta : std::nullopt);
+  burbuja->set_margin_start(20);
+  burbuja->set_margin_end(20);
+  fila.pack_start(*burbuja, false, false);
+  fila.show_all();
+}
+
+void ChatFeed::alDesplazar() {
+  // Shown while the reader is more than 300 px away from the newest message.
+  const bool lejos = !entradas_.messages.empty() && posicion_->desplazamiento() > 300;
+  if (lejos) alFondo_.show();
+  else alFondo_.hide();
+}
+
+}  // namespace zavilo

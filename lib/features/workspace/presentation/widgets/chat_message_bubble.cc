@@ -1,0 +1,392 @@
+#include "features/workspace/presentation/widgets/chat_message_bubble.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stylecontext.h>
+
+#include "core/utils/links.h"
+#include "core/utils/utf16.h"
+#include "core/utils/zavilo_colors.h"
+#include "features/workspace/domain/models/vista_previa.h"
+#include "features/workspace/presentation/feed/marcado_de_texto.h"
+#include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/fila_de_burbuja.h"
+#include "features/workspace/presentation/widgets/texto_con_hora.h"
+
+namespace zavilo {
+namespace {
+
+// Sizes and colours of the feed's parts, by the theme's colour names.
+constexpr const char* kEstilo = R"css(
+.zavilo-burbuja { background-color: @bubble; color: @ink; border-radius: 18px; padding: 6px 12px;
+                  box-shadow: 0 1px 2px rgba(0, 0, 0, 0.18); }
+.zavilo-burbuja.zavilo-propia { background-color: @bubbleMine; }
+.zavilo-burbuja.zavilo-cola-izquierda { border-top-left-radius: 6px; }
+.zavilo-burbuja.zavilo-cola-derecha { border-top-right-radius: 6px; }
+.zavilo-burbuja.zavilo-eliminada { border: 1px solid @outline; box-shadow: none; padding: 8px 12px; }
+.zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
+.zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
+.zavilo-editado, .zavilo-eliminada label { font-style: italic; }
+.zavilo-remitente { font-size: 11px; font-weight: 700; color: @primary; }
+.zavilo-reenviado { font-size: 11px; font-style: italic; color: @inkMuted; }
+.zavilo-cita { background-color: alpha(@background, 0.25); border-left: 3px solid @primary; border-radius: 8px;
+               padding: 5px 8px; }
+.zavilo-cita .zavilo-remitente { font-size: 11px; }
+.zavilo-cita .zavilo-vista-previa { font-size: 12px; color: @inkMuted; }
+.zavilo-tick { font-size: 12px; color: @inkMuted; }
+.zavilo-tick.zavilo-leido { color: @blue; }
+.zavilo-tick-fallido { color: @red; background-image: none; background-color: transparent; border: none;
+                       box-shadow: none; min-width: 24px; min-height: 24px; padding: 0; }
+.zavilo-reintentar-al-costado { background-image: none; background-color: @surface; color: @red;
+                                border: 1.5px solid @red; border-radius: 20px; min-width: 40px; min-height: 40px;
+                                padding: 0; box-shadow: 0 1px 2px rgba(0, 0, 0, 0.18); }
+.zavilo-motivo { font-size: 12px; font-weight: 600; color: @error; }
+.zavilo-accion-de-fallo { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                          min-height: 44px; padding: 0 8px; font-size: 13px; font-weight: 500; color: @inkMuted; }
+.zavilo-accion-de-fallo.zavilo-principal { font-weight: 700; color: @primary; }
+.zavilo-aviso-de-sistema { background-color: @surface; border: 1px solid @outline; border-radius: 14px;
+                           padding: 8px 14px; margin: 8px 24px; }
+.zavilo-aviso-de-sistema label { font-size: 11px; font-style: italic; color: @ink; }
+.zavilo-aviso-de-sistema image { color: @primary; }
+.zavilo-separador-de-dia { background-color: @surface; border-radius: 10px; padding: 5px 12px; margin: 10px 0;
+                           font-size: 11px; font-weight: 600; color: @inkMuted; }
+.zavilo-divisor-no-leidos { background-color: @surface; padding: 5px 20px; margin: 8px 0; font-size: 11px;
+                            font-weight: 600; color: @primary; }
+.zavilo-bloque-de-avisos { background-color: @surface; border: 1px solid @outline; border-radius: 14px;
+                           margin: 8px 24px; padding: 0 12px; }
+.zavilo-bloque-de-avisos button { min-height: 44px; background-image: none; background-color: transparent;
+                                  border: none; box-shadow: none; }
+.zavilo-bloque-de-avisos .zavilo-titulo { font-size: 12px; font-weight: 600; color: @ink; }
+.zavilo-bloque-de-avisos .zavilo-vista-previa, .zavilo-aviso-abierto { font-size: 11px; font-style: italic;
+                                                                        color: @inkMuted; }
+.zavilo-aviso-abierto { margin: 2px 12px 2px 32px; color: @ink; }
+.zavilo-resaltado { background-color: alpha(@primary, 0.18); transition: background-color 250ms ease-out; }
+.zavilo-escribiendo { background-color: @bubble; border-radius: 18px; border-top-left-radius: 6px;
+                      padding: 8px 12px; margin: 4px 0; color: @inkMuted; }
+.zavilo-escribiendo label { font-size: 12px; font-weight: 600; color: @inkMuted; }
+.zavilo-feed-vacio { font-size: 12px; color: @inkMuted; }
+.zavilo-al-fondo { background-image: none; background-color: @surface; border-radius: 22px; min-width: 44px;
+                   min-height: 44px; padding: 0; box-shadow: 0 2px 6px rgba(0, 0, 0, 0.25); }
+.zavilo-respaldo { border-radius: 14px; padding: 8px 12px; background-color: @bubble; }
+.zavilo-respaldo.zavilo-propia { background-color: @bubbleMine; }
+.zavilo-respaldo .zavilo-titulo { font-size: 14px; color: @ink; }
+.zavilo-respaldo .zavilo-subtitulo { font-size: 12px; color: @inkMuted; }
+)css";
+
+Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases) {
+  auto* label = Gtk::make_managed<Gtk::Label>(texto);
+  label->set_xalign(0);
+  for (const char* clase : clases) label->get_style_context()->add_class(clase);
+  return *label;
+}
+
+Gtk::Box& caja(Gtk::Orientation orientacion, int espacio) {
+  return *Gtk::make_managed<Gtk::Box>(orientacion, espacio);
+}
+
+// A title on one line over a text of at most two, both cut with an ellipsis.
+Gtk::Box& tituloYTexto(const std::string& titulo, const char* claseDelTitulo, const std::string& texto,
+                       const char* claseDelTexto, int espacio) {
+  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, espacio);
+  auto& arriba = etiqueta(titulo, {claseDelTitulo});
+  arriba.set_ellipsize(Pango::ELLIPSIZE_END);
+  columna.pack_start(arriba, false, false);
+  auto& abajo = etiqueta(texto, {claseDelTexto});
+  abajo.set_line_wrap(true);
+  abajo.set_lines(2);
+  abajo.set_ellipsize(Pango::ELLIPSIZE_END);
+  columna.pack_start(abajo, false, false);
+  return columna;
+}
+
+std::string colorDe(Argb argb) {
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "#%06x", argb & 0xFFFFFFu);
+  return texto;
+}
+
+// A tap (press and release of the primary button) on an event box.
+void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
+  zona.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
+    if (evento->button != 1) return false;
+    accion();
+    return true;
+  });
+}
+
+}  // namespace
+
+void instalarEstiloDelFeed() {
+  static bool instalado = false;
+  auto pantalla = Gdk::Screen::get_default();
+  if (instalado || !pantalla) return;
+  auto proveedor = Gtk::CssProvider::create();
+  proveedor->load_from_data(kEstilo);
+  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  instalado = true;
+}
+
+ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), e_(std::move(entradas)) {
+  instalarEstiloDelFeed();
+  const Message& m = e_.message;
+  set_name("burbuja-" + m.id);
+  if (m.type == MessageType::system) {
+    pack_start(pastillaDeAviso(), true, true);
+    return;
+  }
+  const bool propio = m.isMe.value_or(false);
+  if (m.deleted.value_or(false)) {
+    auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, false);
+    fila->add(eliminada());
+    pack_start(*fila, true, true);
+    return;
+  }
+  const bool alCostado = feed::conBotonAlCostado(m);
+  auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
+  fila->add(normal());
+  pack_start(*fila, true, true);
+  if (alCostado) pack_start(botonAlCostado(), false, false);
+}
+
+Gtk::Widget& ChatMessageBubble::pastillaDeAviso() {
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 8);
+  fila.get_style_context()->add_class("zavilo-aviso-de-sistema");
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name("dialog-information-symbolic", Gtk::ICON_SIZE_MENU);
+  icono->set_pixel_size(14);
+  fila.pack_start(*icono, false, false);
+  auto& texto = etiqueta(e_.message.text, {});
+  texto.set_line_wrap(true);
+  texto.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  fila.pack_start(texto, true, true);
+  return fila;
+}
+
+Gtk::Widget& ChatMessageBubble::eliminada() {
+  const Message& m = e_.message;
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto estilo = fila.get_style_context();
+  estilo->add_class("zavilo-burbuja");
+  estilo->add_class("zavilo-eliminada");
+  if (m.isMe.value_or(false)) estilo->add_class("zavilo-propia");
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name("action-unavailable-symbolic", Gtk::ICON_SIZE_MENU);
+  icono->set_pixel_size(14);
+  fila.pack_start(*icono, false, false);
+  fila.pack_start(etiqueta(m.isMe.value_or(false) ? "Eliminaste este mensaje" : "Se eliminó este mensaje",
+                           {"zavilo-hora"}),
+                  false, false);
+  fila.pack_start(etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"}), false, false, 2);
+  return fila;
+}
+
+Gtk::Widget& ChatMessageBubble::normal() {
+  const Message& m = e_.message;
+  const bool propio = m.isMe.value_or(false);
+  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, 2);
+  auto estilo = columna.get_style_context();
+  estilo->add_class("zavilo-burbuja");
+  if (propio) estilo->add_class("zavilo-propia");
+  if (propio) estilo->add_class("zavilo-burbuja-propia");
+  const auto esquinas = feed::esquinasDe(propio, e_.isGroupStart);
+  if (esquinas.arribaIzquierda < 18) estilo->add_class("zavilo-cola-izquierda");
+  if (esquinas.arribaDerecha < 18) estilo->add_class("zavilo-cola-derecha");
+
+  if (!propio && e_.isGroupStart && !m.sender.empty()) {
+    auto& nombre = etiqueta(m.sender, {"zavilo-remitente"});
+    nombre.set_ellipsize(Pango::ELLIPSIZE_END);
+    if (e_.authorColor) {
+      nombre.set_markup("<span foreground=\"" + *e_.authorColor + "\">" + Glib::Markup::escape_text(m.sender) +
+                        "</span>");
+    }
+    if (e_.acciones.onSenderTap) {
+      auto* zona = Gtk::make_managed<Gtk::EventBox>();
+      zona->add(nombre);
+      zona->set_name("burbuja-remitente");
+      alTocar(*zona, e_.acciones.onSenderTap);
+      columna.pack_start(*zona, false, false);
+    } else {
+      columna.pack_start(nombre, false, false);
+    }
+  }
+  if (m.forwarded.value_or(false)) columna.pack_start(etiqueta("Reenviado", {"zavilo-reenviado"}), false, false);
+  if (m.replyTo && m.replyTo->is_object()) columna.pack_start(cita(*m.replyTo), false, false);
+
+  const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
+  std::string cuerpo = m.text;
+  if (!deTexto && !m.pieDeFoto() && !m.pieDeVideo()) cuerpo = feed::etiquetaDe(m.type);
+  if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) cuerpo = *pie;
+
+  auto* texto = Gtk::make_managed<Gtk::Label>();
+  texto->set_name("texto-de-mensaje");
+  texto->get_style_context()->add_class("zavilo-texto-de-mensaje");
+  texto->set_xalign(0);
+  texto->set_line_wrap(true);
+  texto->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  texto->set_selectable(true);
+  texto->set_can_focus(false);
+  // The text takes the label's own colour; the accent comes from the theme
+  // on screen, so links and mentions follow theme switches on rebuild.
+  std::string acento = colorDe(ZaviloColors::light().primary);
+  Gdk::RGBA primario;
+  if (texto->get_style_context()->lookup_color("primary", primario)) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", primario.get_red_u() >> 8, primario.get_green_u() >> 8,
+                  primario.get_blue_u() >> 8);
+    acento = hex;
+  }
+  texto->set_markup(feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acento}));
+  // Addresses open through the application's opener (web addresses only),
+  // never through the label's own handler.
+  texto->signal_activate_link().connect(
+      [](const Glib::ustring& uri) {
+        abrirUrl(uri.raw());
+        return true;
+      },
+      false);
+  if (feed::horaJuntoAlTexto(m)) {
+    columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
+  } else {
+    columna.pack_start(*texto, false, false);
+    auto& pieSolo = pie();
+    pieSolo.set_halign(Gtk::ALIGN_END);
+    columna.pack_start(pieSolo, false, false, 2);
+  }
+  if (feed::noSalio(m)) columna.pack_start(avisoDeFallo(), false, false);
+
+  auto* gestos = Gtk::make_managed<Gtk::EventBox>();
+  gestos->set_visible_window(false);
+  gestos->add(columna);
+  gestos->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  gestos->signal_button_press_event().connect([this](GdkEventButton* evento) {
+    if (evento->button != 3 || !e_.acciones.onMenu) return false;
+    e_.acciones.onMenu(evento->x_root, evento->y_root);
+    return true;
+  });
+  if (m.status == MessageStatus::failed && e_.acciones.onFailureInfo) alTocar(*gestos, e_.acciones.onFailureInfo);
+  return *gestos;
+}
+
+Gtk::Widget& ChatMessageBubble::pie() {
+  const Message& m = e_.message;
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila.set_name("pie-de-burbuja");
+  if (m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
+  auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
+  hora.set_name("hora-de-mensaje");
+  fila.pack_start(hora, false, false);
+  if (m.isMe.value_or(false)) fila.pack_start(tick(), false, false);
+  return fila;
+}
+
+Gtk::Widget& ChatMessageBubble::tick() {
+  const auto tick = feed::tickDe(e_.message);
+  if (tick.tocable && e_.acciones.onRetry) {
+    auto* boton = Gtk::make_managed<Gtk::Button>();
+    boton->set_image_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_MENU);
+    boton->get_style_context()->add_class("zavilo-tick-fallido");
+    boton->set_name("tick-reintentar");
+    boton->set_relief(Gtk::RELIEF_NONE);
+    boton->get_accessible()->set_name(tick.etiqueta);
+    boton->signal_clicked().connect(e_.acciones.onRetry);
+    return *boton;
+  }
+  std::string glifo;
+  switch (tick.glifo) {
+    case feed::GlifoDeTick::reloj: glifo = "\u25F7"; break;
+    case feed::GlifoDeTick::check: glifo = "\u2713"; break;
+    case feed::GlifoDeTick::dobleCheck: glifo = "\u2713\u2713"; break;
+    case feed::GlifoDeTick::error: glifo = "!"; break;
+    case feed::GlifoDeTick::cancelado: glifo = "\u2298"; break;
+  }
+  auto& label = etiqueta(glifo, {"zavilo-tick"});
+  if (tick.color == feed::ColorDeTick::azulLegible) label.get_style_context()->add_class("zavilo-leido");
+  if (tick.color == feed::ColorDeTick::rojo) label.get_style_context()->add_class("zavilo-motivo");
+  label.set_name("tick-de-estado");
+  label.get_accessible()->set_name(tick.etiqueta);
+  label.set_tooltip_text(tick.etiqueta);
+  return label;
+}
+
+Gtk::Widget& ChatMessageBubble::cita(const Json& citado) {
+  const std::string remitente = json::text(citado, "sender");
+  const auto resumen = vistaPreviaDeMensaje(json::optionalText(citado, "type"), json::text(citado, "text"));
+  auto& columna = tituloYTexto(remitente.empty() ? "Mensaje" : remitente, "zavilo-remitente", resumen.texto,
+                               "zavilo-vista-previa", 1);
+  columna.get_style_context()->add_class("zavilo-cita");
+  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  zona->set_name("cita-de-respuesta");
+  zona->add(columna);
+  const std::string id = json::text(citado, "id");
+  if (!id.empty() && e_.acciones.onQuoteTap) {
+    alTocar(*zona, [this, id] { e_.acciones.onQuoteTap(id); });
+  }
+  return *zona;
+}
+
+Gtk::Widget& ChatMessageBubble::avisoDeFallo() {
+  const Message& m = e_.message;
+  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, 0);
+  const bool cancelado = m.fallo && m.fallo->codigo == CodigoDeFallo::cancelado;
+  const std::string motivo = m.fallo && !m.fallo->texto.empty() ? m.fallo->texto : "No se pudo enviar";
+  auto& razon = etiqueta(motivo, {"zavilo-motivo"});
+  razon.set_name("motivo-del-fallo");
+  razon.set_line_wrap(true);
+  razon.set_lines(2);
+  razon.set_ellipsize(Pango::ELLIPSIZE_END);
+  razon.set_max_width_chars(30);
+  razon.get_accessible()->set_name(cancelado ? motivo : "No se envió: " + motivo);
+  columna.pack_start(razon, false, false, 4);
+  auto& acciones = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto accion = [&](const char* clave, const char* texto, bool principal, const std::function<void()>& hacer) {
+    auto* boton = Gtk::make_managed<Gtk::Button>(texto);
+    boton->set_name(clave);
+    boton->get_style_context()->add_class("zavilo-accion-de-fallo");
+    if (principal) boton->get_style_context()->add_class("zavilo-principal");
+    if (hacer) boton->signal_clicked().connect(hacer);
+    acciones.pack_start(*boton, false, false);
+  };
+  if (feed::reintentable(m)) accion("reintentar-envio", "Reintentar", true, e_.acciones.onRetry);
+  accion("quitar-envio", "Quitar", false, e_.acciones.onDiscard);
+  columna.pack_start(acciones, false, false);
+  return columna;
+}
+
+Gtk::Widget& ChatMessageBubble::botonAlCostado() {
+  const bool reintentar = feed::reintentable(e_.message);
+  auto* boton = Gtk::make_managed<Gtk::Button>();
+  boton->set_name("reintentar-al-costado");
+  boton->set_image_from_icon_name(reintentar ? "view-refresh-symbolic" : "dialog-warning-symbolic",
+                                  Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  boton->get_style_context()->add_class("zavilo-reintentar-al-costado");
+  boton->set_valign(Gtk::ALIGN_CENTER);
+  boton->set_tooltip_text(reintentar ? "Reintentar" : "Por qué no se envió");
+  boton->get_accessible()->set_name(reintentar ? "Reintentar envío" : "No se envió. Ver por qué");
+  if (e_.acciones.onRetry) boton->signal_clicked().connect(e_.acciones.onRetry);
+  return *boton;
+}
+
+Gtk::Widget& burbujaDeRespaldo(const Message& mensaje) {
+  instalarEstiloDelFeed();
+  const auto textos = feed::textosDeRespaldo(mensaje);
+  const bool propio = mensaje.isMe.value_or(false);
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 8);
+  fila.set_name("burbuja-de-respaldo");
+  fila.get_style_context()->add_class("zavilo-respaldo");
+  if (propio) fila.get_style_context()->add_class("zavilo-propia");
+  fila.set_halign(propio ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name("dialog-question-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  icono->set_pixel_size(22);
+  fila.pack_start(*icono, false, false);
+  fila.pack_start(tituloYTexto(textos.titulo, "zavilo-titulo", textos.subtitulo, "zavilo-subtitulo", 0), true, true);
+  return fila;
+}
+
+}  // namespace zavilo

@@ -1,0 +1,66 @@
+#pragma once
+// One message of the feed: the system pill, the deleted bubble, or the
+// normal bubble with its sender line, "Reenviado", reply quote, text with
+// the time on its last line, footer and status tick, and the send-state
+// controls of an own failed message (the tappable red tick, the retry
+// button beside it, the failure notice). Also the bubble that stands in for
+// a message map that cannot be read. Decisions live in `feed::` rules; this
+// file only builds widgets and routes taps to the callbacks.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+
+#include "features/workspace/domain/models/message.h"
+#include "features/workspace/presentation/util/fechas.h"
+
+namespace zavilo {
+
+// What a bubble does with the user's taps; every action is already bound to
+// its message. Absent actions leave their control out.
+struct AccionesDeBurbuja {
+  std::function<void()> onRetry;
+  std::function<void()> onDiscard;
+  std::function<void()> onFailureInfo;
+  std::function<void(const std::string& citadoId)> onQuoteTap;
+  std::function<void()> onSenderTap;
+  std::function<void(double x, double y)> onMenu;
+};
+
+struct EntradasDeBurbuja {
+  Message message;
+  bool isGroupStart = true;
+  std::vector<std::string> memberNames;
+  std::optional<std::string> authorColor;  // "#rrggbb"; none: the accent
+  AccionesDeBurbuja acciones;
+  ZonaHoraria zona = ZonaHoraria::local();
+};
+
+class ChatMessageBubble : public Gtk::Box {
+ public:
+  explicit ChatMessageBubble(EntradasDeBurbuja entradas);
+
+ private:
+  Gtk::Widget& pastillaDeAviso();
+  Gtk::Widget& eliminada();
+  Gtk::Widget& normal();
+  Gtk::Widget& pie();
+  Gtk::Widget& tick();
+  Gtk::Widget& cita(const Json& citado);
+  Gtk::Widget& avisoDeFallo();
+  Gtk::Widget& botonAlCostado();
+
+  EntradasDeBurbuja e_;
+};
+
+// The bubble of a message map that could not be read (`Message::respaldo`).
+Gtk::Widget& burbujaDeRespaldo(const Message& mensaje);
+
+// Installs the feed's style rules on the default screen, once; they use the
+// theme's colour names, so they follow theme switches.
+void instalarEstiloDelFeed();
+
+}  // namespace zavilo

@@ -1,0 +1,366 @@
+#include "features/workspace/presentation/widgets/chat_feed.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/utils/links.h"
+#include "support/manual_clock.h"
+#include "widget_support/arnes.h"
+
+namespace zavilo {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::buscar;
+using testing::esperarHasta;
+
+const ZonaHoraria& madrid() {
+  static const ZonaHoraria zona = ZonaHoraria::de("Europe/Madrid");
+  return zona;
+}
+
+constexpr std::int64_t kInicio = 1'741'600'000'000;  // a morning in March 2025
+
+Json texto(int i, bool mio = false) {
+  return {{"id", "m" + std::to_string(i)},
+          {"type", "text"},
+          {"text", "Mensaje número " + std::to_string(i) + (i % 3 == 0 ? "\ncon una segunda línea" : "")},
+          {"sender", mio ? "Yo" : "Ana"},
+          {"senderId", mio ? "yo" : "ana"},
+          {"isMe", mio},
+          {"createdAtMs", kInicio + i * 60'000}};
+}
+
+Json mensajes(int desde, int hasta) {
+  Json lista = Json::array();
+  for (int i = desde; i < hasta; ++i) lista.push_back(texto(i, i % 4 == 0));
+  return lista;
+}
+
+std::string textoDe(Gtk::Widget* widget) {
+  auto* label = dynamic_cast<Gtk::Label*>(widget);
+  return label ? std::string(label->get_text()) : "";
+}
+
+bool dice(Gtk::Widget& raiz, const std::string& texto) {
+  for (Gtk::Widget* w : testing::todos(raiz)) {
+    if (textoDe(w) == texto) return true;
+  }
+  return false;
+}
+
+class Feed : public testing::ConGtk, public ::testing::Test {
+ protected:
+  Feed() {
+    feed_.ponerNavegador(&navegador_);
+    ventana_.mostrar(feed_);
+  }
+  ~Feed() override { feed_.ponerNavegador(nullptr); }
+
+  EntradasDelFeed entradas(Json lista) {
+    EntradasDelFeed e;
+    e.messages = std::move(lista);
+    e.zona = madrid();
+    e.onRetry = [this](const std::string& id) { reintentados.push_back(id); };
+    e.onAvisoDeCita = [this](const std::string& texto) { avisos.push_back(texto); };
+    return e;
+  }
+  void mostrar(EntradasDelFeed e) {
+    feed_.mostrar(std::move(e));
+    asentar();
+  }
+  // Lets the list build and lay out the rows the scroll needs.
+  void asentar() {
+    testing::dejarDibujar();
+    feed_.lista().actualizar();
+    esperarHasta([&] {
+      for (const auto& clave : feed_.lista().disposicion().claves()) {
+        Gtk::Widget* fila = feed_.lista().filaDe(clave);
+        if (fila && fila->get_allocated_width() != 480) return false;
+      }
+      return true;
+    });
+  }
+
+  testing::ManualClock reloj_;
+  ChatFeed& feed_ = *Gtk::make_managed<ChatFeed>();
+  feed::FeedNavigator navegador_{feed_.posicion(), reloj_};
+  testing::VentanaDePrueba ventana_{480, 640};
+  std::vector<std::string> reintentados, avisos;
+};
+
+TEST_F(Feed, UnChatVacioSoloLoDice) {
+  mostrar(entradas(Json::array()));
+  EXPECT_TRUE(dice(feed_, "No hay mensajes en esta conversación."));
+  EXPECT_EQ(feed_.lista().filasVivas(), 0u);
+  EXPECT_FALSE(buscar(feed_, "ir-al-ultimo"));
+}
+
+TEST_F(Feed, ElMensajeMasNuevoQuedaAbajoYLosAnterioresCarganArriba) {
+  auto e = entradas(mensajes(0, 30));
+  e.cargandoAnteriores = true;
+  mostrar(std::move(e));
+  Gtk::Widget* nuevo = feed_.lista().filaDe("m29");
+  ASSERT_TRUE(nuevo);
+  const auto& claves = feed_.lista().disposicion().claves();
+  EXPECT_EQ(claves.front(), std::string(feed::kClaveEscribiendo));
+  EXPECT_EQ(claves.back(), std::string(feed::kClaveCargando));
+  EXPECT_TRUE(textoDe(buscar(*nuevo, "texto-de-mensaje")).find("Mensaje número 29") != std::string::npos);
+}
+
+TEST_F(Feed, UnaPaginaAnteriorNoMueveLaFilaQueSeLee) {
+  mostrar(entradas(mensajes(100, 200)));
+  // Read somewhere in the middle, away from the newest message.
+  auto ajuste = feed_.lista().get_vadjustment();
+  feed_.lista().desplazarA(ajuste->get_upper() / 2);
+  feed_.lista().actualizar();
+  testing::dejarDibujar();
+  const std::string leida = "m150";
+  feed_.lista().desplazarA(feed_.lista().disposicion().arriba(*feed_.lista().disposicion().indiceDe(leida)) - 40);
+  feed_.lista().actualizar();
+  Gtk::Widget* fila = feed_.lista().filaDe(leida);
+  ASSERT_TRUE(fila);
+  const double antes = fila->get_allocation().get_y() - ajuste->get_value();
+
+  mostrar(entradas(mensajes(50, 200)));
+  fila = feed_.lista().filaDe(leida);
+  ASSERT_TRUE(fila);
+  EXPECT_NEAR(fila->get_allocation().get_y() - ajuste->get_value(), antes, 1.0);
+}
+
+TEST_F(Feed, UnEnvioFallidoOfreceReintentarYSuMotivo) {
+  Json lista = mensajes(0, 3);
+  Json fallido = texto(3, true);
+  fallido["status"] = "failed";
+  lista.push_back(fallido);
+  Json archivo{{"id", "a1"}, {"type", "file"}, {"text", "informe.pdf"}, {"isMe", true}, {"status", "failed"},
+               {"falloCodigo", "sin_conexion"}, {"falloTexto", "Sin conexión"}, {"createdAtMs", kInicio + 900'000}};
+  lista.push_back(archivo);
+  mostrar(entradas(lista));
+
+  Gtk::Widget* filaTexto = feed_.lista().filaDe("m3");
+  ASSERT_TRUE(filaTexto);
+  auto* alCostado = buscar(*filaTexto, "reintentar-al-costado");
+  ASSERT_TRUE(alCostado);
+  EXPECT_EQ(testing::nombreAccesible(*alCostado), "Reintentar envío");
+  auto* tick = buscar(*filaTexto, "tick-reintentar");
+  ASSERT_TRUE(tick);
+  EXPECT_EQ(testing::nombreAccesible(*tick), "No se envió. Tocá para reintentar");
+  testing::clic(*alCostado);
+  testing::clic(*tick);
+
+  Gtk::Widget* filaArchivo = feed_.lista().filaDe("a1");
+  ASSERT_TRUE(filaArchivo);
+  auto* motivo = buscar(*filaArchivo, "motivo-del-fallo");
+  ASSERT_TRUE(motivo);
+  EXPECT_EQ(textoDe(motivo), "Sin conexión");
+  EXPECT_EQ(testing::nombreAccesible(*motivo), "No se envió: Sin conexión");
+  auto* reintentar = buscar(*filaArchivo, "reintentar-envio");
+  ASSERT_TRUE(reintentar);
+  testing::clic(*reintentar);
+  EXPECT_TRUE(esperarHasta([&] { return reintentados.size() == 3; }));
+  EXPECT_EQ(reintentados, (std::vector<std::string>{"m3", "m3", "a1"}));
+}
+
+TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
+  auto e = entradas(mensajes(0, 10));
+  e.firstUnreadId = "m5";
+  e.unreadCount = 5;
+  mostrar(std::move(e));
+  Gtk::Widget* fila = feed_.lista().filaDe("m5");
+  ASSERT_TRUE(fila);
+  EXPECT_EQ(textoDe(buscar(*fila, "divisor-no-leidos")), "5 mensajes no leídos");
+
+  // The same rows follow a new first unread message.
+  auto otra = entradas(mensajes(0, 10));
+  otra.firstUnreadId = "m9";
+  otra.unreadCount = 1;
+  mostrar(std::move(otra));
+  EXPECT_EQ(feed_.lista().filaDe("m5"), fila);
+  EXPECT_FALSE(buscar(*fila, "divisor-no-leidos"));
+  EXPECT_EQ(textoDe(buscar(*feed_.lista().filaDe("m9"), "divisor-no-leidos")), "1 mensaje no leído");
+}
+
+TEST_F(Feed, UnEnvioQueFallaMuestraSusControlesEnLaMismaFila) {
+  Json lista = mensajes(0, 4);
+  lista[3]["isMe"] = true;
+  lista[3]["status"] = "pending";
+  mostrar(entradas(lista));
+  Gtk::Widget* fila = feed_.lista().filaDe("m3");
+  ASSERT_TRUE(fila);
+  EXPECT_EQ(testing::nombreAccesible(*buscar(*fila, "tick-de-estado")), "Enviando");
+  lista[3]["status"] = "failed";
+  mostrar(entradas(lista));
+  EXPECT_EQ(feed_.lista().filaDe("m3"), fila);
+  EXPECT_TRUE(buscar(*fila, "reintentar-al-costado"));
+}
+
+TEST_F(Feed, TocarUnaCitaLlevaAlMensajeYLoResalta) {
+  Json lista = mensajes(0, 300);
+  Json respuesta = texto(300);
+  respuesta["replyTo"] = {{"id", "m3"}, {"sender", "Ana"}, {"text", "Mensaje número 3"}};
+  lista.push_back(respuesta);
+  Json perdida = texto(301);
+  perdida["id"] = "m301";
+  perdida["replyTo"] = {{"id", "no-esta"}, {"sender", "Ana"}, {"text", "viejo"}};
+  lista.push_back(perdida);
+  mostrar(entradas(lista));
+  ASSERT_FALSE(feed_.lista().filaDe("m3"));
+
+  Gtk::Widget* fila = feed_.lista().filaDe("m300");
+  ASSERT_TRUE(fila);
+  auto* cita = buscar(*fila, "cita-de-respuesta");
+  ASSERT_TRUE(cita);
+  testing::clic(*cita);
+  ASSERT_TRUE(esperarHasta([&] { return navegador_.resaltado() == std::optional<std::string>("m3"); }));
+  Gtk::Widget* citada = feed_.lista().filaDe("m3");
+  ASSERT_TRUE(citada);
+  EXPECT_TRUE(citada->get_style_context()->has_class("zavilo-resaltado"));
+  reloj_.advance(milliseconds(1600));
+  EXPECT_FALSE(citada->get_style_context()->has_class("zavilo-resaltado"));
+  EXPECT_TRUE(avisos.empty());
+
+  feed_.lista().irAlBorde();
+  feed_.lista().actualizar();
+  testing::dejarDibujar();
+  Gtk::Widget* otra = feed_.lista().filaDe("m301");
+  ASSERT_TRUE(otra);
+  testing::clic(*buscar(*otra, "cita-de-respuesta"));
+  ASSERT_TRUE(esperarHasta([&] { return !avisos.empty(); }));
+  EXPECT_EQ(avisos.front(), "El mensaje citado no está en esta conversación");
+}
+
+TEST_F(Feed, CadaFormaSeDibujaConSuTexto) {
+  Json lista = Json::array({
+      Json{{"id", "s1"}, {"type", "system"}, {"text", "Ana se unió"}, {"createdAtMs", kInicio}},
+      Json{{"id", "d1"}, {"type", "text"}, {"deleted", true}, {"isMe", false}, {"createdAtMs", kInicio + 1000}},
+      Json{{"id", "t1"}, {"type", "text"}, {"text", "**hola** <b>"}, {"isMe", true}, {"status", "read"},
+           {"createdAtMs", kInicio + 2000}},
+  });
+  mostrar(entradas(lista));
+  ASSERT_TRUE(feed_.lista().filaDe("s1"));
+  EXPECT_TRUE(dice(*feed_.lista().filaDe("s1"), "Ana se unió"));
+  ASSERT_TRUE(feed_.lista().filaDe("d1"));
+  EXPECT_TRUE(dice(*feed_.lista().filaDe("d1"), "Se eliminó este mensaje"));
+  Gtk::Widget* propia = feed_.lista().filaDe("t1");
+  ASSERT_TRUE(propia);
+  // The markup is the text's own: the angle brackets stay text.
+  EXPECT_EQ(textoDe(buscar(*propia, "texto-de-mensaje")), "hola <b>");
+  EXPECT_EQ(testing::nombreAccesible(*buscar(*propia, "tick-de-estado")), "Leído");
+}
+
+TEST_F(Feed, QuienEscribeApareceAbajoSinReconstruirElFeed) {
+  Notifier escribiendo;
+  std::optional<std::string> quien;
+  for (bool grupo : {true, false}) {
+    auto e = entradas(mensajes(0, 5));
+    e.isGroup = grupo;
+    e.typingNotifier = &escribiendo;
+    e.typingLabel = [&] { return quien; };
+    quien.reset();
+    mostrar(std::move(e));
+    Gtk::Widget* ultima = feed_.lista().filaDe("m4");
+    ASSERT_TRUE(ultima);
+    EXPECT_FALSE(buscar(feed_, "typing-bubble"));
+
+    quien = "Ana está escribiendo…";
+    escribiendo.notifyListeners();
+    asentar();
+    auto* burbuja = buscar(feed_, "typing-bubble");
+    ASSERT_TRUE(burbuja);
+    EXPECT_GT(burbuja->get_allocated_height(), 10);
+    EXPECT_EQ(buscar(feed_, "quien-escribe") != nullptr, grupo);
+    // The message rows kept their widgets.
+    EXPECT_EQ(feed_.lista().filaDe("m4"), ultima);
+
+    quien = std::string();
+    escribiendo.notifyListeners();
+    asentar();
+    EXPECT_FALSE(buscar(feed_, "typing-bubble"));
+  }
+}
+
+TEST_F(Feed, UnEnlaceSeAbrePorElAbridorDeLaAplicacion) {
+  std::vector<std::string> abiertos;
+  ponerAbridorDeLinks([&](const std::string& url) { abiertos.push_back(url); });
+  Json lista = Json::array({Json{{"id", "l1"}, {"type", "text"}, {"text", "ver https://zavilo.example/a?b=1&c=<2>"},
+                                 {"createdAtMs", kInicio}}});
+  mostrar(entradas(lista));
+  auto* texto = dynamic_cast<Gtk::Label*>(buscar(*feed_.lista().filaDe("l1"), "texto-de-mensaje"));
+  ASSERT_TRUE(texto);
+  bool manejado = false;
+  g_signal_emit_by_name(texto->gobj(), "activate-link", "https://zavilo.example/a?b=1&c=<2>", &manejado);
+  EXPECT_TRUE(manejado);
+  EXPECT_EQ(abiertos, std::vector<std::string>{"https://zavilo.example/a?b=1&c=<2>"});
+  ponerAbridorDeLinks(nullptr);
+}
+
+TEST_F(Feed, LosAvisosSeguidosSePlieganEnUnBloque) {
+  // Opened blocks are remembered for the whole run: these ids are this test's own.
+  Json lista = Json::array({
+      Json{{"id", "n1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio}},
+      Json{{"id", "n2"}, {"type", "system"}, {"text", "Se movió la tarea"}, {"createdAtMs", kInicio + 1000}},
+      Json{{"id", "n3"}, {"type", "system"}, {"text", "Tarea cerrada"}, {"createdAtMs", kInicio + 2000}},
+  });
+  mostrar(entradas(lista));
+  Gtk::Widget* primera = feed_.lista().filaDe("n1");
+  ASSERT_TRUE(primera);
+  EXPECT_EQ(textoDe(buscar(*primera, "titulo-de-avisos")), "3 avisos de tareas");
+  EXPECT_EQ(textoDe(buscar(*primera, "previa-de-avisos")), "Tarea cerrada");
+  // Opened, it lists every notice and takes the room they need.
+  const double cerrado = primera->get_allocated_height();
+  auto* cabecera = buscar(*primera, "cabecera-de-avisos");
+  ASSERT_TRUE(cabecera);
+  testing::clic(*cabecera);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(feed_, "aviso") != nullptr; }));
+  asentar();
+  EXPECT_EQ(testing::contar(feed_, "aviso"), 3);
+  EXPECT_FALSE(buscar(feed_, "previa-de-avisos"));
+  Gtk::Widget* abierta = buscar(feed_, "bloque-de-avisos");
+  ASSERT_TRUE(abierta);
+  EXPECT_GT(abierta->get_allocated_height(), cerrado);
+  // The later notices of the run take no room.
+  EXPECT_EQ(feed_.lista().disposicion().alto(*feed_.lista().disposicion().indiceDe("n3")), 0);
+  EXPECT_EQ(feed_.lista().disposicion().alto(*feed_.lista().disposicion().indiceDe("n2")), 0);
+
+  // A second tap closes it again (and leaves the run's memory as it found it).
+  testing::clic(*buscar(feed_, "cabecera-de-avisos"));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(feed_, "previa-de-avisos") != nullptr; }));
+  EXPECT_FALSE(buscar(feed_, "aviso"));
+}
+
+}  // namespace
+}  // namespace zavilo
+
+namespace zavilo {
+namespace {
+
+// Renders a chat with every kind of row this feed draws to the PNG named by
+// ZAVILO_VISTA_DEL_FEED, for review by eye; without it the test only builds.
+TEST_F(Feed, VistaParaRevisar) {
+  Json lista = mensajes(0, 6);
+  lista[1]["replyTo"] = {{"id", "m0"}, {"sender", "Yo"}, {"text", "Mensaje número 0"}};
+  lista.push_back(Json{{"id", "s1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio + 400'000}});
+  lista.push_back(Json{{"id", "s2"}, {"type", "system"}, {"text", "Se movió la tarea"}, {"createdAtMs", kInicio + 410'000}});
+  lista.push_back(Json{{"id", "x1"}, {"type", "text"}, {"isMe", false}, {"sender", "Luis"}, {"senderId", "luis"},
+                       {"text", "# Plan\n- **uno** con _énfasis_\n2) ver https://zavilo.example/x\n> cita\n@Ana listo"},
+                       {"createdAtMs", kInicio + 420'000}});
+  lista.push_back(Json{{"id", "f1"}, {"type", "text"}, {"isMe", true}, {"status", "failed"}, {"text", "No salió"},
+                       {"createdAtMs", kInicio + 430'000}});
+  lista.push_back(Json{{"id", "a1"}, {"type", "file"}, {"isMe", true}, {"status", "failed"}, {"text", "informe.pdf"},
+                       {"falloCodigo", "sin_conexion"}, {"falloTexto", "Sin conexión"}, {"createdAtMs", kInicio + 440'000}});
+  auto e = entradas(lista);
+  e.firstUnreadId = "x1";
+  e.unreadCount = 1;
+  e.memberNames = {"Ana"};
+  mostrar(std::move(e));
+  if (const char* archivo = std::getenv("ZAVILO_VISTA_DEL_FEED")) testing::guardarPng(feed_, archivo);
+  EXPECT_TRUE(feed_.lista().filaDe("x1"));
+}
+
+}  // namespace
+}  // namespace zavilo
