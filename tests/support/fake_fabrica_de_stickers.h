@@ -12,10 +12,10 @@ namespace zavilo::testing {
 class FakeFabricaDeStickers : public FabricaDeStickers {
  public:
   // None: the picture cannot be decoded.
-  std::optional<StickerHecho> resultado;
+  std::optional<StickerCreado> resultado;
   std::vector<std::optional<RecorteDeSticker>> recortes;
 
-  Task<std::optional<StickerHecho>> crear(std::vector<std::uint8_t>, std::optional<RecorteDeSticker> recorte) override {
+  Task<std::optional<StickerCreado>> crear(std::vector<std::uint8_t>, std::optional<RecorteDeSticker> recorte) override {
     recortes.push_back(recorte);
     co_return resultado;
   }

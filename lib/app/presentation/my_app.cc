@@ -7,6 +7,7 @@
 #include "features/auth/presentation/activation_screen.h"
 #include "features/auth/presentation/pantalla_sin_sesion.h"
 #include "features/workspace/data/local/noop_local_store.h"
+#include "features/workspace/presentation/controllers/fabrica_de_stickers.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
 
@@ -25,6 +26,7 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
   opciones.repository = std::move(repository);
   opciones.deviceToken = session.token();
   opciones.localStore = localStore();
+  opciones.fabricaDeStickers = std::make_shared<FabricaDeStickersEnWorker>();
   auto controller = std::make_shared<WorkspaceController>(std::move(opciones));
   if (conectarEscritorio) conectarEscritorio(*controller);
   std::weak_ptr<WorkspaceController> debil = controller;

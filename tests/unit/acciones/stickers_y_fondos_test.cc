@@ -89,7 +89,7 @@ TEST_F(StickersTest, UnmarkingKeepsTheStickerAndEmptyPathsAreRefused) {
 
 struct CasoDeSubida {
   const char* nombre;
-  std::optional<StickerHecho> hecho;
+  std::optional<StickerCreado> hecho;
   bool conectado;
   std::optional<std::string> ruta;
   const char* nombreDeArchivo;  // "" when nothing is uploaded
@@ -110,7 +110,7 @@ TEST_P(SubidaDeStickerTest, MakesTheStickerUploadsItAndAddsItToTheCollection) {
     EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 0);
     return;
   }
-  EXPECT_EQ(fabrica_->recortes[0]->left, 0.1);
+  EXPECT_EQ(fabrica_->recortes[0]->x, 0.1);
   EXPECT_EQ(repo_->llamadas[0]->args, (std::vector<std::string>{caso.nombreDeArchivo, "3", "GIF"}));
   EXPECT_EQ(repo_->llamadas[1]->args, (std::vector<std::string>{"/s/nuevo", "-"}));
   EXPECT_EQ(repo_->cuantas("stickers"), 1);
@@ -119,10 +119,10 @@ TEST_P(SubidaDeStickerTest, MakesTheStickerUploadsItAndAddsItToTheCollection) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, SubidaDeStickerTest,
     ::testing::Values(
-        CasoDeSubida{"animado", StickerHecho{{'G', 'I', 'F'}, true}, true, "/s/nuevo", "sticker.gif", 1},
-        CasoDeSubida{"quieto", StickerHecho{{'G', 'I', 'F'}, false}, true, "/s/nuevo", "sticker.png", 1},
+        CasoDeSubida{"animado", StickerCreado{{'G', 'I', 'F'}, true}, true, "/s/nuevo", "sticker.gif", 1},
+        CasoDeSubida{"quieto", StickerCreado{{'G', 'I', 'F'}, false}, true, "/s/nuevo", "sticker.png", 1},
         CasoDeSubida{"no_se_decodifica", std::nullopt, true, std::nullopt, "", 1},
-        CasoDeSubida{"demo_no_fabrica", StickerHecho{{'G', 'I', 'F'}, true}, false, std::nullopt, "", 0}),
+        CasoDeSubida{"demo_no_fabrica", StickerCreado{{'G', 'I', 'F'}, true}, false, std::nullopt, "", 0}),
     [](const ::testing::TestParamInfo<CasoDeSubida>& info) { return std::string(info.param.nombre); });
 
 TEST_F(StickersTest, AdoptingAndRemovingReloadOnlyWhenTheServerAgreed) {

@@ -66,7 +66,7 @@ Task<std::optional<std::string>> WorkspaceController::uploadSticker(std::vector<
   auto repo = repository;
   auto fabrica = _fabricaDeStickers;
   try {
-    std::optional<StickerHecho> sticker;
+    std::optional<StickerCreado> sticker;
     if (fabrica) sticker = co_await fabrica->crear(std::move(bytes), recorte);
     if (!sticker) {
       debugLog("[stickers] ", "la imagen no se pudo decodificar");
