@@ -14,10 +14,10 @@ class FakeElectorDeImagenes : public ElectorDeImagenes {
  public:
   // None: the user cancels.
   std::optional<ArchivoElegido> respuesta;
-  std::vector<PedidoDeImagen> imagenesPedidas;
+  std::vector<PedidoDeEleccion> imagenesPedidas;
   std::vector<std::vector<std::string>> archivosPedidos;
 
-  Task<std::optional<ArchivoElegido>> elegirImagen(PedidoDeImagen pedido) override {
+  Task<std::optional<ArchivoElegido>> elegirImagen(PedidoDeEleccion pedido) override {
     imagenesPedidas.push_back(pedido);
     co_return respuesta;
   }

@@ -16,7 +16,7 @@ enum class OrigenDeImagen { camara, galeria };
 
 // What the picker is asked for: where from, the largest size and the
 // encoding quality of the picture it hands back.
-struct PedidoDeImagen {
+struct PedidoDeEleccion {
   OrigenDeImagen origen = OrigenDeImagen::galeria;
   std::optional<int> anchoMaximo;
   std::optional<int> altoMaximo;
@@ -34,7 +34,7 @@ struct ArchivoElegido {
 class ElectorDeImagenes {
  public:
   virtual ~ElectorDeImagenes() = default;
-  virtual Task<std::optional<ArchivoElegido>> elegirImagen(PedidoDeImagen pedido) = 0;
+  virtual Task<std::optional<ArchivoElegido>> elegirImagen(PedidoDeEleccion pedido) = 0;
   // One file among those with one of `extensiones` (without the dot).
   virtual Task<std::optional<ArchivoElegido>> elegirArchivo(std::vector<std::string> extensiones) = 0;
 };
