@@ -134,14 +134,7 @@ TEST_F(Ingreso, LaRutaDeActivacionAbreLaPantalla) {
 }
 
 TEST_F(Ingreso, ConSesionEntraDirectoYCerrarSesionVuelveALaBienvenida) {
-  bool guardada = false;
-  const std::string token = server_.workspace().issueToken(fake::FakeWorkspace::kMainUserId);
-  auto guardar = [&]() -> Task<> {
-    co_await session_.save(token, fake::FakeWorkspace::kMainUserId);
-    guardada = true;
-  };
-  spawn(guardar(), "[prueba] ");
-  ASSERT_TRUE(esperarHasta([&] { return guardada; }));
+  ASSERT_TRUE(iniciarSesion());
   abrir();
   ASSERT_TRUE(aparece("vista-workspace"));
   ASSERT_TRUE(aparece("fila-chat"));
@@ -152,14 +145,7 @@ TEST_F(Ingreso, ConSesionEntraDirectoYCerrarSesionVuelveALaBienvenida) {
 }
 
 TEST_F(Ingreso, CerrarSesionSinServidorTerminaEnLaBienvenidaALos3s) {
-  bool guardada = false;
-  const std::string token = server_.workspace().issueToken(fake::FakeWorkspace::kMainUserId);
-  auto guardar = [&]() -> Task<> {
-    co_await session_.save(token, fake::FakeWorkspace::kMainUserId);
-    guardada = true;
-  };
-  spawn(guardar(), "[prueba] ");
-  ASSERT_TRUE(esperarHasta([&] { return guardada; }));
+  ASSERT_TRUE(iniciarSesion());
   server_.addFault("POST", "/api/auth/logout", fake::Fault::silent());
   abrir();
   pulsar("boton-cerrar-sesion");

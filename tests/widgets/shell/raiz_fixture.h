@@ -16,6 +16,7 @@
 #include "support/temp_dir.h"
 #include "widget_support/arnes.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/stack.h>
@@ -34,6 +35,13 @@ class RaizFixture : public ConGtk, public ::testing::Test {
     ApiConfig::setMediaToken(std::nullopt);
   }
 
+  // Saves a session of the seeded main user, as a finished activation does.
+  bool iniciarSesion() {
+    auto guardada = std::make_shared<bool>(false);
+    spawn(guardarSesion(server_.workspace().issueToken(fake::FakeWorkspace::kMainUserId), guardada), "[prueba] ");
+    return esperarHasta([&] { return *guardada; });
+  }
+
   // Builds the root (with the session as it is now) and shows it.
   MyApp& abrir() {
     app_ = Gtk::make_managed<MyApp>(session_, auth_, workspace_, ConectarEscritorio(), clock_);
@@ -41,6 +49,10 @@ class RaizFixture : public ConGtk, public ::testing::Test {
     return *app_;
   }
   Gtk::Widget& raiz() { return *app_; }
+  Task<> guardarSesion(std::string token, std::shared_ptr<bool> guardada) {
+    co_await session_.save(std::move(token), fake::FakeWorkspace::kMainUserId);
+    *guardada = true;
+  }
   bool aparece(std::string_view nombre) {
     return esperarHasta([&] { return buscar(raiz(), nombre) != nullptr; });
   }
