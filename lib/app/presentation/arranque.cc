@@ -117,7 +117,8 @@ Task<> arrancar(engine::View& view) {
   p.workspace = std::make_shared<WorkspaceRepository>(*p.api);
   conectarVistasPrevias(*p.api);
   instalarPrecargaDeMedios();
-  // The session store keeps the media token in step with the device token.
+  // The media token needs no step here: the session store keeps it in step
+  // with the device token.
   if (p.session->isLoggedIn()) spawn(DeviceTimezone::report(*p.api), "[zona horaria] ");
 
   // Once, after the first frame: the desktop services do not delay it.

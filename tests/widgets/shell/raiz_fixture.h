@@ -16,8 +16,9 @@
 #include "support/temp_dir.h"
 #include "widget_support/arnes.h"
 
-#include <memory>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <gtkmm/entry.h>
 #include <gtkmm/stack.h>
 
