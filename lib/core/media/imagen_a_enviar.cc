@@ -1,0 +1,131 @@
+#include "core/media/imagen_a_enviar.h"
+
+#include <utility>
+
+#include "core/media/pintar_anotaciones.h"
+
+namespace zavilo {
+
+EdicionDeImagenAEnviar::EdicionDeImagenAEnviar(Bytes bytes, Operaciones operaciones)
+    : ops_(std::move(operaciones)), base_(bytes), bytes_(std::move(bytes)) {
+  if (!ops_.medir) ops_.medir = medirImagenEnSegundoPlano;
+  if (!ops_.ajustar) ops_.ajustar = aplicarAjusteEnSegundoPlano;
+  if (!ops_.marcar) ops_.marcar = aplicarAnotacionesEnSegundoPlano;
+}
+
+bool EdicionDeImagenAEnviar::editada() const {
+  return marcada_ || (ajusteAplicado_ && !ajusteAplicado_->sinCambios());
+}
+
+void EdicionDeImagenAEnviar::avisar() {
+  if (alCambiar) alCambiar();
+}
+
+Task<> EdicionDeImagenAEnviar::abrirRecorte() {
+  if (ocupado_) co_return;
+  if (!ajusteAplicado_) {
+    ocupado_ = true;
+    avisar();
+    auto vivo = vida_.token();
+    const auto tamano = co_await ops_.medir(base_);
+    if (!vivo) co_return;
+    if (!tamano) {
+      ocupado_ = false;
+      error_ = kNoSePudoRecortarAbrir;
+      avisar();
+      co_return;
+    }
+    ajusteAplicado_ = AjusteDeImagen::inicial(tamano->ancho, tamano->alto);
+  }
+  ocupado_ = false;
+  error_.reset();
+  recortando_ = true;
+  avisar();
+}
+
+Task<> EdicionDeImagenAEnviar::aplicarRecorte(AjusteDeImagen ajuste) {
+  recortando_ = false;
+  ocupado_ = true;
+  avisar();
+  auto vivo = vida_.token();
+  std::optional<Bytes> resultado;
+  try {
+    resultado = co_await ops_.ajustar(base_, ajuste);
+  } catch (const std::exception&) {
+  }
+  if (!vivo) co_return;
+  ocupado_ = false;
+  if (resultado) {
+    bytes_ = std::move(*resultado);
+    ajusteAplicado_ = ajuste;
+    error_.reset();
+  } else {
+    error_ = kNoSePudoRecortar;
+  }
+  avisar();
+}
+
+void EdicionDeImagenAEnviar::cancelarRecorte() {
+  recortando_ = false;
+  avisar();
+}
+
+Task<> EdicionDeImagenAEnviar::abrirMarcas() {
+  if (ocupado_) co_return;
+  ocupado_ = true;
+  avisar();
+  auto vivo = vida_.token();
+  const auto tamano = co_await ops_.medir(bytes_);
+  if (!vivo) co_return;
+  ocupado_ = false;
+  if (tamano) {
+    tamanoParaMarcas_ = Medida{static_cast<double>(tamano->ancho), static_cast<double>(tamano->alto)};
+    error_.reset();
+    marcando_ = true;
+  } else {
+    error_ = kNoSePudoMarcarAbrir;
+  }
+  avisar();
+}
+
+Task<> EdicionDeImagenAEnviar::aplicarMarcas(std::vector<Anotacion> marcas) {
+  if (marcas.empty()) {
+    cancelarMarcas();
+    co_return;
+  }
+  marcando_ = false;
+  ocupado_ = true;
+  avisar();
+  auto vivo = vida_.token();
+  std::optional<Bytes> resultado;
+  try {
+    resultado = co_await ops_.marcar(bytes_, std::move(marcas));
+  } catch (const std::exception&) {
+  }
+  if (!vivo) co_return;
+  ocupado_ = false;
+  if (resultado) {
+    // The marks fix whatever crop came before: a later crop starts afresh
+    // from the marked picture.
+    base_ = *resultado;
+    bytes_ = std::move(*resultado);
+    ajusteAplicado_.reset();
+    marcada_ = true;
+    error_.reset();
+  } else {
+    error_ = kNoSePudoMarcar;
+  }
+  avisar();
+}
+
+void EdicionDeImagenAEnviar::cancelarMarcas() {
+  marcando_ = false;
+  avisar();
+}
+
+void EdicionDeImagenAEnviar::salidaRechazada() {
+  if (marcando_) cancelarMarcas();
+  if (recortando_) cancelarRecorte();
+}
+
+}  // namespace zavilo
