@@ -142,6 +142,17 @@ void dejarDibujar() {
   pumpPending();
 }
 
+bool esperarCuadro(Gtk::Widget& widget) {
+  GdkFrameClock* reloj = gtk_widget_get_frame_clock(widget.gobj());
+  if (!reloj) return false;
+  bool pintado = false;
+  const gulong id = g_signal_connect_swapped(reloj, "after-paint", G_CALLBACK(+[](bool* p) { *p = true; }), &pintado);
+  widget.queue_draw();
+  const bool listo = esperarHasta([&] { return pintado; });
+  g_signal_handler_disconnect(reloj, id);
+  return listo;
+}
+
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz) {
   std::vector<Gtk::Widget*> salida;
   recorrer(raiz.gobj(), salida);

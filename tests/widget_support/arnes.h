@@ -51,6 +51,9 @@ bool esperarHasta(const std::function<bool()>& hecho,
 bool esperarVisible(Gtk::Widget& widget);
 // Lets GTK lay out and draw what is pending.
 void dejarDibujar();
+// Waits for the next frame of `widget`'s window to be painted: a widget shown
+// again after being hidden is laid out only then.
+bool esperarCuadro(Gtk::Widget& widget);
 
 // Every widget below `raiz` (itself included), internal children too.
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz);

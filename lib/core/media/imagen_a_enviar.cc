@@ -57,6 +57,7 @@ Task<> EdicionDeImagenAEnviar::aplicarRecorte(AjusteDeImagen ajuste) {
   ocupado_ = false;
   if (resultado) {
     bytes_ = std::move(*resultado);
+    ++revision_;
     ajusteAplicado_ = ajuste;
     error_.reset();
   } else {
@@ -109,6 +110,7 @@ Task<> EdicionDeImagenAEnviar::aplicarMarcas(std::vector<Anotacion> marcas) {
     // from the marked picture.
     base_ = *resultado;
     bytes_ = std::move(*resultado);
+    ++revision_;
     ajusteAplicado_.reset();
     marcada_ = true;
     error_.reset();

@@ -49,6 +49,8 @@ class EdicionDeImagenAEnviar {
   // The image crops start from, and the one shown and sent.
   const Bytes& base() const { return base_; }
   const Bytes& bytes() const { return bytes_; }
+  // Grows each time `bytes` changes, so a view knows when to decode again.
+  int revision() const { return revision_; }
   const std::optional<AjusteDeImagen>& ajusteAplicado() const { return ajusteAplicado_; }
   const std::optional<Medida>& tamanoParaMarcas() const { return tamanoParaMarcas_; }
   const std::optional<std::string>& error() const { return error_; }
@@ -84,6 +86,7 @@ class EdicionDeImagenAEnviar {
   std::optional<Medida> tamanoParaMarcas_;
   std::optional<std::string> error_;
   bool recortando_ = false, marcando_ = false, ocupado_ = false, marcada_ = false;
+  int revision_ = 0;
   Alive vida_;
 };
 

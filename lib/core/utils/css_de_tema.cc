@@ -16,6 +16,10 @@ selection, *:selected { background-color: alpha(@primary, 0.3); }
 entry { caret-color: @primary; border-radius: 28px; border: 1px solid @outline; padding: 12px 16px;
         background-color: transparent; color: @ink; }
 entry:focus { border: 1.5px solid @primary; }
+.zavilo-campo-multilinea { border-radius: 20px; border: 1px solid @outline; padding: 10px 16px;
+                           background-color: alpha(@ink, 0.06); }
+.zavilo-campo-multilinea.enfocado { border: 1.5px solid @primary; }
+.zavilo-campo-multilinea textview, .zavilo-campo-multilinea textview text { background-color: transparent; color: @ink; caret-color: @primary; }
 button.zavilo-lleno { background-image: none; background-color: @primary; color: @onPrimary; border-radius: 999px;
                       padding: 12px 16px; min-height: 20px; min-width: 12px; font-weight: 600; border: none; }
 button.zavilo-texto { background-image: none; background-color: transparent; color: @primary; border: none;

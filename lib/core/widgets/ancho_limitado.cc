@@ -1,0 +1,43 @@
+#include "core/widgets/ancho_limitado.h"
+
+#include <algorithm>
+
+namespace zavilo {
+
+AnchoLimitado::AnchoLimitado(int anchoMaximo) : anchoMaximo_(anchoMaximo) {
+  set_has_window(false);
+  set_hexpand(true);
+}
+
+Gtk::SizeRequestMode AnchoLimitado::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+void AnchoLimitado::get_preferred_width_vfunc(int& minimo, int& natural) const {
+  minimo = natural = 0;
+  if (const Gtk::Widget* hijo = get_child(); hijo && hijo->get_visible()) {
+    hijo->get_preferred_width(minimo, natural);
+    minimo = std::min(minimo, anchoMaximo_);
+  }
+  natural = std::max(minimo, anchoMaximo_);
+}
+
+void AnchoLimitado::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
+  minimo = natural = 0;
+  if (const Gtk::Widget* hijo = get_child(); hijo && hijo->get_visible())
+    hijo->get_preferred_height_for_width(std::min(ancho, anchoMaximo_), minimo, natural);
+}
+
+void AnchoLimitado::get_preferred_height_vfunc(int& minimo, int& natural) const {
+  get_preferred_height_for_width_vfunc(anchoMaximo_, minimo, natural);
+}
+
+void AnchoLimitado::on_size_allocate(Gtk::Allocation& espacio) {
+  set_allocation(espacio);
+  Gtk::Widget* hijo = get_child();
+  if (!hijo || !hijo->get_visible()) return;
+  Gtk::Allocation suyo = espacio;
+  suyo.set_width(std::min(espacio.get_width(), anchoMaximo_));
+  suyo.set_x(espacio.get_x() + (espacio.get_width() - suyo.get_width()) / 2);
+  hijo->size_allocate(suyo);
+}
+
+}  // namespace zavilo
