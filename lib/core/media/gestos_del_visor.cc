@@ -29,6 +29,11 @@ MatrizDeZoom MatrizDeZoom::desplazada(Punto delta, double anchoVista, double alt
   return {sx, sy, acotarTraslacion(tx + delta.x, sx, anchoVista), acotarTraslacion(ty + delta.y, sy, altoVista)};
 }
 
+MatrizDeZoom conPellizco(const MatrizDeZoom& inicio, Punto foco, double factor, double anchoVista, double altoVista) {
+  if (!(factor > 0)) return inicio;
+  return inicio.conRueda(foco, -kPasoDeRueda * std::log(factor), anchoVista, altoVista);
+}
+
 MatrizDeZoom destinoDeDobleToque(const MatrizDeZoom& actual, Punto p) {
   if (!actual.sinZoom()) return MatrizDeZoom::identidad();
   const double k = MatrizDeZoom::kZoomDeDobleToque;

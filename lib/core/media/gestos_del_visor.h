@@ -39,6 +39,10 @@ struct MatrizDeZoom {
   bool operator==(const MatrizDeZoom&) const = default;
 };
 
+// A pinch: `factor` is the fingers' distance over their distance when the
+// pinch began on `inicio`; it zooms about `foco` as the wheel would.
+MatrizDeZoom conPellizco(const MatrizDeZoom& inicio, Punto foco, double factor, double anchoVista, double altoVista);
+
 // The double tap's target: 2.5 times about `p` when not zoomed, else back to
 // the identity.
 MatrizDeZoom destinoDeDobleToque(const MatrizDeZoom& actual, Punto p);

@@ -95,6 +95,21 @@ TEST(MatrizDeZoom, WheelZoomsAboutThePointerWithinLimits) {
   EXPECT_EQ(MatrizDeZoom::identidad().conRueda({100, 100}, 400, 800, 600), MatrizDeZoom::identidad());
 }
 
+TEST(MatrizDeZoom, PinchScalesFromWhereItBeganAboutTheFingersWithinLimits) {
+  struct Caso {
+    double desde, factor, escala;
+  } casos[] = {{1, 2, 2}, {2, 1.5, 3}, {1, 10, 5}, {2, 0.25, 1}, {3, 1, 3}, {2, 0, 2}};
+  for (const Caso& c : casos) {
+    const auto inicio = MatrizDeZoom::identidad().conRueda({400, 300}, -200 * std::log(c.desde), 800, 600);
+    const auto m = conPellizco(inicio, {400, 300}, c.factor, 800, 600);
+    EXPECT_NEAR(m.escala(), c.escala, 1e-9) << c.desde << " x " << c.factor;
+  }
+  // The point between the fingers stays put.
+  const auto m = conPellizco(MatrizDeZoom::identidad(), {200, 150}, 2, 800, 600);
+  EXPECT_NEAR(m.aplicar({200, 150}).x, 200, 1e-9);
+  EXPECT_NEAR(m.aplicar({200, 150}).y, 150, 1e-9);
+}
+
 TEST(MatrizDeZoom, DragPansOnlyWithinThePicture) {
   EXPECT_EQ(MatrizDeZoom::identidad().desplazada({50, -20}, 800, 600), MatrizDeZoom::identidad());
   const MatrizDeZoom doble{2, 2, -400, -300};

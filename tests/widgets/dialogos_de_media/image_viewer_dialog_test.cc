@@ -11,6 +11,7 @@
 #include "core/media/gestos_del_visor.h"
 #include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/toaster.h"
 #include "fake_server/fake_workspace_server.h"
 #include "support/main_loop_pump.h"
@@ -275,7 +276,10 @@ TEST_F(Visor, DownloadSavesTheCurrentAddressUnderItsTitle) {
   o.galeria = {item("a", true, "http://127.0.0.1:1/media/a.png")};
   o.idInicial = "a";
   abrir(o);
-  t::clic(*t::buscar(navegador_, "visor-descargar"));
+  auto* boton = t::buscarComo<Gtk::Button>(navegador_, "visor-descargar");
+  // Its icon follows that address's download.
+  EXPECT_NE(dynamic_cast<IconoDeDescarga*>(boton->get_image()), nullptr);
+  t::clic(*boton);
   ASSERT_EQ(descargas_.size(), 1u);
   EXPECT_EQ(descargas_[0].second, "http://127.0.0.1:1/media/a.png");
   EXPECT_NE(descargas_[0].first.find(".png"), std::string::npos) << descargas_[0].first;

@@ -19,6 +19,7 @@
 #include "core/media/primer_cuadro.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
 #include "features/multimedia/services/guardar_medio.h"
@@ -200,6 +201,15 @@ void ImageViewerDialog::construir() {
   lienzo_.signal_button_release_event().connect(sigc::mem_fun(*this, &ImageViewerDialog::alSoltar));
   lienzo_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &ImageViewerDialog::alMover));
   lienzo_.signal_scroll_event().connect(sigc::mem_fun(*this, &ImageViewerDialog::alRodar));
+  pellizco_ = Gtk::GestureZoom::create(lienzo_);
+  pellizco_->signal_begin().connect([this](GdkEventSequence*) {
+    pararAnimacion();
+    antesDelPellizco_ = transformacion_;
+    maxPunteros_ = 2;  // a pinch never pages, however far the fingers travel
+  });
+  pellizco_->signal_scale_changed().connect(sigc::mem_fun(*this, &ImageViewerDialog::alPellizcar));
+  presionLarga_ = Gtk::GestureLongPress::create(lienzo_);
+  presionLarga_->signal_pressed().connect(sigc::mem_fun(*this, &ImageViewerDialog::alPresionLarga));
   add(lienzo_);
 
   falla_.set_name("visor-falla");
@@ -267,6 +277,10 @@ void ImageViewerDialog::actualizarControles() {
   anterior_.set_visible(galeria_.hayAnterior());
   siguiente_.set_visible(galeria_.haySiguiente());
   descargar_.set_visible(urlActual().has_value());
+  if (urlActual() && urlActual() != urlDelIcono_) {
+    urlDelIcono_ = urlActual();
+    descargar_.set_image(*Gtk::make_managed<IconoDeDescarga>(urlDelIcono_, 18, Gdk::RGBA("white")));
+  }
   falla_.set_visible(fallo_);
   cargando_.set_visible(!fallo_ && !imagen_);
   if (cargando_.get_visible()) cargando_.start();
@@ -414,11 +428,14 @@ bool ImageViewerDialog::on_key_press_event(GdkEventKey* evento) {
   return Gtk::Overlay::on_key_press_event(evento);
 }
 
+bool ImageViewerDialog::sobreLaImagen(Punto p) const {
+  const Rectangulo caja = cajaDeLaImagen();
+  return imagen_ && p.x >= caja.x && p.x < caja.derecha() && p.y >= caja.y && p.y < caja.abajo();
+}
+
 bool ImageViewerDialog::alBajar(GdkEventButton* evento) {
   const Punto p{evento->x, evento->y};
-  const Rectangulo caja = cajaDeLaImagen();
-  const bool sobreLaImagen =
-      imagen_ && p.x >= caja.x && p.x < caja.derecha() && p.y >= caja.y && p.y < caja.abajo();
+  const bool sobreLaImagen = this->sobreLaImagen(p);
   if (evento->type == GDK_2BUTTON_PRESS) {
     if (evento->button == 1) alDobleToque(p);
     return true;
@@ -473,6 +490,22 @@ bool ImageViewerDialog::alRodar(GdkEventScroll* evento) {
                                              lienzo_.get_allocated_height());
   lienzo_.queue_draw();
   return true;
+}
+
+void ImageViewerDialog::alPellizcar(double factor) {
+  double x = 0, y = 0;
+  if (!pellizco_->get_bounding_box_center(x, y)) return;
+  transformacion_ = conPellizco(antesDelPellizco_, {x, y}, factor, lienzo_.get_allocated_width(),
+                                lienzo_.get_allocated_height());
+  lienzo_.queue_draw();
+}
+
+void ImageViewerDialog::alPresionLarga(double x, double y) {
+  if (!sobreLaImagen({x, y})) return;
+  // The menu takes the release: the held press neither closes nor pans.
+  toque_->cancelarPuntero();
+  arrastrando_ = false;
+  abrirMenu(nullptr);
 }
 
 void ImageViewerDialog::abrirMenu(GdkEventButton* evento) {

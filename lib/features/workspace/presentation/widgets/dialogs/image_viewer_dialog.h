@@ -14,6 +14,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturezoom.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
@@ -118,7 +120,11 @@ class ImageViewerDialog : public Gtk::Overlay {
   void copiar();
   Task<> copiarAhora();
   void descargar();
+  // `evento` places the menu; none: at the pointer (a long press).
   void abrirMenu(GdkEventButton* evento);
+  bool sobreLaImagen(Punto p) const;
+  void alPellizcar(double factor);
+  void alPresionLarga(double x, double y);
 
   bool alDibujar(const Cairo::RefPtr<Cairo::Context>& cr);
   bool alBajar(GdkEventButton* evento);
@@ -141,6 +147,10 @@ class ImageViewerDialog : public Gtk::Overlay {
   Punto inicioDelGesto_, ultimoPuntoDelGesto_;
   int maxPunteros_ = 0;
   std::unique_ptr<ToqueParaCerrar> toque_;
+  Glib::RefPtr<Gtk::GestureZoom> pellizco_;
+  MatrizDeZoom antesDelPellizco_;
+  Glib::RefPtr<Gtk::GestureLongPress> presionLarga_;
+  std::optional<std::string> urlDelIcono_;
 
   Pixbuf imagen_;
   bool esMiniatura_ = false;
