@@ -174,18 +174,31 @@ int contar(Gtk::Widget& raiz, std::string_view nombre) {
   return cuantos;
 }
 
-void clicEn(Gtk::Widget& widget, double x, double y, int boton) {
+namespace {
+
+// Sends `tipos` of `boton` at (x, y) of `widget` to whatever GDK window lies there.
+void botonEn(Gtk::Widget& widget, double x, double y, int boton, std::initializer_list<GdkEventType> tipos) {
   Gtk::Widget* arriba = widget.get_toplevel();
   int tx = 0, ty = 0;
   widget.translate_coordinates(*arriba, static_cast<int>(x), static_cast<int>(y), tx, ty);
   double vx = tx, vy = ty;
   GdkWindow* destino = ventanaEn(arriba->get_window()->gobj(), vx, vy);
-  for (GdkEventType tipo : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+  for (GdkEventType tipo : tipos) {
     GdkEvent* evento = eventoDeBoton(tipo, destino, vx, vy, boton);
     gtk_main_do_event(evento);
     gdk_event_free(evento);
   }
   pumpPending();
+}
+
+}  // namespace
+
+void clicEn(Gtk::Widget& widget, double x, double y, int boton) {
+  botonEn(widget, x, y, boton, {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE});
+}
+
+void apretarEn(Gtk::Widget& widget, double x, double y, int boton) {
+  botonEn(widget, x, y, boton, {GDK_BUTTON_PRESS});
 }
 
 void clic(Gtk::Widget& widget, int boton) {

@@ -15,6 +15,7 @@ namespace zavilo {
 namespace {
 
 constexpr double kLadoDelGlifo = 10;
+constexpr const char* kMarcaIntegrada = "zavilo-marco-integrado";
 
 const char* etiquetaDe(BotonDeVentana::Tipo tipo) {
   switch (tipo) {
@@ -180,7 +181,17 @@ void MarcoDeVentana::leerEstado() {
   poner(true);
 }
 
+MarcoDeVentana* MarcoDeVentana::de(const Gtk::Widget& widget) {
+  for (Gtk::Widget* w = const_cast<Gtk::Widget*>(&widget); w != nullptr; w = w->get_parent())
+    if (auto* marco = dynamic_cast<MarcoDeVentana*>(w)) return marco;
+  return nullptr;
+}
+
 void MarcoDeVentana::poner(bool) {
+  if (franja() != franjaAvisada_) {
+    franjaAvisada_ = franja();
+    signalFranja_.emit();
+  }
   botones_.set_visible(!pantallaCompleta_);
   maximizar_->poner(maximizada_ ? BotonDeVentana::Tipo::restaurar : BotonDeVentana::Tipo::maximizar, enfocada_);
   minimizar_->poner(BotonDeVentana::Tipo::minimizar, enfocada_);
@@ -201,11 +212,14 @@ ArrastreEnPunto MarcoDeVentana::clasificar(GdkEvent* evento, double y) const {
   bool cursorVisto = false;
   for (GtkWidget* w = gtk_get_event_widget(evento); w != nullptr; w = gtk_widget_get_parent(w)) {
     Gtk::Widget* widget = Glib::wrap(w);
-    if (void* marca = widget->get_data("zavilo-sin-arrastre"); marca != nullptr) {
+    // The nearest no-drag marker speaks; an integrated screen above it still
+    // sets how deep the drag band reaches.
+    if (void* marca = widget->get_data("zavilo-sin-arrastre"); marca != nullptr && !blanco.sinArrastre) {
       blanco.sinArrastre = true;
       blanco.soloBajoLaFranja = GPOINTER_TO_INT(marca) == 2;
-      break;
+      cursorVisto = true;
     }
+    if (widget->get_data(kMarcaIntegrada) != nullptr) blanco.integrado = true;
     if (!cursorVisto) {
       blanco.cursor = cursorDe(*widget);
       cursorVisto = blanco.cursor != Blanco::Cursor::flecha;
@@ -275,6 +289,46 @@ void HuecoDeVentana::on_size_allocate(Gtk::Allocation& area) {
                         std::max(1, area.get_width() - static_cast<int>(relleno_.izquierda + relleno_.derecha)),
                         area.get_height());
   hijo->size_allocate(resto);
+}
+
+MarcoIntegrado::MarcoIntegrado() {
+  set_name("marco-integrado");
+  // An input window of its own, so a press anywhere on the screen names it
+  // on its way up to the frame's drag detector; it never takes the press.
+  set_visible_window(false);
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+  set_data(kMarcaIntegrada, GINT_TO_POINTER(1));
+}
+
+bool MarcoIntegrado::contiene(const Gtk::Widget& widget) {
+  for (const Gtk::Widget* w = &widget; w != nullptr; w = w->get_parent())
+    if (dynamic_cast<const MarcoIntegrado*>(w) != nullptr) return true;
+  return false;
+}
+
+EspacioDeFranja::EspacioDeFranja() {
+  set_name("espacio-de-franja");
+  set_no_show_all(true);
+  // The strip belongs to the frame the page lands in, known once it is placed.
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    cambios_.disconnect();
+    if (MarcoDeVentana* marco = MarcoDeVentana::de(*this))
+      cambios_ = marco->signal_franja().connect(sigc::mem_fun(*this, &EspacioDeFranja::medir));
+    medir();
+  });
+}
+
+void EspacioDeFranja::medir() {
+  const MarcoDeVentana* marco = MarcoDeVentana::de(*this);
+  const int alto = marco != nullptr && !MarcoIntegrado::contiene(*this) ? static_cast<int>(marco->franja()) : 0;
+  // GTK gives a shown widget at least one pixel: none is hidden instead.
+  set_size_request(-1, alto);
+  set_visible(alto > 0);
+}
+
+FranjaDelSemaforo::FranjaDelSemaforo() {
+  set_name("franja-del-semaforo");
+  set_size_request(-1, kAlto);
 }
 
 }  // namespace zavilo

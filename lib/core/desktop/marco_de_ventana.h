@@ -46,6 +46,10 @@ class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
   bool pantallaCompleta() const { return pantallaCompleta_; }
   bool enfocada() const { return enfocada_; }
   double franja() const { return pantallaCompleta_ ? 0 : kAltoDeFranja; }
+  // The frame that holds `widget`, or nullptr outside one.
+  static MarcoDeVentana* de(const Gtk::Widget& widget);
+  // Emitted when the caption strip appears or goes (full screen).
+  sigc::signal<void()>& signal_franja() { return signalFranja_; }
 
  protected:
   void on_realize() override;
@@ -84,6 +88,37 @@ class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
   };
   VistoUltimo ultimo_;
   sigc::connection eventos_;
+  sigc::signal<void()> signalFranja_;
+  double franjaAvisada_ = kAltoDeFranja;
+};
+
+// A screen that draws its own top bar inside the caption strip: it gets no
+// space kept for the strip, and the window drags from its top 60 pixels.
+class MarcoIntegrado : public Gtk::EventBox {
+ public:
+  MarcoIntegrado();
+  // True when `widget` lies inside one.
+  static bool contiene(const Gtk::Widget& widget);
+};
+
+// The space a page keeps at its top for the caption strip: the strip's
+// height inside a frame, none in full screen, outside a frame or under a
+// `MarcoIntegrado`. Pages put it first, above their own top bar.
+class EspacioDeFranja : public Gtk::Box {
+ public:
+  EspacioDeFranja();
+
+ private:
+  void medir();
+
+  sigc::connection cambios_;
+};
+
+// The desktop rail's first item: a full-width spacer 12 pixels high.
+class FranjaDelSemaforo : public Gtk::Box {
+ public:
+  static constexpr int kAlto = 12;
+  FranjaDelSemaforo();
 };
 
 // Keeps its child clear of the window buttons: the child gets the inset that

@@ -4,6 +4,15 @@
 
 namespace zavilo {
 
+Gtk::Allocation acotarAncho(const Gtk::Allocation& espacio, int anchoMaximo) {
+  Gtk::Allocation acotado = espacio;
+  if (espacio.get_width() > anchoMaximo) {
+    acotado.set_x(espacio.get_x() + (espacio.get_width() - anchoMaximo) / 2);
+    acotado.set_width(anchoMaximo);
+  }
+  return acotado;
+}
+
 AnchoLimitado::AnchoLimitado(int anchoMaximo) : anchoMaximo_(anchoMaximo) {
   set_has_window(false);
   set_hexpand(true);
@@ -34,9 +43,7 @@ void AnchoLimitado::on_size_allocate(Gtk::Allocation& espacio) {
   set_allocation(espacio);
   Gtk::Widget* hijo = get_child();
   if (!hijo || !hijo->get_visible()) return;
-  Gtk::Allocation suyo = espacio;
-  suyo.set_width(std::min(espacio.get_width(), anchoMaximo_));
-  suyo.set_x(espacio.get_x() + (espacio.get_width() - suyo.get_width()) / 2);
+  Gtk::Allocation suyo = acotarAncho(espacio, anchoMaximo_);
   hijo->size_allocate(suyo);
 }
 

@@ -6,6 +6,9 @@
 
 namespace zavilo {
 
+// `espacio` narrowed to at most `anchoMaximo`, centred where it was.
+Gtk::Allocation acotarAncho(const Gtk::Allocation& espacio, int anchoMaximo);
+
 class AnchoLimitado : public Gtk::Bin {
  public:
   explicit AnchoLimitado(int anchoMaximo);

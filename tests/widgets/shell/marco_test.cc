@@ -38,6 +38,34 @@ class Marco : public ConVentanaFalsa, public RaizFixture {
     gtk_main_do_event(evento);
     gdk_event_free(evento);
   }
+  // A primary press at (x, y) of the test window.
+  void apretar(double x, double y) {
+    GdkWindow* gdk = ventana_.ventana().get_window()->gobj();
+    GdkEvent* evento = gdk_event_new(GDK_BUTTON_PRESS);
+    evento->button.window = GDK_WINDOW(g_object_ref(gdk));
+    evento->button.send_event = TRUE;
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gdk, &ox, &oy);
+    evento->button.x = x;
+    evento->button.y = y;
+    evento->button.x_root = ox + x;
+    evento->button.y_root = oy + y;
+    evento->button.button = 1;
+    gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+  }
+  // A frame around a navigator whose only page is `pagina`, shown.
+  MarcoDeVentana& enMarco(Gtk::Widget& pagina) {
+    auto* marco = Gtk::make_managed<MarcoDeVentana>(navegador_);
+    pagina.show_all();
+    navegador_.ponerRaiz(pagina);
+    marco->show_all();
+    ventana_.mostrar(*marco);
+    return *marco;
+  }
+
+  Navegador navegador_;
 };
 
 TEST_F(Marco, LosBotonesManejanLaVentanaYSiguenSuEstado) {
@@ -108,22 +136,6 @@ TEST_F(Marco, ArrastrarEnLaBandaMueveLaVentanaPeroNoMasAbajo) {
   abrir();
   ASSERT_TRUE(aparece("pantalla-bienvenida"));
   dejarDibujar();
-  GdkWindow* gdk = ventana_.ventana().get_window()->gobj();
-  auto apretar = [&](double x, double y) {
-    GdkEvent* evento = gdk_event_new(GDK_BUTTON_PRESS);
-    evento->button.window = GDK_WINDOW(g_object_ref(gdk));
-    evento->button.send_event = TRUE;
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(gdk, &ox, &oy);
-    evento->button.x = x;
-    evento->button.y = y;
-    evento->button.x_root = ox + x;
-    evento->button.y_root = oy + y;
-    evento->button.button = 1;
-    gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(evento);
-    gdk_event_free(evento);
-  };
   apretar(300, 20);
   moverA(304, 20);
   EXPECT_EQ(ventana.arrastres, 0);
@@ -143,8 +155,6 @@ struct CasoDeHueco {
 class Hueco : public Marco, public ::testing::WithParamInterface<CasoDeHueco> {};
 
 TEST_P(Hueco, LaCabeceraDejaLibresLosBotones) {
-  Navegador navegador;
-  auto* marco = Gtk::make_managed<MarcoDeVentana>(navegador);
   auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   auto* hueco = Gtk::make_managed<HuecoDeVentana>();
   auto* cabecera = Gtk::make_managed<Gtk::Label>("Cabecera");
@@ -152,19 +162,57 @@ TEST_P(Hueco, LaCabeceraDejaLibresLosBotones) {
   hueco->add(*cabecera);
   hueco->set_margin_top(GetParam().arriba);
   pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
-  pagina->show_all();
-  navegador.ponerRaiz(*pagina);
-  marco->show_all();
-  ventana_.mostrar(*marco);
+  enMarco(*pagina);
   ASSERT_TRUE(esperarHasta([&] { return cabecera->get_allocated_width() > 1; }));
   EXPECT_EQ(hueco->relleno().derecha, GetParam().derecha);
   EXPECT_EQ(cabecera->get_allocated_width(), 900 - GetParam().derecha);
-  navegador.remove();
+  navegador_.remove();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Hueco,
                          ::testing::Values(CasoDeHueco{"arriba_de_todo", 0, 120}, CasoDeHueco{"desde_y_30", 30, 0}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Marco, LaPaginaGuardaLaFranjaSalvoEnPantallaCompletaOIntegrada) {
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* espacio = Gtk::make_managed<EspacioDeFranja>();
+  auto* integrado = Gtk::make_managed<MarcoIntegrado>();
+  auto* espacioIntegrado = Gtk::make_managed<EspacioDeFranja>();
+  auto* semaforo = Gtk::make_managed<FranjaDelSemaforo>();
+  integrado->add(*espacioIntegrado);
+  pagina->pack_start(*espacio, Gtk::PACK_SHRINK);
+  pagina->pack_start(*integrado, Gtk::PACK_SHRINK);
+  pagina->pack_start(*semaforo, Gtk::PACK_SHRINK);
+  enMarco(*pagina);
+  ASSERT_TRUE(esperarVisible(*semaforo));
+  auto alto = [](Gtk::Widget* w) { return w->get_visible() ? w->get_allocated_height() : 0; };
+  EXPECT_EQ(alto(espacio), 30);
+  EXPECT_EQ(alto(espacioIntegrado), 0);
+  EXPECT_EQ(semaforo->get_allocated_height(), FranjaDelSemaforo::kAlto);
+
+  ventana.pantallaCompleta = true;
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowEnterFullScreen);
+  EXPECT_EQ(alto(espacio), 0);
+  ventana.pantallaCompleta = false;
+  ventana.avisar(&plugins::OyenteDeVentana::onWindowLeaveFullScreen);
+  ASSERT_TRUE(esperarHasta([&] { return alto(espacio) == 30; }));
+  navegador_.remove();
+}
+
+TEST_F(Marco, UnaPantallaIntegradaSeArrastraSoloDesdeSusPrimeros60) {
+  auto* integrado = Gtk::make_managed<MarcoIntegrado>();
+  integrado->add(*Gtk::make_managed<Gtk::Label>("Pantalla con su barra"));
+  enMarco(*integrado);
+  dejarDibujar();
+  apretarEn(ventana_.ventana(), 300, 50);
+  moverA(320, 50);
+  EXPECT_EQ(ventana.arrastres, 1);
+  // Within the usual band (86) but below an integrated screen's 60.
+  apretarEn(ventana_.ventana(), 300, 70);
+  moverA(320, 70);
+  EXPECT_EQ(ventana.arrastres, 1);
+  navegador_.remove();
+}
 
 TEST_F(Marco, SinServicioDeVentanaNadaFalla) {
   AccionesDeVentana::usar(nullptr);

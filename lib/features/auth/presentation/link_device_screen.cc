@@ -1,4 +1,5 @@
 #include "features/auth/presentation/link_device_screen.h"
+#include "core/desktop/marco_de_ventana.h"
 
 #include "core/navegacion/navegador.h"
 #include "core/network/api_exception.h"
@@ -43,6 +44,7 @@ LinkDeviceScreen::LinkDeviceScreen(AuthRepository& auth, std::string deviceKind,
   barra->pack_start(*atras, Gtk::PACK_SHRINK);
   Gtk::Label& titulo = texto("Vincular dispositivo", "subtitulo", "tinta");
   barra->pack_start(titulo, Gtk::PACK_SHRINK);
+  pagina->pack_start(*Gtk::make_managed<EspacioDeFranja>(), Gtk::PACK_SHRINK);
   pagina->pack_start(*barra, Gtk::PACK_SHRINK);
 
   auto* columna = Gtk::make_managed<ColumnaAcotada>(420, 14);

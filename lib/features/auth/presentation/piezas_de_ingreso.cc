@@ -1,5 +1,7 @@
 #include "features/auth/presentation/piezas_de_ingreso.h"
 
+#include "core/widgets/ancho_limitado.h"
+
 #include "core/navegacion/navegador.h"
 #include "engine/project.h"
 
@@ -74,11 +76,8 @@ ColumnaAcotada::ColumnaAcotada(int ancho, int espacio) : Gtk::Box(Gtk::ORIENTATI
 }
 
 void ColumnaAcotada::on_size_allocate(Gtk::Allocation& area) {
-  if (area.get_width() > ancho_) {
-    area.set_x(area.get_x() + (area.get_width() - ancho_) / 2);
-    area.set_width(ancho_);
-  }
-  Gtk::Box::on_size_allocate(area);
+  Gtk::Allocation acotada = acotarAncho(area, ancho_);
+  Gtk::Box::on_size_allocate(acotada);
 }
 
 Gtk::ScrolledWindow& paginaConColumna(ColumnaAcotada& columna, int relleno) {

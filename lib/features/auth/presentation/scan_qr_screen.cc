@@ -1,4 +1,5 @@
 #include "features/auth/presentation/scan_qr_screen.h"
+#include "core/desktop/marco_de_ventana.h"
 
 #include "features/auth/presentation/piezas_de_ingreso.h"
 
@@ -39,6 +40,7 @@ ScanQrScreen::ScanQrScreen(AuthRepository&) : Gtk::Box(Gtk::ORIENTATION_VERTICAL
   Gtk::Label& titulo = texto("Escanear código QR", "subtitulo", "tinta");
   titulo.property_margin() = 12;
   titulo.set_halign(Gtk::ALIGN_START);
+  pack_start(*Gtk::make_managed<EspacioDeFranja>(), Gtk::PACK_SHRINK);
   pack_start(titulo, Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<LectorQrError>(FalloDeCamara::sinCamara), Gtk::PACK_EXPAND_WIDGET);
   show_all();

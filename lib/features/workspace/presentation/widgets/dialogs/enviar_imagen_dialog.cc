@@ -1,4 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
+#include "core/desktop/marco_de_ventana.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,9 @@ void EnviarImagenDialog::construir() {
   get_style_context()->add_class("zavilo-enviar-imagen");
   set_hexpand(true), set_vexpand(true);
 
+  // Every mode stays clear of the caption strip: the window buttons sit
+  // where the edit buttons would.
+  pack_start(*Gtk::make_managed<EspacioDeFranja>(), Gtk::PACK_SHRINK);
   normal_.pack_start(barraSuperior(), Gtk::PACK_SHRINK);
 
   vista_.set_name("enviar-imagen-vista");
