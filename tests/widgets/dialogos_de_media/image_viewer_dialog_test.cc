@@ -295,43 +295,68 @@ TEST_F(Visor, DrawsThePictureFittedOnADarkBackdrop) {
   for (int c : pixel(50, 300)) EXPECT_LT(c, 40);
 }
 
-TEST_F(Visor, ASmallerCopyInMemoryShowsFirstThenTheFullPicture) {
-  fake::FakeWorkspaceServer servidor;
-  servidor.start();
-  // The media settings go back even when an assertion ends the test early.
-  struct Restaurar {
-    std::string base = ApiConfig::baseUrl();
-    ~Restaurar() {
-      ApiConfig::setMediaToken(std::nullopt);
-      ApiConfig::useBaseUrlForTesting(base);
-    }
-  } restaurar;
-  ApiConfig::useBaseUrlForTesting(servidor.baseUrl());
-  ApiConfig::setMediaToken(servidor.workspace().issueToken("u-ana"));
-  const auto png = foto(1600, 1200);
-  servidor.media().put("/media/f/visor.png", std::string(png.begin(), png.end()), "image/png");
-  t::TempDir carpeta;
-  AlmacenDeImagenes imagenes{{"visor_imagenes", 10, Millis{86'400'000}}, carpeta.path() / "i"};
-  AlmacenDeImagenes fotos{{"visor_fotos", 10, Millis{86'400'000}}, carpeta.path() / "f"};
-  const std::string url = servidor.baseUrl() + "/media/f/visor.png";
+// A 1600 x 1200 photo served by the fake workspace, with the two picture
+// stores the viewer reads, each in its own folder.
+class VisorDeRed : public Visor {
+ public:
+  VisorDeRed() {
+    servidor_.start();
+    ApiConfig::useBaseUrlForTesting(servidor_.baseUrl());
+    ApiConfig::setMediaToken(servidor_.workspace().issueToken("u-ana"));
+    const auto png = foto(1600, 1200);
+    servidor_.media().put("/media/f/visor.png", std::string(png.begin(), png.end()), "image/png");
+  }
+  ~VisorDeRed() override {
+    ApiConfig::setMediaToken(std::nullopt);
+    ApiConfig::useBaseUrlForTesting(base_);
+  }
+  std::string url() const { return servidor_.baseUrl() + "/media/f/visor.png"; }
+  // `clave` names the picture in the process-wide memory of decoded copies.
+  ImageViewerDialog& crear(std::string clave) {
+    ImageViewerDialog::Opciones o;
+    o.mediaUrl = url();
+    o.cacheKey = std::move(clave);
+    ImageViewerDialog::Servicios s;
+    s.reloj = &reloj_;
+    s.imagenes = &imagenes_;
+    s.fotosDeBurbuja = &fotos_;
+    return *Gtk::make_managed<ImageViewerDialog>(o, s);
+  }
+
+  std::string base_ = ApiConfig::baseUrl();
+  fake::FakeWorkspaceServer servidor_;
+  t::TempDir carpeta_;
+  AlmacenDeImagenes imagenes_{{"visor_imagenes", 10, Millis{86'400'000}}, carpeta_.path() / "i"};
+  AlmacenDeImagenes fotos_{{"visor_fotos", 10, Millis{86'400'000}}, carpeta_.path() / "f"};
+};
+
+TEST_F(VisorDeRed, ASmallerCopyInMemoryShowsFirstThenTheFullPictureAtOnce) {
   // The chat's bubble already decoded it at 256 px.
-  auto burbuja = t::watch(CargadorDeImagenes::compartido().cargar({url, &fotos, "msg_9", 256, std::nullopt}));
+  auto burbuja = t::watch(CargadorDeImagenes::compartido().cargar({url(), &fotos_, "msg_9", 256, std::nullopt}));
   ASSERT_TRUE(t::pumpUntil([&] { return burbuja->done; }));
   ASSERT_TRUE(burbuja->value);
 
-  ImageViewerDialog::Opciones o;
-  o.mediaUrl = url;
-  o.cacheKey = "msg_9";
-  ImageViewerDialog::Servicios s;
-  s.reloj = &reloj_;
-  s.imagenes = &imagenes;
-  s.fotosDeBurbuja = &fotos;
-  auto& v = *Gtk::make_managed<ImageViewerDialog>(o, s);
+  auto& v = crear("msg_9");
   EXPECT_TRUE(v.muestraMiniatura());
-  EXPECT_EQ(servidor.media().hits("/media/f/visor.png"), 1);
+  EXPECT_EQ(servidor_.media().hits("/media/f/visor.png"), 1);
   auto cerrado = t::watch(navegador_.abrir(Capa::dialogo, v));
   ASSERT_TRUE(t::pumpUntil([&] { return v.tieneImagen() && !v.muestraMiniatura(); }));
+  EXPECT_EQ(v.opacidad(), 1);
   EXPECT_TRUE(visible("visor-descargar"));
+  v.cerrar();
+  EXPECT_TRUE(t::esperarHasta([&] { return cerrado->done; }));
+}
+
+TEST_F(VisorDeRed, APictureWithNothingStandingInFadesInOverHalfASecond) {
+  auto& v = crear("msg_sin_copia");
+  EXPECT_FALSE(v.tieneImagen());
+  auto cerrado = t::watch(navegador_.abrir(Capa::dialogo, v));
+  ASSERT_TRUE(t::pumpUntil([&] { return v.tieneImagen(); }));
+  EXPECT_EQ(v.opacidad(), 0);
+  avanzar(Millis(250));
+  EXPECT_DOUBLE_EQ(v.opacidad(), 0.5);
+  avanzar(Millis(250));
+  EXPECT_EQ(v.opacidad(), 1);
   v.cerrar();
   EXPECT_TRUE(t::esperarHasta([&] { return cerrado->done; }));
 }

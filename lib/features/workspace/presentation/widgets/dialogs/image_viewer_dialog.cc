@@ -144,6 +144,7 @@ ImageViewerDialog::ImageViewerDialog(Opciones opciones, Servicios servicios)
 
 ImageViewerDialog::~ImageViewerDialog() {
   vida_.dispose();
+  entradaTick_.cancel();
   toque_->detener();
   animTick_.cancel();
 }
@@ -290,6 +291,8 @@ void ImageViewerDialog::actualizarControles() {
 
 void ImageViewerDialog::mostrarActual() {
   ++turno_;
+  entradaDesde_.reset();
+  entradaTick_.cancel();
   imagen_.reset();
   esMiniatura_ = false;
   fallo_ = false;
@@ -336,8 +339,11 @@ Task<> ImageViewerDialog::esperarRed(PedidoDeImagen pedido, PedidoDeImagen respa
     }
   }
   if (!vivo || turno != turno_) co_return;
+  // A picture that had no smaller copy standing in for it fades in.
+  const bool sinMiniatura = !imagen_;
   if (imagen) ponerImagen(imagen, false);
   else ponerFallo();
+  if (imagen && sinMiniatura) aparecer();
   actualizarControles();
 }
 
@@ -346,6 +352,22 @@ void ImageViewerDialog::ponerImagen(Pixbuf imagen, bool miniatura) {
   imagen_ = std::move(imagen);
   esMiniatura_ = miniatura;
   fallo_ = false;
+}
+
+void ImageViewerDialog::aparecer() {
+  entradaDesde_ = reloj().monotonicMs();
+  entradaTick_ = reloj().startPeriodic(kCuadro, [this] {
+    lienzo_.queue_draw();
+    if (opacidad() >= 1) {
+      entradaDesde_.reset();
+      entradaTick_.cancel();
+    }
+  });
+}
+
+double ImageViewerDialog::opacidad() const {
+  if (!entradaDesde_) return 1;
+  return std::clamp(static_cast<double>(reloj().monotonicMs() - *entradaDesde_) / kEntrada.count(), 0.0, 1.0);
 }
 
 void ImageViewerDialog::ponerFallo() {
@@ -375,7 +397,7 @@ bool ImageViewerDialog::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->scale(caja.ancho / iw, caja.alto / ih);
     Gdk::Cairo::set_source_pixbuf(cr, Glib::wrap(imagen_.get(), true), 0, 0);
     cairo_pattern_set_filter(cr->get_source()->cobj(), CAIRO_FILTER_GOOD);
-    cr->paint();
+    cr->paint_with_alpha(opacidad());
     cr->restore();
   }
   auto banda = Cairo::LinearGradient::create(0, 0, 0, kAltoDeLaBanda);

@@ -75,6 +75,7 @@ class ImageViewerDialog : public Gtk::Overlay {
   using Servicios = ServiciosDelVisor;
 
   static constexpr Millis kAnimacion{180};
+  static constexpr Millis kEntrada{500};
 
   ImageViewerDialog(Opciones opciones, Servicios servicios = {});
   ~ImageViewerDialog() override;
@@ -89,6 +90,8 @@ class ImageViewerDialog : public Gtk::Overlay {
   bool fallo() const { return fallo_; }
   bool muestraMiniatura() const { return esMiniatura_ && imagen_ != nullptr; }
   bool tieneImagen() const { return imagen_ != nullptr; }
+  // How opaque the picture is drawn: below 1 while it fades in.
+  double opacidad() const;
   // The picture's box in the view's coordinates, after zoom and pan.
   Rectangulo cajaDeLaImagen() const;
 
@@ -113,6 +116,7 @@ class ImageViewerDialog : public Gtk::Overlay {
   void cargarDeRed(std::string url, std::string clave);
   Task<> esperarRed(PedidoDeImagen pedido, PedidoDeImagen respaldo, std::uint64_t turno);
   void ponerImagen(Pixbuf imagen, bool miniatura);
+  void aparecer();
   void ponerFallo();
   void actualizarControles();
   void animarHacia(MatrizDeZoom destino);
@@ -141,6 +145,8 @@ class ImageViewerDialog : public Gtk::Overlay {
   MatrizDeZoom animDesde_, animHasta_;
   std::int64_t animInicio_ = 0;
   Timer animTick_;
+  std::optional<std::int64_t> entradaDesde_;  // the fade-in under way
+  Timer entradaTick_;
 
   // The current pointer gesture (a mouse drag counts as one pointer).
   bool arrastrando_ = false;
