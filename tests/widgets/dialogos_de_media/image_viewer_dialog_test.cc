@@ -304,18 +304,17 @@ class VisorDeRed : public Visor {
     ApiConfig::useBaseUrlForTesting(servidor_.baseUrl());
     ApiConfig::setMediaToken(servidor_.workspace().issueToken("u-ana"));
     const auto png = foto(1600, 1200);
-    servidor_.media().put("/media/f/visor.png", std::string(png.begin(), png.end()), "image/png");
+    servidor_.media().put(ruta_, std::string(png.begin(), png.end()), "image/png");
   }
   ~VisorDeRed() override {
     ApiConfig::setMediaToken(std::nullopt);
     ApiConfig::useBaseUrlForTesting(base_);
   }
-  std::string url() const { return servidor_.baseUrl() + "/media/f/visor.png"; }
-  // `clave` names the picture in the process-wide memory of decoded copies.
-  ImageViewerDialog& crear(std::string clave) {
+  std::string url() const { return servidor_.baseUrl() + ruta_; }
+  ImageViewerDialog& crear() {
     ImageViewerDialog::Opciones o;
     o.mediaUrl = url();
-    o.cacheKey = std::move(clave);
+    o.cacheKey = clave_;
     ImageViewerDialog::Servicios s;
     s.reloj = &reloj_;
     s.imagenes = &imagenes_;
@@ -324,6 +323,11 @@ class VisorDeRed : public Visor {
   }
 
   std::string base_ = ApiConfig::baseUrl();
+  // Pictures and their decoded copies live in process-wide memory: each
+  // test serves and names its own.
+  static inline int creados_ = 0;
+  const std::string clave_ = "msg_" + std::to_string(++creados_);
+  const std::string ruta_ = "/media/f/" + clave_ + ".png";
   fake::FakeWorkspaceServer servidor_;
   t::TempDir carpeta_;
   AlmacenDeImagenes imagenes_{{"visor_imagenes", 10, Millis{86'400'000}}, carpeta_.path() / "i"};
@@ -332,13 +336,13 @@ class VisorDeRed : public Visor {
 
 TEST_F(VisorDeRed, ASmallerCopyInMemoryShowsFirstThenTheFullPictureAtOnce) {
   // The chat's bubble already decoded it at 256 px.
-  auto burbuja = t::watch(CargadorDeImagenes::compartido().cargar({url(), &fotos_, "msg_9", 256, std::nullopt}));
+  auto burbuja = t::watch(CargadorDeImagenes::compartido().cargar({url(), &fotos_, clave_, 256, std::nullopt}));
   ASSERT_TRUE(t::pumpUntil([&] { return burbuja->done; }));
   ASSERT_TRUE(burbuja->value);
 
-  auto& v = crear("msg_9");
+  auto& v = crear();
   EXPECT_TRUE(v.muestraMiniatura());
-  EXPECT_EQ(servidor_.media().hits("/media/f/visor.png"), 1);
+  EXPECT_EQ(servidor_.media().hits(ruta_), 1);
   auto cerrado = t::watch(navegador_.abrir(Capa::dialogo, v));
   ASSERT_TRUE(t::pumpUntil([&] { return v.tieneImagen() && !v.muestraMiniatura(); }));
   EXPECT_EQ(v.opacidad(), 1);
@@ -348,7 +352,7 @@ TEST_F(VisorDeRed, ASmallerCopyInMemoryShowsFirstThenTheFullPictureAtOnce) {
 }
 
 TEST_F(VisorDeRed, APictureWithNothingStandingInFadesInOverHalfASecond) {
-  auto& v = crear("msg_sin_copia");
+  auto& v = crear();
   EXPECT_FALSE(v.tieneImagen());
   auto cerrado = t::watch(navegador_.abrir(Capa::dialogo, v));
   ASSERT_TRUE(t::pumpUntil([&] { return v.tieneImagen(); }));
