@@ -20,11 +20,6 @@ constexpr double kRadioDeSombra = 0.15;  // of the font size
 
 double ladoCorto(Medida s) { return std::min(s.ancho, s.alto); }
 
-void usarColor(cairo_t* cr, Argb c) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0,
-                        ((c >> 24) & 0xff) / 255.0);
-}
-
 // A layout measured the same wherever it is drawn: no hinting, so a text's
 // box scales with the surface and the screen matches the saved picture.
 GObjectPtr<PangoLayout> disponerTexto(const std::string& texto, double fuente) {

@@ -50,4 +50,9 @@ std::vector<std::uint8_t> pngDeSuperficie(cairo_surface_t* superficie) {
   return salida;
 }
 
+void usarColor(cairo_t* cr, std::uint32_t color, double alfa) {
+  cairo_set_source_rgba(cr, ((color >> 16) & 0xff) / 255.0, ((color >> 8) & 0xff) / 255.0, (color & 0xff) / 255.0,
+                        alfa * ((color >> 24) & 0xff) / 255.0);
+}
+
 }  // namespace zavilo

@@ -31,4 +31,7 @@ std::vector<std::uint8_t> pngDeSuperficie(cairo_surface_t* superficie);
 // A new transparent ARGB32 surface, or null when cairo refuses the size.
 Superficie superficieNueva(int ancho, int alto);
 
+// Makes `color` (0xAARRGGBB), its alpha times `alfa`, the source of `cr`.
+void usarColor(cairo_t* cr, std::uint32_t color, double alfa = 1);
+
 }  // namespace zavilo

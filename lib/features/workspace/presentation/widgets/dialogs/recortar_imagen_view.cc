@@ -4,19 +4,14 @@
 #include <gtkmm/image.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
-#include <tuple>
 
+#include "core/media/pintores_de_edicion.h"
 #include "core/media/primer_cuadro.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 
 namespace zavilo {
 namespace {
-
-constexpr double kRadioDeRueda = 220;
-constexpr double kArcoPorGrado = 1.5;
-constexpr double kEsquinaVisible = 18;
 
 std::string grados(double v) { return std::to_string(static_cast<int>(std::lround(v))) + " grados"; }
 
@@ -64,24 +59,7 @@ bool RuletaDeGiro::on_button_release_event(GdkEventButton*) {
 }
 
 bool RuletaDeGiro::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double w = get_allocated_width(), cx = w / 2, cy = kRadioDeRueda + 40;
-  cr->set_source_rgba(1, 1, 1, 0.7);
-  cr->set_line_width(1.5);
-  // Marks every 5 degrees on an arc; the one under the pointer follows it.
-  for (int g = -45; g <= 45; g += 5) {
-    const double a = (g - grados_) * kArcoPorGrado * std::numbers::pi / 180 - std::numbers::pi / 2;
-    const double largo = g % 15 == 0 ? 14 : 8;
-    cr->move_to(cx + kRadioDeRueda * std::cos(a), cy + kRadioDeRueda * std::sin(a));
-    cr->line_to(cx + (kRadioDeRueda + largo) * std::cos(a), cy + (kRadioDeRueda + largo) * std::sin(a));
-  }
-  cr->stroke();
-  cr->set_source_rgb(1, 1, 1);
-  cr->set_line_width(2.5);
-  cr->move_to(cx, 28);
-  cr->line_to(cx, 58);
-  cr->stroke();
-  cr->move_to(cx - 24, 100);
-  cr->show_text(grados(grados_));
+  pintarRuleta(cr->cobj(), get_allocated_width(), grados_);
   return true;
 }
 
@@ -174,37 +152,8 @@ bool RecortarImagenView::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->paint();
     cr->restore();
   }
-  // Outside the crop dims; the frame, thirds while dragging, and corners.
-  const Bordes r = rectEnPantalla();
-  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
-  cr->rectangle(0, 0, lienzo_.get_allocated_width(), lienzo_.get_allocated_height());
-  cr->rectangle(r.izquierda, r.arriba, r.ancho(), r.alto());
-  cr->set_source_rgba(0, 0, 0, 0.55);
-  cr->fill();
-  cr->set_source_rgb(1, 1, 1);
-  cr->set_line_width(1.5);
-  cr->rectangle(r.izquierda, r.arriba, r.ancho(), r.alto());
-  cr->stroke();
-  if (agarre_ != Agarre::ninguno) {
-    cr->set_source_rgba(1, 1, 1, 0.5);
-    cr->set_line_width(1);
-    for (int i = 1; i < 3; ++i) {
-      cr->move_to(r.izquierda + r.ancho() * i / 3, r.arriba);
-      cr->line_to(r.izquierda + r.ancho() * i / 3, r.abajo);
-      cr->move_to(r.izquierda, r.arriba + r.alto() * i / 3);
-      cr->line_to(r.derecha, r.arriba + r.alto() * i / 3);
-    }
-    cr->stroke();
-  }
-  cr->set_source_rgb(1, 1, 1);
-  cr->set_line_width(4);
-  for (auto [x, y, sx, sy] : {std::tuple{r.izquierda, r.arriba, 1, 1}, std::tuple{r.derecha, r.arriba, -1, 1},
-                              std::tuple{r.izquierda, r.abajo, 1, -1}, std::tuple{r.derecha, r.abajo, -1, -1}}) {
-    cr->move_to(x, y + sy * kEsquinaVisible);
-    cr->line_to(x, y);
-    cr->line_to(x + sx * kEsquinaVisible, y);
-  }
-  cr->stroke();
+  pintarRecorte(cr->cobj(), lienzo_.get_allocated_width(), lienzo_.get_allocated_height(), rectEnPantalla(),
+                agarre_ != Agarre::ninguno);
   return true;
 }
 
