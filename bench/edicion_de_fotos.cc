@@ -1,7 +1,7 @@
 // The edits of a photo before it is sent, at the size photos come from a
 // phone camera (4000 x 3000 JPEG): burning a stroke, a shape and a text
 // with its blurred halo into the full picture, and rendering a straightened
-// crop. Each is one PNG out; reports the time per edit.
+// crop. Each is one PNG out; reports the time per edit and the PNG's size.
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +26,17 @@ void BM_MarcasEnLaFotoCompleta(benchmark::State& state) {
       Figura{0xff00ff00, TipoFigura::circulo, {0.4, 0.4, 0.8, 0.7}},
       TextoAnotado{0xffffffff, "Acá está el problema", {0.2, 0.75}},
   };
-  for (auto _ : state) benchmark::DoNotOptimize(aplicarAnotaciones(foto(), marcas));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = aplicarAnotaciones(foto(), marcas).size();
+  state.counters["png_kb"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_MarcasEnLaFotoCompleta)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RecorteEnderezado(benchmark::State& state) {
   const auto ajuste = AjusteDeImagen::inicial(4000, 3000).girarCuarto().conFino(7.5);
-  for (auto _ : state) benchmark::DoNotOptimize(aplicarAjuste(foto(), ajuste));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = aplicarAjuste(foto(), ajuste).size();
+  state.counters["png_kb"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_RecorteEnderezado)->Unit(benchmark::kMillisecond)->Iterations(5);
 

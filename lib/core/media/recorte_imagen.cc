@@ -169,9 +169,10 @@ std::vector<std::uint8_t> aplicarAjuste(std::span<const std::uint8_t> bytes, con
   const double w = cairo_image_surface_get_width(imagen.get());
   const double h = cairo_image_surface_get_height(imagen.get());
   cairo_set_source_surface(cr.get(), imagen.get(), -w / 2, -h / 2);
-  // Pure crops and quarter turns copy pixels; only a fine angle resamples.
+  // Pure crops and quarter turns copy pixels; only a fine angle resamples,
+  // bilinearly: the picture is turned, never scaled, so finer filters only cost.
   cairo_pattern_set_filter(cairo_get_source(cr.get()),
-                           std::abs(ajuste.fino()) >= 0.01 ? CAIRO_FILTER_BEST : CAIRO_FILTER_NEAREST);
+                           std::abs(ajuste.fino()) >= 0.01 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_paint(cr.get());
   cr.reset();
   auto png = pngDeSuperficie(salida.get());

@@ -2,6 +2,10 @@
 
 #include "core/media/primer_cuadro.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "core/runtime/gobject_ptr.h"
+
 namespace zavilo {
 
 Superficie superficieNueva(int ancho, int alto) {
@@ -39,14 +43,50 @@ Superficie superficieDeBytes(std::span<const std::uint8_t> bytes) {
   return s;
 }
 
+namespace {
+
+// The surface's premultiplied native-endian ARGB as straight RGBA.
+GObjectPtr<GdkPixbuf> pixbufDeSuperficie(cairo_surface_t* superficie) {
+  cairo_surface_flush(superficie);
+  if (cairo_image_surface_get_format(superficie) != CAIRO_FORMAT_ARGB32) return nullptr;
+  const int ancho = cairo_image_surface_get_width(superficie), alto = cairo_image_surface_get_height(superficie);
+  auto imagen = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, true, 8, ancho, alto));
+  if (!imagen) return nullptr;
+  const unsigned char* origen = cairo_image_surface_get_data(superficie);
+  const int pasoOrigen = cairo_image_surface_get_stride(superficie);
+  guchar* destino = gdk_pixbuf_get_pixels(imagen.get());
+  const int pasoDestino = gdk_pixbuf_get_rowstride(imagen.get());
+  for (int y = 0; y < alto; ++y) {
+    const auto* fila = reinterpret_cast<const std::uint32_t*>(origen + y * pasoOrigen);
+    guchar* salida = destino + y * pasoDestino;
+    for (int x = 0; x < ancho; ++x, salida += 4) {
+      const std::uint32_t p = fila[x];
+      const unsigned a = p >> 24;
+      auto canal = [a](unsigned c) { return static_cast<guchar>(a == 0 ? 0 : (c * 255 + a / 2) / a); };
+      salida[0] = canal((p >> 16) & 0xff);
+      salida[1] = canal((p >> 8) & 0xff);
+      salida[2] = canal(p & 0xff);
+      salida[3] = static_cast<guchar>(a);
+    }
+  }
+  return imagen;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> pngDeSuperficie(cairo_surface_t* superficie) {
-  std::vector<std::uint8_t> salida;
-  auto escribir = [](void* destino, const unsigned char* datos, unsigned int largo) {
-    auto* v = static_cast<std::vector<std::uint8_t>*>(destino);
-    v->insert(v->end(), datos, datos + largo);
-    return CAIRO_STATUS_SUCCESS;
-  };
-  if (cairo_surface_write_to_png_stream(superficie, escribir, &salida) != CAIRO_STATUS_SUCCESS) return {};
+  // Through gdk-pixbuf rather than cairo's own writer, which offers no zlib
+  // level: at camera sizes compression was most of an edit's time.
+  GObjectPtr<GdkPixbuf> imagen = pixbufDeSuperficie(superficie);
+  if (!imagen) return {};
+  gchar* buffer = nullptr;
+  gsize largo = 0;
+  // Level 3 of 9: half the time of the default for a file about a quarter
+  // larger, on a picture that is about to be uploaded anyway.
+  if (!gdk_pixbuf_save_to_buffer(imagen.get(), &buffer, &largo, "png", nullptr, "compression", "3", nullptr))
+    return {};
+  std::vector<std::uint8_t> salida(buffer, buffer + largo);
+  g_free(buffer);
   return salida;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/media/superficie_de_imagen.h"
+#include "unit/media_edicion/pixeles.h"
 
 namespace zavilo {
 namespace {
@@ -72,6 +73,20 @@ TEST(PintoresDeEdicion, TheCropOverlayDimsOutsideAndFramesTheCrop) {
   EXPECT_EQ(verde(100, 100), 255);  // the crop stays clear
   EXPECT_EQ(verde(47, 60), 255);    // a bracket's arm, 2 px outside the frame
   EXPECT_EQ(verde(47, 80), 102);    // past its 22 px
+}
+
+TEST(SuperficieDeImagen, PngKeepsTranslucentColoursStraight) {
+  auto superficie = superficieNueva(2, 1);
+  Contexto cr(cairo_create(superficie.get()));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr.get(), 1, 0, 0, 128 / 255.0);
+  cairo_rectangle(cr.get(), 0, 0, 1, 1);
+  cairo_fill(cr.get());
+  const auto png = pngDeSuperficie(superficie.get());
+  testing::Decodificada leida(png);
+  ASSERT_TRUE(leida.valida());
+  EXPECT_EQ(leida.en(0, 0), 0xff000080u);  // red at half, not darkened by its own alpha
+  EXPECT_EQ(leida.en(1, 0), 0x00000000u);  // untouched: fully clear
 }
 
 }  // namespace
