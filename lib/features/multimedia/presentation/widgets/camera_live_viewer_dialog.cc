@@ -5,8 +5,10 @@
 #include <gtkmm/image.h>
 
 #include "core/media/primer_cuadro.h"
+#include "core/media/tercios.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/widgets/toaster.h"
@@ -25,26 +27,6 @@ constexpr const char* kEstilo =
     "#camara #camara-error { color: #F74553; }"
     "#camara button { border-radius: 999px; min-width: 44px; min-height: 44px; }"
     "#camara-disparador { background: #53F745; border: 4px solid white; min-width: 60px; min-height: 60px; }";
-
-Gtk::Image& icono(const char* nombre, int tamano) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  return *imagen;
-}
-
-// The rule-of-thirds grid over the live picture.
-void pintarGrilla(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-  cr->set_source_rgba(1, 1, 1, 0.15);
-  cr->set_line_width(1);
-  for (double f : {1.0 / 3, 2.0 / 3}) {
-    cr->move_to(w * f, 0);
-    cr->line_to(w * f, h);
-    cr->move_to(0, h * f);
-    cr->line_to(w, h * f);
-  }
-  cr->stroke();
-}
 
 }  // namespace
 
@@ -73,7 +55,7 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
   texto->set_name("camara-titulo");
   enVivoTexto_.set_name("camara-live");
   enVivoTexto_.set_text("● LIVE");
-  titulo->pack_start(icono("camera-web-symbolic", 18), false, false);
+  titulo->pack_start(iconoDeMedios("camera-web-symbolic", 18), false, false);
   titulo->pack_start(*texto, false, false);
   titulo->pack_end(enVivoTexto_, false, false);
   pack_start(*titulo, false, false);
@@ -95,16 +77,16 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
   auto* controles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   controles->set_homogeneous(true);
   cerrar_.set_name("camara-cerrar");
-  cerrar_.set_image(icono("window-close-symbolic", 20));
+  cerrar_.set_image(iconoDeMedios("window-close-symbolic", 20));
   cerrar_.set_tooltip_text("Cerrar");
   cerrar_.signal_clicked().connect([this] { cancel(); });
   disparador_.set_name("camara-disparador");
-  disparador_.set_image(icono("camera-photo-symbolic", 26));
+  disparador_.set_image(iconoDeMedios("camera-photo-symbolic", 26));
   disparador_.set_tooltip_text("Sacar foto");
   disparador_.signal_clicked().connect([this] { capturePhoto(); });
   hueco_.set_size_request(68, 68);
   flash_.set_name("camara-flash");
-  flash_.set_image(icono("camera-flash-symbolic", 20));
+  flash_.set_image(iconoDeMedios("camera-flash-symbolic", 20));
   flash_.set_tooltip_text("Flash");
   flash_.signal_clicked().connect([this] {
     if (auto t = Toaster::maybeOf(*this)) {
@@ -240,7 +222,9 @@ bool CameraLiveViewerDialog::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->paint();
     cr->restore();
   }
-  pintarGrilla(cr, w, h);
+  // The rule-of-thirds grid over the live picture.
+  cr->set_source_rgba(1, 1, 1, 0.15);
+  pintarTercios(cr->cobj(), w, h);
   return true;
 }
 

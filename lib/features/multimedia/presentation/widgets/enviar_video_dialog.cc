@@ -5,6 +5,7 @@
 #include <gtkmm/image.h>
 
 #include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/runtime/main_loop.h"
@@ -38,13 +39,6 @@ void aplicarEstilo(Gtk::Widget& raiz) {
   Gtk::StyleContext::add_provider_for_screen(raiz.get_screen(), estilo, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-Gtk::Image& icono(const char* nombre, int tamano) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  return *imagen;
-}
-
 }  // namespace
 
 Task<std::unique_ptr<ReproductorDePrevia>> crearReproductorDePrevia(std::string) { co_return nullptr; }
@@ -75,7 +69,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   cabecera->set_margin_bottom(12);
   cerrar_.set_name("enviar-video-cerrar");
   cerrar_.set_tooltip_text("Cancelar");
-  cerrar_.set_image(icono("window-close-symbolic", 20));
+  cerrar_.set_image(iconoDeMedios("window-close-symbolic", 20));
   cerrar_.signal_clicked().connect([this] {
     if (auto* n = Navegador::de(*this)) n->cerrar(*this);
   });
@@ -96,7 +90,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   // The preview: the notice, a spinner, or the player's view.
   sinVista_.set_name("enviar-video-sin-vista");
   sinVista_.set_valign(Gtk::ALIGN_CENTER);
-  auto& pelicula = icono("video-x-generic-symbolic", 56);
+  auto& pelicula = iconoDeMedios("video-x-generic-symbolic", 56);
   pelicula.set_margin_bottom(12);
   textoDelAviso_.set_justify(Gtk::JUSTIFY_CENTER);
   textoDelAviso_.set_line_wrap(true);
@@ -159,7 +153,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   pie_.signal_key_press_event().connect(sigc::mem_fun(*this, &EnviarVideoDialog::alTeclaDelPie), false);
   enviar_.set_name("enviar-video-enviar");
   enviar_.set_tooltip_text("Enviar");
-  enviar_.set_image(icono("mail-send-symbolic", 26));
+  enviar_.set_image(iconoDeMedios("mail-send-symbolic", 26));
   enviar_.set_valign(Gtk::ALIGN_END);
   enviar_.signal_clicked().connect([this] { enviar(); });
   pie->pack_start(pie_, true, true);
@@ -307,7 +301,7 @@ void EnviarVideoDialog::actualizar() {
   recorte_.set_visible(recortable);
   if (recortable) {
     const bool suena = reproductor_->reproduciendo();
-    reproducir_.set_image(icono(suena ? "media-playback-pause-symbolic" : "media-playback-start-symbolic", 20));
+    reproducir_.set_image(iconoDeMedios(suena ? "media-playback-pause-symbolic" : "media-playback-start-symbolic", 20));
     reproducir_.set_tooltip_text(suena ? "Pausar" : "Reproducir");
     posicion_.set_text(formatoDeDuracion(reproductor_->posicion()));
     const bool cortado = ReglasDeEnvioDeVideo::recortado(true, tramo_, duracionMs());

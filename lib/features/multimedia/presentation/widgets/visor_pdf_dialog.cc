@@ -9,6 +9,7 @@
 
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/runtime/main_loop.h"
@@ -21,15 +22,8 @@ namespace {
 
 constexpr const char* kIlegible = "Este PDF no se puede mostrar acá (puede estar dañado o tener contraseña).";
 
-Gtk::Image& icono(const char* nombre, int tamano) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  return *imagen;
-}
-
 void boton(Gtk::Button& b, const char* icon, const char* tooltip, const char* clave) {
-  b.set_image(icono(icon, 22));
+  b.set_image(iconoDeMedios(icon, 22));
   b.set_tooltip_text(tooltip);
   b.set_relief(Gtk::RELIEF_NONE);
   b.set_size_request(44, 44);
@@ -112,7 +106,7 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   mas_.set_name("pdf-mas");
   mas_.set_tooltip_text("Más opciones");
   mas_.get_accessible()->set_name("Más opciones");
-  mas_.set_image(icono("view-more-symbolic", 22));
+  mas_.set_image(iconoDeMedios("view-more-symbolic", 22));
   mas_.set_relief(Gtk::RELIEF_NONE);
   armarMenu();
   barra_.pack_start(cerrar_, false, false);
@@ -155,13 +149,13 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   reintentar_.signal_clicked().connect([this] { spawn(bajar(), "[pdf] "); });
   auto* afuera = Gtk::make_managed<Gtk::Button>("Abrir en otra app");
   afuera->set_name("pdf-sin-vista-abrir");
-  afuera->set_image(icono("document-open-symbolic", 18));
+  afuera->set_image(iconoDeMedios("document-open-symbolic", 18));
   afuera->set_always_show_image(true);
   afuera->get_style_context()->add_class("suggested-action");
   afuera->signal_clicked().connect([this] { abrirAfuera(); });
   acciones->pack_start(reintentar_, false, false);
   acciones->pack_start(*afuera, false, false);
-  sinVista->pack_start(icono("x-office-document-symbolic", 48), false, false);
+  sinVista->pack_start(iconoDeMedios("x-office-document-symbolic", 48), false, false);
   sinVista->pack_start(sinVistaTexto_, false, false);
   sinVista->pack_start(*acciones, false, false);
   cuerpo_.add(*sinVista, "sin-vista");
