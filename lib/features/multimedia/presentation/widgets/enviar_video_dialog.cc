@@ -5,6 +5,7 @@
 #include <gtkmm/image.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/widgets/carga_diferida.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
@@ -41,7 +42,11 @@ void aplicarEstilo(Gtk::Widget& raiz) {
 
 }  // namespace
 
-Task<std::unique_ptr<ReproductorDePrevia>> crearReproductorDePrevia(std::string) { co_return nullptr; }
+Task<std::unique_ptr<ReproductorDePrevia>> crearReproductorDePrevia(std::string) {
+  // The player's part loads first; this desktop's part has no preview player.
+  co_await bibReproductorDeVideo().cargar();
+  co_return nullptr;
+}
 
 EnviarVideoDialog::Servicios& EnviarVideoDialog::servicios() {
   static Servicios servicios{crearReproductorDePrevia,
@@ -318,8 +323,14 @@ Task<std::optional<VideoAEnviar>> mostrarEnviarVideo(const Gtk::Widget& contexto
                                                      std::string pieInicial, std::int64_t maxUploadBytes) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
-  auto* dialogo = Gtk::make_managed<EnviarVideoDialog>(std::move(ruta), std::move(nombre), pesoEnBytes,
-                                                       std::move(pieInicial), maxUploadBytes);
+  auto* dialogo = Gtk::make_managed<CargaDiferida>(
+      bibVistaPreviaDeVideo(),
+      [ruta = std::move(ruta), nombre = std::move(nombre), pesoEnBytes, pie = std::move(pieInicial),
+       maxUploadBytes]() -> Gtk::Widget& {
+        return *Gtk::make_managed<EnviarVideoDialog>(ruta, nombre, pesoEnBytes, pie, maxUploadBytes);
+      });
+  dialogo->set_hexpand(true);
+  dialogo->set_vexpand(true);
   OpcionesDeCapa opciones;
   opciones.horizontal = Gtk::ALIGN_FILL;
   opciones.vertical = Gtk::ALIGN_FILL;

@@ -7,6 +7,7 @@
 #include "core/media/nombres_de_archivo.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/carga_diferida.h"
 #include "core/runtime/clock.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
@@ -144,7 +145,10 @@ void VideoPlayerDialog::actualizar() {
 Task<> mostrarVideo(const Gtk::Widget& contexto, std::string url, std::optional<std::string> texto) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return;
-  auto* dialogo = Gtk::make_managed<VideoPlayerDialog>(std::move(url), std::move(texto));
+  auto* dialogo = Gtk::make_managed<CargaDiferida>(
+      bibReproductorDeVideo(), [url = std::move(url), texto = std::move(texto)]() -> Gtk::Widget& {
+        return *Gtk::make_managed<VideoPlayerDialog>(url, texto);
+      });
   OpcionesDeCapa opciones;
   opciones.horizontal = Gtk::ALIGN_FILL;
   opciones.vertical = Gtk::ALIGN_FILL;

@@ -9,6 +9,7 @@
 
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/carga_diferida.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
@@ -389,8 +390,11 @@ bool VisorPdfDialog::on_key_press_event(GdkEventKey* evento) {
 Task<> mostrarVisorPdf(const Gtk::Widget& contexto, std::string nombre, std::string url) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return;
-  auto* visor = Gtk::make_managed<VisorPdfDialog>(std::move(url), std::move(nombre));
-  co_await navegador->push(*visor);
+  // The viewer's part loads on first use; the page shows a progress circle meanwhile.
+  auto* pagina = Gtk::make_managed<CargaDiferida>(bibVisorPdf(), [url = std::move(url), nombre = std::move(nombre)]() -> Gtk::Widget& {
+    return *Gtk::make_managed<VisorPdfDialog>(url, nombre);
+  });
+  co_await navegador->push(*pagina);
 }
 
 }  // namespace zavilo
