@@ -170,5 +170,26 @@ TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
   EXPECT_TRUE(t::buscar(navegador_, "stickers-ocupado")->get_visible());
 }
 
+TEST_F(PackConectadoTest, RemovingAStickerAsksFirst) {
+  terminar(controller_->loadStickers(true));
+  ASSERT_EQ(controller_->misStickers(), std::vector<std::string>{"/s/fuego"});
+  struct Caso {
+    const char* respuesta;
+    int quitados;
+  };
+  for (const Caso& c : {Caso{"cancelar", 0}, Caso{"stickers-quitar", 1}}) {
+    SCOPED_TRACE(c.respuesta);
+    auto opciones = t::watch(panel_->opciones("/s/fuego"));
+    ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "accion-1") != nullptr; }));
+    EXPECT_TRUE(hayTexto(navegador_, "Agregar a favoritos"));
+    t::buscarComo<Gtk::Button>(navegador_, "accion-1")->clicked();
+    ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, c.respuesta) != nullptr; }));
+    EXPECT_TRUE(hayTexto(navegador_, "¿Quitar el sticker?"));
+    t::buscarComo<Gtk::Button>(navegador_, c.respuesta)->clicked();
+    ASSERT_TRUE(t::esperarHasta([&] { return opciones->done; }));
+    EXPECT_EQ(repo_->cuantas("removeSticker"), c.quitados);
+  }
+}
+
 }  // namespace
 }  // namespace zavilo
