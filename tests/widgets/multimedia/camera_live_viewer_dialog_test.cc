@@ -6,6 +6,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <sys/stat.h>
 
@@ -91,7 +92,7 @@ TEST_F(CamaraTest, TheShutterSavesTheFrameShownAndReapsTheEncoder) {
   EXPECT_EQ(programas_.corridas()[0],
             "ffmpeg -f v4l2 -video_size 1280x720 -framerate 30 -i /dev/video0 -f image2pipe -vcodec mjpeg "
             "-qscale:v 2 pipe:1");
-  t::clic(*t::buscar(navegador_, "camara-disparador"));
+  t::buscarComo<Gtk::Button>(navegador_, "camara-disparador")->clicked();
   ASSERT_TRUE(t::esperarHasta([&] { return r->done; }));
   ASSERT_TRUE(r->value && *r->value);
   const std::filesystem::path foto = **r->value;
@@ -107,7 +108,7 @@ TEST_F(CamaraTest, ClosingKillsTheEncoderAndAnswersNothing) {
   encoder(1);
   auto r = abrir();
   ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
-  t::clic(*t::buscar(navegador_, "camara-cerrar"));
+  t::buscarComo<Gtk::Button>(navegador_, "camara-cerrar")->clicked();
   ASSERT_TRUE(t::esperarHasta([&] { return r->done; }));
   EXPECT_FALSE(r->value && *r->value);
   EXPECT_TRUE(t::esperarHasta([&] { return encoderTerminado(); }));
@@ -138,7 +139,7 @@ TEST_F(CamaraTest, APhotoThatCannotBeWrittenShowsAToastAndStays) {
   std::ofstream(datos_ / "archivo") << "x";
   auto r = abrir(datos_ / "archivo" / "fotos");
   ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
-  t::clic(*t::buscar(navegador_, "camara-disparador"));
+  t::buscarComo<Gtk::Button>(navegador_, "camara-disparador")->clicked();
   t::dejarDibujar();
   EXPECT_FALSE(r->done);
   auto* toast = t::buscar(navegador_, "toast");

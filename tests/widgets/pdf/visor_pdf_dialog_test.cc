@@ -21,6 +21,11 @@ namespace t = zavilo::testing;
 class VisorPdfTest : public t::ConGtk, public ::testing::Test {
  protected:
   void SetUp() override { navegador_.ponerRaiz(*Gtk::make_managed<Gtk::Label>("inicio")); }
+  // A download left waiting ends, so no step of the viewer stays suspended.
+  void TearDown() override {
+    bajada_.resolve();
+    t::dejarDibujar();
+  }
 
   VisorPdfDialog::Servicios servicios() {
     VisorPdfDialog::Servicios s;

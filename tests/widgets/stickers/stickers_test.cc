@@ -167,7 +167,12 @@ TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
   auto* tile = t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa");
   EXPECT_FALSE(tile->is_sensitive());
   EXPECT_DOUBLE_EQ(tile->get_opacity(), 0.4);
-  EXPECT_TRUE(t::buscar(navegador_, "stickers-ocupado")->get_visible());
+  auto* spinner = t::buscar(navegador_, "stickers-ocupado");
+  ASSERT_TRUE(spinner);
+  EXPECT_TRUE(spinner->get_visible());
+  repo_->esperando("uploadBytesRelative").at(0)->responder("/s/risa");
+  ASSERT_TRUE(t::esperarHasta([&] { return envio->done; }));
+  EXPECT_FALSE(panel_->ocupado());
 }
 
 TEST_F(PackConectadoTest, RemovingAStickerAsksFirst) {
