@@ -165,8 +165,16 @@ TEST_F(EnviarVideoTest, TrimmingWithAPreviewPlayer) {
   EXPECT_EQ(reproductor_->posicion(), Millis(20'000)) << "the frame at the moved handle shows";
   EXPECT_EQ(texto("enviar-video-tramo"), "De 0:00 a 0:20 · se envían 0:20 de 0:30");
 
+  // A tap on the preview plays and pauses; the play sign shows only while paused.
+  t::clicEn(*t::buscar(navegador_, "enviar-video-vista"), 20, 20);
+  EXPECT_TRUE(reproductor_->reproduciendo());
+  EXPECT_DOUBLE_EQ(t::buscar(navegador_, "enviar-video-signo")->get_opacity(), 0.0);
+  t::clicEn(*t::buscar(navegador_, "enviar-video-vista"), 20, 20);
+  EXPECT_FALSE(reproductor_->reproduciendo());
+  EXPECT_DOUBLE_EQ(t::buscar(navegador_, "enviar-video-signo")->get_opacity(), 1.0);
+
   // Playing past the end pauses and rewinds to the start.
-  t::clic(*t::buscar(navegador_, "enviar-video-reproducir"));
+  t::buscarComo<Gtk::Button>(navegador_, "enviar-video-reproducir")->clicked();
   EXPECT_TRUE(reproductor_->reproduciendo());
   EXPECT_EQ(reproductor_->posicion(), Millis(0)) << "play from the end starts over";
   reproductor_->avanzarA(Millis(20'000));

@@ -25,6 +25,7 @@ constexpr const char* kEstilo =
     "#enviar-video-cerrar, #enviar-video-reproducir { background: rgba(255,255,255,0.08); border: none;"
     "  border-radius: 999px; color: white; }"
     "#enviar-video-pesa-demasiado { color: #F74553; }"
+    "#enviar-video-signo { background: rgba(0,0,0,0.55); border-radius: 999px; color: white; }"
     "#enviar-video-tramo { font-size: 12.5px; }"
     "#enviar-video-pie, #enviar-video-pie text { background: rgba(255,255,255,0.1); color: white; font-size: 15px; }"
     "#enviar-video-pie { border: 1px solid rgba(255,255,255,0.18); border-radius: 28px; padding: 12px 20px; }"
@@ -106,6 +107,20 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   sinVista_.pack_start(textoDelAviso_, false, false);
   sinVista_.pack_start(*igual, false, false);
   vista_.set_name("enviar-video-vista");
+  vista_.add(superpuesta_);
+  signoDePlay_.set_name("enviar-video-signo");
+  signoDePlay_.set_from_icon_name("media-playback-start-symbolic", Gtk::ICON_SIZE_DIALOG);
+  signoDePlay_.set_pixel_size(40);
+  signoDePlay_.set_size_request(64, 64);
+  signoDePlay_.set_halign(Gtk::ALIGN_CENTER);
+  signoDePlay_.set_valign(Gtk::ALIGN_CENTER);
+  superpuesta_.add_overlay(signoDePlay_);
+  superpuesta_.set_overlay_pass_through(signoDePlay_, true);
+  vista_.signal_button_release_event().connect([this](GdkEventButton* e) {
+    if (e->button != 1) return false;
+    alternar();
+    return true;
+  });
   centro_.set_margin_start(16);
   centro_.set_margin_end(16);
   centro_.set_vexpand(true);
@@ -213,7 +228,7 @@ Task<> EnviarVideoDialog::abrir() {
     escucha_ = reproductor_->addListener([this] { alAvanzar(); });
     listo_ = true;
     tramo_ = TramoDeVideo{0, duracionMs()};
-    vista_.add(reproductor_->vista());
+    superpuesta_.add(reproductor_->vista());
     reproductor_->vista().show();
     actualizar();
     pedirCuadros();
@@ -308,6 +323,7 @@ void EnviarVideoDialog::actualizar() {
     const bool suena = reproductor_->reproduciendo();
     reproducir_.set_image(iconoDeMedios(suena ? "media-playback-pause-symbolic" : "media-playback-start-symbolic", 20));
     reproducir_.set_tooltip_text(suena ? "Pausar" : "Reproducir");
+    signoDePlay_.set_opacity(suena ? 0.0 : 1.0);
     posicion_.set_text(formatoDeDuracion(reproductor_->posicion()));
     const bool cortado = ReglasDeEnvioDeVideo::recortado(true, tramo_, duracionMs());
     tramoTexto_.set_text(ReglasDeEnvioDeVideo::textoDelTramo(cortado, tramo_, duracionMs()));

@@ -14,6 +14,8 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
@@ -86,7 +88,10 @@ class EnviarVideoDialog : public Gtk::Box {
   Gtk::Box sinVista_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label textoDelAviso_;
   Gtk::Spinner esperando_;
-  Gtk::Overlay vista_;
+  // The preview: a tap anywhere plays or pauses; the play sign shows while paused.
+  Gtk::EventBox vista_;
+  Gtk::Overlay superpuesta_;
+  Gtk::Image signoDePlay_;
   Gtk::Box recorte_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Button reproducir_;
   TiraDeRecorte tira_;
