@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/widgets/lista_bajo_demanda.h"
+#include "support/gtk_en_bench.h"
 
 namespace zavilo {
 namespace {
@@ -81,17 +82,8 @@ struct Escena {
   }
 };
 
-bool hayGtk() {
-  static const bool listo = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-  }();
-  return listo;
-}
-
 void PrimerCuadro(benchmark::State& state) {
-  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   const std::vector<std::string> todas = claves();
   for (auto _ : state) {
     Escena escena;
@@ -106,7 +98,7 @@ void PrimerCuadro(benchmark::State& state) {
 BENCHMARK(PrimerCuadro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void DesplazarTodaLaLista(benchmark::State& state) {
-  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   Escena escena;
   escena.lista.ponerClaves(claves());
   escena.ventana.show_all();

@@ -11,6 +11,7 @@
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "features/multimedia/services/guardar_medio.h"
+#include "features/multimedia/services/temporales_privados.h"
 
 namespace zavilo {
 
@@ -40,17 +41,13 @@ ResultadoDeApertura abrirRutaConElSistema(const fs::path& ruta) {
 
 ResultadoDeApertura escribirYAbrir(const BytesDeArchivo& bytes, const std::string& nombre, const std::string& clave) {
   const fs::path carpeta = carpetaDeCopia(clave);
-  if (g_mkdir_with_parents(carpeta.c_str(), 0700) != 0) throw std::runtime_error("no se pudo crear la carpeta privada");
-  g_chmod(carpeta.c_str(), 0700);
+  crearCarpetaPrivada(carpeta);
   const fs::path ruta = carpeta / nombre;
-  GError* error = nullptr;
   // Written to a temporary name and renamed: a cut write is never reused.
-  if (!g_file_set_contents_full(ruta.c_str(), reinterpret_cast<const gchar*>(bytes.data()),
-                                static_cast<gssize>(bytes.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT), 0600, &error)) {
-    std::string texto = error ? error->message : "sin detalle";
-    g_clear_error(&error);
-    throw std::runtime_error("no se pudo escribir la copia: " + texto);
+  try {
+    escribirPrivado(ruta, bytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("no se pudo escribir la copia: ") + e.what());
   }
   return AbrirArchivo::actual().abrirRuta(ruta);
 }

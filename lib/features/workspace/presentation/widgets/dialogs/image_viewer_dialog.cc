@@ -21,6 +21,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/toaster.h"
+#include "features/multimedia/presentation/widgets/avisos_del_toaster.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
 #include "features/multimedia/services/guardar_medio.h"
 
@@ -30,30 +31,6 @@ namespace {
 constexpr Millis kDuracionDeToast{2500};
 constexpr Millis kCuadro{16};
 constexpr double kAltoDeLaBanda = 96;
-
-// The media services' toasts, shown by the application's toaster.
-class AvisosDelToaster : public Avisador {
- public:
-  explicit AvisosDelToaster(Toaster toaster) : toaster_(toaster) {}
-  int mostrar(Aviso aviso) override {
-    OpcionesDeToast opciones;
-    if (!aviso.descripcion.empty()) opciones.descripcion = aviso.descripcion;
-    if (!aviso.accion.empty()) opciones.accion = aviso.accion;
-    opciones.onAccion = aviso.alActuar;
-    opciones.error = aviso.esError;
-    if (aviso.duracion) opciones.duracion = *aviso.duracion;
-    if (aviso.icono != Aviso::Icono::ninguno) opciones.icono = "folder-download-symbolic";
-    toaster_.mostrar(aviso.titulo, std::move(opciones));
-    return ++ultimo_;
-  }
-  void ocultar(int id) override {
-    if (id == ultimo_) Toaster::ocultar();
-  }
-
- private:
-  Toaster toaster_;
-  int ultimo_ = 0;
-};
 
 std::shared_ptr<GdkPixbuf> compartir(GObjectPtr<GdkPixbuf> p) {
   return std::shared_ptr<GdkPixbuf>(p.release(), [](GdkPixbuf* x) {

@@ -1,0 +1,333 @@
+#include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glibmm/markup.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/config/api_config.h"
+#include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/icono_de_medios.h"
+#include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
+#include "core/widgets/adaptativo.h"
+#include "core/widgets/imagen_de_red.h"
+#include "core/widgets/toaster.h"
+#include "engine/project.h"
+#include "features/multimedia/presentation/widgets/editor_de_sticker.h"
+#include "features/multimedia/services/almacen_de_imagenes.h"
+#include "features/workspace/data/sticker_pack.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+namespace {
+
+constexpr int kTile = 76;
+
+std::filesystem::path archivoDelPack(std::string_view nombre) {
+  return engine::executableDirectory() / "data" / rutaDelPack(nombre);
+}
+
+void errorToast(const Gtk::Widget& contexto, const std::string& texto) {
+  if (auto t = Toaster::maybeOf(contexto)) {
+    OpcionesDeToast o;
+    o.error = true;
+    t->mostrar(texto, o);
+  }
+}
+
+}  // namespace
+
+Gtk::Widget& imagenDeSticker(const std::string& url, int lado) {
+  auto absoluta = ApiConfig::mediaUrl(url);
+  if (!absoluta) {
+    auto* vacio = Gtk::make_managed<Gtk::Box>();
+    vacio->set_size_request(lado, lado);
+    return *vacio;
+  }
+  ImagenDeRed::Opciones o;
+  o.url = *absoluta;
+  o.almacen = &MediaCache::iconos();
+  o.claveDeCache = "stk_" + url;
+  o.ancho = lado;
+  o.alto = lado;
+  o.anchoDeDecodificacion = 2 * lado;
+  o.ajuste = ImagenDeRed::Ajuste::contener;
+  o.descripcion = "Sticker";
+  return *Gtk::make_managed<ImagenDeRed>(o);
+}
+
+StickerPickerSheet::StickerPickerSheet(WorkspaceController& controller, AlElegir alElegir, Opciones opciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), controller_(controller), alElegir_(std::move(alElegir)),
+      opciones_(std::move(opciones)) {
+  if (!opciones_.subidas) opciones_.subidas = &SubidasDelPack::compartidas();
+  set_name("stickers");
+  auto* cabecera = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  cabecera->set_border_width(12);
+  auto* titulo = Gtk::make_managed<Gtk::Label>();
+  titulo->set_markup("<span size='large' weight='bold'>Stickers</span>");
+  agregar_.set_name("stickers-agregar");
+  agregar_.set_tooltip_text("Agregar un sticker");
+  agregar_.set_relief(Gtk::RELIEF_NONE);
+  agregar_.set_image(iconoDeMedios("list-add-symbolic", 20));
+  agregar_.signal_clicked().connect([this] { spawn(agregar(), "[stickers] "); });
+  spinner_.set_size_request(18, 18);
+  spinner_.set_name("stickers-ocupado");
+  cabecera->pack_start(*titulo, false, false);
+  cabecera->pack_end(agregar_, false, false);
+  cabecera->pack_end(spinner_, false, false);
+  pack_start(*cabecera, false, false);
+  auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
+  desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  desplazable->add(lista_);
+  lista_.set_margin_bottom(16);
+  pack_start(*desplazable, true, true);
+  escucha_ = controller_.addListener([this] { reconstruir(); });
+  show_all();
+  spinner_.hide();
+  reconstruir();
+}
+
+StickerPickerSheet::~StickerPickerSheet() { vida_.dispose(); }
+
+void StickerPickerSheet::on_map() {
+  Gtk::Box::on_map();
+  if (cargo_) return;
+  cargo_ = true;
+  spawn(controller_.loadStickers(), "[stickers] ");
+}
+
+void StickerPickerSheet::seccion(const std::string& titulo, const char* iconoDeTitulo) {
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  fila->set_margin_start(16);
+  fila->set_margin_top(12);
+  fila->set_margin_bottom(6);
+  if (iconoDeTitulo) fila->pack_start(iconoDeMedios(iconoDeTitulo, 14), false, false);
+  auto* etiqueta = Gtk::make_managed<Gtk::Label>();
+  etiqueta->set_markup("<small><b>" + Glib::Markup::escape_text(Glib::ustring(titulo).uppercase()) + "</b></small>");
+  etiqueta->set_name("stickers-seccion");
+  etiqueta->get_style_context()->add_class("zavilo-apagado");
+  fila->pack_start(*etiqueta, false, false);
+  lista_.pack_start(*fila, false, false);
+}
+
+Gtk::FlowBox& StickerPickerSheet::grilla() {
+  auto* g = Gtk::make_managed<Gtk::FlowBox>();
+  g->set_selection_mode(Gtk::SELECTION_NONE);
+  g->set_row_spacing(8);
+  g->set_column_spacing(8);
+  g->set_margin_start(16);
+  g->set_margin_end(16);
+  g->set_max_children_per_line(64);
+  g->set_homogeneous(true);
+  lista_.pack_start(*g, false, false);
+  return *g;
+}
+
+void StickerPickerSheet::reconstruir() {
+  for (auto* hijo : lista_.get_children()) {
+    lista_.remove(*hijo);
+    delete hijo;
+  }
+  auto tileDeColeccion = [this](Gtk::FlowBox& g, const std::string& url) {
+    auto* b = Gtk::make_managed<Gtk::Button>();
+    b->set_name("sticker-mio");
+    b->set_relief(Gtk::RELIEF_NONE);
+    b->set_size_request(kTile, kTile);
+    b->add(imagenDeSticker(url, kTile - 12));
+    b->get_accessible()->set_name("Sticker");
+    b->signal_clicked().connect([this, url] { alElegir_(url); });
+    b->signal_button_press_event().connect(
+        [this, url](GdkEventButton* e) {
+          if (e->button != 3) return false;
+          spawn(opciones(url), "[stickers] ");
+          return true;
+        },
+        false);
+    g.add(*b);
+  };
+  const auto favoritos = controller_.stickersFavoritos();
+  if (!favoritos.empty()) {
+    seccion("Favoritos", "starred-symbolic");
+    auto& g = grilla();
+    for (const auto& url : favoritos) tileDeColeccion(g, url);
+  }
+  std::vector<std::string> otros;
+  for (const auto& url : controller_.misStickers())
+    if (!controller_.esStickerFavorito(url)) otros.push_back(url);
+  if (!otros.empty()) {
+    seccion("Mis stickers", nullptr);
+    auto& g = grilla();
+    for (const auto& url : otros) tileDeColeccion(g, url);
+  }
+  seccion("Zavilo", nullptr);
+  auto& pack = grilla();
+  pack.set_name("stickers-pack");
+  for (auto nombre : kStickersDelPack) {
+    auto* b = Gtk::make_managed<Gtk::Button>();
+    b->set_name("sticker-pack-" + std::string(nombre));
+    b->set_relief(Gtk::RELIEF_NONE);
+    b->set_size_request(kTile, kTile);
+    b->get_accessible()->set_name("Sticker " + std::string(nombre));
+    auto* imagen = Gtk::make_managed<Gtk::Image>();
+    if (GdkPixbuf* p = gdk_pixbuf_new_from_file_at_scale(archivoDelPack(nombre).c_str(), 76, 76, TRUE, nullptr)) {
+      imagen->set(Glib::wrap(p));
+    }
+    b->add(*imagen);
+    b->set_sensitive(!ocupado_);
+    b->set_opacity(ocupado_ ? 0.4 : 1.0);
+    b->signal_clicked().connect([this, n = std::string(nombre)] { spawn(mandarDelPack(n), "[stickers] "); });
+    pack.add(*b);
+  }
+  if (controller_.misStickers().empty()) {
+    auto* vacio = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+    vacio->set_name("stickers-vacio");
+    vacio->set_margin_top(16);
+    vacio->set_margin_start(16);
+    vacio->set_margin_end(16);
+    vacio->pack_start(iconoDeMedios("face-smile-symbolic", 28), false, false);
+    auto* uno = Gtk::make_managed<Gtk::Label>("Todavía no tenés stickers propios");
+    auto* dos = Gtk::make_managed<Gtk::Label>(
+        "Creá uno desde una foto o un GIF con el + , o tocá un sticker que alguien haya mandado y agregalo a "
+        "favoritos.");
+    dos->set_line_wrap(true);
+    dos->set_justify(Gtk::JUSTIFY_CENTER);
+    dos->get_style_context()->add_class("zavilo-apagado");
+    vacio->pack_start(*uno, false, false);
+    vacio->pack_start(*dos, false, false);
+    lista_.pack_start(*vacio, false, false);
+  }
+  lista_.show_all();
+}
+
+void StickerPickerSheet::ponerOcupado(bool ocupado) {
+  ocupado_ = ocupado;
+  agregar_.set_visible(!ocupado);
+  spinner_.set_visible(ocupado);
+  spinner_.property_active() = ocupado;
+  reconstruir();
+}
+
+Task<> StickerPickerSheet::mandarDelPack(std::string nombre) {
+  if (ocupado_) co_return;
+  auto vivo = vida_.token();
+  ponerOcupado(true);
+  auto enLaColeccion = [this](const std::string& url) { return controller_.tengoSticker(url); };
+  std::optional<std::string> url = opciones_.subidas->direccion(nombre, enLaColeccion);
+  if (!url) {
+    try {
+      std::ifstream archivo(archivoDelPack(nombre), std::ios::binary);
+      std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+      if (bytes.empty()) throw std::runtime_error("no se pudo leer el dibujo del pack");
+      url = co_await controller_.uploadSticker(std::move(bytes));
+      if (url) opciones_.subidas->recordar(nombre, *url);
+    } catch (...) {
+      debugLog("[stickers] ", "falló mandar \"" + nombre + "\" del pack: " + describeError(std::current_exception()));
+      url.reset();
+    }
+  }
+  if (!vivo) co_return;
+  ponerOcupado(false);
+  if (!url) errorToast(*this, "No se pudo mandar ese sticker");
+  else alElegir_(*url);
+}
+
+Task<> StickerPickerSheet::opciones(std::string url) {
+  auto vivo = vida_.token();
+  const bool favorito = controller_.esStickerFavorito(url);
+  auto eleccion = co_await elegirAccionAdaptativa<std::string>(
+      *this, {{"fav", favorito ? "Quitar de favoritos" : "Agregar a favoritos",
+               favorito ? "non-starred-symbolic" : "starred-symbolic", false},
+              {"quitar", "Quitar de mis stickers", "user-trash-symbolic", true}});
+  if (!vivo || !eleccion) co_return;
+  if (*eleccion == "fav") {
+    co_await controller_.marcarStickerFavorito(url, !favorito);
+    co_return;
+  }
+  const bool si = co_await confirmarAdaptativo(*this, "¿Quitar el sticker?",
+                                               "Sale de tu colección. Los mensajes donde ya lo mandaste no se tocan.",
+                                               "Quitar", true, "stickers-quitar");
+  if (vivo && si) co_await controller_.removeSticker(url);
+}
+
+Task<> StickerPickerSheet::agregar() {
+  if (!opciones_.elector) co_return;
+  auto vivo = vida_.token();
+  auto bytes = co_await elegirImagenParaSticker(*this, *opciones_.elector);
+  if (!bytes || !vivo) co_return;
+  ponerOcupado(true);
+  co_await crearStickerConEditor(*this, std::move(*bytes), controller_);
+  if (vivo) ponerOcupado(false);
+}
+
+VistaDeSticker::VistaDeSticker(WorkspaceController& controller, std::string url, std::function<void()> reenviar)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), controller_(controller), url_(std::move(url)) {
+  set_name("vista-de-sticker");
+  set_margin_start(16);
+  set_margin_end(16);
+  set_margin_bottom(16);
+  set_margin_top(12);
+  auto* asa = Gtk::make_managed<Gtk::Box>();
+  asa->set_size_request(40, 4);
+  asa->set_halign(Gtk::ALIGN_CENTER);
+  asa->get_style_context()->add_class("zavilo-asa");
+  pack_start(*asa, false, false);
+  auto& imagen = imagenDeSticker(url_, 180);
+  imagen.set_halign(Gtk::ALIGN_CENTER);
+  pack_start(imagen, false, false);
+  if (controller_.esStickerAnimado(url_)) {
+    auto* animado = Gtk::make_managed<Gtk::Label>("Sticker animado");
+    animado->set_name("vista-de-sticker-animado");
+    animado->get_style_context()->add_class("zavilo-apagado");
+    pack_start(*animado, false, false);
+  }
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  fila->set_homogeneous(true);
+  favorito_.set_name("vista-de-sticker-favorito");
+  favorito_.set_size_request(-1, 44);
+  favorito_.set_always_show_image(true);
+  favorito_.get_style_context()->add_class("zavilo-borde");
+  favorito_.signal_clicked().connect([this] { spawn(alternarFavorito(), "[stickers] "); });
+  reenviar_.set_name("vista-de-sticker-reenviar");
+  reenviar_.set_label("Reenviar");
+  reenviar_.set_image_from_icon_name("mail-forward-symbolic");
+  reenviar_.set_always_show_image(true);
+  reenviar_.get_style_context()->add_class("zavilo-lleno");
+  reenviar_.signal_clicked().connect([reenviar = std::move(reenviar)] {
+    if (reenviar) reenviar();
+  });
+  fila->pack_start(favorito_);
+  fila->pack_start(reenviar_);
+  pack_start(*fila, false, false);
+  escucha_ = controller_.addListener([this] { actualizar(); });
+  show_all();
+  actualizar();
+}
+
+VistaDeSticker::~VistaDeSticker() { vida_.dispose(); }
+
+void VistaDeSticker::actualizar() {
+  const bool favorito = controller_.esStickerFavorito(url_);
+  favorito_.set_label(favorito ? "En favoritos" : "Agregar a favoritos");
+  favorito_.set_image_from_icon_name(favorito ? "starred-symbolic" : "non-starred-symbolic");
+}
+
+Task<> VistaDeSticker::alternarFavorito() {
+  auto vivo = vida_.token();
+  const bool ok = co_await controller_.marcarStickerFavorito(url_, !controller_.esStickerFavorito(url_));
+  if (vivo && !ok) errorToast(*this, "No se pudo cambiar el favorito");
+}
+
+Task<> mostrarVistaDeSticker(const Gtk::Widget& contexto, WorkspaceController& controller,
+                             const std::string& mediaUrl, std::function<void()> reenviar) {
+  Navegador* navegador = Navegador::de(contexto);
+  if (!navegador || mediaUrl.empty()) co_return;
+  auto* vista = Gtk::make_managed<VistaDeSticker>(controller, mediaUrl, std::move(reenviar));
+  co_await navegador->abrir(Capa::hoja, *vista, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END});
+}
+
+}  // namespace zavilo

@@ -1,0 +1,219 @@
+// The PDF viewer under Xvfb over a document made with cairo: loading and its
+// failures, the bar at both widths, zoom keys and buttons, fit to width, page
+// keys, the double click, and opening outside with the bytes already held.
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/visor_pdf_dialog.h"
+#include "features/multimedia/services/descargas.h"
+#include "support/pdf_de_prueba.h"
+#include "widget_support/arnes.h"
+
+namespace zavilo {
+namespace {
+
+namespace t = zavilo::testing;
+
+class VisorPdfTest : public t::ConGtk, public ::testing::Test {
+ protected:
+  void SetUp() override { navegador_.ponerRaiz(*Gtk::make_managed<Gtk::Label>("inicio")); }
+  // A download left waiting ends, so no step of the viewer stays suspended.
+  void TearDown() override {
+    bajada_.resolve();
+    t::dejarDibujar();
+  }
+
+  VisorPdfDialog::Servicios servicios() {
+    VisorPdfDialog::Servicios s;
+    s.bajar = [this](std::string, AlAvanzarDescarga alAvanzar) -> Task<BytesDeArchivo> {
+      ++bajadas_;
+      alAvanzar_ = alAvanzar;
+      co_await bajada_.task();
+      if (falla_) throw FalloDeDescarga("No hay conexión con el servidor");
+      co_return pdf_;
+    };
+    s.descargar = [this](const Gtk::Widget&, std::string nombre, std::string) { descargados_.push_back(nombre); };
+    s.abrirAfuera = [this](const Gtk::Widget&, const BytesDeArchivo* bytes, std::string, std::string) {
+      afuera_.push_back(bytes != nullptr);
+    };
+    return s;
+  }
+
+  VisorPdfDialog& abrir(int ancho = 900, std::string nombre = "informe.pdf") {
+    ventana_.mostrar(navegador_);
+    ventana_.redimensionar(ancho, 700);
+    auto* visor = Gtk::make_managed<VisorPdfDialog>("/uploads/informe.pdf", nombre, servicios());
+    spawn(navegador_.push(*visor), "test");
+    EXPECT_TRUE(t::esperarVisible(*visor));
+    visor_ = visor;
+    return *visor;
+  }
+
+  void terminarBajada() {
+    bajada_.resolve();
+    ASSERT_TRUE(t::esperarHasta([&] { return visor_->hayDocumento() && visor_->vista().vistaCompleta(); }));
+  }
+
+  bool visible(const char* clave) {
+    auto* w = t::buscar(navegador_, clave);
+    return w && w->is_visible() && w->get_mapped();
+  }
+  std::string texto(const char* clave) {
+    auto* w = t::buscar(navegador_, clave);
+    if (auto* b = dynamic_cast<Gtk::Button*>(w)) w = b->get_child();
+    return dynamic_cast<Gtk::Label*>(w)->get_text();
+  }
+
+  // A picture of the screen for review by eye, once the page's slide is over.
+  void retratar(const char* archivo) {
+    t::esperarHasta([] { return false; }, std::chrono::milliseconds(400));
+    t::guardarPng(navegador_, archivo);
+  }
+
+  t::VentanaDePrueba ventana_;
+  Navegador& navegador_ = *Gtk::make_managed<Navegador>();
+  VisorPdfDialog* visor_ = nullptr;
+  BytesDeArchivo pdf_ = t::pdfDePrueba(12);
+  Completion<void> bajada_;
+  AlAvanzarDescarga alAvanzar_;
+  bool falla_ = false;
+  int bajadas_ = 0;
+  std::vector<std::string> descargados_;
+  std::vector<bool> afuera_;
+};
+
+TEST_F(VisorPdfTest, WhileDownloadingOnlyCloseTitleDownloadAndOpenOutside) {
+  abrir();
+  t::dejarDibujar();
+  EXPECT_TRUE(visible("pdf-progreso"));
+  EXPECT_FALSE(visible("pdf-acercar"));
+  EXPECT_FALSE(visible("pdf-zoom"));
+  EXPECT_TRUE(visible("pdf-descargar"));
+  EXPECT_TRUE(visible("pdf-abrir-afuera"));
+  EXPECT_FALSE(visible("pdf-paginas"));
+  alAvanzar_(0.5);
+  EXPECT_EQ(visor_->progreso(), 0.5);
+  t::buscarComo<Gtk::Button>(navegador_, "pdf-abrir-afuera")->clicked();
+  EXPECT_EQ(afuera_, std::vector<bool>{false}) << "before the bytes arrive it downloads";
+  terminarBajada();
+  retratar("visor_pdf.png");
+  t::buscarComo<Gtk::Button>(navegador_, "pdf-abrir-afuera")->clicked();
+  EXPECT_EQ(afuera_, (std::vector<bool>{false, true})) << "then it opens the bytes held";
+}
+
+TEST_F(VisorPdfTest, ThePageCounterAndTheLiveZoom) {
+  abrir(900, "");
+  EXPECT_EQ(texto("pdf-titulo"), "Documento PDF");
+  terminarBajada();
+  EXPECT_EQ(texto("pdf-paginas"), "Página 1 de 12");
+  EXPECT_TRUE(visible("pdf-acercar"));
+  const auto ajuste = visor_->vista().ajuste();
+  ASSERT_TRUE(ajuste);
+  EXPECT_NEAR(visor_->vista().transformacion().zoom, *ajuste, 1e-9) << "opens fitted to the width";
+  EXPECT_EQ(texto("pdf-zoom"), textoDeZoom(*ajuste));
+
+  auto& vista = visor_->vista();
+  t::tecla(vista, GDK_KEY_End);
+  EXPECT_EQ(vista.paginaActual(), 12);
+  EXPECT_EQ(texto("pdf-paginas"), "Página 12 de 12");
+  t::tecla(vista, GDK_KEY_Home);
+  EXPECT_EQ(vista.paginaActual(), 1);
+  t::tecla(vista, GDK_KEY_Page_Up);
+  EXPECT_EQ(vista.paginaActual(), 1);
+  t::tecla(vista, GDK_KEY_Page_Down);
+  EXPECT_EQ(vista.paginaActual(), 2);
+  const double antes = vista.transformacion().ty;
+  t::tecla(vista, GDK_KEY_Down);
+  EXPECT_DOUBLE_EQ(vista.transformacion().ty, antes - 48);
+  EXPECT_LE(vista.paginasGuardadas(), 4u) << "only the pages near the view are kept";
+}
+
+TEST_F(VisorPdfTest, ZoomKeysStepAndCtrlZeroFits) {
+  abrir();
+  terminarBajada();
+  auto& vista = visor_->vista();
+  const double f = *vista.ajuste();
+  t::tecla(vista, GDK_KEY_plus, GDK_CONTROL_MASK);
+  const double acercado = vista.transformacion().zoom;
+  EXPECT_GT(acercado, f);
+  auto pasos = vista.pasos();
+  EXPECT_NE(std::find_if(pasos.begin(), pasos.end(), [&](double p) { return std::abs(p - acercado) < 1e-9; }),
+            pasos.end()) << "a zoom stop";
+  t::tecla(vista, GDK_KEY_minus, GDK_CONTROL_MASK);
+  EXPECT_NEAR(vista.transformacion().zoom, f, 1e-9);
+  t::clic(*t::buscar(navegador_, "pdf-acercar"));
+  t::clic(*t::buscar(navegador_, "pdf-acercar"));
+  t::tecla(vista, GDK_KEY_0, GDK_CONTROL_MASK);
+  EXPECT_NEAR(vista.transformacion().zoom, f, 1e-9);
+  EXPECT_FALSE(t::buscar(navegador_, "pdf-zoom") == nullptr);
+}
+
+TEST_F(VisorPdfTest, DoubleClickZoomsInThenFitsAgain) {
+  abrir();
+  terminarBajada();
+  auto& vista = visor_->vista();
+  const double f = *vista.ajuste();
+  visor_->dobleToque(200, 200);
+  const double z = vista.transformacion().zoom;
+  EXPECT_NEAR(z, f < 0.87 ? 1.0 : z, 1e-9);
+  EXPECT_GT(z, f);
+  visor_->dobleToque(200, 200);
+  EXPECT_NEAR(vista.transformacion().zoom, f, 1e-9);
+}
+
+TEST_F(VisorPdfTest, AFittedViewStaysFittedWhenTheWindowChanges) {
+  abrir(900);
+  terminarBajada();
+  ventana_.redimensionar(700, 700);
+  ASSERT_TRUE(t::esperarHasta([&] { return visor_->vista().get_allocated_width() < 800; }));
+  t::dejarDibujar();
+  EXPECT_NEAR(visor_->vista().transformacion().zoom, *visor_->vista().ajuste(), 1e-9);
+}
+
+TEST_F(VisorPdfTest, NarrowBarHasTheMenu) {
+  abrir(459);
+  terminarBajada();
+  ASSERT_TRUE(t::esperarHasta([&] { return visible("pdf-mas"); }));
+  EXPECT_TRUE(visible("pdf-zoom"));
+  EXPECT_FALSE(visible("pdf-acercar"));
+  EXPECT_FALSE(visible("pdf-descargar"));
+  retratar("visor_pdf_angosto.png");
+}
+
+TEST_F(VisorPdfTest, ADownloadFailureOffersRetry) {
+  falla_ = true;
+  abrir();
+  bajada_.resolve();
+  ASSERT_TRUE(t::esperarHasta([&] { return visor_->error().has_value(); }));
+  EXPECT_EQ(texto("pdf-sin-vista-texto"), "No hay conexión con el servidor");
+  falla_ = false;
+  bajada_ = Completion<void>();
+  t::buscarComo<Gtk::Button>(navegador_, "pdf-reintentar")->clicked();
+  EXPECT_EQ(bajadas_, 2);
+  terminarBajada();
+  EXPECT_FALSE(visor_->error());
+}
+
+TEST_F(VisorPdfTest, ADamagedDocumentShowsOnlyOpenOutside) {
+  pdf_ = {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n', 'x'};
+  abrir();
+  bajada_.resolve();
+  ASSERT_TRUE(t::esperarHasta([&] { return visible("pdf-sin-vista-texto"); }));
+  EXPECT_EQ(texto("pdf-sin-vista-texto"),
+            "Este PDF no se puede mostrar acá (puede estar dañado o tener contraseña).");
+  EXPECT_FALSE(visible("pdf-reintentar"));
+  visor_->acercar();  // nothing before a document
+}
+
+TEST_F(VisorPdfTest, EscCloses) {
+  abrir();
+  t::tecla(*visor_, GDK_KEY_Escape);
+  ASSERT_TRUE(t::esperarHasta([&] { return navegador_.cantidadDeRutas() == 1; }));
+}
+
+}  // namespace
+}  // namespace zavilo

@@ -1,0 +1,200 @@
+// The sticker panel, the sticker sheet and the sticker editor under Xvfb,
+// over the demo workspace and a sticker maker whose answers the test sets:
+// sections, the pack sent once and reused, the busy pack, the options and
+// the removal's question, and the editor's frame and answer.
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/editor_de_sticker.h"
+#include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "support/task_outcome.h"
+#include "unit/controller/controller_fixture.h"
+#include "widget_support/arnes.h"
+
+namespace zavilo {
+namespace {
+
+namespace t = zavilo::testing;
+
+std::vector<std::uint8_t> png(int w, int h) {
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+  gdk_pixbuf_fill(p, 0xcc3366ff);
+  gchar* datos = nullptr;
+  gsize largo = 0;
+  gdk_pixbuf_save_to_buffer(p, &datos, &largo, "png", nullptr, nullptr);
+  std::vector<std::uint8_t> bytes(datos, datos + largo);
+  g_free(datos);
+  g_object_unref(p);
+  return bytes;
+}
+
+bool hayTexto(Gtk::Widget& raiz, const std::string& texto) {
+  for (auto* w : t::todos(raiz))
+    if (auto* l = dynamic_cast<Gtk::Label*>(w); l && l->get_visible() && (l->get_text() == texto)) return true;
+  return false;
+}
+
+class StickersTest : public t::ConGtk, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    navegador_.ponerRaiz(*Gtk::make_managed<Gtk::Label>("chat"));
+    ventana_.mostrar(navegador_);
+    ventana_.redimensionar(1000, 800);
+  }
+
+  StickerPickerSheet& panel() {
+    OpcionesDelPanelDeStickers o;
+    o.subidas = &subidas_;
+    auto* p = Gtk::make_managed<StickerPickerSheet>(controller_, [this](const std::string& url) { elegidos_.push_back(url); }, o);
+    spawn(navegador_.abrir(Capa::hoja, *p, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_FILL}), "test");
+    EXPECT_TRUE(t::esperarVisible(*p));
+    return *p;
+  }
+
+  t::VentanaDePrueba ventana_;
+  Navegador& navegador_ = *Gtk::make_managed<Navegador>();
+  WorkspaceController controller_;
+  SubidasDelPack subidas_;
+  std::vector<std::string> elegidos_;
+};
+
+TEST_F(StickersTest, AnEmptyCollectionShowsThePackAndTheEmptyState) {
+  panel();
+  EXPECT_TRUE(hayTexto(navegador_, "ZAVILO"));
+  EXPECT_FALSE(hayTexto(navegador_, "FAVORITOS"));
+  EXPECT_FALSE(hayTexto(navegador_, "MIS STICKERS"));
+  EXPECT_TRUE(hayTexto(navegador_, "Todavía no tenés stickers propios"));
+  int pack = 0;
+  for (auto* w : t::todos(navegador_))
+    if (w->get_name().rfind("sticker-pack-", 0) == 0) ++pack;
+  EXPECT_EQ(pack, 24);
+  auto* imagen = dynamic_cast<Gtk::Image*>(t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa")->get_child());
+  ASSERT_TRUE(imagen);
+  EXPECT_TRUE(imagen->get_pixbuf()) << "the pack picture ships with the program";
+  t::esperarHasta([] { return false; }, std::chrono::milliseconds(300));
+  t::guardarPng(navegador_, "stickers_panel.png");
+}
+
+TEST_F(StickersTest, TheEditorFramesThePictureAndAnswersTheFramedPart) {
+  auto respuesta = t::watch(abrirEditorDeSticker(navegador_, png(2000, 1000)));
+  EditorDeSticker* editor = nullptr;
+  ASSERT_TRUE(t::esperarHasta([&] {
+    editor = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
+    return editor && editor->listo() && editor->ladoDelMarco() > 0;
+  }));
+  EXPECT_FALSE(editor->animado());
+  EXPECT_GE(editor->ladoDelMarco(), 160);
+  EXPECT_LE(editor->ladoDelMarco(), 440);
+  t::esperarHasta([] { return false; }, std::chrono::milliseconds(300));
+  t::guardarPng(navegador_, "editor_de_sticker.png");
+  t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
+  ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
+  ASSERT_TRUE(respuesta->value && *respuesta->value);
+  const auto r = **respuesta->value;
+  EXPECT_NEAR(r.x, 0.25, 1e-9);
+  EXPECT_NEAR(r.y, 0, 1e-9);
+  EXPECT_NEAR(r.ancho, 0.5, 1e-9);
+  EXPECT_NEAR(r.alto, 1, 1e-9);
+}
+
+TEST_F(StickersTest, APictureThatDoesNotDecodeSaysSo) {
+  auto respuesta = t::watch(abrirEditorDeSticker(navegador_, {1, 2, 3}));
+  ASSERT_TRUE(t::esperarHasta([&] {
+    auto* e = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
+    return e && e->fallo();
+  }));
+  EXPECT_TRUE(hayTexto(navegador_, "No se pudo abrir esa imagen"));
+  t::buscarComo<Gtk::Button>(navegador_, "sticker-cerrar")->clicked();
+  ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
+  EXPECT_FALSE(respuesta->value && *respuesta->value);
+}
+
+TEST_F(StickersTest, TheStickerSheetShowsAnimatedAndForwards) {
+  int reenviados = 0;
+  spawn(mostrarVistaDeSticker(navegador_, controller_, "/uploads/s/baile.GIF", [&] { ++reenviados; }), "test");
+  ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "vista-de-sticker") != nullptr; }));
+  EXPECT_TRUE(t::buscar(navegador_, "vista-de-sticker-animado"));
+  EXPECT_EQ(t::buscarComo<Gtk::Button>(navegador_, "vista-de-sticker-favorito")->get_label(), "Agregar a favoritos");
+  t::buscarComo<Gtk::Button>(navegador_, "vista-de-sticker-reenviar")->clicked();
+  EXPECT_EQ(reenviados, 1);
+}
+
+// The same panel over a connected controller whose repository the test answers.
+class PackConectadoTest : public t::ConGtk, public t::ControllerFixture {
+ protected:
+  void SetUp() override {
+    crear();
+    fabrica_->resultado = StickerCreado{{9, 9, 9}, false};
+    repo_->responderSiempre("uploadBytesRelative", "/s/fuego");
+    repo_->responderSiempre("stickers", Json::array({{{"mediaUrl", "/s/fuego"}}}));
+    navegador_.ponerRaiz(*Gtk::make_managed<Gtk::Label>("chat"));
+    ventana_.mostrar(navegador_);
+    OpcionesDelPanelDeStickers o;
+    o.subidas = &subidas_;
+    panel_ = Gtk::make_managed<StickerPickerSheet>(*controller_, [this](const std::string& u) { elegidos_.push_back(u); }, o);
+    spawn(navegador_.abrir(Capa::hoja, *panel_, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_FILL}), "test");
+    ASSERT_TRUE(t::esperarVisible(*panel_));
+  }
+
+  t::VentanaDePrueba ventana_;
+  Navegador& navegador_ = *Gtk::make_managed<Navegador>();
+  SubidasDelPack subidas_;
+  StickerPickerSheet* panel_ = nullptr;
+  std::vector<std::string> elegidos_;
+};
+
+TEST_F(PackConectadoTest, APackStickerIsUploadedOnceAndItsAddressReused) {
+  terminar(panel_->mandarDelPack("fuego"));
+  EXPECT_EQ(elegidos_, std::vector<std::string>{"/s/fuego"});
+  EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 1);
+  EXPECT_TRUE(hayTexto(navegador_, "MIS STICKERS")) << "the collection shows the new sticker";
+  terminar(panel_->mandarDelPack("fuego"));
+  EXPECT_EQ(elegidos_, (std::vector<std::string>{"/s/fuego", "/s/fuego"}));
+  EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 1) << "sent again without a new upload";
+  EXPECT_FALSE(panel_->ocupado());
+}
+
+TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
+  repo_->retenidos = {"uploadBytesRelative"};
+  auto envio = t::watch(panel_->mandarDelPack("risa"));
+  EXPECT_TRUE(panel_->ocupado());
+  auto* tile = t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa");
+  EXPECT_FALSE(tile->is_sensitive());
+  EXPECT_DOUBLE_EQ(tile->get_opacity(), 0.4);
+  auto* spinner = t::buscar(navegador_, "stickers-ocupado");
+  ASSERT_TRUE(spinner);
+  EXPECT_TRUE(spinner->get_visible());
+  repo_->esperando("uploadBytesRelative").at(0)->responder("/s/risa");
+  ASSERT_TRUE(t::esperarHasta([&] { return envio->done; }));
+  EXPECT_FALSE(panel_->ocupado());
+}
+
+TEST_F(PackConectadoTest, RemovingAStickerAsksFirst) {
+  terminar(controller_->loadStickers(true));
+  ASSERT_EQ(controller_->misStickers(), std::vector<std::string>{"/s/fuego"});
+  struct Caso {
+    const char* respuesta;
+    int quitados;
+  };
+  for (const Caso& c : {Caso{"cancelar", 0}, Caso{"stickers-quitar", 1}}) {
+    SCOPED_TRACE(c.respuesta);
+    auto opciones = t::watch(panel_->opciones("/s/fuego"));
+    ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "accion-1") != nullptr; }));
+    EXPECT_TRUE(hayTexto(navegador_, "Agregar a favoritos"));
+    t::buscarComo<Gtk::Button>(navegador_, "accion-1")->clicked();
+    ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, c.respuesta) != nullptr; }));
+    EXPECT_TRUE(hayTexto(navegador_, "¿Quitar el sticker?"));
+    t::buscarComo<Gtk::Button>(navegador_, c.respuesta)->clicked();
+    ASSERT_TRUE(t::esperarHasta([&] { return opciones->done; }));
+    EXPECT_EQ(repo_->cuantas("removeSticker"), c.quitados);
+  }
+}
+
+}  // namespace
+}  // namespace zavilo
