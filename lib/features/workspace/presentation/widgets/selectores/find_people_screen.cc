@@ -18,7 +18,7 @@ FindPeopleScreen::FindPeopleScreen(WorkspaceController& controller, Clock& reloj
       controller_(controller),
       reloj_(reloj),
       searchController_(selectores::campoDeBusqueda("Buscar por @usuario o nombre", "personas-buscar")),
-      lista_([this](const std::string& clave) -> Gtk::Widget& { return crearFila(clave); }) {
+      lista_([this](const std::string& clave) -> Gtk::Widget& { return crearFila(clave); }, "Personas") {
   selectores::usarEstilos();
   set_name("buscar-personas");
   get_style_context()->add_class("zavilo-fondo");

@@ -196,8 +196,10 @@ void FilaDeSelector::ponerElegida(bool elegida) {
 
 FilaDeSelector& fila(const DatosDeFila& datos) { return *Gtk::make_managed<FilaDeSelector>(datos); }
 
-ListaConAviso::ListaConAviso(ListaBajoDemanda::Fabrica fabrica) : lista_(std::move(fabrica), 60) {
+ListaConAviso::ListaConAviso(ListaBajoDemanda::Fabrica fabrica, const std::string& etiqueta)
+    : lista_(std::move(fabrica), 60) {
   lista_.set_name("lista");
+  lista_.get_accessible()->set_name(etiqueta);
   aviso_.set_name("lista-aviso");
   add(lista_, "filas");
   add(aviso_, "aviso");

@@ -67,7 +67,8 @@ FilaDeSelector& fila(const DatosDeFila& datos);
 // A list built on demand that gives way to a notice when it has no rows.
 class ListaConAviso : public Gtk::Stack {
  public:
-  explicit ListaConAviso(ListaBajoDemanda::Fabrica fabrica);
+  // `etiqueta` names the list for assistive technologies.
+  ListaConAviso(ListaBajoDemanda::Fabrica fabrica, const std::string& etiqueta);
 
   void mostrarFilas(std::vector<std::string> claves);
   // Shows `aviso` (managed) in place of the rows.

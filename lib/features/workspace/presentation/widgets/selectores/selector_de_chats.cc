@@ -16,7 +16,7 @@ SelectorDeChats::SelectorDeChats(WorkspaceController& controller, std::optional<
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
       controller_(controller),
       excluido_(std::move(excluido)),
-      lista_([this](const std::string& id) -> Gtk::Widget& { return crearFila(id); }) {
+      lista_([this](const std::string& id) -> Gtk::Widget& { return crearFila(id); }, "Chats") {
   selectores::usarEstilos();
   set_name("selector-de-chats");
   pack_start(selectores::asaDeHoja(), Gtk::PACK_SHRINK);

@@ -12,7 +12,7 @@ using selectores::claveDeContacto;
 SelectorDeContactos::SelectorDeContactos(WorkspaceController& controller)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
       controller_(controller),
-      lista_([this](const std::string& clave) -> Gtk::Widget& { return crearFila(clave); }) {
+      lista_([this](const std::string& clave) -> Gtk::Widget& { return crearFila(clave); }, "Contactos") {
   selectores::usarEstilos();
   set_name("selector-de-contactos");
   pack_start(selectores::tituloDeHoja("Compartir contacto"), Gtk::PACK_SHRINK);

@@ -81,7 +81,7 @@ ShareTargetScreen::ShareTargetScreen(WorkspaceController& controller, std::vecto
       controller_(controller),
       items_(std::move(items)),
       searchController_(selectores::campoDeBusqueda("Buscar un chat…", "compartir-buscar")),
-      lista_([this](const std::string& id) -> Gtk::Widget& { return crearFila(id); }) {
+      lista_([this](const std::string& id) -> Gtk::Widget& { return crearFila(id); }, "Chats") {
   selectores::usarEstilos();
   set_name("compartir");
   get_style_context()->add_class("zavilo-fondo");
