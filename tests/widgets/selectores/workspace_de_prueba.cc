@@ -22,6 +22,7 @@ bool muestra(Gtk::Widget& raiz, std::string_view texto) {
 bool tocar(Gtk::Widget& raiz, std::string_view nombre) {
   Gtk::Widget* widget = nullptr;
   if (!esperarHasta([&] { return (widget = buscar(raiz, nombre)) && widget->get_mapped(); })) return false;
+  if (!esperarVisible(*widget)) return false;
   clic(*widget);
   return true;
 }
