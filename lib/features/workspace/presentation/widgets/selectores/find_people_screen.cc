@@ -45,9 +45,11 @@ void FindPeopleScreen::onChanged(const std::string& texto) {
   debounce_.cancel();
   if (selectores::alcanzaParaBuscar(texto)) {
     debounce_ = reloj_.startTimer(kEsperaDeTecleo, [this, texto] { spawn(search(texto), "[personas] "); });
-    return;
+  } else {
+    results_.clear();
   }
-  results_.clear();
+  // The body follows the text at once: results kept from an earlier answer
+  // show again as soon as the text is long enough.
   body();
 }
 

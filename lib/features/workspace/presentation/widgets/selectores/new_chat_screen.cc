@@ -70,6 +70,8 @@ NewChatScreen::NewChatScreen(WorkspaceController& controller, AccionesDeNuevoCha
   contactos_.set_name("nuevo-chat-contactos");
   columna->pack_start(contactos_, Gtk::PACK_SHRINK);
   auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
+  desplazable->set_name("nuevo-chat-lista");
+  desplazable->get_accessible()->set_name("Nuevo chat");
   desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   desplazable->add(*columna);
   pack_start(*desplazable, Gtk::PACK_EXPAND_WIDGET);
