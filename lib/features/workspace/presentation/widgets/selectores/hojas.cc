@@ -13,7 +13,7 @@ Gtk::Widget& asaDeHoja() {
   asa->set_size_request(40, 4);
   asa->set_halign(Gtk::ALIGN_CENTER);
   asa->set_margin_top(8);
-  asa->get_style_context()->add_class("zavilo-insignia");
+  asa->get_style_context()->add_class("selector-asa");
   asa->show();
   return *asa;
 }

@@ -25,7 +25,6 @@ Gtk::Widget& iconoDeAccion(const char* icono) {
   auto* circulo = Gtk::make_managed<Gtk::Box>();
   circulo->get_style_context()->add_class("zavilo-circulo-de-icono");
   circulo->set_size_request(40, 40);
-  imagen->set_hexpand(true);
   circulo->pack_start(*imagen, Gtk::PACK_EXPAND_WIDGET);
   return *circulo;
 }
@@ -90,7 +89,7 @@ void NewChatScreen::dibujarContactos() {
         {.nombre = "nuevo-chat-persona-" + std::to_string(i),
          .avatar = &selectores::avatarDeFila(nombre, json::optionalText(contacto, "avatarUrl"), false),
          .titulo = nombre,
-         .subtitulo = json::text(contacto, "info")});
+         .subtitulo = json::optionalText(contacto, "info")});
     fila.signal_clicked().connect([this, contacto] {
       if (acciones_.onContactTap) acciones_.onContactTap(contacto);
     });

@@ -16,7 +16,9 @@ namespace {
 // them each piece wears.
 constexpr const char* kEstilos = R"(
 .selector-acento { color: @primary; }
+.selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
 label.selector-acento { color: @primary; }
+.selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
 .selector-elegido { color: @primary; }
 .selector-vacio { color: @inkMuted; }
 .selector-avatar { background-color: alpha(@primary, 0.16); color: @primary; font-weight: 700; }
@@ -45,6 +47,7 @@ button.selector-dia { background-image: none; background-color: transparent; bor
 button.selector-boton-chico { background-image: none; background-color: transparent; border: none; box-shadow: none;
   font-size: 12px; font-weight: 700; color: @inkMuted; }
 button.selector-boton-chico.selector-acento { color: @primary; }
+.selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
 entry.selector-anio { min-width: 72px; min-height: 32px; padding: 0; border-radius: 6px; border: 1px solid @primary;
   background-color: @background; color: @primary; font-weight: 700; font-size: 13px; }
 entry.selector-anio:focus { border-width: 1.5px; }
@@ -89,7 +92,6 @@ Gtk::Widget& avatarDeFila(const std::string& nombre, const std::optional<std::st
   caja->get_style_context()->add_class("selector-avatar");
   caja->set_size_request(2 * radio, 2 * radio);
   caja->set_valign(Gtk::ALIGN_CENTER);
-  contenido->set_hexpand(true);
   caja->pack_start(*contenido, Gtk::PACK_EXPAND_WIDGET);
   auto proveedor = Gtk::CssProvider::create();
   proveedor->load_from_data("box { border-radius: " + std::to_string(radio) + "px; }");

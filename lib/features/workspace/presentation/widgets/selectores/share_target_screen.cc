@@ -37,7 +37,6 @@ Gtk::Widget& icono(const char* nombre) {
   caja->set_size_request(48, 48);
   caja->get_style_context()->add_class("selector-icono-grande");
   auto* imagen = Gtk::make_managed<Gtk::Image>(nombre, Gtk::ICON_SIZE_LARGE_TOOLBAR);
-  imagen->set_hexpand(true);
   caja->pack_start(*imagen, Gtk::PACK_EXPAND_WIDGET);
   return *caja;
 }
