@@ -91,6 +91,8 @@ TEST_F(CompartirTest, ChoosesOneChatAndAnswersItsIdEvenWhenTheSearchHidesIt) {
   ASSERT_TRUE(tocar(navegador_, "compartir-chat-" + ids[1]));
   EXPECT_FALSE(conBarra());
   ASSERT_TRUE(tocar(navegador_, "compartir-chat-" + ids[2]));
+  EXPECT_EQ(buscar(navegador_, "compartir-chat-" + ids[2])->get_accessible()->get_description(), "Seleccionado");
+  EXPECT_EQ(buscar(navegador_, "compartir-chat-" + ids[1])->get_accessible()->get_description(), "");
 
   escribir("compartir-buscar", "no hay chat así");
   EXPECT_TRUE(muestra(navegador_, "Ningún chat coincide con la búsqueda."));

@@ -101,7 +101,8 @@ Gtk::Widget& FindPeopleScreen::crearFila(const std::string& clave) {
                                  .avatar = &selectores::avatarDeFila(nombre, json::optionalText(persona, "avatarUrl"), false),
                                  .titulo = nombre,
                                  .subtitulo = usuario.empty() ? std::nullopt : std::optional<std::string>("@" + usuario),
-                                 .final = icono});
+                                 .final = icono,
+                                 .divisor = true});
   fila.signal_clicked().connect([this, persona] { spawn(open(persona), "[personas] "); });
   return fila;
 }

@@ -26,6 +26,7 @@ button.selector-fila { background-image: none; background-color: transparent; bo
   box-shadow: none; padding: 6px 16px; }
 button.selector-fila:hover { background-color: alpha(@primary, 0.06); }
 button.selector-fila.selector-fila-elegida { background-color: @surfaceRaised; }
+button.selector-fila.selector-divisor { border-bottom: 1px solid @outline; }
 .selector-titulo-de-fila { font-size: 14px; font-weight: 600; color: @ink; }
 .selector-subtitulo { font-size: 12px; color: @inkMuted; }
 .selector-encabezado { font-size: 11px; font-weight: 800; letter-spacing: 1px; color: @primary; }
@@ -158,6 +159,7 @@ FilaDeSelector::FilaDeSelector(const DatosDeFila& datos) {
   set_relief(Gtk::RELIEF_NONE);
   get_style_context()->add_class("selector-fila");
   set_size_request(-1, datos.altoMinimo);
+  if (datos.divisor) get_style_context()->add_class("selector-divisor");
   if (datos.avatar) caja_.pack_start(*datos.avatar, Gtk::PACK_SHRINK);
   auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   textos->set_valign(Gtk::ALIGN_CENTER);
@@ -190,7 +192,9 @@ void FilaDeSelector::ponerElegida(bool elegida) {
   if (elegida) {
     get_style_context()->add_class("selector-fila-elegida");
     set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
+    get_accessible()->set_description("Seleccionado");
   } else {
+    get_accessible()->set_description("");
     get_style_context()->remove_class("selector-fila-elegida");
     unset_state_flags(Gtk::STATE_FLAG_SELECTED);
   }

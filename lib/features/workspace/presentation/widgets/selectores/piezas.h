@@ -47,6 +47,7 @@ struct DatosDeFila {
   std::optional<std::string> subtitulo;
   Gtk::Widget* final = nullptr;  // the trailing mark or icon
   int altoMinimo = 52;
+  bool divisor = false;  // a 1 px line in the outline colour below the row
 };
 // A flat button row of a person or chat; the caller connects its click.
 class FilaDeSelector : public Gtk::Button {
@@ -55,7 +56,7 @@ class FilaDeSelector : public Gtk::Button {
 
   // Swaps the trailing widget (managed; none leaves the end empty).
   void ponerFinal(Gtk::Widget* final);
-  // Draws the row as selected and announces it so.
+  // Draws the row as selected and tells assistive technologies so.
   void ponerElegida(bool elegida);
 
  private:
