@@ -30,15 +30,14 @@ TEST_P(MesesDeCalendario, LaysTheDaysOutFromMonday) {
     EXPECT_EQ(caso.mes.diaEn(caso.filas - 1, columna), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meses, MesesDeCalendario,
-    ::testing::Values(CasoDeMes{"StartsOnMonday", {2026, 6}, 1, 30, 5},
-                      CasoDeMes{"FebruaryOf28FromMondayFillsFourRows", {2027, 2}, 1, 28, 4},
-                      CasoDeMes{"LeapFebruary", {2028, 2}, 2, 29, 5},
-                      CasoDeMes{"LongMonthFromSaturdayNeedsSix", {2026, 8}, 6, 31, 6},
-                      CasoDeMes{"LongMonthFromSundayNeedsSix", {2026, 3}, 7, 31, 6},
-                      CasoDeMes{"CenturyNotLeap", {1900, 2}, 4, 28, 5}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Meses, MesesDeCalendario,
+                         ::testing::Values(CasoDeMes{"StartsOnMonday", {2026, 6}, 1, 30, 5},
+                                           CasoDeMes{"FebruaryOf28FromMondayFillsFourRows", {2027, 2}, 1, 28, 4},
+                                           CasoDeMes{"LeapFebruary", {2028, 2}, 2, 29, 5},
+                                           CasoDeMes{"LongMonthFromSaturdayNeedsSix", {2026, 8}, 6, 31, 6},
+                                           CasoDeMes{"LongMonthFromSundayNeedsSix", {2026, 3}, 7, 31, 6},
+                                           CasoDeMes{"CenturyNotLeap", {1900, 2}, 4, 28, 5}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoDeMovida {
   const char* nombre;

@@ -21,17 +21,17 @@ TEST_P(PasosDeHora, WrapRound) {
   EXPECT_EQ(caso.columna.abajo(caso.desde), caso.abajo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pasos, PasosDeHora,
-    ::testing::Values(CasoDePaso{"HourAtTheTop", kColumnaDeHoras, 23, 0, 22},
-                      CasoDePaso{"HourAtTheBottom", kColumnaDeHoras, 0, 1, 23},
-                      CasoDePaso{"MinuteAtTheTop", kColumnaDeMinutos, 55, 0, 50},
-                      CasoDePaso{"MinuteAtTheBottom", kColumnaDeMinutos, 0, 5, 55},
-                      CasoDePaso{"MinuteOffTheGridKeepsItsOffset", kColumnaDeMinutos, 7, 12, 2},
-                      CasoDePaso{"MinuteOffTheGridWrapsDownToTheGrid", kColumnaDeMinutos, 2, 7, 55},
-                      CasoDePaso{"MinuteOffTheGridWrapsUpToZero", kColumnaDeMinutos, 57, 0, 52},
-                      CasoDePaso{"MinuteFourWrapsDown", kColumnaDeMinutos, 4, 9, 55}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Pasos, PasosDeHora,
+                         ::testing::Values(CasoDePaso{"HourAtTheTop", kColumnaDeHoras, 23, 0, 22},
+                                           CasoDePaso{"HourAtTheBottom", kColumnaDeHoras, 0, 1, 23},
+                                           CasoDePaso{"MinuteAtTheTop", kColumnaDeMinutos, 55, 0, 50},
+                                           CasoDePaso{"MinuteAtTheBottom", kColumnaDeMinutos, 0, 5, 55},
+                                           CasoDePaso{"MinuteOffTheGridKeepsItsOffset", kColumnaDeMinutos, 7, 12, 2},
+                                           CasoDePaso{"MinuteOffTheGridWrapsDownToTheGrid", kColumnaDeMinutos, 2, 7,
+                                                      55},
+                                           CasoDePaso{"MinuteOffTheGridWrapsUpToZero", kColumnaDeMinutos, 57, 0, 52},
+                                           CasoDePaso{"MinuteFourWrapsDown", kColumnaDeMinutos, 4, 9, 55}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(DosDigitos, PadsWithALeadingZero) {
   EXPECT_EQ(dosDigitos(7), "07");

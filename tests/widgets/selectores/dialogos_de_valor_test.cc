@@ -53,8 +53,10 @@ TEST_P(TextoLargoTest, SendsCutErasesOrKeeps) {
     ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "texto-demasiado-largo") != nullptr; }));
     EXPECT_TRUE(muestra(navegador_, "El texto es demasiado largo"));
     EXPECT_TRUE(muestra(navegador_, "Solo se van a enviar los primeros 8.000 caracteres. ¿Querés continuar?"));
-    if (*caso.boton) ASSERT_TRUE(tocar(navegador_, caso.boton));
-    else tecla(navegador_, GDK_KEY_Escape);
+    if (*caso.boton)
+      ASSERT_TRUE(tocar(navegador_, caso.boton));
+    else
+      tecla(navegador_, GDK_KEY_Escape);
   }
   ASSERT_TRUE(esperarHasta([&] { return enviado->done; }));
   EXPECT_EQ(enviado->value, std::optional<std::optional<std::string>>(caso.enviado));
@@ -133,8 +135,9 @@ TEST_F(CalendarioTest, ATypedYearMovesOnlyWithinRange) {
     const char* texto;
     const char* titulo;
   };
-  for (const Caso& caso : {Caso{"1899", "Diciembre 2026"}, Caso{"2101", "Diciembre 2026"}, Caso{"abc", "Diciembre 2026"},
-                           Caso{"1900", "Diciembre 1900"}, Caso{"2100", "Diciembre 2100"}}) {
+  for (const Caso& caso :
+       {Caso{"1899", "Diciembre 2026"}, Caso{"2101", "Diciembre 2026"}, Caso{"abc", "Diciembre 2026"},
+        Caso{"1900", "Diciembre 1900"}, Caso{"2100", "Diciembre 2100"}}) {
     dialogo()->editarAnio();
     auto* campo = buscarComo<Gtk::Entry>(navegador_, "calendario-anio");
     ASSERT_NE(campo, nullptr);
@@ -147,6 +150,25 @@ TEST_F(CalendarioTest, ATypedYearMovesOnlyWithinRange) {
   ASSERT_TRUE(tocar(navegador_, "calendario-cancelar"));
   ASSERT_TRUE(esperarHasta([&] { return fecha->done; }));
   EXPECT_EQ(fecha->value, std::make_optional(std::optional<FechaLocal>()));
+}
+
+TEST_F(CalendarioTest, ADoubleClickOnTheTitleTypesTheYearAndLeavingTheFieldAppliesIt) {
+  auto fecha = abrir();
+  Gtk::Widget* titulo = buscar(navegador_, "calendario-titulo");
+  ASSERT_NE(titulo, nullptr);
+  clic(*titulo);
+  clic(*titulo);
+  ASSERT_TRUE(esperarHasta([&] { return dialogo()->editandoAnio(); }));
+  auto* campo = buscarComo<Gtk::Entry>(navegador_, "calendario-anio");
+  ASSERT_TRUE(campo && esperarVisible(*campo));
+  EXPECT_EQ(campo->get_text(), "2026");
+  EXPECT_TRUE(campo->is_focus());
+  campo->set_text("2031");
+  ASSERT_TRUE(tocar(navegador_, "calendario-dia-3"));  // a tap outside the field
+  ASSERT_TRUE(esperarHasta([&] { return !dialogo()->editandoAnio(); }));
+  EXPECT_EQ(this->titulo(), "Diciembre 2031");
+  navegador_.atras();
+  ASSERT_TRUE(esperarHasta([&] { return fecha->done; }));
 }
 
 TEST_F(CalendarioTest, DismissingAnswersNothing) {
@@ -174,9 +196,12 @@ TEST_P(SelectorDeHoraTest, StepsWrapAndAnswer) {
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "hora-caja") != nullptr; }));
   EXPECT_TRUE(muestra(navegador_, "Elegí la hora"));
   for (const char* toque : caso.toques) ASSERT_TRUE(tocar(navegador_, toque));
-  if (std::string(caso.respuesta) == "Aceptar") ASSERT_TRUE(tocar(navegador_, "hora-aceptar"));
-  else if (std::string(caso.respuesta) == "Cancelar") ASSERT_TRUE(tocar(navegador_, "hora-cancelar"));
-  else tecla(navegador_, GDK_KEY_Escape);
+  if (std::string(caso.respuesta) == "Aceptar")
+    ASSERT_TRUE(tocar(navegador_, "hora-aceptar"));
+  else if (std::string(caso.respuesta) == "Cancelar")
+    ASSERT_TRUE(tocar(navegador_, "hora-cancelar"));
+  else
+    tecla(navegador_, GDK_KEY_Escape);
   ASSERT_TRUE(esperarHasta([&] { return hora->done; }));
   EXPECT_EQ(hora->value, std::optional<std::optional<HoraDelDia>>(caso.esperada));
 }
@@ -185,11 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, SelectorDeHoraTest,
     ::testing::Values(
         CasoDeHora{"UntouchedKeepsAnOffGridMinute", {10, 7}, {}, "Aceptar", HoraDelDia{10, 7}},
-        CasoDeHora{"BothWrapUpFromTheTop", {23, 55}, {"hora-horas-subir", "hora-minutos-subir"}, "Aceptar",
-                   HoraDelDia{0, 0}},
-        CasoDeHora{"BothWrapDownFromZero", {0, 0}, {"hora-minutos-bajar", "hora-horas-bajar"}, "Aceptar",
-                   HoraDelDia{23, 55}},
-        CasoDeHora{"OffGridStepsThenLandsOnTheGrid", {10, 7}, {"hora-minutos-bajar", "hora-minutos-bajar"}, "Aceptar",
+        CasoDeHora{
+            "BothWrapUpFromTheTop", {23, 55}, {"hora-horas-subir", "hora-minutos-subir"}, "Aceptar", HoraDelDia{0, 0}},
+        CasoDeHora{
+            "BothWrapDownFromZero", {0, 0}, {"hora-minutos-bajar", "hora-horas-bajar"}, "Aceptar", HoraDelDia{23, 55}},
+        CasoDeHora{"OffGridStepsThenLandsOnTheGrid",
+                   {10, 7},
+                   {"hora-minutos-bajar", "hora-minutos-bajar"},
+                   "Aceptar",
                    HoraDelDia{10, 55}},
         CasoDeHora{"CancelAnswersNothing", {8, 0}, {"hora-horas-subir"}, "Cancelar", std::nullopt},
         CasoDeHora{"DismissingAnswersNothing", {8, 0}, {}, "", std::nullopt}),

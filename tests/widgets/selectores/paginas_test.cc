@@ -63,8 +63,8 @@ TEST_F(PaginaTest, NewChatFiltersContactsButNeverTheActions) {
 class CompartirTest : public PaginaTest {
  protected:
   std::shared_ptr<Outcome<std::optional<std::string>>> abrir(WorkspaceController& c,
-                                                             std::vector<SharedItem> items = {{TipoCompartido::texto,
-                                                                                               "hola"}}) {
+                                                             std::vector<SharedItem> items = {
+                                                                 {TipoCompartido::texto, "hola"}}) {
     auto& pagina = *Gtk::make_managed<ShareTargetScreen>(c, std::move(items));
     auto elegido = watch(navegador_.push<std::string>(pagina));
     EXPECT_TRUE(esperarVisible(pagina));

@@ -3,11 +3,11 @@
 // width, and a controller connected over loopback to the fake workspace
 // server, its timers on a manual clock.
 
-#include <memory>
-#include <string>
-
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+
+#include <memory>
+#include <string>
 
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"

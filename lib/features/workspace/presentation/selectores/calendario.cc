@@ -55,8 +55,9 @@ std::optional<int> anioEscrito(std::string_view texto) {
 }
 
 const std::array<std::string, 12>& nombresDeMeses() {
-  static const std::array<std::string, 12> nombres = {"Enero",  "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
-                                                      "Julio",  "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+  static const std::array<std::string, 12> nombres = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                                      "Mayo",       "Junio",   "Julio",     "Agosto",
+                                                      "Septiembre", "Octubre", "Noviembre", "Diciembre"};
   return nombres;
 }
 

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/selectores/calendario_dialog.h"
 
 #include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 
 #include "core/navegacion/navegacion_segura.h"
@@ -40,7 +41,8 @@ CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal ho
   set_border_width(16);
 
   auto* cabecera = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-  cabecera->pack_start(flecha("go-first-symbolic", "Año anterior", "calendario-anio-anterior", -1, 0), Gtk::PACK_SHRINK);
+  cabecera->pack_start(flecha("go-first-symbolic", "Año anterior", "calendario-anio-anterior", -1, 0),
+                       Gtk::PACK_SHRINK);
   cabecera->pack_start(flecha("go-previous-symbolic", "Mes anterior", "calendario-mes-anterior", 0, -1),
                        Gtk::PACK_SHRINK);
   titulo_.set_name("calendario-titulo");
@@ -48,11 +50,14 @@ CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal ho
   titulo_.set_ellipsize(Pango::ELLIPSIZE_END);
   tituloCaja_.add(titulo_);
   tituloCaja_.set_tooltip_text("Doble click o pulsación larga para escribir año");
+  tituloCaja_.signal_button_press_event().connect([](GdkEventButton*) { return true; });
   dobleToque_ = Gtk::GestureMultiPress::create(tituloCaja_);
+  dobleToque_->set_propagation_phase(Gtk::PHASE_TARGET);
   dobleToque_->signal_pressed().connect([this](int veces, double, double) {
     if (veces == 2) editarAnio();
   });
   toqueLargo_ = Gtk::GestureLongPress::create(tituloCaja_);
+  toqueLargo_->set_propagation_phase(Gtk::PHASE_TARGET);
   toqueLargo_->signal_pressed().connect([this](double, double) { editarAnio(); });
   yearController_.set_name("calendario-anio");
   yearController_.get_style_context()->add_class("selector-anio");
@@ -62,19 +67,32 @@ CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal ho
   yearController_.set_halign(Gtk::ALIGN_CENTER);
   yearController_.set_size_request(72, 32);
   yearController_.get_accessible()->set_name("Año");
-  yearController_.signal_activate().connect([this] { consolidarAnio(yearController_.get_text()); });
+  yearController_.signal_activate().connect([this] { consolidarCampo(); });
   yearController_.signal_focus_out_event().connect(
       [this](GdkEventFocus*) {
-        // A tap outside the field takes its focus: that ends the typing too.
-        consolidarAnio(yearController_.get_text());
+        // Leaving the field by the keyboard ends the typing too.
+        Glib::signal_idle().connect_once(sigc::mem_fun(*this, &CustomCalendarDialog::consolidarCampo));
         return false;
       },
       false);
+  // A press anywhere else in the dialog while the year is typed applies it,
+  // once the press is over (it may fall on a day the new month replaces).
+  afuera_ = Gtk::GestureMultiPress::create(*this);
+  afuera_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  afuera_->signal_pressed().connect([this](int, double x, double y) {
+    int ex = 0, ey = 0;
+    if (!editingYear_ || !translate_coordinates(yearController_, static_cast<int>(x), static_cast<int>(y), ex, ey))
+      return;
+    const bool dentro =
+        ex >= 0 && ey >= 0 && ex < yearController_.get_allocated_width() && ey < yearController_.get_allocated_height();
+    if (!dentro) Glib::signal_idle().connect_once(sigc::mem_fun(*this, &CustomCalendarDialog::consolidarCampo));
+  });
   cabeza_.add(tituloCaja_, "titulo");
   cabeza_.add(yearController_, "anio");
   cabecera->pack_start(cabeza_, Gtk::PACK_EXPAND_WIDGET);
   cabecera->pack_start(flecha("go-next-symbolic", "Mes siguiente", "calendario-mes-siguiente", 0, 1), Gtk::PACK_SHRINK);
-  cabecera->pack_start(flecha("go-last-symbolic", "Año siguiente", "calendario-anio-siguiente", 1, 0), Gtk::PACK_SHRINK);
+  cabecera->pack_start(flecha("go-last-symbolic", "Año siguiente", "calendario-anio-siguiente", 1, 0),
+                       Gtk::PACK_SHRINK);
   pack_start(*cabecera, Gtk::PACK_SHRINK);
 
   auto* iniciales = Gtk::make_managed<Gtk::Grid>();
@@ -136,6 +154,8 @@ void CustomCalendarDialog::consolidarAnio(const std::string& texto) {
   cabeza_.set_visible_child(tituloCaja_);
   dibujarMes();
 }
+
+void CustomCalendarDialog::consolidarCampo() { consolidarAnio(yearController_.get_text()); }
 
 void CustomCalendarDialog::dibujarMes() {
   titulo_.set_text(focusedMonth_.titulo());

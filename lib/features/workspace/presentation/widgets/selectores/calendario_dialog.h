@@ -4,8 +4,6 @@
 // selected date (the initial one, time of day included, until a day is
 // tapped, then that day at midnight); "Cancelar" or dismissing answers none.
 
-#include <optional>
-
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
@@ -14,6 +12,8 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
+
+#include <optional>
 
 #include "core/runtime/clock.h"
 #include "core/runtime/task.h"
@@ -42,6 +42,7 @@ class CustomCalendarDialog : public Gtk::Box {
 
  private:
   Gtk::Widget& flecha(const char* icono, const char* ayuda, const char* nombre, int anios, int meses);
+  void consolidarCampo();
   void dibujarMes();
   Gtk::Widget& celda(int dia);
 
@@ -50,12 +51,14 @@ class CustomCalendarDialog : public Gtk::Box {
   FechaLocal hoy_;
   bool editingYear_ = false;
   Gtk::Stack cabeza_;
+  // The title's own window takes its presses, so none reaches the scrim.
   Gtk::EventBox tituloCaja_;
   Gtk::Label titulo_;
   Gtk::Entry yearController_;
   Gtk::Grid semanas_;
   Glib::RefPtr<Gtk::GestureMultiPress> dobleToque_;
   Glib::RefPtr<Gtk::GestureLongPress> toqueLargo_;
+  Glib::RefPtr<Gtk::GestureMultiPress> afuera_;
 };
 
 // Opens the dialog on `inicial`; today is read from `reloj`.

@@ -78,7 +78,8 @@ void FindPeopleScreen::body() {
     lista_.mostrarAviso(selectores::cargando(""));
   } else if (alcanza && !results_.empty()) {
     std::vector<std::string> claves;
-    for (std::size_t i = 0; i < results_.size(); ++i) claves.push_back(std::to_string(i) + ":" + json::text(results_[i], "id"));
+    for (std::size_t i = 0; i < results_.size(); ++i)
+      claves.push_back(std::to_string(i) + ":" + json::text(results_[i], "id"));
     lista_.mostrarFilas(std::move(claves));
   } else if (alcanza) {
     lista_.mostrarAviso(selectores::aviso("Sin resultados."));
@@ -97,12 +98,13 @@ Gtk::Widget& FindPeopleScreen::crearFila(const std::string& clave) {
   const std::string usuario = json::text(persona, "username");
   auto* icono = Gtk::make_managed<Gtk::Image>("chat-message-new-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icono->get_style_context()->add_class("selector-acento");
-  auto& fila = selectores::fila({.nombre = "persona-" + json::text(persona, "id"),
-                                 .avatar = &selectores::avatarDeFila(nombre, json::optionalText(persona, "avatarUrl"), false),
-                                 .titulo = nombre,
-                                 .subtitulo = usuario.empty() ? std::nullopt : std::optional<std::string>("@" + usuario),
-                                 .final = icono,
-                                 .divisor = true});
+  auto& fila =
+      selectores::fila({.nombre = "persona-" + json::text(persona, "id"),
+                        .avatar = &selectores::avatarDeFila(nombre, json::optionalText(persona, "avatarUrl"), false),
+                        .titulo = nombre,
+                        .subtitulo = usuario.empty() ? std::nullopt : std::optional<std::string>("@" + usuario),
+                        .final = icono,
+                        .divisor = true});
   fila.signal_clicked().connect([this, persona] { spawn(open(persona), "[personas] "); });
   return fila;
 }

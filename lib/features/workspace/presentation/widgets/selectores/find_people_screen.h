@@ -4,11 +4,11 @@
 // tapping a result opens (or creates) the direct chat with that person and
 // closes the page.
 
-#include <string>
-#include <vector>
-
 #include <gtkmm/box.h>
 #include <gtkmm/searchentry.h>
+
+#include <string>
+#include <vector>
 
 #include "core/runtime/alive.h"
 #include "core/runtime/clock.h"

@@ -3,11 +3,11 @@
 // height with its drag handle and title, or, for the contact picker in a
 // desktop-wide window, a 420 x 560 dialog. Each answers when it closes.
 
+#include <gtkmm/widget.h>
+
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <gtkmm/widget.h>
 
 #include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"

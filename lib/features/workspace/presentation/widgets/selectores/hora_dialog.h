@@ -3,10 +3,10 @@
 // by 1 and a minute column stepping by 5, both wrapping round. "Aceptar"
 // answers the time of day; "Cancelar" or dismissing answers none.
 
-#include <optional>
-
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+
+#include <optional>
 
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/selectores/hora.h"

@@ -49,8 +49,8 @@ NewChatScreen::NewChatScreen(WorkspaceController& controller, AccionesDeNuevoCha
       {"insert-link-symbolic", "Crear link de acceso", "nuevo-chat-link", &AccionesDeNuevoChat::onCreateAccessLink},
       {"starred-symbolic", "Charlar con un agente", "nuevo-chat-agentes", &AccionesDeNuevoChat::onAgents}};
   for (const FilaDeAccionDeChat& accion : kAcciones) {
-    auto& fila = selectores::fila(
-        {.nombre = accion.nombre, .avatar = &iconoDeAccion(accion.icono), .titulo = accion.etiqueta});
+    auto& fila =
+        selectores::fila({.nombre = accion.nombre, .avatar = &iconoDeAccion(accion.icono), .titulo = accion.etiqueta});
     fila.signal_clicked().connect([this, &accion] {
       if (const auto& llamar = acciones_.*(accion.accion)) llamar();
     });
@@ -85,11 +85,11 @@ void NewChatScreen::dibujarContactos() {
   for (std::size_t i = 0; i < visibles.size(); ++i) {
     const Json contacto = *visibles[i];
     const std::string nombre = json::text(contacto, "name");
-    auto& fila = selectores::fila(
-        {.nombre = "nuevo-chat-persona-" + std::to_string(i),
-         .avatar = &selectores::avatarDeFila(nombre, json::optionalText(contacto, "avatarUrl"), false),
-         .titulo = nombre,
-         .subtitulo = json::optionalText(contacto, "info")});
+    auto& fila =
+        selectores::fila({.nombre = "nuevo-chat-persona-" + std::to_string(i),
+                          .avatar = &selectores::avatarDeFila(nombre, json::optionalText(contacto, "avatarUrl"), false),
+                          .titulo = nombre,
+                          .subtitulo = json::optionalText(contacto, "info")});
     fila.signal_clicked().connect([this, contacto] {
       if (acciones_.onContactTap) acciones_.onContactTap(contacto);
     });

@@ -3,11 +3,11 @@
 // conversation and the user's contacts filtered by name. It only reports what
 // was tapped; each callback closes the page and runs the screen's own flow.
 
-#include <functional>
-#include <string>
-
 #include <gtkmm/box.h>
 #include <gtkmm/searchentry.h>
+
+#include <functional>
+#include <string>
 
 #include "core/utils/json.h"
 

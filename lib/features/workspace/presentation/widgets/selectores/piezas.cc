@@ -233,8 +233,8 @@ void ListaConAviso::paraCadaViva(const std::function<void(const std::string&, Gt
 }
 
 Gtk::Widget& marcaDeElegido(bool elegido, const std::optional<std::string>& etiqueta) {
-  auto* icono = Gtk::make_managed<Gtk::Image>(elegido ? "emblem-ok-symbolic" : "radio-symbolic",
-                                               Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  auto* icono =
+      Gtk::make_managed<Gtk::Image>(elegido ? "emblem-ok-symbolic" : "radio-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icono->set_name(elegido ? "marca-elegido" : "marca-vacia");
   icono->get_style_context()->add_class(elegido ? "selector-elegido" : "selector-vacio");
   if (elegido && etiqueta) icono->get_accessible()->set_name(*etiqueta);

@@ -4,15 +4,15 @@
 // chosen mark, the notices of an empty or loading list, the page's top bar,
 // and the look these views share (accent texts, marks, day circles).
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/searchentry.h>
 #include <gtkmm/stack.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/widgets/lista_bajo_demanda.h"
 
@@ -41,7 +41,7 @@ Gtk::Widget& cargando(const std::string& texto);
 
 // What a row of a person or chat shows.
 struct DatosDeFila {
-  std::string nombre;       // the widget's name (its stable key)
+  std::string nombre;  // the widget's name (its stable key)
   Gtk::Widget* avatar = nullptr;
   std::string titulo;
   std::optional<std::string> subtitulo;

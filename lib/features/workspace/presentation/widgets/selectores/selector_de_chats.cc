@@ -47,8 +47,10 @@ void SelectorDeChats::reconstruir() {
   confirmar_.set_label(selectores::textoDeReenvio(elegidos_.size()));
   confirmar_.set_sensitive(!elegidos_.empty());
   if (visibles_.empty()) {
-    if (!controller_.chatsListos()) lista_.mostrarAviso(selectores::cargando("Cargando chats…"));
-    else lista_.mostrarAviso(selectores::aviso(consulta_.empty() ? "No tenés chats todavía." : "Ningún chat coincide."));
+    if (!controller_.chatsListos())
+      lista_.mostrarAviso(selectores::cargando("Cargando chats…"));
+    else
+      lista_.mostrarAviso(selectores::aviso(consulta_.empty() ? "No tenés chats todavía." : "Ningún chat coincide."));
     return;
   }
   std::vector<std::string> claves;
@@ -66,11 +68,12 @@ Gtk::Widget& SelectorDeChats::crearFila(const std::string& id) {
     if (idDe(visible) == id) chat = &visible;
   const Json datos = chat ? *chat : Json{{"id", id}};
   const std::string nombre = json::text(datos, "name");
-  auto& fila = selectores::fila({.nombre = "reenviar-chat-" + id,
-                                 .avatar = &selectores::avatarDeFila(nombre, json::optionalText(datos, "avatarUrl"),
-                                                                     json::flag(datos, "isGroup")),
-                                 .titulo = nombre,
-                                 .final = &selectores::marcaDeElegido(selectores::estaElegido(elegidos_, datos, idDe))});
+  auto& fila =
+      selectores::fila({.nombre = "reenviar-chat-" + id,
+                        .avatar = &selectores::avatarDeFila(nombre, json::optionalText(datos, "avatarUrl"),
+                                                            json::flag(datos, "isGroup")),
+                        .titulo = nombre,
+                        .final = &selectores::marcaDeElegido(selectores::estaElegido(elegidos_, datos, idDe))});
   fila.signal_clicked().connect([this, datos] { alternar(datos); });
   return fila;
 }
@@ -80,11 +83,10 @@ void SelectorDeChats::alternar(const Json& chat) {
   reconstruir();
 }
 
-Task<> showChatPickerSheet(Gtk::Widget& contexto, WorkspaceController& controller,
-                           std::optional<std::string> excluido, std::function<void(std::vector<Json>)> alElegir) {
-  const auto elegidos = co_await selectores::abrirHoja<std::vector<Json>>(contexto, [&]() -> Gtk::Widget& {
-    return *Gtk::make_managed<SelectorDeChats>(controller, excluido);
-  });
+Task<> showChatPickerSheet(Gtk::Widget& contexto, WorkspaceController& controller, std::optional<std::string> excluido,
+                           std::function<void(std::vector<Json>)> alElegir) {
+  const auto elegidos = co_await selectores::abrirHoja<std::vector<Json>>(
+      contexto, [&]() -> Gtk::Widget& { return *Gtk::make_managed<SelectorDeChats>(controller, excluido); });
   if (elegidos && alElegir) alElegir(*elegidos);
 }
 

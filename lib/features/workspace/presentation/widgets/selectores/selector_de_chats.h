@@ -4,13 +4,13 @@
 // chosen chat maps, in the order they were ticked, to the caller's callback.
 // It sends nothing itself.
 
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtkmm/box.h>
-#include <gtkmm/button.h>
 
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
@@ -46,7 +46,7 @@ class SelectorDeChats : public Gtk::Box {
 
 // Opens the sheet; completes when it closes. `alElegir` runs only on
 // confirmation, after the sheet has closed.
-Task<> showChatPickerSheet(Gtk::Widget& contexto, WorkspaceController& controller,
-                           std::optional<std::string> excluido, std::function<void(std::vector<Json>)> alElegir);
+Task<> showChatPickerSheet(Gtk::Widget& contexto, WorkspaceController& controller, std::optional<std::string> excluido,
+                           std::function<void(std::vector<Json>)> alElegir);
 
 }  // namespace zavilo

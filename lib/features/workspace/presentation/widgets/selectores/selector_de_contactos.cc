@@ -71,12 +71,12 @@ Gtk::Widget& SelectorDeContactos::crearFila(const std::string& clave) {
   const std::string nombre = json::text(contacto, "name");
   const std::string usuario = json::text(contacto, "username");
   const bool elegido = selectores::estaElegido(elegidos_, contacto, claveDeContacto);
-  auto& fila = selectores::fila(
-      {.nombre = "contacto-" + clave,
-       .avatar = &selectores::avatarDeFila(nombre, json::optionalText(contacto, "avatarUrl"), false),
-       .titulo = nombre,
-       .subtitulo = usuario.empty() ? std::nullopt : std::optional<std::string>("@" + usuario),
-       .final = &selectores::marcaDeElegido(elegido, "Elegido")});
+  auto& fila =
+      selectores::fila({.nombre = "contacto-" + clave,
+                        .avatar = &selectores::avatarDeFila(nombre, json::optionalText(contacto, "avatarUrl"), false),
+                        .titulo = nombre,
+                        .subtitulo = usuario.empty() ? std::nullopt : std::optional<std::string>("@" + usuario),
+                        .final = &selectores::marcaDeElegido(elegido, "Elegido")});
   fila.ponerElegida(elegido);
   fila.signal_clicked().connect([this, contacto] {
     selectores::alternar(elegidos_, contacto, claveDeContacto);

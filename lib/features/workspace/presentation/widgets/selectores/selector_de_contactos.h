@@ -4,12 +4,12 @@
 // more at a time. It answers copies of the chosen contact maps, or nothing
 // when dismissed; the caller sends them.
 
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtkmm/box.h>
-#include <gtkmm/button.h>
 
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"

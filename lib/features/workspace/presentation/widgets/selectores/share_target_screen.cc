@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/widgets/selectores/share_target_screen.h"
 
-#include <algorithm>
-
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
+
+#include <algorithm>
 
 #include "core/navegacion/navegacion_segura.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -59,8 +59,10 @@ Gtk::Widget& vistaPreviaDeCompartidos(const std::vector<SharedItem>& items) {
   }
   if (std::none_of(items.begin(), items.end(), esTipo(TipoCompartido::imagen))) {
     const char* nombre = "text-x-generic-symbolic";
-    if (std::any_of(items.begin(), items.end(), esTipo(TipoCompartido::texto))) nombre = "x-office-document-symbolic";
-    else if (!items.empty() && items.front().tipo == TipoCompartido::video) nombre = "camera-video-symbolic";
+    if (std::any_of(items.begin(), items.end(), esTipo(TipoCompartido::texto)))
+      nombre = "x-office-document-symbolic";
+    else if (!items.empty() && items.front().tipo == TipoCompartido::video)
+      nombre = "camera-video-symbolic";
     fila->pack_start(icono(nombre), Gtk::PACK_SHRINK);
   }
   auto* resumen = Gtk::make_managed<Gtk::Label>(resumenCompartido(items));
@@ -119,7 +121,8 @@ void ShareTargetScreen::lista() {
     }
     return;
   }
-  for (const Json* chat : selectores::conNombre(chats, selectores::consultaRecortada(searchController_.get_text().raw())))
+  for (const Json* chat :
+       selectores::conNombre(chats, selectores::consultaRecortada(searchController_.get_text().raw())))
     visibles_.push_back(*chat);
   if (visibles_.empty()) {
     lista_.mostrarAviso(selectores::aviso("Ningún chat coincide con la búsqueda."));
@@ -160,11 +163,12 @@ Gtk::Widget& ShareTargetScreen::crearFila(const std::string& id) {
   const std::string nombre = json::text(chat, "name");
   const bool grupo = json::flag(chat, "isGroup");
   const bool elegida = elegido_ == id;
-  auto& fila = selectores::fila({.nombre = "compartir-chat-" + id,
-                                 .avatar = &selectores::avatarDeFila(nombre, json::optionalText(chat, "avatarUrl"), grupo),
-                                 .titulo = nombre,
-                                 .subtitulo = grupo ? std::optional<std::string>("Grupo") : std::nullopt,
-                                 .final = elegida ? &selectores::marcaDeElegido(true) : nullptr});
+  auto& fila =
+      selectores::fila({.nombre = "compartir-chat-" + id,
+                        .avatar = &selectores::avatarDeFila(nombre, json::optionalText(chat, "avatarUrl"), grupo),
+                        .titulo = nombre,
+                        .subtitulo = grupo ? std::optional<std::string>("Grupo") : std::nullopt,
+                        .final = elegida ? &selectores::marcaDeElegido(true) : nullptr});
   fila.ponerElegida(elegida);
   fila.signal_clicked().connect([this, id] {
     if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel())) ventana->unset_focus();

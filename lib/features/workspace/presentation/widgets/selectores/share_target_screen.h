@@ -4,12 +4,12 @@
 // "Abrir chat", which closes the page with that chat's id. Leaving any other
 // way answers none; the page sends nothing.
 
+#include <gtkmm/box.h>
+#include <gtkmm/searchentry.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtkmm/box.h>
-#include <gtkmm/searchentry.h>
 
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"

@@ -3,11 +3,11 @@
 // texto es demasiado largo", which offers to send its first 8.000 characters
 // (never cutting a character in two), to erase it, or to cancel.
 
+#include <gtkmm/widget.h>
+
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <gtkmm/widget.h>
 
 #include "core/runtime/task.h"
 
