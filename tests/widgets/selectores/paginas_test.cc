@@ -163,6 +163,25 @@ TEST_F(BuscarPersonasTest, NoMatchSaysSoAndShorteningShowsTheHintAgain) {
   ASSERT_TRUE(esperarHasta([&] { return cerrada_->done; }));
 }
 
+TEST_F(BuscarPersonasTest, TwoQuickTapsOpenOnlyTheFirstPerson) {
+  abrir();
+  const std::size_t chatsAntes = controller_->chatsEnOrden().size();
+  // Diego has no direct chat yet: opening it waits for the server.
+  server_->addFault("POST", "/api/chats", fake::Fault::late(Millis(500)));
+  escribir("personas-buscar", "go");
+  clock_.advance(Millis(350));
+  ASSERT_TRUE(esperarHasta([&] {
+    return buscar(navegador_, "persona-u-diego") != nullptr && buscar(navegador_, "persona-u-martin") != nullptr;
+  }));
+  ASSERT_TRUE(tocar(navegador_, "persona-u-diego"));
+  ASSERT_TRUE(tocar(navegador_, "persona-u-martin"));  // his chat would open at once
+  EXPECT_FALSE(cerrada_->done);
+  clock_.advance(Millis(500));
+  ASSERT_TRUE(esperarHasta([&] { return cerrada_->done; }));
+  EXPECT_EQ(controller_->chatNameById(controller_->activeChatId), "Diego Herrera");
+  EXPECT_EQ(controller_->chatsEnOrden().size(), chatsAntes + 1);
+}
+
 TEST_F(BuscarPersonasTest, ALateAnswerStillFillsTheResultsAfterTheQueryWasErased) {
   FindPeopleScreen& pagina = abrir();
   server_->addFault("GET", "/api/contacts/search", fake::Fault::late(Millis(1000)));
