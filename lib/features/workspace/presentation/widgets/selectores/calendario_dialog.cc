@@ -39,6 +39,11 @@ CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal ho
   get_style_context()->add_class("zavilo-dialogo");
   set_size_request(320, -1);
   set_border_width(16);
+  // Room kept between the card and the window's edges.
+  set_margin_start(16);
+  set_margin_end(16);
+  set_margin_top(24);
+  set_margin_bottom(24);
 
   auto* cabecera = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   cabecera->pack_start(flecha("go-first-symbolic", "Año anterior", "calendario-anio-anterior", -1, 0),
