@@ -101,6 +101,8 @@ Gtk::Button& boton(const std::string& texto, const std::string& nombre, std::ini
 
 }  // namespace
 
+Gtk::Widget& hojaInferior(Gtk::Widget& contenido) { return *Gtk::make_managed<HojaInferior>(contenido); }
+
 TarjetaDeDialogo armarDialogo(const std::string& nombre, const std::string& titulo, const std::string& mensaje) {
   auto* tarjeta = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   tarjeta->set_name(nombre);

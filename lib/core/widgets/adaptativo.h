@@ -91,6 +91,10 @@ Task<std::optional<T>> mostrarHojaProtegida(const Gtk::Widget& contexto, const C
   return mostrarMenuAdaptativo<T>(contexto, builder, 0, {});
 }
 
+// `contenido` (managed) wrapped in the bottom-sheet form (full width at the
+// bottom, dismissed by a drag down), to open on the sheet layer.
+Gtk::Widget& hojaInferior(Gtk::Widget& contenido);
+
 // The card of a dialog: title, message and a row for its buttons, which the
 // caller fills.
 struct TarjetaDeDialogo {

@@ -1,0 +1,277 @@
+#include "features/workspace/presentation/widgets/selectores/piezas.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include "core/config/api_config.h"
+#include "core/navegacion/navegador.h"
+#include "core/utils/utf16.h"
+
+namespace zavilo::selectores {
+namespace {
+
+// Named colours come from the theme's sheet; these rules only say which of
+// them each piece wears.
+constexpr const char* kEstilos = R"(
+.selector-acento { color: @primary; }
+.selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
+label.selector-acento { color: @primary; }
+.selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
+.selector-elegido { color: @primary; }
+.selector-vacio { color: @inkMuted; }
+.selector-avatar { background-color: alpha(@primary, 0.16); color: @primary; font-weight: 700; }
+button.selector-fila { background-image: none; background-color: transparent; border: none; border-radius: 0;
+  box-shadow: none; padding: 6px 16px; }
+button.selector-fila:hover { background-color: alpha(@primary, 0.06); }
+button.selector-fila.selector-fila-elegida { background-color: @surfaceRaised; }
+button.selector-fila.selector-divisor { border-bottom: 1px solid @outline; }
+.selector-titulo-de-fila { font-size: 14px; font-weight: 600; color: @ink; }
+.selector-subtitulo { font-size: 12px; color: @inkMuted; }
+.selector-encabezado { font-size: 11px; font-weight: 800; letter-spacing: 1px; color: @primary; }
+.selector-titulo-de-pagina { font-size: 20px; font-weight: 800; letter-spacing: -0.3px; color: @ink; }
+.selector-barra { background-color: @surface; border-top: 1px solid @outline; }
+.selector-vista-previa { background-color: @surface; border-bottom: 1px solid @outline; }
+.selector-icono-grande { background-color: @surfaceRaised; border-radius: 12px; color: @inkMuted; }
+.selector-dialogo { background-color: @surface; border-radius: 16px; }
+button.selector-flecha { background-image: none; background-color: transparent; border: none; box-shadow: none;
+  padding: 0; min-width: 36px; min-height: 44px; color: @ink; }
+.selector-calendario-titulo { font-size: 13px; font-weight: 700; color: @primary; }
+.selector-inicial { font-size: 11px; font-weight: 700; color: @inkMuted; }
+button.selector-dia { background-image: none; background-color: transparent; border: none; box-shadow: none;
+  padding: 0; min-height: 40px; }
+.selector-circulo { border-radius: 18px; min-width: 36px; min-height: 36px; font-size: 12px; color: @ink;
+  border: 1px solid transparent; }
+.selector-circulo.selector-hoy { border-color: @primary; color: @primary; font-weight: 700; }
+.selector-circulo.selector-elegido-dia { background-color: @primary; color: @onPrimary; font-weight: 700; }
+button.selector-boton-chico { background-image: none; background-color: transparent; border: none; box-shadow: none;
+  font-size: 12px; font-weight: 700; color: @inkMuted; }
+button.selector-boton-chico.selector-acento { color: @primary; }
+.selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
+entry.selector-anio { min-width: 72px; min-height: 32px; padding: 0; border-radius: 6px; border: 1px solid @primary;
+  background-color: @background; color: @primary; font-weight: 700; font-size: 13px; }
+entry.selector-anio:focus { border-width: 1.5px; }
+.selector-hora-titulo { font-size: 12px; font-weight: 700; letter-spacing: 1px; color: @primary; }
+.selector-valor-de-hora { background-color: @background; border: 1px solid @outline; border-radius: 14px;
+  min-width: 50px; min-height: 45px; font-size: 22px; font-weight: 700; color: @primary; }
+.selector-dos-puntos { font-size: 28px; font-weight: 700; color: @ink; }
+button.selector-error { color: @error; }
+)";
+
+}  // namespace
+
+void vaciar(Gtk::Container& caja) {
+  for (Gtk::Widget* viejo : caja.get_children()) {
+    caja.remove(*viejo);
+    destruirLuego(*viejo);
+  }
+}
+
+void usarEstilos() {
+  static bool cargados = false;
+  auto pantalla = Gdk::Screen::get_default();
+  if (cargados || !pantalla) return;
+  auto proveedor = Gtk::CssProvider::create();
+  proveedor->load_from_data(kEstilos);
+  // Above the theme's own sheet, so these small rules win where they overlap.
+  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  cargados = true;
+}
+
+Gtk::Widget& avatarDeFila(const std::string& nombre, const std::optional<std::string>& foto, bool esGrupo, int radio) {
+  // The photo is kept for the shared avatar; the stand-in draws no picture.
+  static_cast<void>(ApiConfig::mediaUrl(foto));
+  Gtk::Widget* contenido = nullptr;
+  if (esGrupo) {
+    contenido = Gtk::make_managed<Gtk::Image>("system-users-symbolic", Gtk::ICON_SIZE_BUTTON);
+  } else {
+    contenido = Gtk::make_managed<Gtk::Label>(inicialesDe(nombre));
+  }
+  auto* caja = Gtk::make_managed<Gtk::Box>();
+  caja->set_name("avatar");
+  caja->get_style_context()->add_class("selector-avatar");
+  caja->set_size_request(2 * radio, 2 * radio);
+  caja->set_valign(Gtk::ALIGN_CENTER);
+  caja->pack_start(*contenido, Gtk::PACK_EXPAND_WIDGET);
+  auto proveedor = Gtk::CssProvider::create();
+  proveedor->load_from_data("box { border-radius: " + std::to_string(radio) + "px; }");
+  caja->get_style_context()->add_provider(proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  caja->show_all();
+  return *caja;
+}
+
+Gtk::SearchEntry& campoDeBusqueda(const std::string& pista, const std::string& nombre) {
+  auto* campo = Gtk::make_managed<Gtk::SearchEntry>();
+  if (!nombre.empty()) campo->set_name(nombre);
+  campo->set_placeholder_text(pista);
+  campo->get_accessible()->set_name(pista);
+  campo->set_margin_start(16);
+  campo->set_margin_end(16);
+  campo->set_margin_top(8);
+  campo->set_margin_bottom(8);
+  campo->show();
+  return *campo;
+}
+
+Gtk::Widget& aviso(const std::string& texto, const std::optional<std::string>& boton, std::function<void()> alPulsar) {
+  auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  caja->set_name("aviso");
+  caja->set_border_width(24);
+  caja->set_valign(Gtk::ALIGN_CENTER);
+  caja->set_halign(Gtk::ALIGN_CENTER);
+  auto* label = Gtk::make_managed<Gtk::Label>(texto);
+  label->set_line_wrap(true);
+  label->set_justify(Gtk::JUSTIFY_CENTER);
+  label->get_style_context()->add_class("zavilo-apagado");
+  caja->pack_start(*label, Gtk::PACK_SHRINK);
+  if (boton && alPulsar) {
+    auto* b = Gtk::make_managed<Gtk::Button>(*boton);
+    b->set_name("aviso-boton");
+    b->set_halign(Gtk::ALIGN_CENTER);
+    b->get_style_context()->add_class("zavilo-texto");
+    b->signal_clicked().connect(std::move(alPulsar));
+    caja->pack_start(*b, Gtk::PACK_SHRINK);
+  }
+  caja->show_all();
+  return *caja;
+}
+
+Gtk::Widget& cargando(const std::string& texto) {
+  auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  caja->set_name("cargando");
+  caja->set_valign(Gtk::ALIGN_CENTER);
+  caja->set_halign(Gtk::ALIGN_CENTER);
+  auto* ruedita = Gtk::make_managed<Gtk::Spinner>();
+  ruedita->start();
+  caja->pack_start(*ruedita, Gtk::PACK_SHRINK);
+  if (!texto.empty()) {
+    auto* label = Gtk::make_managed<Gtk::Label>(texto);
+    label->get_style_context()->add_class("zavilo-apagado");
+    caja->pack_start(*label, Gtk::PACK_SHRINK);
+  }
+  caja->show_all();
+  return *caja;
+}
+
+FilaDeSelector::FilaDeSelector(const DatosDeFila& datos) {
+  set_name(datos.nombre);
+  set_relief(Gtk::RELIEF_NONE);
+  get_style_context()->add_class("selector-fila");
+  set_size_request(-1, datos.altoMinimo);
+  if (datos.divisor) get_style_context()->add_class("selector-divisor");
+  if (datos.avatar) caja_.pack_start(*datos.avatar, Gtk::PACK_SHRINK);
+  auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  textos->set_valign(Gtk::ALIGN_CENTER);
+  const auto etiqueta = [textos](const std::string& texto, const char* nombre, const char* clase) {
+    auto* label = Gtk::make_managed<Gtk::Label>(texto);
+    label->set_name(nombre);
+    label->set_xalign(0);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->get_style_context()->add_class(clase);
+    textos->pack_start(*label, Gtk::PACK_SHRINK);
+  };
+  etiqueta(datos.titulo, "fila-titulo", "selector-titulo-de-fila");
+  if (datos.subtitulo) etiqueta(*datos.subtitulo, "fila-subtitulo", "selector-subtitulo");
+  caja_.pack_start(*textos, Gtk::PACK_EXPAND_WIDGET);
+  final_.set_valign(Gtk::ALIGN_CENTER);
+  caja_.pack_end(final_, Gtk::PACK_SHRINK);
+  add(caja_);
+  ponerFinal(datos.final);
+  get_accessible()->set_name(datos.titulo.empty() ? datos.nombre : datos.titulo);
+  show_all();
+}
+
+void FilaDeSelector::ponerFinal(Gtk::Widget* final) {
+  vaciar(final_);
+  if (final) final_.pack_start(*final, Gtk::PACK_SHRINK);
+  final_.show_all();
+}
+
+void FilaDeSelector::ponerElegida(bool elegida) {
+  if (elegida) {
+    get_style_context()->add_class("selector-fila-elegida");
+    set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
+    get_accessible()->set_description("Seleccionado");
+  } else {
+    get_accessible()->set_description("");
+    get_style_context()->remove_class("selector-fila-elegida");
+    unset_state_flags(Gtk::STATE_FLAG_SELECTED);
+  }
+}
+
+FilaDeSelector& fila(const DatosDeFila& datos) { return *Gtk::make_managed<FilaDeSelector>(datos); }
+
+ListaConAviso::ListaConAviso(ListaBajoDemanda::Fabrica fabrica, const std::string& etiqueta)
+    : lista_(std::move(fabrica), 60) {
+  lista_.set_name("lista");
+  lista_.get_accessible()->set_name(etiqueta);
+  aviso_.set_name("lista-aviso");
+  add(lista_, "filas");
+  add(aviso_, "aviso");
+  set_vexpand(true);
+  show_all();
+}
+
+void ListaConAviso::mostrarFilas(std::vector<std::string> claves) {
+  claves_ = claves;
+  lista_.ponerClaves(std::move(claves));
+  set_visible_child(lista_);
+}
+
+void ListaConAviso::mostrarAviso(Gtk::Widget& aviso) {
+  vaciar(aviso_);
+  aviso.set_hexpand(true);
+  aviso_.pack_start(aviso, Gtk::PACK_EXPAND_WIDGET);
+  aviso_.show_all();
+  set_visible_child(aviso_);
+}
+
+void ListaConAviso::paraCadaViva(const std::function<void(const std::string&, Gtk::Widget&)>& cambiar) {
+  for (const std::string& clave : claves_)
+    if (Gtk::Widget* viva = lista_.filaDe(clave)) cambiar(clave, *viva);
+}
+
+Gtk::Widget& marcaDeElegido(bool elegido, const std::optional<std::string>& etiqueta) {
+  auto* icono =
+      Gtk::make_managed<Gtk::Image>(elegido ? "emblem-ok-symbolic" : "radio-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  icono->set_name(elegido ? "marca-elegido" : "marca-vacia");
+  icono->get_style_context()->add_class(elegido ? "selector-elegido" : "selector-vacio");
+  if (elegido && etiqueta) icono->get_accessible()->set_name(*etiqueta);
+  icono->show();
+  return *icono;
+}
+
+Gtk::Box& barraSuperior(const std::string& titulo, const std::string& ayuda, std::function<void()> atras) {
+  auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  barra->set_name("barra-superior");
+  barra->set_border_width(8);
+  auto* volver = Gtk::make_managed<Gtk::Button>();
+  volver->set_name("atras");
+  volver->set_image_from_icon_name("go-previous-symbolic");
+  volver->set_relief(Gtk::RELIEF_NONE);
+  volver->set_tooltip_text(ayuda);
+  volver->get_accessible()->set_name(ayuda);
+  volver->set_size_request(44, 44);
+  volver->signal_clicked().connect(std::move(atras));
+  auto* label = Gtk::make_managed<Gtk::Label>(titulo);
+  label->set_name("titulo-de-pagina");
+  label->set_xalign(0);
+  label->get_style_context()->add_class("selector-titulo-de-pagina");
+  barra->pack_start(*volver, Gtk::PACK_SHRINK);
+  barra->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  barra->show_all();
+  return *barra;
+}
+
+Gtk::Button& botonConIcono(const std::string& texto, const std::string& icono, const std::string& nombre) {
+  auto* boton = Gtk::make_managed<Gtk::Button>(texto);
+  boton->set_name(nombre);
+  boton->set_image_from_icon_name(icono);
+  boton->set_always_show_image(true);
+  boton->get_style_context()->add_class("zavilo-lleno");
+  boton->show();
+  return *boton;
+}
+
+}  // namespace zavilo::selectores
