@@ -42,7 +42,7 @@ TEST_F(Acciones, BlockingFromTheContactCardAsksThenBlocks) {
   EXPECT_TRUE(esperarToast("Bloqueaste a Lucía Fernández."));
   EXPECT_NE(pedido("POST", "/api/users/u-lucia/block"), nullptr);
   EXPECT_TRUE(controller_->estaBloqueado(std::string("u-lucia")));
-  foto("panel-contacto-bloqueado");
+  foto("panel-contacto-bloqueado", "info-del-contacto");
   // The rebuilt row offers the way back, without asking.
   tocar("contacto-bloquear");
   EXPECT_TRUE(esperarToast("Desbloqueaste a Lucía Fernández."));
@@ -78,7 +78,7 @@ TEST_F(Acciones, AReportWithABlockSendsTheReasonAndBlocks) {
   ASSERT_NE(detalle, nullptr);
   detalle->get_buffer()->set_text("Me escribe a la madrugada");
   tocar("bloquear-tambien");
-  foto("dialogo-denunciar");
+  foto("dialogo-denunciar", "dialogo-denunciar");
   tocar("enviar-denuncia");
   EXPECT_TRUE(esperarToast("Gracias. Enviamos la denuncia y bloqueaste a Lucía Fernández."));
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
@@ -121,7 +121,7 @@ TEST_F(Acciones, ANewGroupWithTwoMembersIsCreated) {
   buscarComo<Gtk::Entry>(navegador_, "grupo-nombre")->set_text("  Equipo de Frontend ");
   tocar("grupo-miembro-0");
   tocar("grupo-miembro-1");
-  foto("dialogo-nuevo-grupo");
+  foto("dialogo-nuevo-grupo", "dialogo-nuevo-grupo");
   tocar("grupo-crear");
   EXPECT_TRUE(esperarToast("Grupo de trabajo \"Equipo de Frontend\" creado."));
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
@@ -162,7 +162,7 @@ TEST_F(Acciones, AColourFromTheContactCardIsStoredByItsKeyForThatChat) {
   panelDeLucia();
   const std::string chat = controller_->activeChatId;
   tocar("contacto-fondo");
-  foto("dialogo-fondo");
+  foto("dialogo-fondo", "dialogo-fondo");
   tocar("fondo-verde");
   EXPECT_TRUE(esperarHasta([&] { return controller_->wallpaperFor(chat).has_value(); }));
   EXPECT_EQ(*controller_->wallpaperFor(chat), (Json{{"type", "color"}, {"value", "verde"}}));

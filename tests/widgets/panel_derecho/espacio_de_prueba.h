@@ -92,10 +92,15 @@ class EspacioDePrueba : public ConGtk, public ::testing::Test {
   const fake::FakeRequest* pedido(const std::string& metodo, const std::string& ruta) {
     return server_.lastRequest(metodo, ruta);
   }
-  void foto(const std::string& nombre) {
+  // Renders the widget named `vista` to "<ZAVILO_CAPTURAS>/<nombre>.png"
+  // for review by eye, when that folder is given.
+  void foto(const std::string& nombre, const std::string& vista) {
+    const char* dir = std::getenv("ZAVILO_CAPTURAS");
+    Gtk::Widget* w = buscar(navegador_, vista);
+    if (!dir || !w) return;
+    esperarVisible(*w);
     dejarDibujar();
-    const auto dir = std::filesystem::path(std::getenv("ZAVILO_CAPTURAS") ? std::getenv("ZAVILO_CAPTURAS") : "");
-    if (!dir.empty()) guardarPng(navegador_, dir / (nombre + ".png"));
+    guardarPng(*w, std::filesystem::path(dir) / (nombre + ".png"));
   }
 
   std::string baseOriginal_;

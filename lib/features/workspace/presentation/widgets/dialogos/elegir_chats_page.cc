@@ -86,6 +86,12 @@ ElegirChatsPage::ElegirChatsPage(AccesoDelegado acceso, AgentesRepository& repos
                       Gtk::PACK_SHRINK);
   barra->pack_start(*titulos, Gtk::PACK_EXPAND_WIDGET);
   pack_start(*barra, Gtk::PACK_SHRINK);
+  // The search field stays put while the rest is rebuilt, so typing keeps
+  // its focus; it shows once the chats are there.
+  busqueda_.set_margin_start(12);
+  busqueda_.set_margin_end(12);
+  busqueda_.set_no_show_all(true);
+  pack_start(busqueda_, Gtk::PACK_SHRINK);
   pack_start(contenido_, Gtk::PACK_EXPAND_WIDGET);
 
   busqueda_.set_name("buscar-chats");
@@ -117,7 +123,7 @@ Task<> ElegirChatsPage::cargar() {
 void ElegirChatsPage::dibujar() {
   for (Gtk::Widget* hijo : contenido_.get_children()) {
     contenido_.remove(*hijo);
-    if (hijo != &busqueda_) destruirLuego(*hijo);
+    destruirLuego(*hijo);
   }
   if (error_) {
     Gtk::Label& texto = etiqueta("No se pudieron traer tus chats: " + *error_, {"zavilo-apagado"});
@@ -131,6 +137,7 @@ void ElegirChatsPage::dibujar() {
     ruedita->start();
     contenido_.pack_start(*ruedita, Gtk::PACK_EXPAND_WIDGET);
   } else {
+    busqueda_.show();
     contenido_.pack_start(cuerpo(), Gtk::PACK_EXPAND_WIDGET);
     contenido_.pack_start(pie(), Gtk::PACK_SHRINK);
   }
@@ -141,7 +148,6 @@ Gtk::Widget& ElegirChatsPage::cuerpo() {
   const std::int64_t ahora = reloj_.nowMs();
   auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   caja->set_border_width(12);
-  if (!busqueda_.get_parent()) caja->pack_start(busqueda_, Gtk::PACK_SHRINK);
   auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   for (FiltroDeChats filtro : filtrosDeChats()) {
     auto* chip = Gtk::make_managed<Gtk::ToggleButton>(etiquetaDe(filtro));

@@ -55,6 +55,12 @@ RightSidebar::RightSidebar(WorkspaceController& controller, AccionesDelPanelDere
 }
 
 Gtk::Widget& RightSidebar::construir() {
+  Gtk::Widget& vista = elegirVista();
+  vista.show_all();
+  return vista;
+}
+
+Gtk::Widget& RightSidebar::elegirVista() {
   const bool escritorio = controller_.isDesktopLayout;
   switch (vistaDelPanel(controller_.activeChat(), controller_.rightPanelMode,
                         controller_.selectedMilestone.has_value())) {

@@ -43,6 +43,7 @@ class RightSidebar : public ContenidoReconstruible {
 
  private:
   Gtk::Widget& construir();
+  Gtk::Widget& elegirVista();
   Gtk::Widget& lista();
   Gtk::Widget& fila(const Json& tarea, std::size_t visible);
   Gtk::Widget& detalle();
