@@ -1,6 +1,7 @@
 // The composer's emoji and sticker menu.
 
 #include <gtkmm/flowbox.h>
+#include <gtkmm/image.h>
 #include <gtkmm/notebook.h>
 
 #include "core/carga/biblioteca_diferida.h"
@@ -42,6 +43,16 @@ Gtk::Widget& grillaDeEmojis(Glib::RefPtr<Gtk::TextBuffer> texto, std::function<v
     grilla->add(b);
   }
   return conDesplazamiento(*grilla);
+}
+
+// A tab's icon, size 20, named for the screen reader.
+Gtk::Widget& pestana(const std::string& icono, const std::string& nombre) {
+  auto* imagen = Gtk::make_managed<Gtk::Image>();
+  imagen->set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
+  imagen->set_pixel_size(20);
+  imagen->get_accessible()->set_name(nombre);
+  imagen->show();
+  return *imagen;
 }
 
 Gtk::Widget& stickers(WorkspaceController& controller) {
@@ -90,10 +101,8 @@ Task<> WorkspaceDialogs::showEmojiPicker(Gtk::Widget& ancla, Glib::RefPtr<Gtk::T
     menu->pack_start(*barra, Gtk::PACK_SHRINK);
     auto* pestanas = Gtk::make_managed<Gtk::Notebook>();
     pestanas->set_name("emojis-pestanas");
-    pestanas->append_page(WorkspaceDialogs::selectorDeEmojis(texto, nullptr), "😀");
-    pestanas->append_page(stickers(controller), "✨");
-    pestanas->get_tab_label(*pestanas->get_nth_page(0))->get_accessible()->set_name("Emojis");
-    pestanas->get_tab_label(*pestanas->get_nth_page(1))->get_accessible()->set_name("Stickers");
+    pestanas->append_page(WorkspaceDialogs::selectorDeEmojis(texto, nullptr), pestana("face-smile-symbolic", "Emojis"));
+    pestanas->append_page(stickers(controller), pestana("starred-symbolic", "Stickers"));
     menu->pack_start(*pestanas, Gtk::PACK_EXPAND_WIDGET);
     menu->show_all();
     return *menu;
