@@ -81,6 +81,29 @@ TEST_F(Paneles, AGroupOnTheDesktopShowsItsSummaryAndOpenTasks) {
   EXPECT_EQ(elegidas, (std::vector<int>{3}));  // its place among all five
 }
 
+TEST_F(Paneles, ATaskWithATextIdOpensItsPageAndOffersItsStateAndActions) {
+  abrirChat("Equipo de producto");
+  ASSERT_TRUE(controller_->canManageActiveChat());
+  std::vector<std::string> visto;
+  AccionesDelPanelDerecho acciones;
+  acciones.abrirTareaDelGrupo = [&](const std::string& id) { visto.push_back("abrir " + id); };
+  acciones.elegirEstado = [&](const std::string& id) { visto.push_back("estado " + id); };
+  acciones.accionesDeTarea = [&](const Json& t) { visto.push_back("acciones " + json::text(t, "id")); };
+  auto& p = panel(acciones);
+  for (const Json* chat : controller_->chatsEnOrden()) {
+    if (json::text(*chat, "id") == controller_->activeChatId) {
+      const_cast<Json&>(*chat)["milestones"] = Json::array({{{"id", "t-7"}, {"title", "Con id de texto"}}});
+    }
+  }
+  controller_->notifyListeners();
+  tocar("tarea-estado-0");
+  Gtk::Widget* fila = nullptr;
+  ASSERT_TRUE(esperarHasta([&] { return (fila = buscar(p, "tarea-0")) != nullptr; }));
+  clicEn(*fila, 20, 10);
+  clicEn(*fila, 20, 10, 3);
+  EXPECT_EQ(visto, (std::vector<std::string>{"estado t-7", "abrir t-7", "acciones t-7"}));
+}
+
 TEST_F(Paneles, WithoutOpenTasksTheListIsEmptyAndNarrowerLayoutsDropTheHeader) {
   abrirChat("Equipo de producto");
   controller_->isDesktopLayout = false;

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/panel_derecho/right_sidebar.h"
 
 #include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/switch.h>
 
 #include "core/config/api_config.h"
@@ -149,10 +150,11 @@ Gtk::Widget& RightSidebar::lista() {
 }
 
 Gtk::Widget& RightSidebar::fila(const Json& tarea, std::size_t visible) {
+  const Json* crudo = json::find(tarea, "id");
+  const auto id = crudo ? json::asString(*crudo) : std::nullopt;
   Gtk::Box& contenido = filaConIcono("task-due-symbolic", json::text(tarea, "title"));
-  auto alTocar = [this, tarea, visible] {
-    const Json* crudo = json::find(tarea, "id");
-    if (auto id = crudo ? json::asString(*crudo) : std::nullopt) {
+  auto alTocar = [this, tarea, visible, id] {
+    if (id) {
       if (acciones_.abrirTareaDelGrupo) acciones_.abrirTareaDelGrupo(*id);
       return;
     }
@@ -160,9 +162,33 @@ Gtk::Widget& RightSidebar::fila(const Json& tarea, std::size_t visible) {
     const int indice = indiceDeTarea(controller_.activeMilestones(), controller_.visibleMilestones(), visible);
     acciones_.onSelectMilestone(tarea, indice, controller_.isDesktopLayout);
   };
-  Gtk::Widget& boton = tocable(contenido, "tarea-" + std::to_string(visible), alTocar);
-  boton.get_style_context()->add_class("zavilo-borde");
-  return boton;
+  Gtk::Widget& principal = tocable(contenido, "tarea-" + std::to_string(visible), alTocar);
+  // The state chip sits beside the row's button, never inside it: a button
+  // takes every press over its whole area.
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila->get_style_context()->add_class("zavilo-borde");
+  fila->pack_start(principal, Gtk::PACK_EXPAND_WIDGET);
+  if (id && acciones_.elegirEstado) {
+    Gtk::Button& estado = boton("Estado", "tarea-estado-" + std::to_string(visible), {"zavilo-borde"});
+    estado.set_valign(Gtk::ALIGN_CENTER);
+    estado.signal_clicked().connect([this, id = *id] { acciones_.elegirEstado(id); });
+    fila->pack_end(estado, Gtk::PACK_SHRINK);
+  }
+  if (acciones_.accionesDeTarea && controller_.canManageActiveChat()) {
+    auto gesto = Gtk::GestureLongPress::create(principal);
+    gesto->signal_pressed().connect([this, tarea](double, double) { acciones_.accionesDeTarea(tarea); });
+    principal.signal_button_press_event().connect(
+        [this, tarea](GdkEventButton* evento) {
+          if (evento->button != 3) return false;
+          acciones_.accionesDeTarea(tarea);
+          return true;
+        },
+        false);
+    // The gesture lives as long as its row.
+    principal.set_data("zavilo-pulsacion", new Glib::RefPtr<Gtk::GestureLongPress>(gesto),
+                       [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(p); });
+  }
+  return *fila;
 }
 
 Gtk::Widget& RightSidebar::detalle() {

@@ -28,6 +28,11 @@ struct AccionesDelPanelDerecho {
   std::function<void()> onOpenDirectChat;
   // A task with a text id opens in the group's task page.
   std::function<void(const std::string& taskId)> abrirTareaDelGrupo;
+  // The state selector of a task with a text id (its state chip).
+  std::function<void(const std::string& taskId)> elegirEstado;
+  // The task actions sheet (a long press or a secondary click), offered
+  // only to those who manage the chat.
+  std::function<void(const Json& tarea)> accionesDeTarea;
   // The embedded group information panel: close, header shown, the tasks
   // row's action (none: no row).
   std::function<Gtk::Widget&(std::function<void()> cerrar, bool conCabecera, std::function<void()> alTareas)>
