@@ -2,9 +2,11 @@
 
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/frame.h>
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
@@ -36,25 +38,16 @@ class FormularioDeGrupo : public Gtk::Box {
     Gtk::Label& miembros = etiqueta("Miembros", {"zavilo-descripcion"});
     miembros.set_margin_top(16);
     cuerpo->pack_start(miembros, Gtk::PACK_SHRINK);
-    auto* filas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    for (std::size_t i = 0; i < controller_.contacts().size(); ++i) {
-      const std::string nombre = json::text(controller_.contacts()[i], "name");
-      auto* fila = Gtk::make_managed<Gtk::CheckButton>(nombre);
-      fila->set_name("grupo-miembro-" + std::to_string(i));
-      fila->signal_toggled().connect([this, fila, nombre] {
-        if (sincronizando_ || fila->get_active() == eleccion_.elegido(nombre)) return;
-        eleccion_.alternar(nombre);
-        sincronizar();
-      });
-      filas->pack_start(*fila, Gtk::PACK_SHRINK);
-      filas_.push_back({nombre, fila});
-    }
-    auto* caja = Gtk::make_managed<Gtk::ScrolledWindow>();
-    caja->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // Rows by the contact's place in the controller's order.
+    lista_ = Gtk::make_managed<ListaBajoDemanda>([this](const std::string& clave) -> Gtk::Widget& { return fila(clave); },
+                                                 28);
+    std::vector<std::string> claves;
+    for (std::size_t i = 0; i < controller_.contacts().size(); ++i) claves.push_back(std::to_string(i));
+    lista_->ponerClaves(std::move(claves));
+    auto* caja = Gtk::make_managed<Gtk::Frame>();
     caja->set_size_request(-1, 180);
     caja->set_margin_top(8);
-    caja->get_style_context()->add_class("zavilo-borde");
-    caja->add(*filas);
+    caja->add(*lista_);
     cuerpo->pack_start(*caja, Gtk::PACK_SHRINK);
     dialogo.tarjeta->pack_start(conDesplazamiento(*cuerpo), Gtk::PACK_EXPAND_WIDGET);
     dialogo.tarjeta->reorder_child(*dialogo.tarjeta->get_children().back(), 1);
@@ -70,9 +63,25 @@ class FormularioDeGrupo : public Gtk::Box {
   }
 
  private:
+  Gtk::Widget& fila(const std::string& clave) {
+    const std::string nombre = json::text(controller_.contacts()[std::stoul(clave)], "name");
+    auto* fila = Gtk::make_managed<Gtk::CheckButton>(nombre);
+    fila->set_name("grupo-miembro-" + clave);
+    fila->set_active(eleccion_.elegido(nombre));
+    fila->signal_toggled().connect([this, fila, nombre] {
+      if (sincronizando_ || fila->get_active() == eleccion_.elegido(nombre)) return;
+      eleccion_.alternar(nombre);
+      sincronizar();
+    });
+    return *fila;
+  }
+  // Ticks every living row of a ticked name (two contacts may share one).
   void sincronizar() {
     sincronizando_ = true;
-    for (const auto& [nombre, fila] : filas_) fila->set_active(eleccion_.elegido(nombre));
+    for (std::size_t i = 0; i < controller_.contacts().size(); ++i) {
+      auto* fila = dynamic_cast<Gtk::CheckButton*>(lista_->filaDe(std::to_string(i)));
+      if (fila) fila->set_active(eleccion_.elegido(json::text(controller_.contacts()[i], "name")));
+    }
     sincronizando_ = false;
   }
   void ponerCreando(bool creando) {
@@ -104,7 +113,7 @@ class FormularioDeGrupo : public Gtk::Box {
   WorkspaceController& controller_;
   Gtk::Entry* nombre_ = nullptr;
   Gtk::Button* crear_ = nullptr;
-  std::vector<std::pair<std::string, Gtk::CheckButton*>> filas_;
+  ListaBajoDemanda* lista_ = nullptr;
   EleccionDeMiembros eleccion_;
   bool sincronizando_ = false;
   bool creando_ = false;

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/dialogos/elegir_chats_page.h"
 
+#include <algorithm>
+
 #include <glibmm/main.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/drawingarea.h>
@@ -12,6 +14,7 @@
 #include "core/utils/utf16.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/data/agentes_repository.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
@@ -186,11 +189,17 @@ Gtk::Widget& ElegirChatsPage::cuerpo() {
     caja->pack_start(nada, Gtk::PACK_EXPAND_WIDGET);
     return *caja;
   }
-  auto* filas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  for (const ChatElegible* chat : visibles) filas->pack_start(fila(*chat), Gtk::PACK_SHRINK);
-  auto& lista = conDesplazamiento(*filas);
-  lista.set_propagate_natural_height(false);
-  caja->pack_start(lista, Gtk::PACK_EXPAND_WIDGET);
+  auto* lista = Gtk::make_managed<ListaBajoDemanda>(
+      [this](const std::string& id) -> Gtk::Widget& {
+        const auto& chats = eleccion_->chats();
+        auto chat = std::find_if(chats.begin(), chats.end(), [&](const ChatElegible& c) { return c.id == id; });
+        return fila(*chat);
+      },
+      48);
+  std::vector<std::string> ids;
+  for (const ChatElegible* chat : visibles) ids.push_back(chat->id);
+  lista->ponerClaves(std::move(ids));
+  caja->pack_start(*lista, Gtk::PACK_EXPAND_WIDGET);
   return *caja;
 }
 
