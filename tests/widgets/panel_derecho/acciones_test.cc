@@ -171,6 +171,18 @@ TEST_F(Acciones, AColourFromTheContactCardIsStoredByItsKeyForThatChat) {
   EXPECT_TRUE(esperarHasta([&] { return !controller_->wallpaperFor(chat).has_value(); }));
 }
 
+TEST_F(Acciones, AGeneralColourDropsTheBackgroundsOfSingleChats) {
+  const std::string chat = chatLlamado(kLucia);
+  controller_->setChatWallpaper(chat, false, Json{{"type", "color"}, {"value", "violeta"}});
+  auto flujo = watch(WorkspaceDialogs::showChatWallpaperSettings(raiz_, *controller_, "global"));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "dialogo-fondo") != nullptr; }));
+  EXPECT_TRUE(dice(navegador_, "Fondo de chat (general)"));
+  tocar("fondo-azul");
+  EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
+  EXPECT_EQ(*controller_->wallpaperFor(chat), (Json{{"type", "color"}, {"value", "azul"}}));
+  EXPECT_EQ(*controller_->wallpaperFor("*"), (Json{{"type", "color"}, {"value", "azul"}}));
+}
+
 TEST_F(Acciones, AFailedWallpaperUploadIsAnErrorToast) {
   elector_->respuesta = ArchivoElegido{"fondo.png", "/nonexistent/fondo.png"};
   auto flujo = watch(WorkspaceDialogs::showChatWallpaperSettings(raiz_, *controller_, "global"));

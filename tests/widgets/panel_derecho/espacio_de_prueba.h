@@ -28,6 +28,15 @@
 
 namespace zavilo::testing {
 
+// Whether a shown label below `raiz` reads `texto`.
+inline bool dice(Gtk::Widget& raiz, const std::string& texto) {
+  for (Gtk::Widget* w : todos(raiz)) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    if (label && label->get_text() == texto && w->get_mapped()) return true;
+  }
+  return false;
+}
+
 class EspacioDePrueba : public ConGtk, public ::testing::Test {
  protected:
   EspacioDePrueba() : baseOriginal_(ApiConfig::baseUrl()) {

@@ -32,13 +32,6 @@ int mostrados(Gtk::Widget& raiz, const std::string& nombre) {
   return n;
 }
 
-bool dice(Gtk::Widget& raiz, const std::string& texto) {
-  for (Gtk::Widget* w : todos(raiz)) {
-    if (textoDe(w) == texto && w->get_mapped()) return true;
-  }
-  return false;
-}
-
 class Paneles : public EspacioDePrueba {
  protected:
   RightSidebar& panel(AccionesDelPanelDerecho acciones = {}) {
@@ -163,8 +156,9 @@ TEST_F(Paneles, ATappedThemeAppliesAndTheDialogStays) {
   tocar("tema-high_contrast");
   EXPECT_TRUE(esperarHasta([&] { return tema.tema() == TemaZavilo::altoContraste; }));
   EXPECT_NE(buscar(navegador_, "dialogo-tema"), nullptr);
-  EXPECT_TRUE(buscar(navegador_, "tema-high_contrast")->get_style_context()->has_class("zavilo-lleno"));
-  EXPECT_FALSE(buscar(navegador_, "tema-light")->get_style_context()->has_class("zavilo-lleno"));
+  EXPECT_TRUE(buscar(navegador_, "tema-high_contrast")->get_style_context()->has_class("zavilo-texto"));
+  EXPECT_FALSE(buscar(navegador_, "tema-light")->get_style_context()->has_class("zavilo-texto"));
+  foto("dialogo-tema", "dialogo-tema");
   tocar("tema-listo");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
 }

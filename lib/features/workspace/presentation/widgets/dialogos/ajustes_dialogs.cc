@@ -92,8 +92,9 @@ class FilasDeTema : public Gtk::Box {
       const bool actual = fila.opcion == tema_.tema();
       fila.marca->set_visible(actual);
       auto estilo = fila.boton->get_style_context();
-      if (actual) estilo->add_class("zavilo-lleno");
-      else estilo->remove_class("zavilo-lleno");
+      // The current choice in the accent colour, with its check mark.
+      if (actual) estilo->add_class("zavilo-texto");
+      else estilo->remove_class("zavilo-texto");
       fila.boton->get_accessible()->set_name(std::string(etiqueta(fila.opcion)) + (actual ? ", elegido" : ""));
     }
   }
