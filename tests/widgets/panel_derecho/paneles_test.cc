@@ -325,6 +325,20 @@ TEST_F(ChatsDelAgente, ARefusedSaveKeepsThePageAndTheChoice) {
   EXPECT_EQ(buscarComo<Gtk::CheckButton>(navegador_, "chat-" + chatLlamado("Equipo de producto"))->get_active(), elegido);
 }
 
+TEST_F(ChatsDelAgente, ChooseThenBackGivesNothing) {
+  AccesoDelegado a = acceso();
+  a.estado = "activo";
+  a.chatsDisponible = true;
+  auto respuesta = watch(preguntarQueChats(raiz_, a, agentes_));
+  tocar("accion-1");
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "guardar-chats") != nullptr; }));
+  EXPECT_TRUE(dice(navegador_, "Elegir chats"));
+  tocar("elegir-chats-atras");
+  ASSERT_TRUE(pumpUntil([&] { return respuesta->done; }));
+  EXPECT_EQ(*respuesta->value, std::nullopt);
+  EXPECT_EQ(pedido("PUT", "/api/me/agentes/" + a.id + "/chats"), nullptr);
+}
+
 TEST_F(ChatsDelAgente, NoneSendsNothing) {
   AccesoDelegado a = acceso();
   a.estado = "activo";
