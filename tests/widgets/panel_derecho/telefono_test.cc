@@ -1,6 +1,6 @@
 // The forms at a phone's width: every dialog fits inside 599 px, its
-// confirming button is reachable, and the member profile comes up as a
-// bottom sheet.
+// confirming button is reachable, every control has a name for the screen
+// reader, and the member profile comes up as a bottom sheet.
 
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
@@ -28,6 +28,7 @@ TEST_P(Telefono, TheFormFitsAndItsButtonIsReachable) {
   esperarVisible(*vista);
   dejarDibujar();
   EXPECT_LE(vista->get_allocated_width(), 599);
+  EXPECT_EQ(interactivosSinNombre(*vista), std::vector<std::string>{});
   Gtk::Widget* boton = buscar(navegador_, GetParam().boton);
   ASSERT_NE(boton, nullptr);
   int x = 0, y = 0;

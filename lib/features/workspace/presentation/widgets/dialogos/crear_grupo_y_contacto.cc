@@ -44,6 +44,7 @@ class FormularioDeGrupo : public Gtk::Box {
     std::vector<std::string> claves;
     for (std::size_t i = 0; i < controller_.contacts().size(); ++i) claves.push_back(std::to_string(i));
     lista_->ponerClaves(std::move(claves));
+    lista_->get_accessible()->set_name("Miembros");
     auto* caja = Gtk::make_managed<Gtk::Frame>();
     caja->set_size_request(-1, 180);
     caja->set_margin_top(8);

@@ -78,6 +78,8 @@ Gtk::Widget& dialogoDeFondo(bool general) {
     });
     muestras->add(*b);
   }
+  // The swatch buttons take the focus, not the boxes the flow puts them in.
+  for (Gtk::Widget* hijo : muestras->get_children()) hijo->set_can_focus(false);
   cuerpo->pack_start(*muestras, Gtk::PACK_SHRINK);
   Gtk::Button& galeria = boton("Elegir imagen de galería", "fondo-galeria", {"zavilo-borde"});
   galeria.set_image_from_icon_name("image-x-generic-symbolic", Gtk::ICON_SIZE_BUTTON);

@@ -88,6 +88,8 @@ Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido) {
   auto* ventana = Gtk::make_managed<Gtk::ScrolledWindow>();
   ventana->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   ventana->set_propagate_natural_height(true);
+  // The controls inside take the focus; the scroller itself needs none.
+  ventana->set_can_focus(false);
   ventana->add(contenido);
   return *ventana;
 }
