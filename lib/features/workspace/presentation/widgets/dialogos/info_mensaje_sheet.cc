@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/dialogos/info_mensaje_sheet.h"
 
+#include <algorithm>
+
 #include <gtkmm/image.h>
 #include <gtkmm/spinner.h>
 
@@ -83,7 +85,6 @@ InfoMensajeSheet::InfoMensajeSheet(WorkspaceController& controller, std::string 
       chatId_(std::move(chatId)),
       message_(std::move(message)) {
   set_name("info-mensaje");
-  set_size_request(-1, 200);
   auto* cabecera = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   cabecera->set_border_width(8);
   cabecera->pack_start(icono("dialog-information-symbolic", 22, "zavilo-icono"), Gtk::PACK_SHRINK);
@@ -96,7 +97,10 @@ InfoMensajeSheet::InfoMensajeSheet(WorkspaceController& controller, std::string 
   pack_start(*cabecera, Gtk::PACK_SHRINK);
   contenido_.set_margin_start(20);
   contenido_.set_margin_end(20);
-  pack_start(conDesplazamiento(contenido_), Gtk::PACK_EXPAND_WIDGET);
+  // The opener gives the sheet its size; the list scrolls inside it.
+  Gtk::ScrolledWindow& desplazable = conDesplazamiento(contenido_);
+  desplazable.set_propagate_natural_height(false);
+  pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
   escucha_ = controller_.ultimoAcuse.addListener([this] { alLlegarUnAcuse(); });
   spawn(cargar(false), "info del mensaje");
   show_all();
@@ -228,7 +232,7 @@ Task<> mostrarInfoDeMensaje(Gtk::Widget& contexto, WorkspaceController& controll
   auto& hoja = *Gtk::make_managed<InfoMensajeSheet>(controller, controller.activeChatId, std::move(message));
   if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
     hoja.get_style_context()->add_class("zavilo-dialogo");
-    hoja.set_size_request(440, 400);
+    hoja.set_size_request(440, std::min(640, navegador->get_allocated_height() - 48));
     co_await navegador->abrir(Capa::dialogo, hoja);
   } else {
     hoja.get_style_context()->add_class("zavilo-hoja");
