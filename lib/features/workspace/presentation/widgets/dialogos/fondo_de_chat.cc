@@ -12,12 +12,6 @@
 namespace zavilo {
 namespace {
 
-// What the user chose in the dialog.
-struct EleccionDeFondo {
-  enum Tipo { color, imagen, quitar } tipo = quitar;
-  std::string clave;
-};
-
 // A 44 x 44 swatch with corner radius 14; the default one shows the
 // theme's page colour with a small "none" mark.
 class Muestra : public Gtk::DrawingArea {
@@ -57,7 +51,32 @@ class Muestra : public Gtk::DrawingArea {
   MuestraDeFondo muestra_;
 };
 
-Gtk::Widget& dialogoDeFondo(bool general) {
+// Whose background the dialog changes.
+struct DestinoDeFondo {
+  WorkspaceController* controller;
+  std::string chatId;
+  bool general;
+};
+
+// Stores `valor` (none removes it), then closes the dialog if it is still on top.
+void ponerFondo(const DestinoDeFondo& destino, const Gtk::Widget& dialogo, std::optional<Json> valor) {
+  destino.controller->setChatWallpaper(destino.chatId, destino.general, std::move(valor));
+  cerrarSiSigueAbierta(dialogo);
+}
+
+// Picks and uploads a picture while the dialog waits, closes it, and reports
+// a failure at the root.
+Task<> elegirImagen(DestinoDeFondo destino, const Gtk::Widget& dialogo) {
+  Montaje vista(dialogo);
+  // Empties itself if the dialog is destroyed while the user picks.
+  sigc::slot<void()> dialogoVivo = sigc::track_obj([] {}, dialogo);
+  auto error = co_await destino.controller->pickWallpaperImage(destino.chatId, destino.general);
+  if (!dialogoVivo.empty()) cerrarSiSigueAbierta(dialogo);
+  if (error) avisar(vista, *error, true);
+}
+
+Gtk::Widget& dialogoDeFondo(const DestinoDeFondo& destino) {
+  const bool general = destino.general;
   TarjetaDeDialogo dialogo = armarDialogo("dialogo-fondo", tituloDeFondo(general), explicacionDeFondo(general));
   dialogo.tarjeta->set_size_request(320, -1);
   auto* cuerpo = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
@@ -73,9 +92,7 @@ Gtk::Widget& dialogoDeFondo(bool general) {
     b->set_tooltip_text(muestra.etiqueta);
     b->get_accessible()->set_name("Fondo " + muestra.etiqueta);
     b->add(*Gtk::make_managed<Muestra>(muestra));
-    b->signal_clicked().connect([b, clave = muestra.clave] {
-      cerrarSiSigueAbierta(*b, EleccionDeFondo{EleccionDeFondo::color, clave});
-    });
+    b->signal_clicked().connect([b, destino, clave = muestra.clave] { ponerFondo(destino, *b, valorDeFondo(clave)); });
     muestras->add(*b);
   }
   // The swatch buttons take the focus, not the boxes the flow puts them in.
@@ -84,13 +101,13 @@ Gtk::Widget& dialogoDeFondo(bool general) {
   Gtk::Button& galeria = boton("Elegir imagen de galería", "fondo-galeria", {"zavilo-borde"});
   galeria.set_image_from_icon_name("image-x-generic-symbolic", Gtk::ICON_SIZE_BUTTON);
   galeria.set_always_show_image(true);
-  galeria.signal_clicked().connect([&galeria] { cerrarSiSigueAbierta(galeria, EleccionDeFondo{EleccionDeFondo::imagen, {}}); });
+  galeria.signal_clicked().connect([&galeria, destino] { spawn(elegirImagen(destino, galeria), "fondo de galería"); });
   cuerpo->pack_start(galeria, Gtk::PACK_SHRINK);
   dialogo.tarjeta->pack_start(*cuerpo, Gtk::PACK_SHRINK);
   dialogo.tarjeta->reorder_child(*cuerpo, 2);
   Gtk::Button& quitar = boton("Quitar fondo", "fondo-quitar", {"zavilo-texto", "zavilo-destructivo"});
   Gtk::Button& cerrar = boton("Cerrar", "fondo-cerrar", {"zavilo-texto", "zavilo-apagado"});
-  quitar.signal_clicked().connect([&quitar] { cerrarSiSigueAbierta(quitar, EleccionDeFondo{EleccionDeFondo::quitar, {}}); });
+  quitar.signal_clicked().connect([&quitar, destino] { ponerFondo(destino, quitar, std::nullopt); });
   cerrar.signal_clicked().connect([&cerrar] { cerrarSiSigueAbierta(cerrar); });
   dialogo.botones->pack_start(quitar, Gtk::PACK_SHRINK);
   dialogo.botones->pack_start(cerrar, Gtk::PACK_SHRINK);
@@ -101,26 +118,12 @@ Gtk::Widget& dialogoDeFondo(bool general) {
 }  // namespace
 
 Task<> WorkspaceDialogs::showChatWallpaperSettings(Gtk::Widget& contexto, WorkspaceController& controller,
-                                                  std::string scope,
-                                 std::optional<std::string> chatId) {
+                                                  std::string scope, std::optional<std::string> chatId) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return;
-  const bool general = scope == "global";
-  const std::string id = chatId.value_or(controller.activeChatId);
-  Montaje vista(contexto);
-  const auto eleccion = co_await navegador->abrir<EleccionDeFondo>(Capa::dialogo, dialogoDeFondo(general));
-  if (!eleccion) co_return;
-  switch (eleccion->tipo) {
-    case EleccionDeFondo::color:
-      controller.setChatWallpaper(id, general, valorDeFondo(eleccion->clave));
-      break;
-    case EleccionDeFondo::quitar:
-      controller.setChatWallpaper(id, general, std::nullopt);
-      break;
-    case EleccionDeFondo::imagen:
-      if (auto error = co_await controller.pickWallpaperImage(id, general)) avisar(vista, *error, true);
-      break;
-  }
+  Gtk::Widget& dialogo =
+      dialogoDeFondo({&controller, chatId.value_or(controller.activeChatId), scope == "global"});
+  co_await navegador->abrir(Capa::dialogo, dialogo);
 }
 
 }  // namespace zavilo
