@@ -1,5 +1,5 @@
 #pragma once
-// Small building pieces the right panel and the action dialogs share: styled
+// Small helpers the right panel and the action dialogs share: styled
 // labels and buttons, an icon-and-text row, a header bar with a close
 // button, a scrolling column, and the toast a flow shows only while the view
 // that started it is still on screen.
