@@ -2,67 +2,15 @@
 // it is announced, where its taps go, and the voice note following playback
 // on the manual clock.
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/label.h>
 
+#include "screens/mensajes_de_muestra.h"
 #include "widgets/contenidos/contenidos_fixture.h"
 
 namespace zavilo::testing {
 namespace {
 
-// A small PNG, as the bytes of a photo still being sent.
-Json png(int ancho, int alto) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, ancho, alto);
-  gdk_pixbuf_fill(pixbuf, 0x3a8fd0ff);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return Json::binary(std::move(bytes));
-}
-
-Json mensaje(const char* id, const char* tipo, Json extra = Json::object()) {
-  Json m = {{"id", id},           {"type", tipo},          {"sender", "Ana"},   {"senderId", "u-ana"},
-            {"isMe", false},      {"status", "sent"},      {"createdAtMs", 1'799'990'000'000}};
-  m.update(extra);
-  return m;
-}
-
-std::vector<Json> todosLosTipos() {
-  return {
-      mensaje("t1", "user", {{"text", "Hola, ¿cómo va?"}}),
-      mensaje("i1", "image", {{"text", "Foto"}, {"bytes", png(60, 40)}, {"width", 60}, {"height", 40}}),
-      mensaje("i2", "image",
-              {{"text", "subiendo"}, {"bytes", png(40, 40)}, {"isMe", true}, {"status", "pending"},
-               {"uploadProgress", 0.5}}),
-      mensaje("v1", "video", {{"text", "Video"}, {"mediaUrl", "/media/v.mp4"}}),
-      mensaje("a1", "audio", {{"mediaUrl", "/media/n.m4a"}, {"duration", 42}}),
-      mensaje("f1", "file", {{"text", "presupuesto_anual_2026_final_revisado.xlsx"}, {"size", "2,1 MB"},
-                             {"mediaUrl", "/media/p.xlsx"}}),
-      mensaje("f2", "image", {{"text", "informe.pdf"}, {"mediaUrl", "/media/informe.pdf"}}),
-      mensaje("s1", "sticker", {{"bytes", png(90, 90)}}),
-      mensaje("p1", "poll",
-              {{"text", "¿Dónde?"},
-               {"poll",
-                {{"question", "¿Dónde comemos?"},
-                 {"totalVoters", 1},
-                 {"myVotes", Json::array({"a"})},
-                 {"options", Json::array({{{"id", "a"}, {"text", "Acá"}, {"count", 1},
-                                           {"voters", Json::array({{{"userId", "u1"}, {"name", "Lu"}}})}},
-                                          {{"id", "b"}, {"text", "Allá"}, {"count", 0}}})}}}}),
-      mensaje("c1", "contact", {{"contact", {{"userId", "u9"}, {"name", "Bruno"}, {"username", "bruno"}}}}),
-      mensaje("e1", "event",
-              {{"event",
-                {{"title", "Cena"},
-                 {"startsAt", 1'800'086'400'000},
-                 {"place", "Casa"},
-                 {"attendance", {{"going", Json::array({{{"userId", "u1"}, {"name", "Lu"}}})}}}}}}),
-      mensaje("l1", "location", {{"location", {{"lat", 40.4168}, {"lng", -3.7038}, {"accuracy", 20},
-                                               {"address", "Puerta del Sol"}}}}),
-  };
-}
+using muestras::mensajesDeMuestra;
 
 struct CasoDeTipo {
   const char* nombre;
@@ -73,7 +21,7 @@ struct CasoDeTipo {
 class CadaTipo : public Contenidos, public ::testing::WithParamInterface<CasoDeTipo> {};
 
 TEST_P(CadaTipo, SeDibujaConSuTextoAccesible) {
-  auto& vista = mostrar(todosLosTipos(), acciones());
+  auto& vista = mostrar(mensajesDeMuestra(), acciones());
   Gtk::Widget* w = buscar(vista, GetParam().clave);
   ASSERT_NE(w, nullptr) << GetParam().clave;
   EXPECT_EQ(nombreAccesible(*w).rfind(GetParam().etiqueta, 0), 0u) << nombreAccesible(*w);
@@ -98,12 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Contenidos, NingunControlQuedaSinNombre) {
-  auto& vista = mostrar(todosLosTipos(), acciones());
+  auto& vista = mostrar(mensajesDeMuestra(), acciones());
   EXPECT_EQ(interactivosSinNombre(vista), std::vector<std::string>{});
 }
 
 TEST_F(Contenidos, UnaImagenConNombreDeDocumentoEsUnaTarjetaQueSeVe) {
-  auto& vista = mostrar({todosLosTipos()[6]}, acciones());
+  auto& vista = mostrar({mensajesDeMuestra()[6]}, acciones());
   EXPECT_EQ(buscar(vista, "burbuja-imagen"), nullptr);
   Gtk::Widget* tarjeta = buscar(vista, "tarjeta-documento-tocar");
   ASSERT_NE(tarjeta, nullptr);
@@ -113,7 +61,7 @@ TEST_F(Contenidos, UnaImagenConNombreDeDocumentoEsUnaTarjetaQueSeVe) {
 }
 
 TEST_F(Contenidos, LosToquesLleganASusAcciones) {
-  auto& vista = mostrar(todosLosTipos(), acciones());
+  auto& vista = mostrar(mensajesDeMuestra(), acciones());
   for (const char* clave : {"burbuja-imagen", "burbuja-video", "burbuja-sticker", "encuesta-opcion-b",
                             "encuesta-ver-votos", "contacto-enviar-mensaje", "evento-responder-maybe",
                             "evento-tarjeta", "tarjeta-de-ubicacion"}) {
@@ -126,10 +74,10 @@ TEST_F(Contenidos, LosToquesLleganASusAcciones) {
 }
 
 TEST_F(Contenidos, UnaEncuestaPendienteNoSeVotaYUnEventoPropioSeEdita) {
-  Json encuesta = todosLosTipos()[8];
+  Json encuesta = mensajesDeMuestra()[8];
   encuesta["status"] = "pending";
   encuesta["isMe"] = true;
-  Json evento = todosLosTipos()[10];
+  Json evento = mensajesDeMuestra()[10];
   evento["isMe"] = true;
   evento["status"] = "failed";
   auto& vista = mostrar({encuesta, evento}, acciones());
@@ -142,7 +90,7 @@ TEST_F(Contenidos, UnaEncuestaPendienteNoSeVotaYUnEventoPropioSeEdita) {
 }
 
 TEST_F(Contenidos, UnNombreLargoSeAcortaEnElMedioConElNombreEnteroDeAyuda) {
-  auto& vista = mostrar({todosLosTipos()[5]}, acciones());
+  auto& vista = mostrar({mensajesDeMuestra()[5]}, acciones());
   auto* nombre = buscarComo<Gtk::Label>(vista, "documento-nombre");
   ASSERT_NE(nombre, nullptr);
   const std::string mostrado = nombre->get_text();

@@ -8,7 +8,7 @@ namespace zavilo::contenidos {
 
 IconoDeTipo iconoDeTipo(ClaseDeArchivo clase) {
   switch (clase) {
-    case ClaseDeArchivo::pdf: return {"application-pdf-symbolic", ColorDeIcono::rojo};
+    case ClaseDeArchivo::pdf: return {"x-office-document-symbolic", ColorDeIcono::rojo};
     case ClaseDeArchivo::imagen: return {"image-x-generic-symbolic", ColorDeIcono::magenta};
     case ClaseDeArchivo::video: return {"video-x-generic-symbolic", ColorDeIcono::magenta};
     case ClaseDeArchivo::audio: return {"audio-x-generic-symbolic", ColorDeIcono::magenta};
@@ -17,7 +17,7 @@ IconoDeTipo iconoDeTipo(ClaseDeArchivo clase) {
     case ClaseDeArchivo::presentacion: return {"x-office-presentation-symbolic", ColorDeIcono::naranja};
     case ClaseDeArchivo::texto: return {"text-x-generic-symbolic", ColorDeIcono::apagado};
     case ClaseDeArchivo::comprimido: return {"package-x-generic-symbolic", ColorDeIcono::amarillo};
-    case ClaseDeArchivo::codigo: return {"text-x-script-symbolic", ColorDeIcono::apagado};
+    case ClaseDeArchivo::codigo: return {"utilities-terminal-symbolic", ColorDeIcono::apagado};
     case ClaseDeArchivo::otro: break;
   }
   return {"text-x-generic-symbolic", ColorDeIcono::acento};

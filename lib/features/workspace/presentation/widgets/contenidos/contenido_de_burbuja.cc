@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
 
+#include <gdkmm/general.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
@@ -64,15 +65,41 @@ Gtk::Widget& tamano(Gtk::Widget& w, int ancho, int alto) {
 
 std::string textoDe(const Message& m) { return m.sender.empty() ? "Imagen" : "Imagen de " + m.sender; }
 
-// A photo still being sent, decoded from its bytes at the bubble's width.
-Gtk::Widget& fotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  if (auto decodificada = decodificarATamano(bytes, ancho, alto)) {
-    imagen->set(Glib::wrap(decodificada->imagen.get(), true));
-  } else {
-    imagen->set_from_icon_name("image-missing-symbolic", Gtk::ICON_SIZE_DIALOG);
+// A photo still being sent, decoded from its bytes at the size it is shown
+// and drawn covering its box (cropping what does not fit).
+class FotoDeBytes : public Gtk::DrawingArea {
+ public:
+  FotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& descripcion) {
+    set_size_request(ancho, alto);
+    get_accessible()->set_name(descripcion);
+    if (auto decodificada = decodificarATamano(bytes, ancho * get_scale_factor(), alto * get_scale_factor())) {
+      imagen_ = Glib::wrap(decodificada->imagen.get(), true);
+    }
   }
-  return tamano(*imagen, ancho, alto);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    if (!imagen_) {
+      get_style_context()->render_background(cr, 0, 0, w, h);
+      return true;
+    }
+    const double escala = std::max(w / imagen_->get_width(), h / imagen_->get_height());
+    cr->rectangle(0, 0, w, h);
+    cr->clip();
+    cr->translate((w - imagen_->get_width() * escala) / 2, (h - imagen_->get_height() * escala) / 2);
+    cr->scale(escala, escala);
+    Gdk::Cairo::set_source_pixbuf(cr, imagen_, 0, 0);
+    cr->paint();
+    return true;
+  }
+
+ private:
+  Glib::RefPtr<Gdk::Pixbuf> imagen_;
+};
+
+Gtk::Widget& fotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& texto) {
+  return *Gtk::make_managed<FotoDeBytes>(bytes, ancho, alto, texto);
 }
 
 Gtk::Widget& imagenDe(const Message& m, const AccionesDeContenido& a) {
@@ -84,7 +111,7 @@ Gtk::Widget& imagenDe(const Message& m, const AccionesDeContenido& a) {
   ancho = std::min<int>(ancho, static_cast<int>(a.anchoMaximo));
   auto* capa = Gtk::make_managed<Gtk::Overlay>();
   if (m.bytes) {
-    capa->add(fotoDeBytes(*m.bytes, ancho, alto));
+    capa->add(fotoDeBytes(*m.bytes, ancho, alto, textoDe(m)));
   } else {
     ImagenDeRed::Opciones opciones;
     opciones.url = ApiConfig::mediaUrl(m.mediaUrl).value_or("");
@@ -135,7 +162,7 @@ Gtk::Widget& stickerDe(const Message& m, const AccionesDeContenido& a) {
   const int lado = std::min(90, static_cast<int>(a.anchoMaximo));
   Gtk::Widget* imagen = nullptr;
   if (m.bytes) {
-    imagen = &fotoDeBytes(*m.bytes, lado, lado);
+    imagen = &fotoDeBytes(*m.bytes, lado, lado, "Sticker");
   } else if (m.mediaUrl && !m.mediaUrl->empty()) {
     ImagenDeRed::Opciones opciones;
     opciones.url = ApiConfig::mediaUrl(m.mediaUrl).value_or("");
@@ -183,9 +210,12 @@ Gtk::Widget& botonDeDescarga(const Message& m, const AccionesDeContenido& a) {
   boton->set_name("documento-descargar");
   boton->set_relief(Gtk::RELIEF_NONE);
   boton->set_tooltip_text("Descargar");
+  boton->get_style_context()->add_class("zc-boton-apagado");
   boton->get_accessible()->set_name("Descargar");
   auto* icono = Gtk::make_managed<IconoDeDescarga>(m.mediaUrl, 18, colorDelTema(*boton, "primary"),
                                                    colorDelTema(*boton, "inkMuted"));
+  icono->set_halign(Gtk::ALIGN_CENTER);
+  icono->set_valign(Gtk::ALIGN_CENTER);
   boton->add(*icono);
   if (a.onDescargar) boton->signal_clicked().connect(a.onDescargar);
   return *boton;

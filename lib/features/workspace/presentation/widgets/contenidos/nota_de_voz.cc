@@ -162,6 +162,7 @@ NotaDeVoz::NotaDeVoz(EntradasDeNota entradas) : Gtk::Box(Gtk::ORIENTATION_HORIZO
     spinner_.set_no_show_all(true);
     boton_.set_name("nota-play-pausa");
     boton_.set_relief(Gtk::RELIEF_NONE);
+    boton_.get_style_context()->add_class("zc-boton-apagado");
     boton_.set_size_request(44, 44);
     boton_.set_no_show_all(true);
     boton_.signal_clicked().connect([this] {
@@ -200,9 +201,16 @@ void NotaDeVoz::ponerBoton() {
   const bool sonando = e_.estado.reproduciendo;
   spinner_.set_visible(e_.estado.cargando);
   boton_.set_visible(!e_.estado.cargando);
-  if (e_.estado.cargando) spinner_.start(); else spinner_.stop();
-  boton_.set_image_from_icon_name(sonando ? "media-playback-pause-symbolic" : "media-playback-start-symbolic",
-                                  Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  if (e_.estado.cargando) {
+    spinner_.start();
+  } else {
+    spinner_.stop();
+  }
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name(sonando ? "media-playback-pause-symbolic" : "media-playback-start-symbolic",
+                            Gtk::ICON_SIZE_DND);
+  icono->set_pixel_size(32);
+  boton_.set_image(*icono);
   boton_.get_accessible()->set_name(sonando ? "Pausar" : "Reproducir");
 }
 

@@ -36,6 +36,8 @@ constexpr const char* kEstilo = R"css(
                 min-height: 44px; border-radius: 12px; color: @primary; font-weight: 500; margin: 2px; }
 .zc-respuesta.zc-elegida { background-color: alpha(@primary, 0.14); font-weight: 700; }
 .zc-respuesta:disabled { color: @inkMuted; }
+.zc-boton-apagado { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                    color: @inkMuted; min-width: 44px; min-height: 44px; padding: 0; }
 .zc-divisor { background-color: @outline; min-height: 1px; min-width: 1px; }
 .zc-avatar { background-color: alpha(@primary, 0.2); color: @primary; font-weight: 700; font-size: 11px; }
 .zc-microfono { border-radius: 9px; min-width: 18px; min-height: 18px; background-color: @bubble; color: @inkMuted; }

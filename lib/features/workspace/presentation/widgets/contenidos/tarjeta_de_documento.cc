@@ -108,6 +108,7 @@ TarjetaDeDocumento::TarjetaDeDocumento(EntradasDeTarjeta entradas)
       auto* abrir = Gtk::make_managed<Gtk::Button>();
       abrir->set_name("documento-abrir");
       abrir->set_relief(Gtk::RELIEF_NONE);
+      abrir->get_style_context()->add_class("zc-boton-apagado");
       abrir->set_image_from_icon_name("document-open-symbolic", Gtk::ICON_SIZE_BUTTON);
       abrir->set_tooltip_text("Abrir en otra app");
       abrir->get_accessible()->set_name("Abrir en otra app");
