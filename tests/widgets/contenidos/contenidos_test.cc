@@ -73,6 +73,15 @@ TEST_F(Contenidos, LosToquesLleganASusAcciones) {
                                                "evento 2", "evento 4", "ubicacion"}));
 }
 
+TEST_F(Contenidos, LosBotonesDeLaTarjetaNoLaAbren) {
+  auto a = acciones();
+  a.onDescargar = [this] { hechos_.push_back("descargar"); };
+  auto& vista = mostrar({mensajesDeMuestra()[5]}, a);
+  clic(*buscar(vista, "documento-descargar"));
+  clic(*buscar(vista, "documento-abrir"));
+  EXPECT_EQ(hechos_, (std::vector<std::string>{"descargar", "archivo 2"}));
+}
+
 TEST_F(Contenidos, UnaEncuestaPendienteNoSeVotaYUnEventoPropioSeEdita) {
   Json encuesta = mensajesDeMuestra()[8];
   encuesta["status"] = "pending";

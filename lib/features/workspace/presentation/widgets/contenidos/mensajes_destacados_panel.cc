@@ -100,6 +100,7 @@ Gtk::Widget& MensajesDestacadosPanel::fila(const MensajeDestacado& m) {
   quitarBoton->get_accessible()->set_name("Quitar destacado");
   quitarBoton->set_valign(Gtk::ALIGN_CENTER);
   quitarBoton->signal_clicked().connect([this, m] { spawn(quitar(m), "[destacados] "); });
+  contenidos::sinPropagar(*quitarBoton);
   caja.pack_start(*quitarBoton, false, false);
   return contenidos::zonaTocable(caja, "destacado-" + m.messageId, nombre + ": " + m.vistaPrevia(),
                                  [this, chat = m.chatId, id = m.messageId] {

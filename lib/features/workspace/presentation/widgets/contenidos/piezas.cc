@@ -113,6 +113,12 @@ Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const s
   return *zona;
 }
 
+void sinPropagar(Gtk::Widget& control) {
+  // After the control's own handling, so its click still happens.
+  control.signal_button_press_event().connect([](GdkEventButton*) { return true; }, true);
+  control.signal_button_release_event().connect([](GdkEventButton*) { return true; }, true);
+}
+
 Gdk::RGBA colorDelTema(Gtk::Widget& widget, const char* nombre) {
   Gdk::RGBA color;
   if (!widget.get_style_context()->lookup_color(nombre, color)) color.set_rgba(0.4, 0.4, 0.4, 1);

@@ -29,6 +29,9 @@ Gtk::Box& fila(int espacio = 0);
 Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const std::string& etiqueta,
                            std::function<void()> accion);
 
+// A control inside a tappable zone keeps its taps: the zone never sees them.
+void sinPropagar(Gtk::Widget& control);
+
 // The theme colour `nombre` as seen by `widget` ("primary", "inkMuted", ...).
 Gdk::RGBA colorDelTema(Gtk::Widget& widget, const char* nombre);
 // "#rrggbb" of a colour, for markup and style rules.

@@ -116,10 +116,12 @@ TarjetaDeDocumento::TarjetaDeDocumento(EntradasDeTarjeta entradas)
       abrir->signal_clicked().connect([this] {
         if (e_.abrir) e_.abrir(contenidos::AperturaDeArchivo::appDelSistema);
       });
+      contenidos::sinPropagar(*abrir);
       arriba.pack_start(*abrir, false, false);
     }
     if (e_.downloadButton) {
       e_.downloadButton->set_valign(Gtk::ALIGN_CENTER);
+      contenidos::sinPropagar(*e_.downloadButton);
       arriba.pack_start(*e_.downloadButton, false, false);
     }
   }
