@@ -66,6 +66,22 @@ TEST_F(Contenidos, LaNotaQueSuenaSigueLosTicksYLaOtraNo) {
   EXPECT_EQ(texto(vista, "nota-tiempo", 0), "00:02");
 }
 
+TEST_F(Contenidos, MientrasCargaUnRuedaOcupaElLugarDelBoton) {
+  Notifier reproduccion;
+  contenidos::EstadoDeNota estado{false, true, 0, 0, 42};
+  auto a = acciones();
+  a.reproduccion = &reproduccion;
+  a.estadoDeNota = [&] { return estado; };
+  auto& vista = mostrar({nota("a1", 42)}, a);
+  EXPECT_NE(buscar(vista, "nota-cargando"), nullptr);
+  EXPECT_EQ(buscar(vista, "nota-play-pausa"), nullptr);
+  estado = {true, false, 0, 0, 42};
+  reproduccion.notifyListeners();
+  EXPECT_EQ(buscar(vista, "nota-cargando"), nullptr);
+  ASSERT_NE(buscar(vista, "nota-play-pausa"), nullptr);
+  EXPECT_EQ(nombreAccesible(*buscar(vista, "nota-play-pausa")), "Pausar");
+}
+
 TEST_F(Contenidos, UnToqueEnLaOndaBuscaEsePunto) {
   auto& vista = mostrar({nota("a1", 42)}, acciones());
   auto* onda = buscar(vista, "onda-de-voz");
@@ -105,6 +121,7 @@ TEST_F(EnlaceDelServidor, UnTextoConDireccionMuestraLaVistaPrevia) {
   EXPECT_EQ(tarjeta->estado(), VistaPreviaDeEnlace::Estado::tarjeta);
   EXPECT_NE(buscar(vista, "vista-previa-sin-imagen"), nullptr);
   EXPECT_EQ(nombreAccesible(*tarjeta), "Informe trimestral");
+  EXPECT_LE(tarjeta->get_allocated_width(), VistaPreviaDeEnlace::kAnchoMaximo);
   EXPECT_EQ(server_.lastRequest("GET", "/api/link-preview")->query.at("url"), "https://ejemplo.org/informe");
   // A second card of the same address shows at once, without asking again.
   const auto pedidas = server_.requests().size();

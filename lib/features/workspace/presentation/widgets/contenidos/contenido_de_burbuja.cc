@@ -301,7 +301,7 @@ ContenidoDeBurbuja construirContenido(const Message& m, const AccionesDeContenid
         break;
       case Parte::vistaPreviaDeEnlace:
         w = Gtk::make_managed<VistaPreviaDeEnlace>(*primeraUrl(m.text), [url = *primeraUrl(m.text)] { abrirUrl(url); },
-                                                   a.imagenes);
+                                                   a.imagenes, static_cast<int>(a.anchoMaximo) - 24);
         w->set_margin_top(2);
         w->set_margin_bottom(6);
         break;

@@ -3,6 +3,8 @@
 #include <gtkmm/image.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "core/widgets/imagen_de_red.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
 #include "features/workspace/presentation/contenidos/tarjetas.h"
@@ -11,7 +13,6 @@
 namespace zavilo {
 namespace {
 
-constexpr int kAnchoMaximo = 360;
 constexpr double kProporcionDePortada = 2.2;
 
 Gtk::Widget& lineaDeSitio(const std::string& sitio, bool conIcono) {
@@ -31,8 +32,12 @@ Gtk::Widget& lineaDeSitio(const std::string& sitio, bool conIcono) {
 }  // namespace
 
 VistaPreviaDeEnlace::VistaPreviaDeEnlace(std::string url, std::function<void()> abrir, AlmacenDeImagenes* imagenes,
-                                         VistasPrevias& vistas)
-    : url_(std::move(url)), abrir_(std::move(abrir)), imagenes_(imagenes), vistas_(vistas) {
+                                         int ancho, VistasPrevias& vistas)
+    : url_(std::move(url)),
+      abrir_(std::move(abrir)),
+      imagenes_(imagenes),
+      ancho_(std::clamp(ancho, 0, kAnchoMaximo)),
+      vistas_(vistas) {
   contenidos::instalarEstiloDeContenidos();
   set_name("vista-previa-de-enlace");
   set_visible_window(false);
@@ -104,7 +109,7 @@ Gtk::Widget& VistaPreviaDeEnlace::tarjeta(const VistaPrevia& vista) {
   };
   const auto forma = contenidos::formaDe(vista);
   auto& caja = contenidos::columna(0);
-  caja.set_size_request(kAnchoMaximo, -1);
+  caja.set_size_request(ancho_, -1);
   switch (forma) {
     case contenidos::FormaDeVistaPrevia::sinImagen:
       caja.set_name("vista-previa-sin-imagen");
@@ -125,7 +130,7 @@ Gtk::Widget& VistaPreviaDeEnlace::tarjeta(const VistaPrevia& vista) {
     }
     case contenidos::FormaDeVistaPrevia::portada:
       caja.set_name("vista-previa-portada");
-      caja.pack_start(imagen(kAnchoMaximo, static_cast<int>(kAnchoMaximo / kProporcionDePortada)), false, false);
+      caja.pack_start(imagen(ancho_, static_cast<int>(ancho_ / kProporcionDePortada)), false, false);
       textos.set_margin_start(10);
       textos.set_margin_end(10);
       textos.set_margin_top(8);

@@ -22,9 +22,11 @@ class AlmacenDeImagenes;
 
 class VistaPreviaDeEnlace : public Gtk::EventBox {
  public:
-  // `imagenes` holds the pictures (none: the application's store).
+  static constexpr int kAnchoMaximo = 360;
+  // `imagenes` holds the pictures (none: the application's store); the card
+  // is never wider than `ancho` nor than 360.
   VistaPreviaDeEnlace(std::string url, std::function<void()> abrir, AlmacenDeImagenes* imagenes = nullptr,
-                      VistasPrevias& vistas = VistasPrevias::compartidas());
+                      int ancho = kAnchoMaximo, VistasPrevias& vistas = VistasPrevias::compartidas());
 
   // What it shows now, for the screen's tests.
   enum class Estado { cargando, nada, tarjeta };
@@ -39,6 +41,7 @@ class VistaPreviaDeEnlace : public Gtk::EventBox {
   std::string url_;
   std::function<void()> abrir_;
   AlmacenDeImagenes* imagenes_;
+  int ancho_;
   VistasPrevias& vistas_;
   Estado estado_ = Estado::nada;
   Gtk::Box marco_{Gtk::ORIENTATION_VERTICAL, 0};
