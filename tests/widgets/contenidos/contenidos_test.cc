@@ -4,6 +4,10 @@
 
 #include <gtkmm/label.h>
 
+#include "core/navegacion/navegador.h"
+#include "features/workspace/presentation/feed/filas_del_feed.h"
+#include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
+
 #include "screens/mensajes_de_muestra.h"
 #include "widgets/contenidos/contenidos_fixture.h"
 
@@ -71,6 +75,34 @@ TEST_F(Contenidos, LosToquesLleganASusAcciones) {
   }
   EXPECT_EQ(hechos_, (std::vector<std::string>{"imagen", "video", "sticker", "votar b", "ver votos", "escribirle",
                                                "evento 2", "evento 4", "ubicacion"}));
+}
+
+TEST_F(Contenidos, TocarUnaFotoAbreElVisorEnEsaFotoDeLaGaleria) {
+  const Json mensajes = Json::array({mensajesDeMuestra()[1], mensajesDeMuestra()[2]});
+  const feed::FilasDelFeed filas(mensajes, std::nullopt, ZonaHoraria::de("Europe/Madrid"));
+  auto& navegador = *Gtk::make_managed<Navegador>();
+  auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  ImageViewerDialog* visor = nullptr;
+  for (const Json& mapa : mensajes) {
+    EntradasDeBurbuja e;
+    e.message = Message::fromMap(mapa);
+    e.acciones.contenido = acciones();
+    e.acciones.contenido.onAbrirImagen = [&, m = e.message] {
+      visor = &ImageViewerDialog::abrir(navegador, opcionesDelVisor(m, filas.galeria()));
+    };
+    columna.pack_start(*Gtk::make_managed<ChatMessageBubble>(std::move(e)), false, false);
+  }
+  columna.show_all();
+  navegador.ponerRaiz(columna);
+  ventana_.mostrar(navegador);
+  int vistas = 0;
+  for (Gtk::Widget* w : todos(columna)) {
+    if (w->get_name() == "burbuja-imagen" && ++vistas == 2) clic(*w);
+  }
+  ASSERT_NE(visor, nullptr);
+  EXPECT_EQ(visor->indice(), 1);
+  EXPECT_EQ(visor->titulo(), "Imagen de Ana");
+  visor->cerrar();
 }
 
 TEST_F(Contenidos, LosBotonesDeLaTarjetaNoLaAbren) {

@@ -6,6 +6,7 @@
 
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"
+#include "core/runtime/debug_log.h"
 #include "core/network/api_client.h"
 #include "fake_server/fake_workspace_server.h"
 #include "features/workspace/presentation/widgets/contenidos/reacciones.h"
@@ -141,6 +142,20 @@ TEST_F(EnlaceDelServidor, UnaPaginaSinVistaPreviaNoOcupaLugar) {
   ASSERT_TRUE(esperarHasta([&] { return tarjeta->estado() != VistaPreviaDeEnlace::Estado::cargando; }));
   EXPECT_EQ(tarjeta->estado(), VistaPreviaDeEnlace::Estado::nada);
   EXPECT_FALSE(tarjeta->get_visible());
+}
+
+TEST_F(EnlaceDelServidor, UnaFotoQueNoCargaMuestraLaImagenRotaYLoDice) {
+  std::vector<std::string> lineas;
+  setDebugLogSink([&](std::string_view linea) { lineas.emplace_back(linea); });
+  Json m = {{"id", "i9"}, {"type", "image"}, {"sender", "Ana"}, {"text", "Foto"}, {"mediaUrl", "/media/no-esta.jpg"}};
+  auto& vista = mostrar({m}, acciones());
+  ASSERT_TRUE(esperarHasta([&] { return buscar(vista, "imagen-rota") != nullptr; }));
+  EXPECT_EQ(buscar(vista, "imagen-cargando"), nullptr);
+  EXPECT_NE(buscar(vista, "pie-de-burbuja"), nullptr);  // the rest of the bubble stays
+  setDebugLogSink(nullptr);
+  EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+    return l.find("[imagen] no cargó msg=i9 url=/media/no-esta.jpg") != std::string::npos;
+  }));
 }
 
 TEST_F(Contenidos, LaPastillaMuestraCincoEmojisYElTotalYSeAnuncia) {

@@ -5,6 +5,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
 
 #include <cmath>
 
@@ -123,10 +124,31 @@ Gtk::Widget& imagenDe(const Message& m, const AccionesDeContenido& a) {
     opciones.descripcion = textoDe(m);
     opciones.fundido = Millis(150);
     auto* red = Gtk::make_managed<ImagenDeRed>(std::move(opciones));
-    red->signal_fallo().connect([id = m.id, url = m.mediaUrl.value_or("")] {
-      debugLog("[imagen] ", "no cargó msg=" + id + " url=" + url + " error=sin imagen");
-    });
     capa->add(*red);
+    // A ring while the picture loads; the broken picture when it cannot.
+    auto* cargando = Gtk::make_managed<Gtk::Spinner>();
+    cargando->set_name("imagen-cargando");
+    cargando->set_size_request(24, 24);
+    cargando->set_halign(Gtk::ALIGN_CENTER);
+    cargando->set_valign(Gtk::ALIGN_CENTER);
+    cargando->set_no_show_all(true);
+    cargando->set_visible(!red->tieneImagen() && !red->fallo());
+    cargando->start();
+    auto* rota = Gtk::make_managed<Gtk::Image>();
+    rota->set_from_icon_name("image-missing-symbolic", Gtk::ICON_SIZE_DND);
+    rota->set_pixel_size(32);
+    rota->set_name("imagen-rota");
+    rota->get_style_context()->add_class("zc-apagado");
+    rota->set_no_show_all(true);
+    rota->set_visible(red->fallo());
+    capa->add_overlay(*cargando);
+    capa->add_overlay(*rota);
+    red->signal_lista().connect([cargando] { cargando->hide(); });
+    red->signal_fallo().connect([cargando, rota, id = m.id, url = m.mediaUrl.value_or("")] {
+      debugLog("[imagen] ", "no cargó msg=" + id + " url=" + url + " error=sin imagen");
+      cargando->hide();
+      rota->show();
+    });
   }
   if (auto* control = controlDeEnvioDe(m, a, 64, true)) {
     control->set_halign(Gtk::ALIGN_CENTER);
@@ -265,6 +287,27 @@ Gtk::Widget* controlDeEnvioDe(const Message& m, const AccionesDeContenido& a, in
     }
   }
   return nullptr;
+}
+
+ImageViewerDialog::Opciones opcionesDelVisor(const Message& m, const std::vector<feed::ImagenDeGaleria>& galeria) {
+  ImageViewerDialog::Opciones opciones;
+  if (m.bytes) {
+    opciones.bytes = m.bytes;
+  } else {
+    opciones.mediaUrl = ApiConfig::mediaUrl(m.mediaUrl);
+    opciones.cacheKey = "msg_" + m.id;
+  }
+  opciones.nombre = "Imagen de " + m.sender;
+  for (const auto& foto : galeria) {
+    ImagenDeGaleria entrada{foto.id, foto.etiqueta, std::nullopt, foto.url, foto.claveDeCache};
+    if (foto.bytes && foto.bytes->is_binary()) {
+      const auto& binario = foto.bytes->get_binary();
+      entrada.bytes = std::vector<std::uint8_t>(binario.begin(), binario.end());
+    }
+    opciones.galeria.push_back(std::move(entrada));
+  }
+  opciones.idInicial = m.id;
+  return opciones;
 }
 
 ContenidoDeBurbuja construirContenido(const Message& m, const AccionesDeContenido& a,

@@ -10,6 +10,8 @@
 #include <gtkmm/widget.h>
 
 #include "features/workspace/domain/models/message.h"
+#include "features/workspace/presentation/feed/filas_del_feed.h"
+#include "features/workspace/presentation/widgets/dialogs/image_viewer_dialog.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
 namespace zavilo {
@@ -27,5 +29,10 @@ ContenidoDeBurbuja construirContenido(const Message& mensaje, const AccionesDeCo
 // The upload ring or the retry button of a media message, or none.
 Gtk::Widget* controlDeEnvioDe(const Message& mensaje, const AccionesDeContenido& acciones, int lado,
                               bool sobreImagen);
+
+// What a tap on a picture opens the viewer with: the bytes of a photo being
+// sent, else its address and cache key, named after the sender, over the
+// feed's gallery of the chat starting at this message.
+ImageViewerDialog::Opciones opcionesDelVisor(const Message& mensaje, const std::vector<feed::ImagenDeGaleria>& galeria);
 
 }  // namespace zavilo
