@@ -22,6 +22,7 @@
 #include "core/widgets/texto_con_links.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/vistas_pequenas.h"
+#include "features/workspace/presentation/contenidos/mapa.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "screens/mensajes_de_muestra.h"
 #include "widget_support/arnes.h"
@@ -132,6 +133,7 @@ const std::map<std::string, Vista>& vistas() {
          n.reemplazarTodo(*caja);
        }}},
       {"burbujas", {1200, 1000, [](Navegador& n, Gtk::Widget&) {
+         contenidos::usarServidorDeTeselas("");  // the map's background only: nothing leaves the machine
          const auto mensajes = muestras::mensajesDeMuestra();
          auto& columnas = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
          Gtk::Box* columna = nullptr;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/config/api_config.h"
+#include "core/media/cliente_de_media.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
+#include "features/workspace/presentation/contenidos/mapa.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"
@@ -18,7 +21,9 @@ namespace zavilo::testing {
 
 class Contenidos : public ConGtk, public ::testing::Test {
  protected:
-  Contenidos() : ventana_(900, 1400) {}
+  // No tile is asked for unless a test serves tiles itself.
+  Contenidos() : ventana_(900, 1400) { contenidos::usarServidorDeTeselas(""); }
+  ~Contenidos() override { contenidos::usarServidorDeTeselas("https://tile.openstreetmap.org"); }
 
   AccionesDeContenido acciones() {
     AccionesDeContenido a;
@@ -27,6 +32,7 @@ class Contenidos : public ConGtk, public ::testing::Test {
     a.fotos = &fotos_;
     a.imagenes = &imagenes_;
     a.iconos = &iconos_;
+    a.teselas = &teselas_;
     a.onAbrirImagen = [this] { hechos_.push_back("imagen"); };
     a.onAbrirVideo = [this] { hechos_.push_back("video"); };
     a.onStickerTap = [this] { hechos_.push_back("sticker"); };
@@ -69,6 +75,12 @@ class Contenidos : public ConGtk, public ::testing::Test {
   AlmacenDeImagenes fotos_{{"contenidos_fotos", 10, Millis{86'400'000}}, carpeta_.path() / "f"};
   AlmacenDeImagenes imagenes_{{"contenidos_imagenes", 10, Millis{86'400'000}}, carpeta_.path() / "i"};
   AlmacenDeImagenes iconos_{{"contenidos_iconos", 10, Millis{86'400'000}}, carpeta_.path() / "s"};
+  // Map tiles come through a client that says who asks, as the application's
+  // does. The client goes first: requests it cancels still find their store.
+  const std::string agenteDeTeselas_ = "Zavilo/2 (+" + ApiConfig::baseUrl() + ")";
+  AlmacenDeImagenes teselas_{{"contenidos_teselas", 10, Millis{86'400'000}}, carpeta_.path() / "t",
+                             clienteDeTeselas_};
+  ClienteDeMedia clienteDeTeselas_{Clock::system(), {}, agenteDeTeselas_};
   ManualClock reloj_{1'800'000'000'000};
   VentanaDePrueba ventana_;
   std::vector<std::string> hechos_;

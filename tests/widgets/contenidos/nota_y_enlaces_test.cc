@@ -7,8 +7,11 @@
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"
 #include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
 #include "core/network/api_client.h"
 #include "fake_server/fake_workspace_server.h"
+#include "features/workspace/presentation/contenidos/mapa.h"
+#include "screens/mensajes_de_muestra.h"
 #include "features/workspace/presentation/widgets/contenidos/reacciones.h"
 #include "features/workspace/presentation/widgets/contenidos/vista_previa_de_enlace.h"
 #include "support/main_loop_pump.h"
@@ -155,6 +158,41 @@ TEST_F(EnlaceDelServidor, UnaFotoQueNoCargaMuestraLaImagenRotaYLoDice) {
   setDebugLogSink(nullptr);
   EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
     return l.find("[imagen] no cargó msg=i9 url=/media/no-esta.jpg") != std::string::npos;
+  }));
+}
+
+TEST_F(EnlaceDelServidor, ElMapaTraeSusTeselasDiciendoQuienLasPide) {
+  // A tile server of our own on the fake server, answering one picture.
+  const Json imagen = muestras::png(256, 256);
+  const std::string png(imagen.get_binary().begin(), imagen.get_binary().end());
+  server_.routes().add("GET", "/teselas/16/{x}/{y}", fake::Access::open, [png](fake::FakeRequest&) {
+    fake::FakeResponse respuesta;
+    respuesta.text = png;
+    respuesta.headers["Content-Type"] = "image/png";
+    return respuesta;
+  });
+  contenidos::usarServidorDeTeselas(server_.baseUrl() + "/teselas");
+  const Ubicacion sol(40.4168, -3.7038, 20.0, "Puerta del Sol");
+  const auto cubren = contenidos::teselasParaCubrir(280, 140, sol.lat, sol.lng);
+  Json m = {{"id", "l1"}, {"type", "location"}, {"sender", "Ana"}, {"location", sol.aPayload()}};
+  auto& vista = mostrar({m}, acciones());
+  auto pedidas = [&] {
+    std::vector<const fake::FakeRequest*> lista;
+    for (const auto& r : server_.requests()) {
+      if (r.path.rfind("/teselas/16/", 0) == 0) lista.push_back(&r);
+    }
+    return lista;
+  };
+  ASSERT_TRUE(esperarHasta([&] { return pedidas().size() == cubren.size(); }));
+  EXPECT_EQ(pedidas().front()->path,
+            "/teselas/16/" + std::to_string(cubren.front().x) + "/" + std::to_string(cubren.front().y) + ".png");
+  for (const auto* r : pedidas()) EXPECT_EQ(r->headers.at("user-agent"), agenteDeTeselas_);
+  EXPECT_NE(buscar(vista, "mapa-de-ubicacion"), nullptr);
+  // Every tile kept before the stores go.
+  ASSERT_TRUE(esperarHasta([&] {
+    auto cuenta = watch(teselas_.cuenta());
+    esperarHasta([&] { return cuenta->done; });
+    return cuenta->value == cubren.size();
   }));
 }
 

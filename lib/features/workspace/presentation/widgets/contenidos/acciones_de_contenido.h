@@ -34,6 +34,7 @@ struct AccionesDeContenido {
   AlmacenDeImagenes* fotos = nullptr;
   AlmacenDeImagenes* imagenes = nullptr;
   AlmacenDeImagenes* iconos = nullptr;
+  AlmacenDeImagenes* teselas = nullptr;
   FabricaDeAvatar avatar;
   std::optional<std::string> authorPhotoUrl;
 
