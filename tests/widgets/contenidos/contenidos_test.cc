@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/utils/links.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
 
@@ -103,6 +104,20 @@ TEST_F(Contenidos, TocarUnaFotoAbreElVisorEnEsaFotoDeLaGaleria) {
   EXPECT_EQ(visor->indice(), 1);
   EXPECT_EQ(visor->titulo(), "Imagen de Ana");
   visor->cerrar();
+}
+
+TEST_F(Contenidos, LaAtribucionDelMapaAbreSuLicenciaYNoLaUbicacion) {
+  std::vector<std::string> abiertas;
+  ponerAbridorDeLinks([&](const std::string& url) { abiertas.push_back(url); });
+  auto& vista = mostrar({mensajesDeMuestra()[11]}, acciones());
+  auto* atribucion = buscar(vista, "mapa-atribucion");
+  ASSERT_NE(atribucion, nullptr);
+  EXPECT_EQ(nombreAccesible(*atribucion), "Mapa de OpenStreetMap. Ver licencia");
+  clic(*atribucion);
+  ponerAbridorDeLinks(nullptr);
+  ASSERT_EQ(abiertas.size(), 1u);
+  EXPECT_EQ(abiertas[0].substr(abiertas[0].size() - 10), "/copyright");
+  EXPECT_TRUE(hechos_.empty());
 }
 
 TEST_F(Contenidos, LosBotonesDeLaTarjetaNoLaAbren) {

@@ -13,6 +13,7 @@
 
 #include "core/config/api_config.h"
 #include "core/runtime/alive.h"
+#include "core/utils/links.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/runtime/task.h"
@@ -366,8 +367,10 @@ Gtk::Widget& burbujaDeUbicacion(const Ubicacion& u, double ancho, const Acciones
   cuerpo.set_size_request(static_cast<int>(ancho), -1);
   auto* mapa = Gtk::make_managed<Gtk::Overlay>();
   mapa->add(*Gtk::make_managed<MapaDeUbicacion>(u, static_cast<int>(ancho), 140, acciones.teselas));
-  auto& atribucion = rotulo("© OpenStreetMap", {"zc-atribucion"});
-  atribucion.set_name("mapa-atribucion");
+  auto& atribucion = zonaTocable(rotulo("© OpenStreetMap", {"zc-atribucion"}), "mapa-atribucion",
+                                 "Mapa de OpenStreetMap. Ver licencia",
+                                 [] { abrirUrl(std::string(ZAVILO_MAP_BASE_URL) + "/copyright"); });
+  atribucion.get_accessible()->set_role(Atk::ROLE_LINK);
   atribucion.set_halign(Gtk::ALIGN_END);
   atribucion.set_valign(Gtk::ALIGN_END);
   mapa->add_overlay(atribucion);
