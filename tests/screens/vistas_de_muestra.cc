@@ -22,6 +22,9 @@
 #include "core/widgets/texto_con_links.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/vistas_pequenas.h"
+#include "features/workspace/presentation/contenidos/mapa.h"
+#include "features/workspace/presentation/widgets/chat_message_bubble.h"
+#include "screens/mensajes_de_muestra.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -128,6 +131,25 @@ const std::map<std::string, Vista>& vistas() {
          caja->pack_start(*Gtk::make_managed<ErrorAmable>(), Gtk::PACK_SHRINK);
          caja->show_all();
          n.reemplazarTodo(*caja);
+       }}},
+      {"burbujas", {1200, 1000, [](Navegador& n, Gtk::Widget&) {
+         contenidos::usarServidorDeTeselas("");  // the map's background only: nothing leaves the machine
+         const auto mensajes = muestras::mensajesDeMuestra();
+         auto& columnas = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+         Gtk::Box* columna = nullptr;
+         for (std::size_t i = 0; i < mensajes.size(); ++i) {
+           if (i % 6 == 0) {
+             columna = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+             columnas.pack_start(*columna, true, true);
+           }
+           EntradasDeBurbuja e;
+           e.message = Message::fromMap(mensajes[i]);
+           e.acciones.contenido.anchoMaximo = 420;
+           columna->pack_start(*Gtk::make_managed<ChatMessageBubble>(std::move(e)), false, false);
+         }
+         columnas.set_border_width(12);
+         columnas.show_all();
+         n.reemplazarTodo(columnas);
        }}},
       {"texto-con-links", {500, 200, [](Navegador& n, Gtk::Widget&) {
          auto* l = Gtk::make_managed<TextoConLinks>(

@@ -146,7 +146,7 @@ class ClienteDeMedia::Pedido : public std::enable_shared_from_this<Pedido> {
   Completion<CabeceraDeMedia> hecho_;
 };
 
-ClienteDeMedia::ClienteDeMedia(Clock& clock, LimitesDeMedia limites)
+ClienteDeMedia::ClienteDeMedia(Clock& clock, LimitesDeMedia limites, std::string agente)
     // libsoup's own two connections per host would queue a chat's pictures
     // behind each other; the stores keep their own limits.
     : clock_(clock),
@@ -156,6 +156,7 @@ ClienteDeMedia::ClienteDeMedia(Clock& clock, LimitesDeMedia limites)
   // 30 s idle.
   soup_session_set_timeout(soup_.get(), 0);
   soup_session_set_idle_timeout(soup_.get(), 30);
+  if (!agente.empty()) soup_session_set_user_agent(soup_.get(), agente.c_str());
 }
 
 ClienteDeMedia::~ClienteDeMedia() {

@@ -60,7 +60,9 @@ class ClienteDeMedia {
   // kind `receptor` and the thrown text.
   using AlRecibir = std::function<void(std::span<const std::uint8_t>)>;
 
-  explicit ClienteDeMedia(Clock& clock = Clock::system(), LimitesDeMedia limites = {});
+  // `agente`, when not empty, is the User-Agent of every request (servers
+  // outside the API ask to be told who fetches from them).
+  explicit ClienteDeMedia(Clock& clock = Clock::system(), LimitesDeMedia limites = {}, std::string agente = {});
   // Requests still running end with the kind `cancelada`.
   ~ClienteDeMedia();
   ClienteDeMedia(const ClienteDeMedia&) = delete;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/config/api_config.h"
 #include "core/media/achicar_foto.h"
 #include "core/media/nombres_de_archivo.h"
 #include "core/runtime/debug_log.h"
@@ -176,7 +177,9 @@ AlmacenDeImagenes& fotosDeBurbuja() {
 }
 
 AlmacenDeImagenes& teselas() {
-  static AlmacenDeImagenes almacen({"zavilo_teselas", 400, dias(30)}, carpetaBase());
+  // The tile server asks every client to say who it is.
+  static ClienteDeMedia cliente(Clock::system(), {}, "Zavilo/2 (+" + ApiConfig::baseUrl() + ")");
+  static AlmacenDeImagenes almacen({"zavilo_teselas", 400, dias(30)}, carpetaBase(), cliente);
   return almacen;
 }
 

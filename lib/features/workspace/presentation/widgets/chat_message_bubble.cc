@@ -13,7 +13,9 @@
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
+#include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
@@ -217,6 +219,8 @@ Gtk::Widget& ChatMessageBubble::normal() {
   }
   if (m.forwarded.value_or(false)) columna.pack_start(etiqueta("Reenviado", {"zavilo-reenviado"}), false, false);
   if (m.replyTo && m.replyTo->is_object()) columna.pack_start(cita(*m.replyTo), false, false);
+  const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
+  for (Gtk::Widget* parte : contenido.partes) columna.pack_start(*parte, false, false);
 
   const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
   std::string cuerpo = m.text;
@@ -250,14 +254,18 @@ Gtk::Widget& ChatMessageBubble::normal() {
         return true;
       },
       false);
-  if (feed::horaJuntoAlTexto(m)) {
+  if (contenido.conTexto && contenidos::horaJuntoAlTexto(m)) {
     columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
   } else {
-    columna.pack_start(*texto, false, false);
-    auto& pieSolo = pie();
-    pieSolo.set_halign(Gtk::ALIGN_END);
-    columna.pack_start(pieSolo, false, false, 2);
+    if (contenido.conTexto) columna.pack_start(*texto, false, false);
+    if (contenido.conPie) {
+      auto& pieSolo = pie();
+      pieSolo.set_halign(Gtk::ALIGN_END);
+      columna.pack_start(pieSolo, false, false, 2);
+    }
   }
+  // A body that carries its own text (a file's name, say) leaves the label unused.
+  if (!contenido.conTexto) delete texto;
   if (feed::noSalio(m)) columna.pack_start(avisoDeFallo(), false, false);
 
   auto* gestos = Gtk::make_managed<Gtk::EventBox>();

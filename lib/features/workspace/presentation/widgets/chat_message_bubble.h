@@ -16,6 +16,7 @@
 
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/util/fechas.h"
+#include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
 namespace zavilo {
 
@@ -28,6 +29,7 @@ struct AccionesDeBurbuja {
   std::function<void(const std::string& citadoId)> onQuoteTap;
   std::function<void()> onSenderTap;
   std::function<void(double x, double y)> onMenu;
+  AccionesDeContenido contenido;  // what the media and structured bodies do
 };
 
 struct EntradasDeBurbuja {

@@ -1,0 +1,155 @@
+#include "features/workspace/presentation/widgets/contenidos/piezas.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+#include "core/utils/utf16.h"
+
+namespace zavilo::contenidos {
+namespace {
+
+// Sizes and colours of the contents, by the theme's colour names.
+constexpr const char* kEstilo = R"css(
+.zc-nombre { font-size: 13px; font-weight: 700; color: @ink; }
+.zc-apagado { font-size: 11px; color: @inkMuted; }
+.zc-detalle { font-size: 12.5px; color: @inkMuted; }
+.zc-titulo { font-size: 15px; font-weight: 600; color: @ink; }
+.zc-negrita { font-size: 14px; font-weight: 700; color: @ink; }
+.zc-texto { font-size: 14px; color: @ink; }
+.zc-emoji { font-size: 15px; }
+.zc-total { font-size: 12.5px; font-weight: 600; color: @inkMuted; }
+.zc-pastilla { background-color: @surfaceRaised; border: 1.5px solid @background; border-radius: 14px;
+               padding: 0 8px; min-height: 28px; }
+.zc-pastilla.zc-mia { background-color: mix(@surfaceRaised, @primary, 0.16); border-color: @primary; }
+.zc-pastilla.zc-mia .zc-total { color: @primary; }
+.zc-tarjeta { background-color: alpha(@ink, 0.06); border: 0.8px solid @outline; border-radius: 14px; padding: 8px; }
+.zc-icono-de-tipo { border-radius: 8px; min-width: 40px; min-height: 40px; }
+.zc-fondo-de-video { background-color: @snackbar; border-radius: 14px; }
+.zc-disco { background-color: rgba(0, 0, 0, 0.45); border-radius: 26px; min-width: 52px; min-height: 52px;
+            color: white; }
+.zc-vista-previa { background-color: alpha(@background, 0.35); border-radius: 10px; }
+.zc-vista-previa .zc-titulo { font-size: 13.5px; }
+.zc-boton-ancho { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                  min-height: 44px; border-radius: 12px; color: @primary; font-weight: 600; font-size: 14px; }
+.zc-boton-ancho:disabled { color: @inkMuted; }
+.zc-respuesta { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                min-height: 44px; border-radius: 12px; color: @primary; font-weight: 500; margin: 2px; }
+.zc-respuesta.zc-elegida { background-color: alpha(@primary, 0.14); font-weight: 700; }
+.zc-respuesta:disabled { color: @inkMuted; }
+.zc-boton-apagado { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                    color: @inkMuted; min-width: 44px; min-height: 44px; padding: 0; }
+.zc-divisor { background-color: @outline; min-height: 1px; min-width: 1px; }
+.zc-avatar { background-color: alpha(@primary, 0.2); color: @primary; font-weight: 700; font-size: 11px; }
+.zc-microfono { border-radius: 9px; min-width: 18px; min-height: 18px; background-color: @bubble; color: @inkMuted; }
+.zc-microfono.zc-propio { background-color: @bubbleMine; }
+.zc-cancelado { text-decoration-line: line-through; color: @inkMuted; }
+.zc-fecha-cancelada { color: @error; font-weight: 600; }
+.zc-persona { min-height: 56px; padding: 6px 16px; }
+.zc-emoji-grande { font-size: 22px; }
+.zc-filtro { background-image: none; background-color: @surfaceRaised; border: 1px solid @outline;
+             border-radius: 22px; min-width: 60px; min-height: 44px; padding: 0 12px; }
+.zc-filtro.zc-elegida { background-color: mix(@surfaceRaised, @primary, 0.16); border-color: @primary; }
+.zc-mapa { background-color: @surfaceRaised; border-radius: 14px; }
+.zc-atribucion { background-color: alpha(@surface, 0.85); padding: 1px 4px; font-size: 11px; color: @inkMuted; }
+.zc-destacado { padding: 12px 4px 12px 16px; }
+)css";
+
+}  // namespace
+
+void instalarEstiloDeContenidos() {
+  // Kept for the life of the process: the rules follow theme switches by name.
+  static Glib::RefPtr<Gtk::CssProvider> reglas;
+  if (reglas || !Gdk::Screen::get_default()) return;
+  reglas = Gtk::CssProvider::create();
+  reglas->load_from_data(kEstilo);
+  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), reglas,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+Gtk::Label& rotulo(const std::string& texto, std::initializer_list<const char*> clases, int lineas) {
+  auto* label = Gtk::make_managed<Gtk::Label>(texto);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  if (lineas > 1) {
+    label->set_line_wrap(true);
+    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    label->set_lines(lineas);
+  }
+  for (const char* clase : clases) label->get_style_context()->add_class(clase);
+  return *label;
+}
+
+Gtk::Box& columna(int espacio) { return *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, espacio); }
+Gtk::Box& fila(int espacio) { return *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, espacio); }
+
+Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const std::string& etiqueta,
+                           std::function<void()> accion) {
+  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  zona->set_visible_window(false);
+  zona->set_name(nombre);
+  zona->add(hijo);
+  auto accesible = zona->get_accessible();
+  accesible->set_name(etiqueta);
+  if (!accion) return *zona;
+  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
+  zona->set_can_focus(true);
+  zona->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+  zona->signal_button_press_event().connect([](GdkEventButton* e) { return e->button == 1; });
+  zona->signal_button_release_event().connect([accion](GdkEventButton* e) {
+    if (e->button != 1) return false;
+    accion();
+    return true;
+  });
+  zona->signal_key_press_event().connect([accion](GdkEventKey* e) {
+    if (e->keyval != GDK_KEY_Return && e->keyval != GDK_KEY_space && e->keyval != GDK_KEY_KP_Enter) return false;
+    accion();
+    return true;
+  });
+  zona->signal_realize().connect([zona] {
+    if (auto ventana = zona->get_window()) {
+      ventana->set_cursor(Gdk::Cursor::create(zona->get_display(), "pointer"));
+    }
+  });
+  return *zona;
+}
+
+void sinPropagar(Gtk::Widget& control) {
+  // After the control's own handling, so its click still happens.
+  control.signal_button_press_event().connect([](GdkEventButton*) { return true; }, true);
+  control.signal_button_release_event().connect([](GdkEventButton*) { return true; }, true);
+}
+
+Gdk::RGBA colorDelTema(Gtk::Widget& widget, const char* nombre) {
+  Gdk::RGBA color;
+  if (!widget.get_style_context()->lookup_color(nombre, color)) color.set_rgba(0.4, 0.4, 0.4, 1);
+  return color;
+}
+
+std::string hexDe(const Gdk::RGBA& color) {
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "#%02x%02x%02x", color.get_red_u() >> 8, color.get_green_u() >> 8,
+                color.get_blue_u() >> 8);
+  return texto;
+}
+
+Gtk::Widget& avatarDe(const AccionesDeContenido& acciones, const std::string& nombre,
+                      const std::optional<std::string>& url, int radio, const std::string& clave) {
+  Gtk::Widget* avatar = nullptr;
+  if (acciones.avatar) {
+    avatar = &acciones.avatar(nombre, url, radio);
+  } else {
+    auto& iniciales = rotulo(inicialesDe(nombre), {"zc-avatar"});
+    iniciales.set_xalign(0.5);
+    iniciales.set_size_request(2 * radio, 2 * radio);
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(".zc-avatar { border-radius: " + std::to_string(radio) + "px; }");
+    iniciales.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+    avatar = &iniciales;
+  }
+  avatar->set_name(clave);
+  avatar->set_halign(Gtk::ALIGN_CENTER);
+  avatar->set_valign(Gtk::ALIGN_CENTER);
+  return *avatar;
+}
+
+}  // namespace zavilo::contenidos
