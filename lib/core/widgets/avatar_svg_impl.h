@@ -1,0 +1,15 @@
+#pragma once
+// The SVG renderer of avatars (librsvg), part of the deferred avatar part.
+
+#include <string>
+
+#include <gtkmm/widget.h>
+
+namespace zavilo {
+
+// A square of `lado` that fetches the SVG at `url` into the icon store (with
+// the media headers) and draws it covering the square, centred and clipped
+// to a circle. External references inside the file are never followed.
+Gtk::Widget& construirAvatarSvg(const std::string& url, double lado);
+
+}  // namespace zavilo
