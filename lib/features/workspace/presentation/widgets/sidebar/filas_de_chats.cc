@@ -1,0 +1,125 @@
+#include "features/workspace/presentation/widgets/sidebar/filas_de_chats.h"
+
+#include <glibmm/datetime.h>
+
+#include "core/config/api_config.h"
+#include "features/workspace/domain/models/vista_previa_de_chat.h"
+#include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
+#include "features/workspace/presentation/widgets/sidebar/menu_de_chat.h"
+
+namespace zavilo {
+namespace {
+
+int diaDeHoy() {
+  const Glib::DateTime ahora = Glib::DateTime::create_now_local();
+  return ahora.get_year() * 10000 + ahora.get_month() * 100 + ahora.get_day_of_month();
+}
+
+}  // namespace
+
+FilaDeChat::FilaDeChat(WorkspaceController& controller, std::string chatId, const bool& escritorio,
+                       const AccionesDeFila& acciones)
+    : BaseDeFilaDeChat{controller, std::move(chatId), escritorio, acciones},
+      EscuchaFina<TripleDeFila>(
+          {{&controller.avisoEscritura, [this] { return std::optional<std::string>(chatId_); }},
+           {&controller.avisoAcuses, [this] { return std::optional<std::string>(chatId_); }},
+           {&controller.avisoDisponibilidad,
+            [this]() -> std::optional<std::string> {
+              const Json* chat = mapa();
+              return chat ? controller_._availabilityUserIdForChat(*chat) : std::nullopt;
+            }}},
+          [this]() -> Gtk::Widget& { return construirItem(); }, &controller,
+          [this]() -> TripleDeFila {
+            const Json* chat = mapa();
+            if (!chat) return {};
+            return {controller_.typingLabelFor(chatId_), tildeDeVistaPrevia(*chat),
+                    controller_.availabilityColorForChat(*chat)};
+          }) {
+  set_name("fila-" + chatId_);
+  set_margin_bottom(2);
+}
+
+FilaDeChat::~FilaDeChat() { vida_.dispose(); }
+
+const Json* BaseDeFilaDeChat::mapa() const {
+  for (const Json* chat : controller_.chatsEnOrden()) {
+    if (json::text(*chat, "id") == chatId_) return chat;
+  }
+  return nullptr;
+}
+
+Gtk::Widget& FilaDeChat::construirItem() {
+  const Json* chat = mapa();
+  if (!chat) return *Gtk::make_managed<Gtk::Box>();
+  DatosDeFilaDeChat datos;
+  datos.chat = Chat::resumen(*chat);
+  datos.isSelected = escritorio_ && !controller_.chatCerrado && controller_.activeChatId == chatId_;
+  datos.openTasks = json::flag(*chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(*chat);
+  datos.statusColor = controller_.availabilityColorForChat(*chat);
+  datos.typingLabel = controller_.typingLabelFor(chatId_);
+  if (datos.chat.avatarUrl) datos.imageUrl = ApiConfig::mediaUrl(*datos.chat.avatarUrl);
+  datos.onTap = [this] {
+    if (acciones_.onChatSelected) acciones_.onChatSelected(chatId_);
+  };
+  datos.onTasksTap = [this] {
+    if (acciones_.onOpenGroupBoard) acciones_.onOpenGroupBoard(chatId_);
+  };
+  datos.onMenu = [this](double x, double y) {
+    const Json* actual = mapa();
+    if (!actual) return;
+    int fx = 0, fy = 0;
+    if (auto* item = get_children().empty() ? nullptr : get_children().front()) {
+      item->translate_coordinates(*this, static_cast<int>(x), static_cast<int>(y), fx, fy);
+    }
+    spawn(mostrarMenuDeChat(*this, vida_.token(), fx, fy, *actual, controller_), "[panel] ");
+  };
+  return *Gtk::make_managed<HoverChatListItem>(std::move(datos));
+}
+
+// ---------------------------------------------------------------------------
+
+FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila acciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      controller_(controller),
+      acciones_(std::move(acciones)),
+      lista_(
+          [this](const std::string& id) -> Gtk::Widget& {
+            return *Gtk::make_managed<FilaDeChat>(controller_, id, escritorio_, acciones_);
+          },
+          70) {
+  set_name("lista-de-chats");
+  pack_start(lista_, true, true);
+}
+
+FilaDeChat* FilasDeChats::filaDe(const std::string& chatId) const {
+  return dynamic_cast<FilaDeChat*>(lista_.filaDe(chatId));
+}
+
+void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritorio) {
+  const bool otroAncho = escritorio != escritorio_;
+  escritorio_ = escritorio;
+  const int dia = diaDeHoy();
+  std::vector<std::string> claves;
+  claves.reserve(chats.size());
+  std::vector<std::string> cambiadas;
+  std::unordered_map<std::string, Firma> firmas;
+  firmas.reserve(chats.size());
+  for (const Json* chat : chats) {
+    std::string id = json::text(*chat, "id");
+    Firma firma{Chat::firmaDeFila(*chat), json::flag(*chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(*chat),
+                escritorio && !controller_.chatCerrado && controller_.activeChatId == id, dia};
+    auto anterior = firmas_.find(id);
+    const bool cambio = otroAncho || anterior == firmas_.end() || !(anterior->second == firma);
+    // Only rows alive now are built again; new ones are built when they show.
+    if (cambio && lista_.filaDe(id)) cambiadas.push_back(id);
+    firmas.emplace(id, std::move(firma));
+    claves.push_back(std::move(id));
+  }
+  firmas_ = std::move(firmas);
+  lista_.ponerClaves(std::move(claves));
+  for (const std::string& id : cambiadas) {
+    if (FilaDeChat* fila = filaDe(id)) fila->reconstruir();
+  }
+}
+
+}  // namespace zavilo
