@@ -53,10 +53,14 @@ LeftSidebar::LeftSidebar(WorkspaceController& controller, Glib::RefPtr<Gtk::Entr
   modo_ = panel::subPanelDe(controller.leftPanelMode());
   mostrarModo(false);
   escucha_ = controller.addListener([this] { actualizar(); });
+  escuchaDeLista_ = controller.avisoListaDeChats.addListener([this] { actualizar(); });
   show_all();
 }
 
-LeftSidebar::~LeftSidebar() { escucha_.disconnect(); }
+LeftSidebar::~LeftSidebar() {
+  escucha_.disconnect();
+  escuchaDeLista_.disconnect();
+}
 
 SubPanelDelPanel& LeftSidebar::construir(panel::SubPanel cual) {
   switch (cual) {
@@ -71,6 +75,12 @@ SubPanelDelPanel& LeftSidebar::construir(panel::SubPanel cual) {
 }
 
 void LeftSidebar::mostrarModo(bool fundir) {
+  // Only the sub-panel shown now stays to fade out; any older one goes.
+  for (Gtk::Widget* hijo : selector_.get_children()) {
+    if (hijo == actual_) continue;
+    selector_.remove(*hijo);
+    destruirLuego(*hijo);
+  }
   SubPanelDelPanel& nuevo = construir(modo_);
   const SubPanelDelPanel* anterior = actual_;
   actual_ = &nuevo;

@@ -56,6 +56,7 @@ class LeftSidebar : public Gtk::Box {
   bool escritorio_ = true;
   int vistas_ = 0;  // names the stack's children apart
   ScopedConnection escucha_;
+  ScopedConnection escuchaDeLista_;  // new messages reorder the list without a full notice
 };
 
 }  // namespace zavilo
