@@ -239,7 +239,14 @@ TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {
   abrir();
   const char* carpeta = std::getenv("ZAVILO_SCREENSHOTS");
   if (!carpeta) GTEST_SKIP() << "ZAVILO_SCREENSHOTS names no folder";
-  EXPECT_TRUE(guardarPng(*navegador, std::filesystem::path(carpeta) / "panel_izquierdo.png"));
+  controller->activeChatId = "c-lucia";
+  controller->chatCerrado = false;
+  events.escribir("c-martin", "u-martin", true);
+  esperarHasta([&] { return fila("c-martin") && buscar(*fila("c-martin"), "fila-escribiendo"); });
+  panel->actualizar();
+  asentar();
+  esperarHasta([] { return false; }, std::chrono::milliseconds(600));
+  EXPECT_TRUE(guardarPng(*panel->subPanel(), std::filesystem::path(carpeta) / "panel_izquierdo.png"));
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ int diaDeHoy() {
 
 }  // namespace
 
-FilaDeChat::FilaDeChat(WorkspaceController& controller, std::string chatId, const bool& escritorio,
-                       const AccionesDeFila& acciones)
-    : BaseDeFilaDeChat{controller, std::move(chatId), escritorio, acciones},
+FilaDeChat::FilaDeChat(WorkspaceController& controller, FilasDeChats& filas, std::string chatId,
+                       const bool& escritorio, const AccionesDeFila& acciones)
+    : BaseDeFilaDeChat{controller, filas, std::move(chatId), escritorio, acciones},
       EscuchaFina<TripleDeFila>(
           {{&controller.avisoEscritura, [this] { return std::optional<std::string>(chatId_); }},
            {&controller.avisoAcuses, [this] { return std::optional<std::string>(chatId_); }},
@@ -41,12 +41,7 @@ FilaDeChat::FilaDeChat(WorkspaceController& controller, std::string chatId, cons
 
 FilaDeChat::~FilaDeChat() { vida_.dispose(); }
 
-const Json* BaseDeFilaDeChat::mapa() const {
-  for (const Json* chat : controller_.chatsEnOrden()) {
-    if (json::text(*chat, "id") == chatId_) return chat;
-  }
-  return nullptr;
-}
+const Json* BaseDeFilaDeChat::mapa() const { return filas_.mapaDe(chatId_); }
 
 Gtk::Widget& FilaDeChat::construirItem() {
   const Json* chat = mapa();
@@ -84,10 +79,17 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
       acciones_(std::move(acciones)),
       lista_(
           [this](const std::string& id) -> Gtk::Widget& {
-            return *Gtk::make_managed<FilaDeChat>(controller_, id, escritorio_, acciones_);
+            return *Gtk::make_managed<FilaDeChat>(controller_, *this, id, escritorio_, acciones_);
           },
           70) {
   set_name("lista-de-chats");
+  // Subscribed before any row: the index is dropped before a row reads it.
+  auto olvidar = [this] { indice_.reset(); };
+  escuchas_.push_back(controller_.addListener(olvidar));
+  for (AvisoFino* aviso : {&controller_.avisoEscritura, &controller_.avisoDisponibilidad, &controller_.avisoAcuses,
+                           &controller_.avisoMensajes, &controller_.avisoListaDeChats}) {
+    escuchas_.push_back(aviso->addListener(olvidar));
+  }
   pack_start(lista_, true, true);
 }
 
@@ -95,31 +97,38 @@ FilaDeChat* FilasDeChats::filaDe(const std::string& chatId) const {
   return dynamic_cast<FilaDeChat*>(lista_.filaDe(chatId));
 }
 
+const Json* FilasDeChats::mapaDe(const std::string& chatId) {
+  if (!indice_) {
+    indice_.emplace();
+    for (const Json* chat : controller_.chatsEnOrden()) indice_->emplace(json::text(*chat, "id"), chat);
+  }
+  auto it = indice_->find(chatId);
+  return it == indice_->end() ? nullptr : it->second;
+}
+
 void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritorio) {
   const bool otroAncho = escritorio != escritorio_;
   escritorio_ = escritorio;
-  const int dia = diaDeHoy();
   std::vector<std::string> claves;
   claves.reserve(chats.size());
-  std::vector<std::string> cambiadas;
+  for (const Json* chat : chats) claves.push_back(json::text(*chat, "id"));
+  lista_.ponerClaves(claves);
+  // Only rows alive decide anything: the others are built from the map when
+  // they show. A live row whose record changed since it was last seen is
+  // built again; one seen for the first time was just built.
+  const int dia = diaDeHoy();
   std::unordered_map<std::string, Firma> firmas;
-  firmas.reserve(chats.size());
-  for (const Json* chat : chats) {
-    std::string id = json::text(*chat, "id");
-    Firma firma{Chat::firmaDeFila(*chat), json::flag(*chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(*chat),
-                escritorio && !controller_.chatCerrado && controller_.activeChatId == id, dia};
-    auto anterior = firmas_.find(id);
-    const bool cambio = otroAncho || anterior == firmas_.end() || !(anterior->second == firma);
-    // Only rows alive now are built again; new ones are built when they show.
-    if (cambio && lista_.filaDe(id)) cambiadas.push_back(id);
-    firmas.emplace(id, std::move(firma));
-    claves.push_back(std::move(id));
+  for (std::size_t i = 0; i < chats.size(); ++i) {
+    FilaDeChat* fila = filaDe(claves[i]);
+    if (!fila) continue;
+    const Json& chat = *chats[i];
+    Firma firma{Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(chat),
+                escritorio && !controller_.chatCerrado && controller_.activeChatId == claves[i], dia};
+    auto anterior = firmas_.find(claves[i]);
+    if (anterior != firmas_.end() && (otroAncho || !(anterior->second == firma))) fila->reconstruir();
+    firmas.emplace(claves[i], std::move(firma));
   }
   firmas_ = std::move(firmas);
-  lista_.ponerClaves(std::move(claves));
-  for (const std::string& id : cambiadas) {
-    if (FilaDeChat* fila = filaDe(id)) fila->reconstruir();
-  }
 }
 
 }  // namespace zavilo

@@ -34,9 +34,12 @@ struct AccionesDeFila {
 using TripleDeFila =
     std::tuple<std::optional<std::string>, std::optional<MessageStatus>, std::optional<WorkspaceController::ColorArgb>>;
 
+class FilasDeChats;
+
 // What a row reads, set before its listener builds it the first time.
 struct BaseDeFilaDeChat {
   WorkspaceController& controller_;
+  FilasDeChats& filas_;
   std::string chatId_;
   const bool& escritorio_;
   const AccionesDeFila& acciones_;
@@ -47,7 +50,8 @@ struct BaseDeFilaDeChat {
 // One chat row: rebuilds its drawn item on its own notices.
 class FilaDeChat : private BaseDeFilaDeChat, public EscuchaFina<TripleDeFila> {
  public:
-  FilaDeChat(WorkspaceController& controller, std::string chatId, const bool& escritorio, const AccionesDeFila& acciones);
+  FilaDeChat(WorkspaceController& controller, FilasDeChats& filas, std::string chatId, const bool& escritorio,
+             const AccionesDeFila& acciones);
   ~FilaDeChat() override;
 
   const std::string& chatId() const { return chatId_; }
@@ -66,6 +70,9 @@ class FilasDeChats : public Gtk::Box {
   void mostrar(const std::vector<const Json*>& chats, bool escritorio);
   ListaBajoDemanda& lista() { return lista_; }
   FilaDeChat* filaDe(const std::string& chatId) const;
+  // The controller's map of a chat, by id. The index is made again after
+  // any notice of the controller, before the rows hear of it.
+  const Json* mapaDe(const std::string& chatId);
 
  private:
   // What decides whether a live row is built again.
@@ -80,7 +87,9 @@ class FilasDeChats : public Gtk::Box {
   WorkspaceController& controller_;
   AccionesDeFila acciones_;
   bool escritorio_ = true;
-  std::unordered_map<std::string, Firma> firmas_;
+  std::unordered_map<std::string, Firma> firmas_;  // of the rows alive at the last showing
+  std::optional<std::unordered_map<std::string, const Json*>> indice_;
+  std::vector<ScopedConnection> escuchas_;
   ListaBajoDemanda lista_;
 };
 

@@ -13,7 +13,7 @@ std::vector<sidebar::OpcionDeMenu> opcionesDelMenuDeChat(const Json& chat) {
   const bool silenciado = json::flag(chat, "isMuted");
   const bool grupo = json::flag(chat, "isGroup");
   std::vector<sidebar::OpcionDeMenu> opciones;
-  opciones.push_back({"archive", "chat-menu-archivar", archivado ? "mail-unread-symbolic" : "mail-archive-symbolic",
+  opciones.push_back({"archive", "chat-menu-archivar", archivado ? "mail-unread-symbolic" : "folder-symbolic",
                       archivado ? "Desarchivar chat" : "Archivar chat"});
   opciones.push_back({"unread", "chat-menu-no-leido", noLeido ? "mail-read-symbolic" : "mail-unread-symbolic",
                       noLeido ? "Marcar como leído" : "Marcar como no leído"});

@@ -50,7 +50,7 @@ PanelDeChats::PanelDeChats(ContextoDelPanel& contexto)
   filaArchivados_.get_style_context()->add_class("panel-fila-archivados");
   auto* contenido = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* icono = Gtk::make_managed<Gtk::Image>();
-  icono->set_from_icon_name("mail-archive-symbolic", Gtk::ICON_SIZE_BUTTON);
+  icono->set_from_icon_name("folder-symbolic", Gtk::ICON_SIZE_BUTTON);
   icono->get_style_context()->add_class("panel-acento");
   icono->set_size_request(46, -1);
   contenido->pack_start(*icono, false, false);
@@ -153,7 +153,7 @@ void PanelDeChats::actualizarLista() {
       opciones.alAccionar = nuevoChat;
     }
   } else if (estado.clave == "vacio-todo-archivado") {
-    opciones.icono = "mail-archive-symbolic";
+    opciones.icono = "folder-symbolic";
   } else if (estado.clave == "vacio-sin-resultados") {
     opciones.icono = "edit-find-symbolic";
     opciones.accion = "Nuevo chat";
@@ -190,7 +190,7 @@ PanelDeArchivados::PanelDeArchivados(ContextoDelPanel& contexto)
   pack_start(nota, false, false);
   pack_start(sidebar::divisor(), false, false);
   OpcionesDeEstadoVacio opciones;
-  opciones.icono = "mail-archive-symbolic";
+  opciones.icono = "folder-symbolic";
   opciones.titulo = "No tenés chats archivados";
   opciones.mensaje = "Archivá un chat desde su menú para sacarlo de la lista.";
   opciones.accion = "Volver a los chats";
