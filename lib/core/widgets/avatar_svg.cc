@@ -5,9 +5,9 @@
 
 namespace zavilo {
 
-AvatarSvg::AvatarSvg(std::string url, double lado)
+AvatarSvg::AvatarSvg(std::string url, double lado, AlmacenDeImagenes& almacen)
     : CargaDiferida(
-          bibAvatarSvg(), [url, lado]() -> Gtk::Widget& { return construirAvatarSvg(url, lado); },
+          bibAvatarSvg(), [url, lado, &almacen]() -> Gtk::Widget& { return construirAvatarSvg(url, lado, almacen); },
           []() -> Gtk::Widget& {
             // Nothing while the part loads: only the filled circle shows.
             auto* vacio = Gtk::make_managed<Gtk::Box>();

@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "features/multimedia/services/almacen_de_imagenes.h"
+
 #include "core/widgets/carga_diferida.h"
 
 namespace zavilo {
 
 class AvatarSvg : public CargaDiferida {
  public:
-  AvatarSvg(std::string url, double lado);
+  AvatarSvg(std::string url, double lado, AlmacenDeImagenes& almacen);
 };
 
 }  // namespace zavilo

@@ -25,7 +25,7 @@ struct LiberarRsvg {
 // The SVG square; empty until the file is there and parses.
 class DibujoSvg : public Gtk::DrawingArea {
  public:
-  DibujoSvg(std::string url, double lado) : url_(std::move(url)) {
+  DibujoSvg(std::string url, double lado, AlmacenDeImagenes& almacen) : url_(std::move(url)), almacen_(almacen) {
     set_name("avatar-svg-dibujo");
     const int pixeles = static_cast<int>(std::lround(lado));
     set_size_request(pixeles, pixeles);
@@ -57,7 +57,7 @@ class DibujoSvg : public Gtk::DrawingArea {
     auto vivo = vida_.token();
     std::filesystem::path archivo;
     try {
-      archivo = co_await MediaCache::iconos().archivo(url_);
+      archivo = co_await almacen_.archivo(url_);
     } catch (...) {
       debugLog("[media] ", "no se pudo traer el avatar: " + describeError(std::current_exception()));
       co_return;
@@ -79,14 +79,15 @@ class DibujoSvg : public Gtk::DrawingArea {
   }
 
   std::string url_;
+  AlmacenDeImagenes& almacen_;
   std::unique_ptr<RsvgHandle, LiberarRsvg> svg_;
   Alive vida_;
 };
 
 }  // namespace
 
-Gtk::Widget& construirAvatarSvg(const std::string& url, double lado) {
-  return *Gtk::make_managed<DibujoSvg>(url, lado);
+Gtk::Widget& construirAvatarSvg(const std::string& url, double lado, AlmacenDeImagenes& almacen) {
+  return *Gtk::make_managed<DibujoSvg>(url, lado, almacen);
 }
 
 }  // namespace zavilo

@@ -243,7 +243,7 @@ void UserAvatar::actualizar(OpcionesDeAvatar opciones) {
     if (auto* foto = dynamic_cast<FotoSobreRespaldo*>(contenido_)) {
       ImagenDeRed::Opciones nueva;
       nueva.url = *opciones_.imageUrl;
-      nueva.almacen = &MediaCache::iconos();
+      nueva.almacen = opciones_.almacen ? opciones_.almacen : &MediaCache::iconos();
       const double radio = opciones_.statusColor ? avatar::ladoDentroDelAnillo(opciones_.radius) / 2 : opciones_.radius;
       nueva.ancho = nueva.alto = static_cast<int>(std::lround(2 * radio));
       foto->ponerFoto(std::move(nueva));
@@ -270,12 +270,13 @@ void UserAvatar::construir() {
     auto* fondo = Gtk::make_managed<CirculoElevado>();
     fondo->set_size_request(ladoInterior, ladoInterior);
     capas->add(*fondo);
-    capas->add_overlay(*Gtk::make_managed<AvatarSvg>(*opciones_.imageUrl, ladoInterior));
+    capas->add_overlay(*Gtk::make_managed<AvatarSvg>(
+        *opciones_.imageUrl, ladoInterior, opciones_.almacen ? *opciones_.almacen : MediaCache::iconos()));
     contenido = capas;
   } else if (conTexto(opciones_.imageUrl)) {
     ImagenDeRed::Opciones foto;
     foto.url = *opciones_.imageUrl;
-    foto.almacen = &MediaCache::iconos();
+    foto.almacen = opciones_.almacen ? opciones_.almacen : &MediaCache::iconos();
     foto.ancho = foto.alto = ladoInterior;
     auto* respaldo = Gtk::make_managed<RespaldoDeAvatar>(opciones_, radio);
     contenido = Gtk::make_managed<FotoSobreRespaldo>(std::move(foto), radio, *respaldo, std::nullopt);

@@ -26,6 +26,7 @@ struct OpcionesDeAvatar {
   std::optional<Argb> statusColor;
   std::optional<Argb> backgroundColor;
   std::optional<Argb> foregroundColor;
+  AlmacenDeImagenes* almacen = nullptr;  // where the picture is kept; none: the icon store
 };
 
 // The fallback circle: the letter on its gradient, or the icon on its tint.
