@@ -119,7 +119,9 @@ class Escena {
 
   // Builds the panel and shows it; answers once the list has drawn.
   void mostrar() {
+    const auto inicio = Reloj::now();
     panel_ = new LeftSidebar(*controller_, busqueda, contactos, {});
+    msConstruccion = msDesde(inicio);
     panel_->signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>&) {
           ++dibujos_;
@@ -138,6 +140,7 @@ class Escena {
 
   Glib::RefPtr<Gtk::EntryBuffer> busqueda = Gtk::EntryBuffer::create();
   Glib::RefPtr<Gtk::EntryBuffer> contactos = Gtk::EntryBuffer::create();
+  double msConstruccion = 0;  // the panel built, before GTK shows it
 
  private:
   SessionStore sesion_;
@@ -152,6 +155,7 @@ class Escena {
 
 void PrimerCuadroDeLaLista(benchmark::State& state) {
   if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  double construccion = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Escena escena;
@@ -159,7 +163,9 @@ void PrimerCuadroDeLaLista(benchmark::State& state) {
     const auto inicio = Reloj::now();
     escena.mostrar();
     state.SetIterationTime(msDesde(inicio) / 1000);
+    construccion += escena.msConstruccion;
   }
+  state.counters["construccion_ms"] = construccion / static_cast<double>(state.iterations());
 }
 BENCHMARK(PrimerCuadroDeLaLista)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

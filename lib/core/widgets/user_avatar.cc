@@ -1,6 +1,8 @@
 #include "core/widgets/user_avatar.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <utility>
 
@@ -25,6 +27,29 @@ void circulo(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, doub
 }
 
 bool conTexto(const std::optional<std::string>& texto) { return texto && !texto->empty(); }
+
+// A symbolic icon drawn in one colour at one size, rendered once: rows of
+// groups draw the same icon many times.
+Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Argb tinta) {
+  static std::map<std::tuple<std::string, int, Argb>, Glib::RefPtr<Gdk::Pixbuf>> hechos;
+  const auto clave = std::make_tuple(nombre, tamano, tinta);
+  if (auto it = hechos.find(clave); it != hechos.end()) return it->second;
+  Glib::RefPtr<Gdk::Pixbuf> icono;
+  auto info = Gtk::IconTheme::get_default()->lookup_icon(nombre, tamano,
+                                                         Gtk::ICON_LOOKUP_FORCE_SYMBOLIC | Gtk::ICON_LOOKUP_FORCE_SIZE);
+  if (info) {
+    Gdk::RGBA color;
+    color.set_rgba(canal(tinta, 16), canal(tinta, 8), canal(tinta, 0), canal(tinta, 24));
+    bool simbolico = false;
+    try {
+      icono = info.load_symbolic(color, Gdk::RGBA(), Gdk::RGBA(), Gdk::RGBA(), simbolico);
+    } catch (const Glib::Error&) {
+      // An icon the theme cannot draw leaves the tinted circle alone.
+    }
+  }
+  hechos.emplace(clave, icono);
+  return icono;
+}
 
 // A circle in the theme's raised-surface colour, under an SVG avatar.
 class CirculoElevado : public Gtk::DrawingArea {
@@ -112,20 +137,10 @@ void RespaldoDeAvatar::pintarIcono(const Cairo::RefPtr<Cairo::Context>& cr, Argb
   cr->fill();
   const int tamano = std::max(1, static_cast<int>(std::lround(radio_)));
   const Argb tinta = opciones_.foregroundColor.value_or(acento);
-  auto tema = Gtk::IconTheme::get_default();
-  auto info = tema->lookup_icon(opciones_.icon.value_or("avatar-default-symbolic"), tamano,
-                                Gtk::ICON_LOOKUP_FORCE_SYMBOLIC | Gtk::ICON_LOOKUP_FORCE_SIZE);
-  if (!info) return;
-  bool simbolico = false;
-  Gdk::RGBA color;
-  color.set_rgba(canal(tinta, 16), canal(tinta, 8), canal(tinta, 0), canal(tinta, 24));
-  try {
-    auto icono = info.load_symbolic(color, Gdk::RGBA(), Gdk::RGBA(), Gdk::RGBA(), simbolico);
-    Gdk::Cairo::set_source_pixbuf(cr, icono, cx - icono->get_width() / 2.0, cy - icono->get_height() / 2.0);
-    cr->paint();
-  } catch (const Glib::Error&) {
-    // An icon the theme cannot draw leaves the tinted circle alone.
-  }
+  auto icono = iconoTenido(opciones_.icon.value_or("avatar-default-symbolic"), tamano, tinta);
+  if (!icono) return;
+  Gdk::Cairo::set_source_pixbuf(cr, icono, cx - icono->get_width() / 2.0, cy - icono->get_height() / 2.0);
+  cr->paint();
 }
 
 // ---------------------------------------------------------------------------

@@ -90,10 +90,7 @@ void BarraDeFiltrosDelPanel::actualizar() {
   }
   if (ahora == mostradas_) return;
   mostradas_ = std::move(ahora);
-  for (Gtk::Widget* hijo : chips_.get_children()) {
-    chips_.remove(*hijo);
-    destruirLuego(*hijo);
-  }
+  sidebar::vaciar(chips_);
   elegido_ = nullptr;
   chips_.pack_start(chip("todos", "Todos"), false, false);
   for (const std::string& clave : claves) chips_.pack_start(chip(clave, controller_.nombreDeFiltro(clave)), false, false);

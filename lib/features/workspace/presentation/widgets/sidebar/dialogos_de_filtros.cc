@@ -36,12 +36,6 @@ Gtk::Button& boton(const std::string& texto, const std::string& nombre, const ch
   return *b;
 }
 
-void vaciar(Gtk::Box& caja) {
-  for (Gtk::Widget* hijo : caja.get_children()) {
-    caja.remove(*hijo);
-    destruirLuego(*hijo);
-  }
-}
 
 Gtk::ScrolledWindow& desplazable(Gtk::Widget& contenido, const std::string& nombre) {
   auto* ventana = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -123,7 +117,7 @@ FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool edita
 }
 
 void FiltroDeChatsDialog::construirLista() {
-  vaciar(lista_);
+  sidebar::vaciar(lista_);
   if (eleccion_.contactos().empty()) {
     lista_.pack_start(sidebar::etiqueta("Todavía no tenés contactos.", {"zavilo-apagado"}, "filtro-sin-contactos"), false,
                       false);
@@ -262,7 +256,7 @@ void OrdenarFiltrosDialog::mover(std::size_t desde, std::size_t hasta) {
 }
 
 void OrdenarFiltrosDialog::construir() {
-  vaciar(cuerpo_);
+  sidebar::vaciar(cuerpo_);
   auto* lista = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   lista->set_name("orden-lista");
   if (orden_.orden().empty()) {

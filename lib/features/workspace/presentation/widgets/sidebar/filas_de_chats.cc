@@ -10,6 +10,9 @@
 namespace zavilo {
 namespace {
 
+// Rows built beyond the visible part: a fling of the chat list is short.
+constexpr double kMargen = 150;
+
 int diaDeHoy() {
   const Glib::DateTime ahora = Glib::DateTime::create_now_local();
   return ahora.get_year() * 10000 + ahora.get_month() * 100 + ahora.get_day_of_month();
@@ -81,7 +84,7 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
           [this](const std::string& id) -> Gtk::Widget& {
             return *Gtk::make_managed<FilaDeChat>(controller_, *this, id, escritorio_, acciones_);
           },
-          70) {
+          70, false, kMargen) {
   set_name("lista-de-chats");
   // Subscribed before any row: the index is dropped before a row reads it.
   auto olvidar = [this] { indice_.reset(); };

@@ -42,7 +42,7 @@ const char* tilde(MessageStatus estado) {
 HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move(datos)) {
   set_name("fila-chat-" + datos_.chat.id);
   set_can_focus(true);
-  set_visible_window(true);
+  set_visible_window(false);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
              Gdk::KEY_PRESS_MASK);
   get_accessible()->set_name(datos_.chat.name);
@@ -111,6 +111,7 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   auto* capas = Gtk::make_managed<Gtk::Overlay>();
   capas->add(*linea);
   auto* chevron = Gtk::make_managed<Gtk::EventBox>();
+  chevron->set_visible_window(false);
   chevron->set_name("chevron-del-chat");
   chevron->set_halign(Gtk::ALIGN_END);
   chevron->add(icono("pan-down-symbolic", 18));

@@ -41,12 +41,7 @@ LeftSidebar::LeftSidebar(WorkspaceController& controller, Glib::RefPtr<Gtk::Entr
   selector_.set_homogeneous(false);
   // The faded-out sub-panel leaves once the fade has ended.
   selector_.property_transition_running().signal_changed().connect([this] {
-    if (selector_.get_transition_running()) return;
-    for (Gtk::Widget* hijo : selector_.get_children()) {
-      if (hijo == actual_) continue;
-      selector_.remove(*hijo);
-      destruirLuego(*hijo);
-    }
+    if (!selector_.get_transition_running()) soltarAnteriores();
   });
   pack_start(selector_, true, true);
   escritorio_ = contexto_.escritorio();
@@ -76,11 +71,7 @@ SubPanelDelPanel& LeftSidebar::construir(panel::SubPanel cual) {
 
 void LeftSidebar::mostrarModo(bool fundir) {
   // Only the sub-panel shown now stays to fade out; any older one goes.
-  for (Gtk::Widget* hijo : selector_.get_children()) {
-    if (hijo == actual_) continue;
-    selector_.remove(*hijo);
-    destruirLuego(*hijo);
-  }
+  soltarAnteriores();
   SubPanelDelPanel& nuevo = construir(modo_);
   const SubPanelDelPanel* anterior = actual_;
   actual_ = &nuevo;
@@ -88,12 +79,14 @@ void LeftSidebar::mostrarModo(bool fundir) {
   selector_.add(nuevo, nombre);
   nuevo.show();
   selector_.set_visible_child(nombre, fundir ? Gtk::STACK_TRANSITION_TYPE_CROSSFADE : Gtk::STACK_TRANSITION_TYPE_NONE);
-  if (!fundir && anterior) {
-    for (Gtk::Widget* hijo : selector_.get_children()) {
-      if (hijo == actual_) continue;
-      selector_.remove(*hijo);
-      destruirLuego(*hijo);
-    }
+  if (!fundir && anterior) soltarAnteriores();
+}
+
+void LeftSidebar::soltarAnteriores() {
+  for (Gtk::Widget* hijo : selector_.get_children()) {
+    if (hijo == actual_) continue;
+    selector_.remove(*hijo);
+    destruirLuego(*hijo);
   }
 }
 

@@ -48,6 +48,8 @@ class LeftSidebar : public Gtk::Box {
  private:
   void mostrarModo(bool fundir);
   SubPanelDelPanel& construir(panel::SubPanel cual);
+  // Every sub-panel but the one shown leaves the switcher.
+  void soltarAnteriores();
 
   ContextoDelPanel contexto_;
   Gtk::Stack selector_;

@@ -11,12 +11,6 @@
 namespace zavilo {
 namespace {
 
-void vaciar(Gtk::Box& caja) {
-  for (Gtk::Widget* hijo : caja.get_children()) {
-    caja.remove(*hijo);
-    destruirLuego(*hijo);
-  }
-}
 
 }  // namespace
 
@@ -80,7 +74,7 @@ void PanelDeChats::ponerEncabezado() {
   const bool escritorio = contexto_.escritorio();
   if (escritorio_ == escritorio) return;
   escritorio_ = escritorio;
-  vaciar(ranuraDeEncabezado_);
+  sidebar::vaciar(ranuraDeEncabezado_);
   if (!escritorio) return;
   auto& nuevo = sidebar::botonIcono("mail-message-new-symbolic", "Nuevo chat", "boton-nuevo-chat");
   nuevo.signal_clicked().connect([this] { contexto_.controller.setLeftPanelMode("new_chat"); });
@@ -140,7 +134,7 @@ void PanelDeChats::actualizarLista() {
   if (estado.clave == claveVacia_ && estado.titulo == tituloVacio_) return;
   claveVacia_ = estado.clave;
   tituloVacio_ = estado.titulo;
-  vaciar(ranuraVacia_);
+  sidebar::vaciar(ranuraVacia_);
   OpcionesDeEstadoVacio opciones;
   opciones.titulo = estado.titulo;
   opciones.mensaje = estado.mensaje;

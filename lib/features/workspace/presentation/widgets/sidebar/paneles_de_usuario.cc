@@ -19,12 +19,6 @@
 namespace zavilo {
 namespace {
 
-void vaciar(Gtk::Box& caja) {
-  for (Gtk::Widget* hijo : caja.get_children()) {
-    caja.remove(*hijo);
-    destruirLuego(*hijo);
-  }
-}
 
 Gtk::Widget& hueco(int alto) {
   auto* caja = Gtk::make_managed<Gtk::Box>();
@@ -152,7 +146,7 @@ void PanelDeAjustes::actualizar() {
                                  contexto_.version ? contexto_.version->first + contexto_.version->second : ""};
   if (ahora == mostrado_) return;
   mostrado_ = std::move(ahora);
-  vaciar(contenido_);
+  sidebar::vaciar(contenido_);
 
   auto* tarjeta = Gtk::make_managed<Gtk::Button>();
   tarjeta->set_name("tarjeta-de-perfil");
@@ -225,7 +219,7 @@ void PanelDePerfil::actualizar() {
                                  c.profileAvatarChar, c.guardandoPerfil ? "1" : "0", c.isConnected ? "1" : "0"};
   if (ahora == mostrado_) return;
   mostrado_ = std::move(ahora);
-  vaciar(contenido_);
+  sidebar::vaciar(contenido_);
 
   // The photo block: the accent ring 4 outside the 60-radius photo, the
   // spinner while saving, the camera button at the bottom right.

@@ -81,10 +81,7 @@ void PanelDeNuevoChat::actualizar() {
   if (consultaMostrada_ == consulta && cuantosMostrados_ == controller.contacts().size()) return;
   consultaMostrada_ = consulta;
   cuantosMostrados_ = controller.contacts().size();
-  for (Gtk::Widget* hijo : contactos_.get_children()) {
-    contactos_.remove(*hijo);
-    destruirLuego(*hijo);
-  }
+  sidebar::vaciar(contactos_);
   const auto encontrados = panel::contactosQueCoinciden(controller.contacts(), consulta);
   for (const Json* contacto : encontrados) {
     auto* tile = Gtk::make_managed<Gtk::Button>();

@@ -5,6 +5,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
 
@@ -106,6 +107,13 @@ Gtk::Widget& divisor() {
   linea->get_style_context()->add_class("panel-divisor");
   linea->set_size_request(-1, 1);
   return *linea;
+}
+
+void vaciar(Gtk::Box& caja) {
+  for (Gtk::Widget* hijo : caja.get_children()) {
+    caja.remove(*hijo);
+    destruirLuego(*hijo);
+  }
 }
 
 Gtk::Widget& encabezado(const std::string& titulo, std::vector<Gtk::Widget*> acciones, std::function<void()> onBack) {

@@ -25,6 +25,8 @@ void instalarEstilo();
 Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {}, const std::string& nombre = {});
 Gtk::Button& botonIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre = {});
 Gtk::Widget& divisor();
+// Takes every child out of `caja` and deletes it once the current event is over.
+void vaciar(Gtk::Box& caja);
 
 // The desktop header of a sub-panel: back arrow ("Atrás") with `onBack`, the
 // title, then `acciones`.
