@@ -3,6 +3,7 @@
 #include <glibmm/datetime.h>
 
 #include "core/config/api_config.h"
+#include "core/widgets/foco_y_toque.h"
 #include "features/workspace/domain/models/vista_previa_de_chat.h"
 #include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
 #include "features/workspace/presentation/widgets/sidebar/menu_de_chat.h"
@@ -71,7 +72,11 @@ Gtk::Widget& FilaDeChat::construirItem() {
     }
     spawn(mostrarMenuDeChat(*this, vida_.token(), fx, fy, *actual, controller_), "[panel] ");
   };
-  return *Gtk::make_managed<HoverChatListItem>(std::move(datos));
+  // The keyboard's focus ring, radius 12, around the row.
+  auto* item = Gtk::make_managed<HoverChatListItem>(std::move(datos));
+  auto* anillo = Gtk::make_managed<AnilloDeFoco>(*item, 12);
+  anillo->show();
+  return *anillo;
 }
 
 // ---------------------------------------------------------------------------
@@ -86,6 +91,10 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
           },
           70, false, kMargen) {
   set_name("lista-de-chats");
+  // A row that takes the keyboard focus is scrolled into view.
+  if (auto* capa = dynamic_cast<Gtk::Container*>(lista_.get_child())) {
+    capa->set_focus_vadjustment(lista_.get_vadjustment());
+  }
   // Subscribed before any row: the index is dropped before a row reads it.
   auto olvidar = [this] { indice_.reset(); };
   escuchas_.push_back(controller_.addListener(olvidar));
@@ -114,7 +123,13 @@ void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritori
   escritorio_ = escritorio;
   std::vector<std::string> claves;
   claves.reserve(chats.size());
-  for (const Json* chat : chats) claves.push_back(json::text(*chat, "id"));
+  // The chats handed in are the controller's maps as they are now: they are
+  // the index until the next notice, with no sorting of their own.
+  indice_.emplace();
+  for (const Json* chat : chats) {
+    claves.push_back(json::text(*chat, "id"));
+    indice_->emplace(claves.back(), chat);
+  }
   lista_.ponerClaves(claves);
   // Only rows alive decide anything: the others are built from the map when
   // they show. A live row whose record changed since it was last seen is
