@@ -222,6 +222,23 @@ TEST_F(Panel, CerrarSesionPreguntaYSoloConfirmarSale) {
   EXPECT_TRUE(esperarHasta([&] { return salidas == 1; }));
 }
 
+TEST_F(Panel, ElIndicadorDeTareasAbreElTableroYSeAchicaEnUnaColumnaAngosta) {
+  abrir();
+  ASSERT_NE(fila("c-producto"), nullptr);
+  auto* indicador = buscarComo<Gtk::Label>(*fila("c-producto"), "indicador-de-tareas");
+  ASSERT_NE(indicador, nullptr);
+  ASSERT_TRUE(esperarVisible(*indicador));
+  EXPECT_EQ(indicador->get_text(), "★ 1 tarea");
+  EXPECT_EQ(nombreAccesible(*indicador), "1 tarea. Abrir el tablero del grupo");
+  clic(*indicador);
+  EXPECT_EQ(tableros, std::vector<std::string>{"c-producto"});
+  EXPECT_TRUE(abiertos.empty());
+
+  ventana.redimensionar(250, 800);
+  ASSERT_TRUE(esperarHasta([&] { return indicador->get_text() == "★ 1"; }));
+  EXPECT_EQ(indicador->get_tooltip_text(), "1 tarea. Abrir el tablero del grupo");
+}
+
 TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   abrir();
   Gtk::Widget* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");

@@ -99,6 +99,9 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
     indicador.get_accessible()->set_name(etiqueta + ". Abrir el tablero del grupo");
     indicador_ = &indicador;
     nombreYMarcas->pack_start(indicador, false, false);
+    // Laid out again at every width the line gets; rows without tasks measure nothing.
+    nombreYMarcas->signal_size_allocate().connect(
+        [this](Gtk::Allocation& area) { ajustarIndicador(area.get_width()); });
   }
   linea->pack_start(*nombreYMarcas, true, true);
 
@@ -208,6 +211,34 @@ bool HoverChatListItem::on_button_release_event(GdkEventButton* evento) {
     datos_.onTap();
   }
   return true;
+}
+
+double HoverChatListItem::anchoDe(const std::string& texto, int tamano) const {
+  auto layout = const_cast<HoverChatListItem*>(this)->create_pango_layout(texto);
+  Pango::FontDescription fuente = const_cast<HoverChatListItem*>(this)->get_style_context()->get_font();
+  fuente.set_weight(Pango::WEIGHT_BOLD);
+  fuente.set_size(tamano * PANGO_SCALE);
+  layout->set_font_description(fuente);
+  int ancho = 0, alto = 0;
+  layout->get_pixel_size(ancho, alto);
+  return ancho;
+}
+
+void HoverChatListItem::ajustarIndicador(int disponible) {
+  if (!indicador_) return;
+  const Chat& chat = datos_.chat;
+  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
+  panel::AnchosDeLinea anchos;
+  anchos.nombre = anchoDe(chat.name, 14);
+  anchos.etiqueta = anchoDe(etiqueta, 11);
+  anchos.visita = chat.visita ? anchoDe("Visita", 11) : 0;
+  anchos.fijado = chat.pinnedAt.has_value();
+  anchos.silenciado = chat.isMuted.value_or(false);
+  const bool compacto = panel::indicadorCompacto(anchos, disponible);
+  if (compacto_ == compacto) return;
+  compacto_ = compacto;
+  indicador_->set_text("★ " + (compacto ? std::to_string(datos_.openTasks) : etiqueta));
+  indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
 }
 
 bool HoverChatListItem::tocoElIndicador(double x, double y) const {

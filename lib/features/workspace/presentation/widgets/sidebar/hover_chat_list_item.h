@@ -50,6 +50,10 @@ class HoverChatListItem : public Gtk::EventBox {
 
  private:
   void ponerEncima(bool encima);
+  // Shows the count alone, with the full label in the tooltip, when the
+  // name line does not fit its width.
+  void ajustarIndicador(int disponible);
+  double anchoDe(const std::string& texto, int tamano) const;
   Gtk::Widget& lineaSuperior();
   Gtk::Widget& lineaInferior();
 
@@ -57,7 +61,8 @@ class HoverChatListItem : public Gtk::EventBox {
   Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label* hora_ = nullptr;
   Gtk::Widget* chevron_ = nullptr;
-  Gtk::Widget* indicador_ = nullptr;
+  Gtk::Label* indicador_ = nullptr;
+  std::optional<bool> compacto_;
   Glib::RefPtr<Gtk::GestureLongPress> pulsacionLarga_;
   bool hovered_ = false;
   bool menuPorPulsacion_ = false;
