@@ -264,6 +264,11 @@ TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {
   asentar();
   esperarHasta([] { return false; }, std::chrono::milliseconds(600));
   EXPECT_TRUE(guardarPng(*panel->subPanel(), std::filesystem::path(carpeta) / "panel_izquierdo.png"));
+  for (const char* modo : {"settings", "profile", "new_chat"}) {
+    controller->setLeftPanelMode(modo);
+    esperarHasta([] { return false; }, std::chrono::milliseconds(600));
+    EXPECT_TRUE(guardarPng(*panel->subPanel(), std::filesystem::path(carpeta) / (std::string("panel_") + modo + ".png")));
+  }
 }
 
 }  // namespace

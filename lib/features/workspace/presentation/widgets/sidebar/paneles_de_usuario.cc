@@ -259,7 +259,7 @@ void PanelDePerfil::actualizar() {
     foto->add_overlay(*girando);
   }
   auto& camara = sidebar::botonIcono("camera-photo-symbolic", "Cambiar foto", "perfil-cambiar-foto");
-  camara.get_style_context()->add_class("zavilo-lleno");
+  camara.get_style_context()->add_class("panel-camara");
   camara.set_halign(Gtk::ALIGN_END);
   camara.set_valign(Gtk::ALIGN_END);
   camara.set_margin_end(2);
@@ -304,8 +304,9 @@ void PanelDePerfil::actualizar() {
     auto* usuario = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     usuario->set_name("perfil-usuario");
     usuario->set_margin_start(16);
-    usuario->pack_start(sidebar::etiqueta("@", {"panel-nota"}), false, false);
-    usuario->pack_start(sidebar::etiqueta(c.profileUsername, {"panel-nota"}), false, false);
+    usuario->get_style_context()->add_class("panel-nota");
+    usuario->pack_start(sidebar::etiqueta("@"), false, false);
+    usuario->pack_start(sidebar::etiqueta(c.profileUsername), false, false);
     contenido_.pack_start(*usuario, false, false);
   }
   contenido_.pack_start(hueco(24), false, false);

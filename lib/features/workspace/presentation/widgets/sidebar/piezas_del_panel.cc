@@ -65,6 +65,9 @@ constexpr const char* kEstilo = R"css(
 .panel-menu-opcion:hover { background-color: @surfaceRaised; }
 .panel-menu-opcion image { color: @primary; }
 .panel-menu-opcion.destructiva, .panel-menu-opcion.destructiva label, .panel-menu-opcion.destructiva image { color: @error; }
+.panel-camara { background-image: none; background-color: @primary; color: @onPrimary; border: 2px solid @surface;
+  border-radius: 999px; min-width: 40px; min-height: 40px; padding: 0; }
+.panel-nota label { font-size: 12px; color: @inkMuted; }
 .panel-version { font-size: 13px; font-weight: 700; letter-spacing: 0.5px; color: @inkMuted; }
 .panel-version-numero { font-size: 11px; color: alpha(@inkMuted, 0.7); }
 )css";
