@@ -252,6 +252,20 @@ TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   EXPECT_TRUE(aparece("chat-menu-archivar"));
 }
 
+TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
+  abrir();
+  const auto claves = orden();
+  ASSERT_GE(claves.size(), 3u);
+  Gtk::Widget* primera = buscar(*fila(claves[0]), "fila-chat-" + claves[0]);
+  ASSERT_NE(primera, nullptr);
+  primera->grab_focus();
+  tecla(*primera, GDK_KEY_Down);
+  Gtk::Widget* segunda = buscar(*fila(claves[1]), "fila-chat-" + claves[1]);
+  EXPECT_TRUE(esperarHasta([&] { return segunda->has_focus(); }));
+  tecla(*segunda, GDK_KEY_Up);
+  EXPECT_TRUE(esperarHasta([&] { return primera->has_focus(); }));
+}
+
 TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {
   abrir();
   const char* carpeta = std::getenv("ZAVILO_SCREENSHOTS");
