@@ -219,21 +219,20 @@ void FotoSobreRespaldo::actualizar() {
 
 UserAvatar::UserAvatar(OpcionesDeAvatar opciones) : opciones_(std::move(opciones)) {
   set_name("user-avatar");
-  anillo_.set_name("avatar-anillo");
-  anillo_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    if (!opciones_.statusColor) return true;
-    const ZaviloColors& base = ZaviloColors::light();
-    const Argb superficie = colorDelTema(anillo_, "surface", base.surface);
-    // `legible` reads only the colour it is given and the surface passed.
-    const Argb color = base.legible(*opciones_.statusColor, superficie, 3);
-    ponerColor(cr, color);
-    cr->set_line_width(2.5);
-    circulo(cr, opciones_.radius, opciones_.radius, opciones_.radius - 1.25);
-    cr->stroke();
-    return true;
-  });
-  add(anillo_);
   construir();
+}
+
+bool UserAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gtk::Overlay::on_draw(cr);
+  if (!opciones_.statusColor) return true;
+  const ZaviloColors& base = ZaviloColors::light();
+  const Argb superficie = colorDelTema(*this, "surface", base.surface);
+  // `legible` reads only the colour it is given and the surface passed.
+  ponerColor(cr, base.legible(*opciones_.statusColor, superficie, 3));
+  cr->set_line_width(2.5);
+  circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, opciones_.radius - 1.25);
+  cr->stroke();
+  return true;
 }
 
 OpcionesDeAvatar UserAvatar::fromName(std::string_view nombre, OpcionesDeAvatar opciones) {
@@ -253,7 +252,7 @@ void UserAvatar::actualizar(OpcionesDeAvatar opciones) {
   const bool statusCambio = opciones.statusColor.has_value() != opciones_.statusColor.has_value() ||
                             opciones.statusColor != opciones_.statusColor;
   opciones_ = std::move(opciones);
-  if (statusCambio) anillo_.queue_draw();
+  if (statusCambio) queue_draw();
   if (soloOtraFoto && eraFoto && esFoto) {
     if (auto* foto = dynamic_cast<FotoSobreRespaldo*>(contenido_)) {
       ImagenDeRed::Opciones nueva;
@@ -274,8 +273,6 @@ void UserAvatar::construir() {
     Gtk::Container::remove(*contenido_);
     destruirLuego(*std::exchange(contenido_, nullptr));
   }
-  const int lado = static_cast<int>(std::ceil(2 * opciones_.radius));
-  anillo_.set_size_request(lado, lado);
   const double radio = opciones_.statusColor ? avatar::ladoDentroDelAnillo(opciones_.radius) / 2 : opciones_.radius;
   const int ladoInterior = static_cast<int>(std::lround(2 * radio));
   Gtk::Widget* contenido = nullptr;
@@ -301,7 +298,7 @@ void UserAvatar::construir() {
   contenido->set_halign(Gtk::ALIGN_CENTER);
   contenido->set_valign(Gtk::ALIGN_CENTER);
   contenido_ = contenido;
-  add_overlay(*contenido_);
+  add(*contenido_);
   show_all_children();
 }
 

@@ -86,12 +86,13 @@ class UserAvatar : public Gtk::Overlay {
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
   void get_preferred_height_vfunc(int& minimo, int& natural) const override;
+  // The content, then the status ring over it.
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void construir();
 
   OpcionesDeAvatar opciones_;
-  Gtk::DrawingArea anillo_;
   Gtk::Widget* contenido_ = nullptr;
 };
 

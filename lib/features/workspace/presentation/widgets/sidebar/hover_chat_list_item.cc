@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
 
@@ -100,8 +101,10 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
     indicador_ = &indicador;
     nombreYMarcas->pack_start(indicador, false, false);
     // Laid out again at every width the line gets; rows without tasks measure nothing.
-    nombreYMarcas->signal_size_allocate().connect(
-        [this](Gtk::Allocation& area) { ajustarIndicador(area.get_width()); });
+    // The label changes after the allocation, never inside it.
+    nombreYMarcas->signal_size_allocate().connect([this](Gtk::Allocation& area) {
+      Glib::signal_idle().connect_once(vida_.guard([this, ancho = area.get_width()] { ajustarIndicador(ancho); }));
+    });
   }
   linea->pack_start(*nombreYMarcas, true, true);
 

@@ -13,6 +13,7 @@
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
 
+#include "core/runtime/alive.h"
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/chat.h"
 
@@ -34,6 +35,7 @@ struct DatosDeFilaDeChat {
 class HoverChatListItem : public Gtk::EventBox {
  public:
   explicit HoverChatListItem(DatosDeFilaDeChat datos);
+  ~HoverChatListItem() override { vida_.dispose(); }
 
   bool hovered() const { return hovered_; }
   // The task badge's hit rectangle (row coordinates) holds the point.
@@ -66,6 +68,7 @@ class HoverChatListItem : public Gtk::EventBox {
   Glib::RefPtr<Gtk::GestureLongPress> pulsacionLarga_;
   bool hovered_ = false;
   bool menuPorPulsacion_ = false;
+  Alive vida_;
 };
 
 }  // namespace zavilo
