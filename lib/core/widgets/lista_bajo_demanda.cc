@@ -24,12 +24,15 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
     if (area.get_width() == ancho_ || pendiente_) return;
     pendiente_ = true;
-    Glib::signal_idle().connect_once(
-        [this] {
-          pendiente_ = false;
-          actualizar();
-        },
-        Glib::PRIORITY_HIGH_IDLE);
+    // Tracked: a list destroyed before the idle turn (a screen rebuilt in
+    // the same turn) must not be reached by it.
+    Glib::signal_idle().connect_once(sigc::track_obj(
+                                         [this] {
+                                           pendiente_ = false;
+                                           actualizar();
+                                         },
+                                         *this),
+                                     Glib::PRIORITY_HIGH_IDLE);
   });
 }
 

@@ -160,6 +160,8 @@ class WorkspaceController : public Notifier {
   // ---------------------------------------------------------------------
 
   bool isConnected = false;
+  // Works against the server (not the offline demo workspace).
+  bool trabajaConServidor() const { return conectado(); }
   // The server rejected the session; the view leaves the workspace.
   bool sessionInvalid = false;
   std::optional<std::string> loadError;

@@ -1,0 +1,60 @@
+#pragma once
+// Small building pieces the right panel and the action dialogs share: styled
+// labels and buttons, an icon-and-text row, a header bar with a close
+// button, a scrolling column, and the toast a flow shows only while the view
+// that started it is still on screen.
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include <cairomm/context.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "core/navegacion/navegador.h"
+#include "core/widgets/toaster.h"
+
+namespace zavilo {
+
+Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {});
+Gtk::Button& boton(const std::string& texto, const std::string& nombre, std::initializer_list<const char*> clases = {});
+Gtk::Button& botonDeIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre);
+
+// An icon, a text taking the free width, and an optional trailing widget.
+Gtk::Box& filaConIcono(const std::string& icono, const std::string& texto, bool peligrosa = false,
+                       Gtk::Widget* final = nullptr);
+
+// A bar 60 high: the title, then `extras` (may be null), then "Cerrar".
+Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std::function<void()> alCerrar);
+
+// Adds a rectangle of `ancho` x `alto` with corners of radius `radio` to the path.
+void trazarRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double alto, double radio);
+
+// Where a bottom sheet sits on the sheet layer: full width, at the bottom.
+OpcionesDeCapa opcionesDeHoja();
+
+// A vertical box inside a scrolled window that scrolls only up and down.
+Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido);
+
+// Tells a flow, after an await, whether the root its view was shown in is
+// still there. The panels rebuild on every change of the controller, so the
+// opening widget itself may be gone while its flow's notice still matters;
+// like `avisarSiFalla`, a flow reports through the root it started under.
+class Montaje {
+ public:
+  explicit Montaje(const Gtk::Widget& widget);
+  bool montado() const { return toaster_ && toaster_->mounted(); }
+  const std::optional<Toaster>& toaster() const { return toaster_; }
+
+ private:
+  std::optional<Toaster> toaster_;
+};
+
+// Shows a toast at the root only while `vista` is still mounted.
+void avisar(const Montaje& vista, const std::string& texto, bool error = false);
+
+}  // namespace zavilo
