@@ -28,8 +28,22 @@ void circulo(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, doub
 
 bool conTexto(const std::optional<std::string>& texto) { return texto && !texto->empty(); }
 
-// A symbolic icon drawn in one colour at one size, rendered once: rows of
-// groups draw the same icon many times.
+// A circle in the theme's raised-surface colour, under an SVG avatar.
+class CirculoElevado : public Gtk::DrawingArea {
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double lado = std::min(get_allocated_width(), get_allocated_height());
+    ponerColor(cr, colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC));
+    circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, lado / 2.0);
+    cr->fill();
+    return true;
+  }
+};
+
+}  // namespace
+
+// Rendered once per name, size and colour: rows of groups draw the same icon
+// many times.
 Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Argb tinta) {
   static std::map<std::tuple<std::string, int, Argb>, Glib::RefPtr<Gdk::Pixbuf>> hechos;
   const auto clave = std::make_tuple(nombre, tamano, tinta);
@@ -50,20 +64,6 @@ Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Arg
   hechos.emplace(clave, icono);
   return icono;
 }
-
-// A circle in the theme's raised-surface colour, under an SVG avatar.
-class CirculoElevado : public Gtk::DrawingArea {
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double lado = std::min(get_allocated_width(), get_allocated_height());
-    ponerColor(cr, colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC));
-    circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, lado / 2.0);
-    cr->fill();
-    return true;
-  }
-};
-
-}  // namespace
 
 Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
   Gdk::RGBA color;
