@@ -7,6 +7,17 @@
 #include <glib.h>
 
 namespace zavilo {
+
+std::optional<Argb> colorDeTexto(std::string_view texto) {
+  if (texto.size() != 7 || texto[0] != '#') return std::nullopt;
+  Argb valor = 0;
+  for (std::size_t i = 1; i < 7; ++i) {
+    const int cifra = g_ascii_xdigit_value(texto[i]);
+    if (cifra < 0) return std::nullopt;
+    valor = valor * 16 + static_cast<Argb>(cifra);
+  }
+  return 0xFF000000u | valor;
+}
 namespace {
 
 constexpr Argb kTintaOscura = 0xFF14200F;

@@ -13,6 +13,9 @@ namespace zavilo {
 
 using Argb = std::uint32_t;
 
+// "#RRGGBB" as an opaque colour; none for anything else.
+std::optional<Argb> colorDeTexto(std::string_view texto);
+
 // The 22 named colours of one theme; the last two exist only in high contrast.
 struct ZaviloColors {
   Argb background, surface, surfaceRaised, snackbar, bubble, bubbleMine, ink, inkMuted, outline,

@@ -185,7 +185,7 @@ MenuPreparado prepararMenuAdaptativo(const Gtk::Widget& contexto, const Construc
     return menu;
   }
   auto* anclada = Gtk::make_managed<TarjetaAnclada>(builder(), ancho, opciones.alto,
-                                                    rectanguloDe(opciones.ancla, *menu.navegador));
+                                                    opciones.zona ? opciones.zona : rectanguloDe(opciones.ancla, *menu.navegador));
   menu.capa = Capa::menu;
   menu.contenido = anclada;
   menu.opciones = {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_FILL, .cuerpo = &anclada->tarjeta(),

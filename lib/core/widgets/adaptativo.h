@@ -14,6 +14,7 @@
 #include <gtkmm/box.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/utils/posicion_menu.h"
 
 namespace zavilo {
 
@@ -57,6 +58,9 @@ struct OpcionesDeMenu {
   std::optional<int> alto;             // anchored form: the card's height
   const Gtk::Widget* ancla = nullptr;  // anchored form: the control that opened it
   bool anclarSiempre = false;          // the anchored form at any width
+  // Anchored form: a rectangle in the navigator's coordinates (a point the
+  // pointer chose) in place of a control.
+  std::optional<Rectangulo> zona;
 };
 
 // Builds the content of a menu; called once when it opens.

@@ -1,7 +1,6 @@
 #include "features/workspace/domain/models/availability.h"
 
-#include <glib.h>
-
+#include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/strict_map_reader.h"
 
 namespace zavilo {
@@ -15,16 +14,7 @@ std::optional<AvailabilityOption> AvailabilityOption::fromJson(const Json& map) 
   return AvailabilityOption{*id, *name, *color, json::flag(map, "custom"), updatedAt};
 }
 
-std::optional<std::uint32_t> AvailabilityOption::argb() const {
-  if (color.size() != 7 || color[0] != '#') return std::nullopt;
-  std::uint32_t value = 0;
-  for (std::size_t i = 1; i < 7; ++i) {
-    const int digit = g_ascii_xdigit_value(color[i]);
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<std::uint32_t>(digit);
-  }
-  return 0xFF000000u | value;
-}
+std::optional<std::uint32_t> AvailabilityOption::argb() const { return colorDeTexto(color); }
 
 bool AvailabilityOption::isUnset() const { return id == "offline" && !updatedAt; }
 

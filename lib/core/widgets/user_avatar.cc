@@ -1,0 +1,315 @@
+#include "core/widgets/user_avatar.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <cmath>
+#include <utility>
+
+#include <gdkmm/general.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/stylecontext.h>
+#include <pangomm/layout.h>
+
+#include "core/navegacion/navegador.h"
+#include "core/utils/reglas_de_avatar.h"
+#include "core/widgets/avatar_svg.h"
+#include "features/multimedia/services/almacen_de_imagenes.h"
+
+namespace zavilo {
+namespace {
+
+double canal(Argb color, int shift) { return ((color >> shift) & 0xFF) / 255.0; }
+
+void circulo(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, double radio) {
+  cr->begin_new_sub_path();
+  cr->arc(cx, cy, radio, 0, 2 * M_PI);
+}
+
+bool conTexto(const std::optional<std::string>& texto) { return texto && !texto->empty(); }
+
+// A circle in the theme's raised-surface colour, under an SVG avatar.
+class CirculoElevado : public Gtk::DrawingArea {
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double lado = std::min(get_allocated_width(), get_allocated_height());
+    ponerColor(cr, colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC));
+    circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, lado / 2.0);
+    cr->fill();
+    return true;
+  }
+};
+
+}  // namespace
+
+// Rendered once per name, size and colour: rows of groups draw the same icon
+// many times.
+Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Argb tinta) {
+  static std::map<std::tuple<std::string, int, Argb>, Glib::RefPtr<Gdk::Pixbuf>> hechos;
+  const auto clave = std::make_tuple(nombre, tamano, tinta);
+  if (auto it = hechos.find(clave); it != hechos.end()) return it->second;
+  Glib::RefPtr<Gdk::Pixbuf> icono;
+  auto info = Gtk::IconTheme::get_default()->lookup_icon(nombre, tamano,
+                                                         Gtk::ICON_LOOKUP_FORCE_SYMBOLIC | Gtk::ICON_LOOKUP_FORCE_SIZE);
+  if (info) {
+    Gdk::RGBA color;
+    color.set_rgba(canal(tinta, 16), canal(tinta, 8), canal(tinta, 0), canal(tinta, 24));
+    bool simbolico = false;
+    try {
+      icono = info.load_symbolic(color, Gdk::RGBA(), Gdk::RGBA(), Gdk::RGBA(), simbolico);
+    } catch (const Glib::Error&) {
+      // An icon the theme cannot draw leaves the tinted circle alone.
+    }
+  }
+  hechos.emplace(clave, icono);
+  return icono;
+}
+
+Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
+  Gdk::RGBA color;
+  if (!const_cast<Gtk::Widget&>(widget).get_style_context()->lookup_color(nombre, color)) return porDefecto;
+  auto byte = [](double v) { return static_cast<Argb>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return (byte(color.get_alpha()) << 24) | (byte(color.get_red()) << 16) | (byte(color.get_green()) << 8) |
+         byte(color.get_blue());
+}
+
+void ponerColor(const Cairo::RefPtr<Cairo::Context>& cr, Argb color, double alfa) {
+  cr->set_source_rgba(canal(color, 16), canal(color, 8), canal(color, 0), canal(color, 24) * alfa);
+}
+
+// ---------------------------------------------------------------------------
+
+RespaldoDeAvatar::RespaldoDeAvatar(OpcionesDeAvatar opciones, double radio)
+    : opciones_(std::move(opciones)), radio_(radio) {
+  set_name("avatar-respaldo");
+  set_size_request(static_cast<int>(std::ceil(2 * radio_)), static_cast<int>(std::ceil(2 * radio_)));
+  set_halign(Gtk::ALIGN_CENTER);
+  set_valign(Gtk::ALIGN_CENTER);
+}
+
+bool RespaldoDeAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (conTexto(opciones_.letter)) {
+    pintarLetra(cr, colorDelTema(*this, "surface", 0xFFFFFFFF));
+  } else {
+    pintarIcono(cr, colorDelTema(*this, "primary", 0xFFA34A0E));
+  }
+  return true;
+}
+
+void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb superficie) {
+  const auto colores =
+      avatar::coloresDeLetra(*opciones_.letter, opciones_.backgroundColor, opciones_.foregroundColor, superficie);
+  const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
+  // The shadow: the second colour at 0.28, 2 down, softened over its 6 of blur.
+  for (int paso = 0; paso < 6; ++paso) {
+    ponerColor(cr, colores.segundo, 0.28 / 6);
+    circulo(cr, cx, cy + 2, radio_ - 3 + paso);
+    cr->fill();
+  }
+  auto gradiente = Cairo::LinearGradient::create(cx - radio_, cy - radio_, cx + radio_, cy + radio_);
+  for (auto [parada, color] : {std::pair{0.0, colores.primero}, std::pair{1.0, colores.segundo}}) {
+    gradiente->add_color_stop_rgba(parada, canal(color, 16), canal(color, 8), canal(color, 0), canal(color, 24));
+  }
+  cr->set_source(gradiente);
+  circulo(cr, cx, cy, radio_);
+  cr->fill();
+
+  auto layout = create_pango_layout(*opciones_.letter);
+  Pango::FontDescription fuente = get_style_context()->get_font();
+  fuente.set_weight(Pango::WEIGHT_BOLD);
+  fuente.set_absolute_size(0.86 * radio_ * PANGO_SCALE);
+  layout->set_font_description(fuente);
+  int ancho = 0, alto = 0;
+  layout->get_pixel_size(ancho, alto);
+  ponerColor(cr, colores.tinta);
+  cr->move_to(cx - ancho / 2.0, cy - alto / 2.0);
+  layout->show_in_cairo_context(cr);
+}
+
+void RespaldoDeAvatar::pintarIcono(const Cairo::RefPtr<Cairo::Context>& cr, Argb acento) {
+  const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
+  if (opciones_.backgroundColor) {
+    ponerColor(cr, *opciones_.backgroundColor);
+  } else {
+    ponerColor(cr, acento, 0.15);
+  }
+  circulo(cr, cx, cy, radio_);
+  cr->fill();
+  const int tamano = std::max(1, static_cast<int>(std::lround(radio_)));
+  const Argb tinta = opciones_.foregroundColor.value_or(acento);
+  auto icono = iconoTenido(opciones_.icon.value_or("avatar-default-symbolic"), tamano, tinta);
+  if (!icono) return;
+  Gdk::Cairo::set_source_pixbuf(cr, icono, cx - icono->get_width() / 2.0, cy - icono->get_height() / 2.0);
+  cr->paint();
+}
+
+// ---------------------------------------------------------------------------
+
+// The photo clipped to its circle, shown only once it has arrived.
+class FotoSobreRespaldo::Circulo : public ImagenDeRed {
+ public:
+  Circulo(ImagenDeRed::Opciones opciones, std::optional<Argb> fondo)
+      : ImagenDeRed(std::move(opciones)), fondo_(fondo) {}
+  bool visible = false;
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (!visible || !tieneImagen()) return true;
+    const double w = get_allocated_width(), h = get_allocated_height();
+    circulo(cr, w / 2, h / 2, std::min(w, h) / 2);
+    cr->clip();
+    ponerColor(cr, fondo_.value_or(colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC)));
+    cr->paint();
+    return ImagenDeRed::on_draw(cr);
+  }
+
+ private:
+  std::optional<Argb> fondo_;
+};
+
+FotoSobreRespaldo::FotoSobreRespaldo(ImagenDeRed::Opciones foto, double radio, Gtk::Widget& respaldo,
+                                     std::optional<Argb> fondo)
+    : respaldo_(respaldo), url_(foto.url), ancho_(foto.ancho) {
+  set_name("foto-sobre-respaldo");
+  const int lado = static_cast<int>(std::ceil(2 * radio));
+  set_size_request(lado, lado);
+  foto.descripcion.clear();
+  foto_ = Gtk::make_managed<Circulo>(std::move(foto), fondo);
+  foto_->set_name("avatar-foto");
+  add(respaldo_);
+  add_overlay(*foto_);
+  foto_->signal_lista().connect(sigc::mem_fun(*this, &FotoSobreRespaldo::alLlegar));
+  foto_->signal_fallo().connect(sigc::mem_fun(*this, &FotoSobreRespaldo::alFallar));
+  // A photo already decoded at this size is there before the first frame.
+  mostrandoFoto_ = foto_->tieneImagen();
+  actualizar();
+}
+
+void FotoSobreRespaldo::ponerFoto(ImagenDeRed::Opciones foto) {
+  if (foto.url != url_ || foto.ancho != ancho_) {
+    url_ = foto.url;
+    ancho_ = foto.ancho;
+    mostrandoFoto_ = false;
+    actualizar();
+  }
+  foto.descripcion.clear();
+  foto_->mostrar(std::move(foto));
+}
+
+void FotoSobreRespaldo::alLlegar() {
+  if (mostrandoFoto_ || !foto_->tieneImagen()) return;
+  mostrandoFoto_ = true;
+  actualizar();
+}
+
+void FotoSobreRespaldo::alFallar() {
+  if (!mostrandoFoto_) return;
+  mostrandoFoto_ = false;
+  actualizar();
+}
+
+void FotoSobreRespaldo::actualizar() {
+  respaldo_.set_child_visible(!mostrandoFoto_);
+  foto_->visible = mostrandoFoto_;
+  foto_->queue_draw();
+  respaldo_.queue_draw();
+}
+
+// ---------------------------------------------------------------------------
+
+UserAvatar::UserAvatar(OpcionesDeAvatar opciones) : opciones_(std::move(opciones)) {
+  set_name("user-avatar");
+  construir();
+}
+
+bool UserAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gtk::Overlay::on_draw(cr);
+  if (!opciones_.statusColor) return true;
+  const ZaviloColors& base = ZaviloColors::light();
+  const Argb superficie = colorDelTema(*this, "surface", base.surface);
+  // `legible` reads only the colour it is given and the surface passed.
+  ponerColor(cr, base.legible(*opciones_.statusColor, superficie, 3));
+  cr->set_line_width(2.5);
+  circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, opciones_.radius - 1.25);
+  cr->stroke();
+  return true;
+}
+
+OpcionesDeAvatar UserAvatar::fromName(std::string_view nombre, OpcionesDeAvatar opciones) {
+  opciones.letter = avatar::letraDe(nombre);
+  opciones.icon.reset();
+  return opciones;
+}
+
+void UserAvatar::actualizar(OpcionesDeAvatar opciones) {
+  const bool soloOtraFoto = opciones.letter == opciones_.letter && opciones.icon == opciones_.icon &&
+                            opciones.radius == opciones_.radius && opciones.statusColor == opciones_.statusColor &&
+                            opciones.backgroundColor == opciones_.backgroundColor &&
+                            opciones.foregroundColor == opciones_.foregroundColor;
+  const bool eraFoto = conTexto(opciones_.imageUrl) && !avatar::esSvg(*opciones_.imageUrl);
+  const bool esFoto = conTexto(opciones.imageUrl) && !avatar::esSvg(*opciones.imageUrl);
+  if (soloOtraFoto && opciones.imageUrl == opciones_.imageUrl) return;
+  const bool statusCambio = opciones.statusColor.has_value() != opciones_.statusColor.has_value() ||
+                            opciones.statusColor != opciones_.statusColor;
+  opciones_ = std::move(opciones);
+  if (statusCambio) queue_draw();
+  if (soloOtraFoto && eraFoto && esFoto) {
+    if (auto* foto = dynamic_cast<FotoSobreRespaldo*>(contenido_)) {
+      ImagenDeRed::Opciones nueva;
+      nueva.url = *opciones_.imageUrl;
+      nueva.almacen = opciones_.almacen ? opciones_.almacen : &MediaCache::iconos();
+      const double radio = opciones_.statusColor ? avatar::ladoDentroDelAnillo(opciones_.radius) / 2 : opciones_.radius;
+      nueva.ancho = nueva.alto = static_cast<int>(std::lround(2 * radio));
+      foto->ponerFoto(std::move(nueva));
+      return;
+    }
+  }
+  construir();
+  queue_resize();
+}
+
+void UserAvatar::construir() {
+  if (contenido_) {
+    Gtk::Container::remove(*contenido_);
+    destruirLuego(*std::exchange(contenido_, nullptr));
+  }
+  const double radio = opciones_.statusColor ? avatar::ladoDentroDelAnillo(opciones_.radius) / 2 : opciones_.radius;
+  const int ladoInterior = static_cast<int>(std::lround(2 * radio));
+  Gtk::Widget* contenido = nullptr;
+  if (conTexto(opciones_.imageUrl) && avatar::esSvg(*opciones_.imageUrl)) {
+    auto* capas = Gtk::make_managed<Gtk::Overlay>();
+    capas->set_name("avatar-svg");
+    auto* fondo = Gtk::make_managed<CirculoElevado>();
+    fondo->set_size_request(ladoInterior, ladoInterior);
+    capas->add(*fondo);
+    capas->add_overlay(*Gtk::make_managed<AvatarSvg>(
+        *opciones_.imageUrl, ladoInterior, opciones_.almacen ? *opciones_.almacen : MediaCache::iconos()));
+    contenido = capas;
+  } else if (conTexto(opciones_.imageUrl)) {
+    ImagenDeRed::Opciones foto;
+    foto.url = *opciones_.imageUrl;
+    foto.almacen = opciones_.almacen ? opciones_.almacen : &MediaCache::iconos();
+    foto.ancho = foto.alto = ladoInterior;
+    auto* respaldo = Gtk::make_managed<RespaldoDeAvatar>(opciones_, radio);
+    contenido = Gtk::make_managed<FotoSobreRespaldo>(std::move(foto), radio, *respaldo, std::nullopt);
+  } else {
+    contenido = Gtk::make_managed<RespaldoDeAvatar>(opciones_, radio);
+  }
+  contenido->set_halign(Gtk::ALIGN_CENTER);
+  contenido->set_valign(Gtk::ALIGN_CENTER);
+  contenido_ = contenido;
+  add(*contenido_);
+  show_all_children();
+}
+
+Gtk::SizeRequestMode UserAvatar::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
+
+void UserAvatar::get_preferred_width_vfunc(int& minimo, int& natural) const {
+  minimo = natural = static_cast<int>(std::ceil(2 * opciones_.radius));
+}
+
+void UserAvatar::get_preferred_height_vfunc(int& minimo, int& natural) const {
+  minimo = natural = static_cast<int>(std::ceil(2 * opciones_.radius));
+}
+
+}  // namespace zavilo

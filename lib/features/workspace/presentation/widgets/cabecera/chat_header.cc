@@ -1,0 +1,264 @@
+#include "features/workspace/presentation/widgets/cabecera/chat_header.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "core/config/api_config.h"
+#include "core/desktop/marco_de_ventana.h"
+#include "core/desktop/portapapeles.h"
+#include "core/widgets/escucha_fina.h"
+#include "core/widgets/toaster.h"
+#include "core/widgets/user_avatar.h"
+#include "features/workspace/presentation/cabecera/reglas_de_cabecera.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
+#include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
+#include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
+
+namespace zavilo {
+namespace {
+
+using cabecera::DatosDeCabecera;
+
+constexpr const char* kCss = R"css(
+.zavilo-cabecera-de-chat { background-color: @surface; }
+.zavilo-cabecera-de-chat .nombre { font-size: 17px; font-weight: 700; letter-spacing: -0.2px; color: @ink; }
+.zavilo-cabecera-de-chat .subtitulo { font-size: 12px; color: @inkMuted; }
+.zavilo-cabecera-de-chat .subtitulo.escribiendo { font-weight: 600; color: @primary; }
+.zavilo-cabecera-de-chat button.tablero { color: @primary; min-height: 44px; }
+.zavilo-cabecera-de-chat button.menu { min-width: 48px; min-height: 48px; }
+)css";
+
+void instalarEstilo() {
+  static const bool hecho = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(kCss);
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    return true;
+  }();
+  (void)hecho;
+}
+
+Gtk::Button& botonDeIcono(const char* nombre, const char* icono, const std::string& tooltip,
+                          std::function<void()> accion, int tamano = 20) {
+  auto& boton = *Gtk::make_managed<Gtk::Button>();
+  boton.set_name(nombre);
+  auto* imagen = Gtk::make_managed<Gtk::Image>();
+  imagen->set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
+  imagen->set_pixel_size(tamano);
+  boton.set_image(*imagen);
+  boton.set_relief(Gtk::RELIEF_NONE);
+  boton.set_tooltip_text(tooltip);
+  boton.get_accessible()->set_name(tooltip);
+  boton.set_valign(Gtk::ALIGN_CENTER);
+  boton.signal_clicked().connect([accion = std::move(accion)] {
+    if (accion) accion();
+  });
+  return boton;
+}
+
+Gtk::Label& texto(const std::string& contenido, const char* clase) {
+  auto& label = *Gtk::make_managed<Gtk::Label>(contenido);
+  label.set_xalign(0);
+  label.set_ellipsize(Pango::ELLIPSIZE_END);
+  label.set_lines(1);
+  label.get_style_context()->add_class(clase);
+  return label;
+}
+
+// The chat's avatar; a direct chat's shows the other person's availability.
+Gtk::Widget& avatarDe(const DatosDeCabecera& d, double radio) {
+  if (d.esGrupo) return *Gtk::make_managed<AvatarDeGrupo>(radio, d.avatarUrl, d.equipoColor, d.nombre);
+  OpcionesDeAvatar opciones;
+  opciones.imageUrl = d.avatarUrl;
+  opciones.radius = radio;
+  opciones.statusColor = d.colorDeDisponibilidad;
+  auto& avatar = *Gtk::make_managed<UserAvatar>(UserAvatar::fromName(d.nombre, std::move(opciones)));
+  avatar.set_valign(Gtk::ALIGN_CENTER);
+  return avatar;
+}
+
+// A part of the header that follows the other person's presence and, with
+// `conEscritura`, the chat's typing; nothing else rebuilds it.
+Gtk::Widget& alCambiarEstadoDelChat(WorkspaceController& controller, std::function<Gtk::Widget&()> constructor,
+                                    bool conEscritura = false) {
+  EscuchaFina<>::Canales canales{
+      {&controller.avisoDisponibilidad, [&controller] { return cabecera::datosDe(controller).otraPersona; }}};
+  if (conEscritura) canales.emplace(&controller.avisoEscritura, [&controller] { return controller.activeChatId; });
+  auto& vista = *Gtk::make_managed<EscuchaFina<>>(std::move(canales), std::move(constructor));
+  vista.set_valign(Gtk::ALIGN_CENTER);
+  return vista;
+}
+
+Gtk::Widget& columnaDeNombre(WorkspaceController& controller, const DatosDeCabecera& d, bool conEscritura) {
+  auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
+  columna.set_valign(Gtk::ALIGN_CENTER);
+  columna.pack_start(texto(d.nombre, "nombre"), Gtk::PACK_SHRINK);
+  columna.pack_start(alCambiarEstadoDelChat(
+                         controller,
+                         [&controller, conEscritura]() -> Gtk::Widget& {
+                           const DatosDeCabecera ahora = cabecera::datosDe(controller);
+                           if (!conEscritura) return texto(cabecera::subtituloDeTelefono(ahora), "subtitulo");
+                           const cabecera::Subtitulo s = cabecera::subtituloDeComputadora(ahora);
+                           Gtk::Label& label = texto(s.texto, "subtitulo");
+                           if (s.escribiendo) label.get_style_context()->add_class("escribiendo");
+                           return label;
+                         },
+                         conEscritura),
+                     Gtk::PACK_SHRINK);
+  return columna;
+}
+
+// The avatar beside the name and subtitle, the whole of it one tappable area.
+Gtk::Widget& tituloTocable(WorkspaceController& controller, double radio, int espacio, bool conEscritura,
+                           std::function<void()> alTocar) {
+  const DatosDeCabecera d = cabecera::datosDe(controller);
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, espacio);
+  fila.pack_start(alCambiarEstadoDelChat(controller,
+                                         [&controller, radio]() -> Gtk::Widget& {
+                                           return avatarDe(cabecera::datosDe(controller), radio);
+                                         }),
+                  Gtk::PACK_SHRINK);
+  fila.pack_start(columnaDeNombre(controller, d, conEscritura), Gtk::PACK_EXPAND_WIDGET);
+  auto& area = *Gtk::make_managed<Gtk::Button>();
+  area.set_name("chat-header-titulo");
+  area.set_relief(Gtk::RELIEF_NONE);
+  area.get_accessible()->set_name(d.nombre);
+  area.add(fila);
+  area.signal_clicked().connect([alTocar = std::move(alTocar)] {
+    if (alTocar) alTocar();
+  });
+  return area;
+}
+
+}  // namespace
+
+ChatHeaderDesktop::ChatHeaderDesktop(WorkspaceController& controller, bool panelVisible,
+                                     AccionesDeCabeceraDeComputadora acciones)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), controller_(controller), acciones_(std::move(acciones)) {
+  instalarEstilo();
+  set_name("chat-header");
+  get_style_context()->add_class("zavilo-cabecera-de-chat");
+  set_size_request(-1, kAlto);
+  // The window buttons sit over the top-right corner: the row keeps clear.
+  auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila.set_margin_start(16), fila.set_margin_end(16);
+  fila.pack_start(titulo(), Gtk::PACK_EXPAND_WIDGET);
+  fila.pack_start(this->acciones(panelVisible), Gtk::PACK_SHRINK);
+  hueco.add(fila);
+  pack_start(hueco, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
+Gtk::Widget& ChatHeaderDesktop::titulo() {
+  return tituloTocable(controller_, 20, 12, true, acciones_.onTitleTap);
+}
+
+Gtk::Widget& ChatHeaderDesktop::acciones(bool panelVisible) {
+  const DatosDeCabecera d = cabecera::datosDe(controller_);
+  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  if (d.esGrupo) {
+    auto& tablero = *Gtk::make_managed<Gtk::Button>("Tablero");
+    tablero.set_name("chat-header-board");
+    auto* icono = Gtk::make_managed<Gtk::Image>();
+    icono->set_from_icon_name("view-grid-symbolic", Gtk::ICON_SIZE_BUTTON);
+    icono->set_pixel_size(18);
+    tablero.set_image(*icono);
+    tablero.set_always_show_image(true);
+    tablero.set_relief(Gtk::RELIEF_NONE);
+    tablero.get_style_context()->add_class("tablero");
+    tablero.set_tooltip_text("Tablero del grupo");
+    tablero.set_valign(Gtk::ALIGN_CENTER);
+    tablero.signal_clicked().connect([this] {
+      if (acciones_.onBoard) acciones_.onBoard();
+    });
+    caja.pack_start(tablero, Gtk::PACK_SHRINK);
+  } else {
+    caja.pack_start(botonDeIcono("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
+                                 acciones_.onNewTask),
+                    Gtk::PACK_SHRINK);
+  }
+  caja.pack_start(botonDeIcono("chat-header-buscar", "system-search-symbolic", "Buscar en el chat",
+                               [this] { controller_.openSearch(); }),
+                  Gtk::PACK_SHRINK);
+  if (!panelVisible) {
+    caja.pack_start(d.esGrupo ? botonDeIcono("chat-header-info", "emoji-flags-symbolic", "Tareas", acciones_.onInfo)
+                              : botonDeIcono("chat-header-info", "dialog-information-symbolic", "Info del contacto",
+                                             acciones_.onInfo),
+                    Gtk::PACK_SHRINK);
+  }
+  return caja;
+}
+
+ChatHeaderMobile::ChatHeaderMobile(WorkspaceController& controller, AccionesDeCabeceraMovil acciones)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), controller_(controller), acciones_(std::move(acciones)) {
+  instalarEstilo();
+  set_name("chat-header");
+  get_style_context()->add_class("zavilo-cabecera-de-chat");
+  set_size_request(-1, kAlto);
+  const DatosDeCabecera d = cabecera::datosDe(controller_);
+  pack_start(botonDeIcono("chat-header-atras", "go-previous-symbolic", "Atrás", acciones_.onBack, 24),
+             Gtk::PACK_SHRINK);
+  pack_start(tituloTocable(controller_, 19, 10, false, acciones_.onInfo), Gtk::PACK_EXPAND_WIDGET);
+  if (d.esGrupo) {
+    pack_start(botonDeIcono("chat-header-board", "view-grid-symbolic", "Tablero del grupo", acciones_.onBoard),
+               Gtk::PACK_SHRINK);
+  } else {
+    pack_start(botonDeIcono("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
+                            acciones_.onNewTask),
+               Gtk::PACK_SHRINK);
+  }
+  auto& menu = botonDeIcono("chat-header-menu", "view-more-symbolic", "Más opciones",
+                            [this] { spawn(abrirMenu(), "[cabecera] "); });
+  menu.get_style_context()->add_class("menu");
+  pack_start(menu, Gtk::PACK_SHRINK);
+  show_all();
+}
+
+Task<> ChatHeaderMobile::abrirMenu() {
+  // The menu shows, and toggles, the state read when it opens.
+  const DatosDeCabecera d = cabecera::datosDe(controller_);
+  std::vector<sidebar::OpcionDeMenu> opciones;
+  for (const cabecera::EntradaDeMenu& e : cabecera::menuDeChat(d, static_cast<bool>(acciones_.onSelect)))
+    opciones.push_back({e.valor, "chat-menu-" + e.valor, e.icono, e.etiqueta, e.peligro});
+  const Gtk::Widget* ancla = nullptr;
+  for (Gtk::Widget* hijo : get_children())
+    if (hijo->get_name() == "chat-header-menu") ancla = hijo;
+  const std::optional<std::string> elegido = co_await sidebar::elegirEnMenu(ancla ? *ancla : *this, opciones, {});
+  if (!elegido) co_return;
+  auto correr = [](const std::function<void()>& accion) {
+    if (accion) accion();
+  };
+  if (*elegido == "info") correr(acciones_.onInfo);
+  else if (*elegido == "buscar") controller_.openSearch();
+  else if (*elegido == "silenciar") controller_.setActiveChatMuted(!d.silenciado);
+  else if (*elegido == "tablero") correr(acciones_.onBoard);
+  else if (*elegido == "copiar-link") co_await copiarLinkDelChat(*this, d.id);
+  else if (*elegido == "nueva-tarea") correr(acciones_.onNewTask);
+  else if (*elegido == "seleccionar") correr(acciones_.onSelect);
+  else if (*elegido == "bloquear" && d.otraPersona)
+    co_await alternarBloqueo(*this, controller_, d.nombre.empty() ? "esta persona" : d.nombre, *d.otraPersona);
+  else if (*elegido == "eliminar") correr(acciones_.onDelete);
+}
+
+Task<> copiarLinkDelChat(const Gtk::Widget& contexto, std::string chatId) {
+  if (chatId.empty()) co_return;
+  auto toaster = Toaster::maybeOf(contexto);
+  try {
+    portapapeles().setText(ApiConfig::linkDeChat(chatId));
+  } catch (const std::exception&) {
+    co_return;  // nothing was copied, so nothing is announced
+  }
+  if (!toaster) co_return;
+  OpcionesDeToast opciones;
+  opciones.descripcion = "Abre el grupo solo a quien es parte.";
+  opciones.icono = "insert-link-symbolic";
+  toaster->mostrar("Link copiado", std::move(opciones));
+}
+
+}  // namespace zavilo

@@ -1,0 +1,80 @@
+#include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gdkmm/general.h>
+#include <pangomm/layout.h>
+
+#include "core/utils/reglas_de_avatar.h"
+#include "core/utils/utf16.h"
+#include "core/widgets/user_avatar.h"
+
+namespace zavilo {
+namespace {
+
+constexpr const char* kIconoDeGrupo = "system-users-symbolic";
+
+}  // namespace
+
+AvatarDeGrupo::AvatarDeGrupo(double radio, std::optional<std::string> avatarUrl,
+                             std::optional<std::string> equipoColor, const std::string& nombre) {
+  set_name("avatar-de-grupo");
+  const std::optional<Argb> color = equipoColor ? colorDeTexto(*equipoColor) : std::nullopt;
+  const bool sinFoto = !avatarUrl || avatarUrl->empty();
+  if (sinFoto && color) {
+    std::optional<std::string> letra;
+    if (!trim(nombre).empty()) letra = avatar::letraDe(nombre);
+    add(*Gtk::make_managed<CuadroDeEquipo>(radio, *color, std::move(letra)));
+  } else {
+    OpcionesDeAvatar opciones;
+    if (!sinFoto) opciones.imageUrl = avatarUrl;
+    opciones.icon = kIconoDeGrupo;
+    opciones.radius = radio;
+    add(*Gtk::make_managed<UserAvatar>(std::move(opciones)));
+  }
+  get_accessible()->set_name(nombre);
+  show_all_children();
+}
+
+CuadroDeEquipo::CuadroDeEquipo(double radio, Argb color, std::optional<std::string> letra)
+    : radio_(radio), color_(color), letra_(std::move(letra)) {
+  set_name("avatar-grupo-equipo");
+  set_size_request(static_cast<int>(std::ceil(2 * radio)), static_cast<int>(std::ceil(2 * radio)));
+}
+
+bool CuadroDeEquipo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double lado = 2 * radio_, r = 0.6 * radio_;
+  const double x = (get_allocated_width() - lado) / 2, y = (get_allocated_height() - lado) / 2;
+  constexpr double kCuarto = std::numbers::pi / 2;
+  cr->begin_new_sub_path();
+  cr->arc(x + lado - r, y + r, r, -kCuarto, 0);
+  cr->arc(x + lado - r, y + lado - r, r, 0, kCuarto);
+  cr->arc(x + r, y + lado - r, r, kCuarto, 2 * kCuarto);
+  cr->arc(x + r, y + r, r, 2 * kCuarto, 3 * kCuarto);
+  cr->close_path();
+  ponerColor(cr, color_);
+  cr->fill();
+
+  const Argb tinta = ZaviloColors::inkOn(color_);
+  if (letra_) {
+    auto layout = create_pango_layout(*letra_);
+    Pango::FontDescription fuente = get_style_context()->get_font();
+    fuente.set_weight(Pango::WEIGHT_HEAVY);
+    fuente.set_absolute_size(0.85 * radio_ * PANGO_SCALE);
+    layout->set_font_description(fuente);
+    int ancho = 0, alto = 0;
+    layout->get_pixel_size(ancho, alto);
+    ponerColor(cr, tinta);
+    cr->move_to(x + (lado - ancho) / 2.0, y + (lado - alto) / 2.0);
+    layout->show_in_cairo_context(cr);
+    return true;
+  }
+  auto icono = iconoTenido(kIconoDeGrupo, static_cast<int>(radio_), tinta);
+  if (!icono) return true;
+  Gdk::Cairo::set_source_pixbuf(cr, icono, x + (lado - icono->get_width()) / 2.0, y + (lado - icono->get_height()) / 2.0);
+  cr->paint();
+  return true;
+}
+
+}  // namespace zavilo

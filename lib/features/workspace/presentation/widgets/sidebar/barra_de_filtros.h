@@ -1,0 +1,51 @@
+#pragma once
+// The chat list's filter bar: a strip of chips ("Todos" first, then the
+// bar's keys in the user's order), each chip of the bar with its own menu,
+// and the menu that creates, orders and deletes filters. The flows open the
+// filter dialogs and hand their results to the controller; a refusal shows
+// an error toast.
+
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "core/runtime/alive.h"
+#include "core/runtime/task.h"
+#include "core/utils/json.h"
+#include "core/utils/posicion_menu.h"
+
+namespace zavilo {
+
+class WorkspaceController;
+
+class BarraDeFiltrosDelPanel : public Gtk::Box {
+ public:
+  explicit BarraDeFiltrosDelPanel(WorkspaceController& controller);
+  ~BarraDeFiltrosDelPanel() override { vida_.dispose(); }
+
+  // Builds the chips again when the keys, their names or the selection changed.
+  void actualizar();
+  Gtk::ScrolledWindow& tira() { return tira_; }
+
+ private:
+  Gtk::Button& chip(const std::string& clave, const std::string& texto);
+  void mostrarElegido();
+  Task<> menuDeChip(Gtk::Widget& chip, Punto punto, std::string clave);
+  Task<> nuevoFiltro();
+  Task<> editarFiltro(Json filtro);
+  Task<> borrarFiltro(Json filtro);
+  Task<> ordenarFiltros();
+  std::vector<Json> contactosParaFiltro() const;
+
+  WorkspaceController& controller_;
+  Gtk::ScrolledWindow tira_;
+  Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button* elegido_ = nullptr;
+  std::vector<std::string> mostradas_;  // keys, names and the selection last built
+  Alive vida_;
+};
+
+}  // namespace zavilo

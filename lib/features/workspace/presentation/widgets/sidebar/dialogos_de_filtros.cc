@@ -1,0 +1,336 @@
+#include "features/workspace/presentation/widgets/sidebar/dialogos_de_filtros.h"
+
+#include <gtkmm/checkbutton.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/image.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "core/config/api_config.h"
+#include "core/navegacion/navegacion_segura.h"
+#include "core/utils/utf16.h"
+#include "core/widgets/adaptativo.h"
+#include "core/widgets/user_avatar.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
+
+namespace zavilo {
+namespace {
+
+constexpr int kAnchoDeDialogo = 400;
+constexpr int kAltoDeLista = 320;
+
+// The emojis offered for a filter's name.
+constexpr const char* kEmojis[] = {"😀", "😎", "🤝", "💼", "🏠", "❤️", "⭐", "🔥", "🎉", "📌", "🚀", "💬",
+                                   "👥", "🧑‍💻", "🛠️", "📦", "🎨", "📣", "🍕", "⚽", "🎓", "🌱", "✅", "⚠️"};
+
+Gtk::Button& boton(const std::string& texto, const std::string& nombre, const char* clase) {
+  auto* b = Gtk::make_managed<Gtk::Button>(texto);
+  b->set_name(nombre);
+  b->get_style_context()->add_class(clase);
+  return *b;
+}
+
+
+Gtk::ScrolledWindow& desplazable(Gtk::Widget& contenido, const std::string& nombre) {
+  auto* ventana = Gtk::make_managed<Gtk::ScrolledWindow>();
+  ventana->set_name(nombre);
+  ventana->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  ventana->set_propagate_natural_height(true);
+  ventana->set_max_content_height(kAltoDeLista);
+  ventana->add(contenido);
+  return *ventana;
+}
+
+}  // namespace
+
+FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool editando,
+                                         std::vector<std::string> idsIniciales, const std::string& nombreInicial)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), eleccion_(std::move(contactos), std::move(idsIniciales)) {
+  set_name("dialogo-filtro");
+  get_style_context()->add_class("zavilo-dialogo");
+  set_size_request(kAnchoDeDialogo, -1);
+  pack_start(sidebar::etiqueta(editando ? "Editar filtro" : "Nuevo filtro", {"zavilo-titulo"}), false, false);
+
+  auto* filaNombre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* columnaNombre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  columnaNombre->pack_start(sidebar::etiqueta("Nombre del filtro", {"zavilo-apagado"}), false, false);
+  nombre_.set_name("filtro-nombre");
+  nombre_.set_placeholder_text("Por ejemplo, Escakas o Migajeras");
+  nombre_.get_accessible()->set_name("Nombre del filtro");
+  nombre_.set_text(nombreInicial);
+  ultimoNombre_ = nombreInicial;
+  nombre_.signal_changed().connect([this] {
+    // At most 30 grapheme clusters: a longer text goes back to the last one.
+    const std::string texto = nombre_.get_text();
+    if (grafemas(texto) > kMaximoDelNombreDeFiltro) {
+      nombre_.set_text(ultimoNombre_);
+      return;
+    }
+    ultimoNombre_ = texto;
+    actualizarEstado();
+  });
+  columnaNombre->pack_start(nombre_, false, false);
+  filaNombre->pack_start(*columnaNombre, true, true);
+  auto& emoji = sidebar::botonIcono("face-smile-symbolic", "Agregar un emoji", "filtro-emoji");
+  emoji_ = &emoji;
+  emoji.signal_clicked().connect([this] { spawn(abrirEmojis(), "[panel] "); });
+  filaNombre->pack_start(emoji, false, false);
+  pack_start(*filaNombre, false, false);
+
+  auto* filaCuenta = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  filaCuenta->pack_start(sidebar::etiqueta("Contactos", {"zavilo-titulo"}), true, true);
+  cuantos_.set_name("filtro-cuantos");
+  filaCuenta->pack_end(cuantos_, false, false);
+  pack_start(*filaCuenta, false, false);
+
+  buscar_.set_name("filtro-buscar");
+  buscar_.set_placeholder_text("Buscar contacto");
+  buscar_.get_accessible()->set_name("Buscar contacto");
+  buscar_.set_icon_from_icon_name("system-search-symbolic");
+  buscar_.signal_changed().connect([this] { construirLista(); });
+  pack_start(buscar_, false, false);
+  pack_start(desplazable(lista_, "filtro-contactos"), true, true);
+
+  auto* botones = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  botones->set_halign(Gtk::ALIGN_END);
+  auto& cancelar = boton("Cancelar", "filtro-cancelar", "zavilo-texto");
+  cancelar.signal_clicked().connect([&cancelar] { cerrarSiSigueAbierta(cancelar); });
+  guardar_ = &boton(editando ? "Guardar" : "Crear filtro", "filtro-guardar", "zavilo-lleno");
+  guardar_->signal_clicked().connect([this] {
+    if (auto datos = eleccion_.guardar(nombre_.get_text().raw())) cerrarSiSigueAbierta(*this, *datos);
+  });
+  botones->pack_start(cancelar, false, false);
+  botones->pack_start(*guardar_, false, false);
+  pack_start(*botones, false, false);
+  construirLista();
+  actualizarEstado();
+  show_all();
+  if (!editando) {
+    signal_map().connect([this] { nombre_.grab_focus(); });
+  }
+}
+
+void FiltroDeChatsDialog::construirLista() {
+  sidebar::vaciar(lista_);
+  if (eleccion_.contactos().empty()) {
+    lista_.pack_start(sidebar::etiqueta("Todavía no tenés contactos.", {"zavilo-apagado"}, "filtro-sin-contactos"), false,
+                      false);
+  } else {
+    const auto visibles = eleccion_.visibles(buscar_.get_text().raw());
+    if (visibles.empty()) {
+      lista_.pack_start(sidebar::etiqueta("Nadie se llama así.", {"zavilo-apagado"}, "filtro-nadie"), false, false);
+    }
+    for (const Json* contacto : visibles) {
+      const std::string clave = WorkspaceController::idDeContacto(*contacto);
+      auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+      OpcionesDeAvatar avatar = UserAvatar::fromName(json::text(*contacto, "name"));
+      avatar.radius = 16;
+      avatar.imageUrl = ApiConfig::mediaUrl(json::text(*contacto, "avatarUrl"));
+      fila->pack_start(*Gtk::make_managed<UserAvatar>(avatar), false, false);
+      auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+      textos->pack_start(sidebar::etiqueta(json::text(*contacto, "name")), false, false);
+      if (const std::string info = json::text(*contacto, "info"); !info.empty()) {
+        textos->pack_start(sidebar::etiqueta(info, {"zavilo-apagado"}), false, false);
+      }
+      fila->pack_start(*textos, true, true);
+      auto* marca = Gtk::make_managed<Gtk::CheckButton>();
+      marca->set_name("filtro-contacto-" + clave);
+      marca->get_accessible()->set_name(json::text(*contacto, "name"));
+      marca->set_active(eleccion_.elegido(clave));
+      marca->signal_toggled().connect([this, marca, clave] {
+        if (marca->get_active() != eleccion_.elegido(clave)) eleccion_.alternar(clave);
+        // Contacts that share a key follow one another.
+        for (Gtk::Widget* otro : lista_.get_children()) {
+          for (Gtk::Widget* hijo : dynamic_cast<Gtk::Box*>(otro) ? dynamic_cast<Gtk::Box*>(otro)->get_children()
+                                                                 : std::vector<Gtk::Widget*>{}) {
+            if (auto* check = dynamic_cast<Gtk::CheckButton*>(hijo); check && check->get_name() == marca->get_name()) {
+              if (check->get_active() != eleccion_.elegido(clave)) check->set_active(eleccion_.elegido(clave));
+            }
+          }
+        }
+        actualizarEstado();
+      });
+      fila->pack_end(*marca, false, false);
+      lista_.pack_start(*fila, false, false);
+    }
+  }
+  lista_.show_all();
+}
+
+void FiltroDeChatsDialog::actualizarEstado() {
+  cuantos_.set_text(eleccion_.cuenta());
+  if (guardar_) guardar_->set_sensitive(eleccion_.puedeGuardar(nombre_.get_text().raw()));
+}
+
+void FiltroDeChatsDialog::insertarEmoji(const std::string& emoji) {
+  int inicio = -1, fin = -1;
+  if (!nombre_.get_selection_bounds(inicio, fin)) inicio = fin = nombre_.get_position();
+  // The entry counts characters; the rule counts UTF-16 units.
+  const std::string texto = nombre_.get_text();
+  auto unidades = [&](int caracteres) {
+    const char* fin = g_utf8_offset_to_pointer(texto.c_str(), caracteres);
+    return static_cast<int>(utf16::length(std::string_view(texto.c_str(), static_cast<std::size_t>(fin - texto.c_str()))));
+  };
+  const auto nuevo = insertarEnNombre({texto, unidades(inicio), unidades(fin)}, emoji);
+  if (!nuevo) return;
+  nombre_.set_text(nuevo->texto);
+  const std::u16string hasta = utf16::aUtf16(nuevo->texto).substr(0, static_cast<std::size_t>(nuevo->inicio));
+  nombre_.set_position(static_cast<int>(g_utf8_strlen(utf16::aUtf8(hasta).c_str(), -1)));
+}
+
+Task<> FiltroDeChatsDialog::abrirEmojis() {
+  ConstructorDeMenu construir = [this]() -> Gtk::Widget& {
+    auto* grilla = Gtk::make_managed<Gtk::FlowBox>();
+    grilla->set_name("filtro-emojis");
+    grilla->set_selection_mode(Gtk::SELECTION_NONE);
+    grilla->set_max_children_per_line(8);
+    for (const char* emoji : kEmojis) {
+      auto* b = Gtk::make_managed<Gtk::Button>(emoji);
+      b->set_relief(Gtk::RELIEF_NONE);
+      // Picking does not close the menu.
+      b->signal_clicked().connect([this, texto = std::string(emoji)] { insertarEmoji(texto); });
+      grilla->add(*b);
+    }
+    grilla->show_all();
+    return *grilla;
+  };
+  OpcionesDeMenu opciones;
+  opciones.alto = 340;
+  opciones.ancla = emoji_;
+  co_await mostrarMenuAdaptativo(*this, construir, 360, opciones);
+}
+
+Task<std::optional<DatosDeFiltro>> mostrarFiltroDeChats(const Gtk::Widget& contexto, std::vector<Json> contactos,
+                                                        bool editando, std::vector<std::string> idsIniciales,
+                                                        std::string nombreInicial) {
+  Navegador* navegador = Navegador::de(contexto);
+  if (!navegador) co_return std::nullopt;
+  auto* dialogo = Gtk::make_managed<FiltroDeChatsDialog>(std::move(contactos), editando, std::move(idsIniciales),
+                                                         nombreInicial);
+  co_return co_await navegador->abrir<DatosDeFiltro>(Capa::dialogo, *dialogo);
+}
+
+// ---------------------------------------------------------------------------
+
+OrdenarFiltrosDialog::OrdenarFiltrosDialog(WorkspaceController& controller)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), controller_(controller), orden_(controller.clavesDeLaBarra()) {
+  set_name("dialogo-ordenar-filtros");
+  get_style_context()->add_class("zavilo-dialogo");
+  set_size_request(kAnchoDeDialogo, -1);
+  pack_start(sidebar::etiqueta("Ordenar filtros", {"zavilo-titulo"}), false, false);
+  auto& pista = sidebar::etiqueta("Arrastrá para cambiar el orden. \"Todos\" va siempre primero.", {"zavilo-apagado"});
+  pista.set_line_wrap(true);
+  pack_start(pista, false, false);
+  auto* todos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  todos->set_name("orden-todos");
+  todos->set_sensitive(false);
+  auto* pin = Gtk::make_managed<Gtk::Image>();
+  pin->set_from_icon_name("view-pin-symbolic", Gtk::ICON_SIZE_BUTTON);
+  todos->pack_start(*pin, false, false);
+  todos->pack_start(sidebar::etiqueta("Todos"), true, true);
+  pack_start(*todos, false, false);
+  pack_start(cuerpo_, true, true);
+
+  auto* botones = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  botones->set_halign(Gtk::ALIGN_END);
+  auto& cancelar = boton("Cancelar", "orden-cancelar", "zavilo-texto");
+  cancelar.signal_clicked().connect([&cancelar] { cerrarSiSigueAbierta(cancelar); });
+  auto& guardar = boton("Guardar", "orden-guardar", "zavilo-lleno");
+  guardar.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this, orden_.guardar()); });
+  botones->pack_start(cancelar, false, false);
+  botones->pack_start(guardar, false, false);
+  pack_start(*botones, false, false);
+  construir();
+  show_all();
+}
+
+void OrdenarFiltrosDialog::mover(std::size_t desde, std::size_t hasta) {
+  orden_.mover(desde, hasta);
+  construir();
+}
+
+void OrdenarFiltrosDialog::construir() {
+  sidebar::vaciar(cuerpo_);
+  auto* lista = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  lista->set_name("orden-lista");
+  if (orden_.orden().empty()) {
+    cuerpo_.pack_start(sidebar::etiqueta("Solo queda \"Todos\".", {"zavilo-apagado"}, "orden-vacio"), false, false);
+  } else {
+    cuerpo_.pack_start(desplazable(*lista, "orden-desplazable"), true, true);
+  }
+  for (std::size_t i = 0; i < orden_.orden().size(); ++i) {
+    const std::string clave = orden_.orden()[i];
+    const bool propio = OrdenDeFiltros::esPropio(clave);
+    auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    fila->set_name("orden-" + clave);
+    // The handle: a drag moves the row by as many rows as it went.
+    auto* asa = Gtk::make_managed<Gtk::EventBox>();
+    asa->set_name("orden-asa-" + clave);
+    asa->set_tooltip_text("Arrastrá para moverlo");
+    auto* icono = Gtk::make_managed<Gtk::Image>();
+    icono->set_from_icon_name("list-drag-handle-symbolic", Gtk::ICON_SIZE_BUTTON);
+    asa->add(*icono);
+    auto arrastre = Gtk::GestureDrag::create(*asa);
+    arrastre->signal_drag_end().connect([this, i, fila](double, double dy) {
+      const int alto = std::max(1, fila->get_allocated_height() + 2);
+      const long pasos = std::lround(dy / alto);
+      const long destino = std::clamp<long>(static_cast<long>(i) + pasos, 0, static_cast<long>(orden_.orden().size()) - 1);
+      if (destino == static_cast<long>(i)) return;
+      mover(i, static_cast<std::size_t>(destino > static_cast<long>(i) ? destino + 1 : destino));
+    });
+    asa->set_data("arrastre", new Glib::RefPtr<Gtk::GestureDrag>(arrastre),
+                  [](gpointer datos) { delete static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(datos); });
+    fila->pack_start(*asa, false, false);
+    auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    textos->pack_start(sidebar::etiqueta(controller_.nombreDeFiltro(clave), {}, "orden-nombre"), false, false);
+    textos->pack_start(sidebar::etiqueta(propio ? "Tuyo" : "De la app", {"zavilo-apagado"}), false, false);
+    fila->pack_start(*textos, true, true);
+    auto& quitar = sidebar::botonIcono(propio ? "user-trash-symbolic" : "list-remove-symbolic",
+                                       propio ? "Borrar filtro" : "Sacar de la barra", "orden-quitar-" + clave);
+    quitar.signal_clicked().connect([this, clave] {
+      orden_.quitar(clave);
+      construir();
+    });
+    fila->pack_end(quitar, false, false);
+    lista->pack_start(*fila, false, false);
+  }
+  auto chips = [this](const std::string& titulo, const std::vector<std::string>& claves, const char* prefijo,
+                      const char* icono, bool deshacer) {
+    if (claves.empty()) return;
+    cuerpo_.pack_start(sidebar::etiqueta(titulo, {"zavilo-apagado"}), false, false);
+    auto* fila = Gtk::make_managed<Gtk::FlowBox>();
+    fila->set_selection_mode(Gtk::SELECTION_NONE);
+    for (const std::string& clave : claves) {
+      const std::string nombre = controller_.nombreDeFiltro(clave);
+      auto* chip = Gtk::make_managed<Gtk::Button>(deshacer ? "Deshacer \"" + nombre + "\"" : nombre);
+      chip->set_name(prefijo + clave);
+      chip->set_image_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
+      chip->set_always_show_image(true);
+      chip->get_style_context()->add_class("panel-chip");
+      chip->signal_clicked().connect([this, clave] {
+        orden_.devolver(clave);
+        construir();
+      });
+      fila->add(*chip);
+    }
+    cuerpo_.pack_start(*fila, false, false);
+  };
+  chips("Para volver a poner", orden_.fijosSacados(), "orden-poner-", "list-add-symbolic", false);
+  chips("Se van a borrar al guardar", orden_.marcados(), "orden-deshacer-", "edit-undo-symbolic", true);
+  cuerpo_.show_all();
+}
+
+Task<std::optional<BarraDeFiltros>> mostrarOrdenarFiltros(const Gtk::Widget& contexto, WorkspaceController& controller) {
+  Navegador* navegador = Navegador::de(contexto);
+  if (!navegador) co_return std::nullopt;
+  auto* dialogo = Gtk::make_managed<OrdenarFiltrosDialog>(controller);
+  co_return co_await navegador->abrir<BarraDeFiltros>(Capa::dialogo, *dialogo);
+}
+
+}  // namespace zavilo

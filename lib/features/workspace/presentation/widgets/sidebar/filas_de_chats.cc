@@ -1,0 +1,152 @@
+#include "features/workspace/presentation/widgets/sidebar/filas_de_chats.h"
+
+#include <glibmm/datetime.h>
+
+#include "core/config/api_config.h"
+#include "core/widgets/foco_y_toque.h"
+#include "features/workspace/domain/models/vista_previa_de_chat.h"
+#include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
+#include "features/workspace/presentation/widgets/sidebar/menu_de_chat.h"
+
+namespace zavilo {
+namespace {
+
+// Rows built beyond the visible part: a fling of the chat list is short.
+constexpr double kMargen = 150;
+
+int diaDeHoy() {
+  const Glib::DateTime ahora = Glib::DateTime::create_now_local();
+  return ahora.get_year() * 10000 + ahora.get_month() * 100 + ahora.get_day_of_month();
+}
+
+}  // namespace
+
+FilaDeChat::FilaDeChat(WorkspaceController& controller, FilasDeChats& filas, std::string chatId,
+                       const bool& escritorio, const AccionesDeFila& acciones)
+    : BaseDeFilaDeChat{controller, filas, std::move(chatId), escritorio, acciones},
+      EscuchaFina<TripleDeFila>(
+          {{&controller.avisoEscritura, [this] { return std::optional<std::string>(chatId_); }},
+           {&controller.avisoAcuses, [this] { return std::optional<std::string>(chatId_); }},
+           {&controller.avisoDisponibilidad,
+            [this]() -> std::optional<std::string> {
+              const Json* chat = mapa();
+              return chat ? controller_._availabilityUserIdForChat(*chat) : std::nullopt;
+            }}},
+          [this]() -> Gtk::Widget& { return construirItem(); }, &controller,
+          [this]() -> TripleDeFila {
+            const Json* chat = mapa();
+            if (!chat) return {};
+            return {controller_.typingLabelFor(chatId_), tildeDeVistaPrevia(*chat),
+                    controller_.availabilityColorForChat(*chat)};
+          }) {
+  set_name("fila-" + chatId_);
+  set_margin_bottom(2);
+}
+
+FilaDeChat::~FilaDeChat() { vida_.dispose(); }
+
+const Json* BaseDeFilaDeChat::mapa() const { return filas_.mapaDe(chatId_); }
+
+Gtk::Widget& FilaDeChat::construirItem() {
+  const Json* chat = mapa();
+  if (!chat) return *Gtk::make_managed<Gtk::Box>();
+  DatosDeFilaDeChat datos;
+  datos.chat = Chat::resumen(*chat);
+  datos.isSelected = escritorio_ && !controller_.chatCerrado && controller_.activeChatId == chatId_;
+  datos.openTasks = json::flag(*chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(*chat);
+  datos.statusColor = controller_.availabilityColorForChat(*chat);
+  datos.typingLabel = controller_.typingLabelFor(chatId_);
+  if (datos.chat.avatarUrl) datos.imageUrl = ApiConfig::mediaUrl(*datos.chat.avatarUrl);
+  datos.onTap = [this] {
+    if (acciones_.onChatSelected) acciones_.onChatSelected(chatId_);
+  };
+  datos.onTasksTap = [this] {
+    if (acciones_.onOpenGroupBoard) acciones_.onOpenGroupBoard(chatId_);
+  };
+  datos.onMenu = [this](double x, double y) {
+    const Json* actual = mapa();
+    if (!actual) return;
+    int fx = 0, fy = 0;
+    if (auto* item = get_children().empty() ? nullptr : get_children().front()) {
+      item->translate_coordinates(*this, static_cast<int>(x), static_cast<int>(y), fx, fy);
+    }
+    spawn(mostrarMenuDeChat(*this, vida_.token(), fx, fy, *actual, controller_), "[panel] ");
+  };
+  // The keyboard's focus ring, radius 12, around the row.
+  auto* item = Gtk::make_managed<HoverChatListItem>(std::move(datos));
+  auto* anillo = Gtk::make_managed<AnilloDeFoco>(*item, 12);
+  anillo->show();
+  return *anillo;
+}
+
+// ---------------------------------------------------------------------------
+
+FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila acciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      controller_(controller),
+      acciones_(std::move(acciones)),
+      lista_(
+          [this](const std::string& id) -> Gtk::Widget& {
+            return *Gtk::make_managed<FilaDeChat>(controller_, *this, id, escritorio_, acciones_);
+          },
+          70, false, kMargen) {
+  set_name("lista-de-chats");
+  // A row that takes the keyboard focus is scrolled into view.
+  if (auto* capa = dynamic_cast<Gtk::Container*>(lista_.get_child())) {
+    capa->set_focus_vadjustment(lista_.get_vadjustment());
+  }
+  // Subscribed before any row: the index is dropped before a row reads it.
+  auto olvidar = [this] { indice_.reset(); };
+  escuchas_.push_back(controller_.addListener(olvidar));
+  for (AvisoFino* aviso : {&controller_.avisoEscritura, &controller_.avisoDisponibilidad, &controller_.avisoAcuses,
+                           &controller_.avisoMensajes, &controller_.avisoListaDeChats}) {
+    escuchas_.push_back(aviso->addListener(olvidar));
+  }
+  pack_start(lista_, true, true);
+}
+
+FilaDeChat* FilasDeChats::filaDe(const std::string& chatId) const {
+  return dynamic_cast<FilaDeChat*>(lista_.filaDe(chatId));
+}
+
+const Json* FilasDeChats::mapaDe(const std::string& chatId) {
+  if (!indice_) {
+    indice_.emplace();
+    for (const Json* chat : controller_.chatsEnOrden()) indice_->emplace(json::text(*chat, "id"), chat);
+  }
+  auto it = indice_->find(chatId);
+  return it == indice_->end() ? nullptr : it->second;
+}
+
+void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritorio) {
+  const bool otroAncho = escritorio != escritorio_;
+  escritorio_ = escritorio;
+  std::vector<std::string> claves;
+  claves.reserve(chats.size());
+  // The chats handed in are the controller's maps as they are now: they are
+  // the index until the next notice, with no sorting of their own.
+  indice_.emplace();
+  for (const Json* chat : chats) {
+    claves.push_back(json::text(*chat, "id"));
+    indice_->emplace(claves.back(), chat);
+  }
+  lista_.ponerClaves(claves);
+  // Only rows alive decide anything: the others are built from the map when
+  // they show. A live row whose record changed since it was last seen is
+  // built again; one seen for the first time was just built.
+  const int dia = diaDeHoy();
+  std::unordered_map<std::string, Firma> firmas;
+  for (std::size_t i = 0; i < chats.size(); ++i) {
+    FilaDeChat* fila = filaDe(claves[i]);
+    if (!fila) continue;
+    const Json& chat = *chats[i];
+    Firma firma{Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(chat),
+                escritorio && !controller_.chatCerrado && controller_.activeChatId == claves[i], dia};
+    auto anterior = firmas_.find(claves[i]);
+    if (anterior != firmas_.end() && (otroAncho || !(anterior->second == firma))) fila->reconstruir();
+    firmas.emplace(claves[i], std::move(firma));
+  }
+  firmas_ = std::move(firmas);
+}
+
+}  // namespace zavilo

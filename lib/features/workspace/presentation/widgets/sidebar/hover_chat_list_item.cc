@@ -1,0 +1,283 @@
+#include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtkmm/image.h>
+#include <gtkmm/overlay.h>
+
+#include <algorithm>
+
+#include "core/widgets/user_avatar.h"
+#include "features/workspace/domain/models/vista_previa.h"
+#include "features/workspace/presentation/sidebar/reglas_del_panel.h"
+#include "features/workspace/presentation/util/fechas.h"
+#include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
+
+namespace zavilo {
+namespace {
+
+Gtk::Image& icono(const char* nombre, int tamano, const char* clave = nullptr) {
+  auto* imagen = Gtk::make_managed<Gtk::Image>();
+  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_MENU);
+  imagen->set_pixel_size(tamano);
+  imagen->get_style_context()->add_class("fila-marca");
+  if (clave) imagen->set_name(clave);
+  return *imagen;
+}
+
+bool conNoLeidos(const Chat& chat) { return chat.unreadCount > 0 || chat.markedUnread; }
+
+const char* tilde(MessageStatus estado) {
+  switch (estado) {
+    case MessageStatus::pending: return "🕓";
+    case MessageStatus::sent: return "✓";
+    case MessageStatus::failed: return "!";
+    case MessageStatus::delivered:
+    case MessageStatus::read: break;
+  }
+  return "✓✓";
+}
+
+}  // namespace
+
+HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move(datos)) {
+  set_name("fila-chat-" + datos_.chat.id);
+  set_can_focus(true);
+  set_visible_window(false);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
+             Gdk::KEY_PRESS_MASK);
+  get_accessible()->set_name(datos_.chat.name);
+  caja_.get_style_context()->add_class("panel-fila");
+  if (datos_.isSelected) caja_.get_style_context()->add_class("elegida");
+
+  OpcionesDeAvatar avatar;
+  avatar.radius = 23;
+  avatar.imageUrl = datos_.imageUrl;
+  if (datos_.chat.isGroup) {
+    avatar.icon = "system-users-symbolic";
+  } else {
+    avatar = UserAvatar::fromName(datos_.chat.name, avatar);
+    avatar.statusColor = datos_.statusColor;
+  }
+  auto* vista = Gtk::make_managed<UserAvatar>(avatar);
+  vista->set_valign(Gtk::ALIGN_CENTER);
+  caja_.pack_start(*vista, false, false);
+
+  auto* lineas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  lineas->set_valign(Gtk::ALIGN_CENTER);
+  lineas->pack_start(lineaSuperior(), false, false);
+  lineas->pack_start(lineaInferior(), false, false);
+  caja_.pack_start(*lineas, true, true);
+  add(caja_);
+
+  pulsacionLarga_ = Gtk::GestureLongPress::create(*this);
+  pulsacionLarga_->signal_pressed().connect([this](double x, double y) {
+    menuPorPulsacion_ = true;
+    if (datos_.onMenu) datos_.onMenu(x, y);
+  });
+  show_all();
+}
+
+Gtk::Widget& HoverChatListItem::lineaSuperior() {
+  const Chat& chat = datos_.chat;
+  auto* linea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  linea->set_size_request(-1, 22);
+  auto* nombreYMarcas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto& nombre = sidebar::etiqueta(chat.name, {"fila-nombre"}, "fila-nombre");
+  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
+  nombreYMarcas->pack_start(nombre, false, true);
+  if (chat.visita) nombreYMarcas->pack_start(sidebar::etiqueta("Visita", {"fila-tareas"}, "etiqueta-visita"), false, false);
+  if (chat.pinnedAt) nombreYMarcas->pack_start(icono("view-pin-symbolic", 13, "chat-fijado"), false, false);
+  if (chat.isMuted.value_or(false)) {
+    nombreYMarcas->pack_start(icono("audio-volume-muted-symbolic", 13, "chat-silenciado"), false, false);
+  }
+  if (datos_.openTasks > 0) {
+    const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
+    auto& indicador = sidebar::etiqueta("★ " + etiqueta, {"fila-tareas"}, "indicador-de-tareas");
+    indicador.set_margin_start(6);
+    indicador.set_ellipsize(Pango::ELLIPSIZE_END);
+    indicador.set_tooltip_text("Abrir el tablero del grupo");
+    indicador.get_accessible()->set_name(etiqueta + ". Abrir el tablero del grupo");
+    indicador_ = &indicador;
+    nombreYMarcas->pack_start(indicador, false, false);
+    // Laid out again at every width the line gets; rows without tasks measure nothing.
+    // The label changes after the allocation, never inside it.
+    nombreYMarcas->signal_size_allocate().connect([this](Gtk::Allocation& area) {
+      Glib::signal_idle().connect_once(vida_.guard([this, ancho = area.get_width()] { ajustarIndicador(ancho); }));
+    });
+  }
+  linea->pack_start(*nombreYMarcas, true, true);
+
+  const Instante instante = chat.lastMessageAtMs > 0 ? Instante(chat.lastMessageAtMs) : std::nullopt;
+  hora_ = &sidebar::etiqueta(chatListLabel(instante, chat.lastMessageTime), {"fila-hora"}, "fila-hora");
+  if (conNoLeidos(chat)) hora_->get_style_context()->add_class("destacada");
+  linea->pack_end(*hora_, false, false);
+
+  // The chevron covers the line's right end while the pointer is over the row.
+  auto* capas = Gtk::make_managed<Gtk::Overlay>();
+  capas->add(*linea);
+  auto* chevron = Gtk::make_managed<Gtk::EventBox>();
+  chevron->set_visible_window(false);
+  chevron->set_name("chevron-del-chat");
+  chevron->set_halign(Gtk::ALIGN_END);
+  chevron->add(icono("pan-down-symbolic", 18));
+  chevron->set_size_request(40, -1);
+  chevron->set_no_show_all(true);
+  chevron->get_child()->show();
+  chevron->signal_button_press_event().connect([this, chevron](GdkEventButton* evento) {
+    int x = 0, y = 0;
+    chevron->translate_coordinates(*this, static_cast<int>(evento->x), static_cast<int>(evento->y), x, y);
+    if (datos_.onMenu) datos_.onMenu(x, y);
+    return true;
+  });
+  chevron_ = chevron;
+  capas->add_overlay(*chevron);
+  return *capas;
+}
+
+Gtk::Widget& HoverChatListItem::lineaInferior() {
+  const Chat& chat = datos_.chat;
+  auto* linea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  if (datos_.typingLabel) {
+    auto& escribiendo =
+        sidebar::etiqueta(panel::lineaDeEscritura(*datos_.typingLabel, chat.isGroup), {"fila-escribiendo"}, "fila-escribiendo");
+    escribiendo.set_ellipsize(Pango::ELLIPSIZE_END);
+    linea->pack_start(escribiendo, true, true);
+  } else {
+    if (chat.lastMessageStatus) {
+      auto& marca = sidebar::etiqueta(tilde(*chat.lastMessageStatus), {"fila-tilde"}, "tilde-vista-previa");
+      if (*chat.lastMessageStatus == MessageStatus::read) marca.get_style_context()->add_class("leida");
+      linea->pack_start(marca, false, false);
+    }
+    auto& vista = sidebar::etiqueta(vistaPreviaDeEtiqueta(chat.lastMessage).texto, {"fila-vista"}, "fila-vista");
+    vista.set_ellipsize(Pango::ELLIPSIZE_END);
+    vista.set_single_line_mode(true);
+    if (conNoLeidos(chat)) vista.get_style_context()->add_class("destacada");
+    linea->pack_start(vista, true, true);
+  }
+  if (chat.unreadCount > 0) {
+    auto& cuenta = sidebar::etiqueta(panel::textoDeNoLeidos(static_cast<int>(chat.unreadCount)), {"fila-no-leidos"},
+                                     "fila-no-leidos");
+    linea->pack_end(cuenta, false, false);
+  } else if (chat.markedUnread) {
+    auto* punto = Gtk::make_managed<Gtk::Box>();
+    punto->set_name("marca-no-leido");
+    punto->get_style_context()->add_class("fila-punto");
+    punto->set_size_request(12, 12);
+    punto->set_valign(Gtk::ALIGN_CENTER);
+    linea->pack_end(*punto, false, false);
+  }
+  return *linea;
+}
+
+void HoverChatListItem::ponerEncima(bool encima) {
+  if (encima == hovered_) return;
+  hovered_ = encima;
+  auto estilo = caja_.get_style_context();
+  if (encima) {
+    estilo->add_class("encima");
+  } else {
+    estilo->remove_class("encima");
+  }
+  hora_->set_opacity(encima ? 0 : 1);
+  chevron_->set_visible(encima);
+}
+
+bool HoverChatListItem::on_enter_notify_event(GdkEventCrossing* evento) {
+  if (auto ventana = get_window()) {
+    ventana->set_cursor(Gdk::Cursor::create(get_display(), "pointer"));
+  }
+  ponerEncima(true);
+  return Gtk::EventBox::on_enter_notify_event(evento);
+}
+
+bool HoverChatListItem::on_leave_notify_event(GdkEventCrossing* evento) {
+  if (evento->detail != GDK_NOTIFY_INFERIOR) ponerEncima(false);
+  return Gtk::EventBox::on_leave_notify_event(evento);
+}
+
+bool HoverChatListItem::on_button_press_event(GdkEventButton* evento) {
+  if (evento->type != GDK_BUTTON_PRESS) return true;
+  menuPorPulsacion_ = false;
+  if (evento->button == 3) {
+    if (datos_.onMenu) datos_.onMenu(evento->x, evento->y);
+    return true;
+  }
+  return Gtk::EventBox::on_button_press_event(evento);
+}
+
+bool HoverChatListItem::on_button_release_event(GdkEventButton* evento) {
+  if (evento->button != 1 || std::exchange(menuPorPulsacion_, false)) return true;
+  if (tocoElIndicador(evento->x, evento->y)) {
+    if (datos_.onTasksTap) datos_.onTasksTap();
+  } else if (datos_.onTap) {
+    datos_.onTap();
+  }
+  return true;
+}
+
+double HoverChatListItem::anchoDe(const std::string& texto, int tamano) const {
+  auto layout = const_cast<HoverChatListItem*>(this)->create_pango_layout(texto);
+  Pango::FontDescription fuente = const_cast<HoverChatListItem*>(this)->get_style_context()->get_font();
+  fuente.set_weight(Pango::WEIGHT_BOLD);
+  fuente.set_size(tamano * PANGO_SCALE);
+  layout->set_font_description(fuente);
+  int ancho = 0, alto = 0;
+  layout->get_pixel_size(ancho, alto);
+  return ancho;
+}
+
+void HoverChatListItem::ajustarIndicador(int disponible) {
+  if (!indicador_) return;
+  const Chat& chat = datos_.chat;
+  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
+  panel::AnchosDeLinea anchos;
+  anchos.nombre = anchoDe(chat.name, 14);
+  anchos.etiqueta = anchoDe(etiqueta, 11);
+  anchos.visita = chat.visita ? anchoDe("Visita", 11) : 0;
+  anchos.fijado = chat.pinnedAt.has_value();
+  anchos.silenciado = chat.isMuted.value_or(false);
+  const bool compacto = panel::indicadorCompacto(anchos, disponible);
+  if (compacto_ == compacto) return;
+  compacto_ = compacto;
+  indicador_->set_text("★ " + (compacto ? std::to_string(datos_.openTasks) : etiqueta));
+  indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
+}
+
+bool HoverChatListItem::tocoElIndicador(double x, double y) const {
+  if (!indicador_ || !indicador_->get_mapped()) return false;
+  int ix = 0, iy = 0;
+  if (!indicador_->translate_coordinates(const_cast<HoverChatListItem&>(*this), 0, 0, ix, iy)) return false;
+  const double ancho = indicador_->get_allocated_width(), alto = indicador_->get_allocated_height();
+  const double cx = ix + ancho / 2, cy = iy + alto / 2;
+  const double medioAncho = std::max(ancho, 44.0) / 2, medioAlto = std::max(alto, 44.0) / 2;
+  return x >= cx - medioAncho && x <= cx + medioAncho && y >= cy - medioAlto && y <= cy + medioAlto;
+}
+
+void HoverChatListItem::abrirMenuConTeclado() {
+  if (!get_mapped() || !datos_.onMenu) return;
+  datos_.onMenu(get_allocated_width() - 24, get_allocated_height() / 2.0);
+}
+
+bool HoverChatListItem::on_key_press_event(GdkEventKey* evento) {
+  const bool shift = (evento->state & GDK_SHIFT_MASK) != 0;
+  switch (evento->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_space:
+      if (datos_.onTap) datos_.onTap();
+      return true;
+    case GDK_KEY_Menu:
+      abrirMenuConTeclado();
+      return true;
+    case GDK_KEY_F10:
+      if (!shift) break;
+      abrirMenuConTeclado();
+      return true;
+    default:
+      break;
+  }
+  return Gtk::EventBox::on_key_press_event(evento);
+}
+
+}  // namespace zavilo

@@ -1,0 +1,74 @@
+#pragma once
+// One row of the chat list as it is drawn: avatar, name with its markers,
+// time, preview or typing line, unread count and the task badge; hover shows
+// the chevron that opens the menu; taps, right clicks, long presses and keys
+// are handed to the row's callbacks.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/label.h>
+
+#include "core/runtime/alive.h"
+#include "core/utils/zavilo_colors.h"
+#include "features/workspace/domain/models/chat.h"
+
+namespace zavilo {
+
+// What a row shows and where its actions go; positions are the row's own.
+struct DatosDeFilaDeChat {
+  Chat chat;
+  bool isSelected = false;
+  int openTasks = 0;
+  std::optional<Argb> statusColor;
+  std::optional<std::string> typingLabel;
+  std::optional<std::string> imageUrl;  // absolute
+  std::function<void()> onTap;
+  std::function<void()> onTasksTap;
+  std::function<void(double x, double y)> onMenu;
+};
+
+class HoverChatListItem : public Gtk::EventBox {
+ public:
+  explicit HoverChatListItem(DatosDeFilaDeChat datos);
+  ~HoverChatListItem() override { vida_.dispose(); }
+
+  bool hovered() const { return hovered_; }
+  // The task badge's hit rectangle (row coordinates) holds the point.
+  bool tocoElIndicador(double x, double y) const;
+  // Opens the menu as the Menu key does: 24 left of the right edge, mid-height.
+  void abrirMenuConTeclado();
+
+ protected:
+  bool on_enter_notify_event(GdkEventCrossing* evento) override;
+  bool on_leave_notify_event(GdkEventCrossing* evento) override;
+  bool on_button_press_event(GdkEventButton* evento) override;
+  bool on_button_release_event(GdkEventButton* evento) override;
+  bool on_key_press_event(GdkEventKey* evento) override;
+
+ private:
+  void ponerEncima(bool encima);
+  // Shows the count alone, with the full label in the tooltip, when the
+  // name line does not fit its width.
+  void ajustarIndicador(int disponible);
+  double anchoDe(const std::string& texto, int tamano) const;
+  Gtk::Widget& lineaSuperior();
+  Gtk::Widget& lineaInferior();
+
+  DatosDeFilaDeChat datos_;
+  Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
+  Gtk::Label* hora_ = nullptr;
+  Gtk::Widget* chevron_ = nullptr;
+  Gtk::Label* indicador_ = nullptr;
+  std::optional<bool> compacto_;
+  Glib::RefPtr<Gtk::GestureLongPress> pulsacionLarga_;
+  bool hovered_ = false;
+  bool menuPorPulsacion_ = false;
+  Alive vida_;
+};
+
+}  // namespace zavilo

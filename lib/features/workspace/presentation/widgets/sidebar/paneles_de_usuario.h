@@ -1,0 +1,70 @@
+#pragma once
+// The user's own corner of the left panel: the settings sub-panel (profile
+// card, four settings tiles, the version) and the profile sub-panel (photo,
+// name, info, phone, user name, account deletion), and the tiles they are
+// made of.
+
+#include <functional>
+#include <string>
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "core/runtime/alive.h"
+#include "core/runtime/task.h"
+#include "features/workspace/presentation/widgets/sidebar/contexto_del_panel.h"
+
+namespace zavilo {
+
+// A settings entry: tinted icon, title, optional subtitle and a chevron.
+class SettingsTile : public Gtk::Button {
+ public:
+  SettingsTile(const std::string& icon, const std::string& title, const std::string& subtitle,
+               std::function<void()> onTap);
+};
+
+// A profile value with its label; a tap opens its edit dialog.
+class ProfileEditCard : public Gtk::Button {
+ public:
+  ProfileEditCard(std::string label, std::string dialogTitle, std::string value, std::string hint,
+                  std::function<void(const std::string&)> onSave);
+
+ private:
+  Task<> abrirDialogo();
+
+  std::string dialogTitle_, value_, hint_;
+  std::function<void(const std::string&)> onSave_;
+  Alive vida_;
+};
+
+// "Zavilo" and, once known, "v<version> (<build>)".
+class AppVersionFooter : public Gtk::Box {
+ public:
+  explicit AppVersionFooter(const std::optional<std::pair<std::string, std::string>>& version);
+};
+
+class PanelDeAjustes : public SubPanelDelPanel {
+ public:
+  explicit PanelDeAjustes(ContextoDelPanel& contexto);
+  void actualizar() override;
+
+ private:
+  Gtk::Box contenido_{Gtk::ORIENTATION_VERTICAL, 4};
+  std::vector<std::string> mostrado_;
+};
+
+class PanelDePerfil : public SubPanelDelPanel {
+ public:
+  explicit PanelDePerfil(ContextoDelPanel& contexto);
+  ~PanelDePerfil() override { vida_.dispose(); }
+  void actualizar() override;
+
+ private:
+  Task<> eliminarMiCuenta();
+
+  Gtk::Box contenido_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::vector<std::string> mostrado_;
+  Alive vida_;
+};
+
+}  // namespace zavilo

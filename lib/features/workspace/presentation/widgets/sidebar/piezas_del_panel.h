@@ -1,0 +1,90 @@
+#pragma once
+// The small pieces every sub-panel of the left panel is made of: its style
+// sheet, labels, icon buttons, dividers, the desktop header, the rounded
+// search pill and the popup menu of choices anchored at a point or a control.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include "core/runtime/task.h"
+#include "core/utils/posicion_menu.h"
+#include "core/widgets/toaster.h"
+
+namespace zavilo::sidebar {
+
+// Puts the left panel's style sheet on the screen (once).
+void instalarEstilo();
+
+Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {}, const std::string& nombre = {});
+Gtk::Button& botonIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre = {});
+Gtk::Widget& divisor();
+// Takes every child out of `caja` and deletes it once the current event is over.
+void vaciar(Gtk::Box& caja);
+
+// The desktop header of a sub-panel: back arrow ("Atrás") with `onBack`, the
+// title, then `acciones`.
+Gtk::Widget& encabezado(const std::string& titulo, std::vector<Gtk::Widget*> acciones = {},
+                        std::function<void()> onBack = nullptr);
+
+// A rounded search field with a search icon and a clear button ("Borrar
+// búsqueda") shown while its text is not empty.
+class PildoraDeBusqueda : public Gtk::Box {
+ public:
+  PildoraDeBusqueda(Glib::RefPtr<Gtk::EntryBuffer> buffer, const std::string& pista, const std::string& nombre);
+
+  Gtk::Entry& campo() { return campo_; }
+  Gtk::Button& borrar() { return *borrar_; }
+  void mostrarBorrar(bool visible) { borrar_->set_visible(visible); }
+
+ private:
+  Gtk::Entry campo_;
+  Gtk::Button* borrar_;
+};
+
+// One item of a popup menu.
+struct OpcionDeMenu {
+  std::string valor;
+  std::string clave;  // the view key of its row
+  std::string icono;
+  std::string texto;
+  bool destructiva = false;
+  Gtk::Widget* iconoPropio = nullptr;  // drawn in place of `icono` (managed)
+};
+
+// A popup menu anchored on `zona` (navigator coordinates) or, without it, at
+// `ancla`; answers the chosen value, none when dismissed.
+Task<std::optional<std::string>> elegirEnMenu(const Gtk::Widget& contexto, std::vector<OpcionDeMenu> opciones,
+                                              std::optional<Rectangulo> zona, int ancho = 260);
+
+// `widget`'s point (x, y) in the coordinates of its navigator.
+std::optional<Punto> enNavegador(const Gtk::Widget& widget, double x, double y);
+
+// Shows an error toast (on the overlay taken before the awaited step) with `titulo` and, when given, `descripcion`.
+void avisarError(const std::optional<Toaster>& toaster, const std::string& titulo,
+                 std::optional<std::string> descripcion = std::nullopt);
+
+}  // namespace zavilo::sidebar
+
+namespace zavilo::sidebar {
+
+// Tells whether a widget still exists, without keeping it alive.
+class RefDebil {
+ public:
+  explicit RefDebil(Gtk::Widget& widget);
+  ~RefDebil();
+  RefDebil(const RefDebil&) = delete;
+  RefDebil& operator=(const RefDebil&) = delete;
+  bool vivo() const;
+
+ private:
+  mutable GWeakRef ref_;
+};
+
+}  // namespace zavilo::sidebar

@@ -1,0 +1,104 @@
+// The chat filter bar and its dialogs over the fake server: a new filter
+// made in the dialog becomes the active chip, the order dialog takes a
+// built-in out and marks a custom filter for deletion, deleting asks first,
+// and a chip's own menu.
+
+#include <gtest/gtest.h>
+#include <gtkmm/checkbutton.h>
+
+#include "panel_fixture.h"
+
+namespace zavilo::testing {
+namespace {
+
+using Filtros = PanelFixture;
+
+TEST_F(Filtros, UnFiltroNuevoSeCreaYQuedaElegido) {
+  abrir();
+  pulsar("filtros-menu");
+  pulsar("filtro-nuevo");
+  ASSERT_TRUE(aparece("dialogo-filtro"));
+  auto* guardar = en("filtro-guardar");
+  ASSERT_NE(guardar, nullptr);
+  EXPECT_EQ(texto("filtro-cuantos"), "Elegí al menos uno");
+  EXPECT_FALSE(guardar->get_sensitive());
+
+  auto* nombre = buscarComo<Gtk::Entry>(*navegador, "filtro-nombre");
+  ASSERT_NE(nombre, nullptr);
+  nombre->set_text("   ");
+  pulsar("filtro-contacto-u-lucia");
+  EXPECT_EQ(texto("filtro-cuantos"), "1 elegido");
+  EXPECT_FALSE(guardar->get_sensitive()) << "a blank name keeps saving off";
+  nombre->set_text(" Escakas ");
+  EXPECT_TRUE(guardar->get_sensitive());
+
+  // The search narrows the list by name or user name.
+  buscarComo<Gtk::Entry>(*navegador, "filtro-buscar")->set_text("zzzz");
+  EXPECT_TRUE(aparece("filtro-nadie"));
+  buscarComo<Gtk::Entry>(*navegador, "filtro-buscar")->set_text("");
+
+  pulsar("filtro-guardar");
+  ASSERT_TRUE(esperarHasta([&] { return controller->chatFilter().starts_with("filtro:"); }));
+  EXPECT_EQ(controller->nombreDeFiltro(controller->chatFilter()), "Escakas");
+  EXPECT_TRUE(aparece("filtro-chip-" + controller->chatFilter().substr(7)));
+}
+
+TEST_F(Filtros, OrdenarSacaUnFijoYBorraUnPropioAlGuardar) {
+  abrir();
+  const auto antes = controller->clavesDeLaBarra();
+  ASSERT_NE(std::find(antes.begin(), antes.end(), "filtro:f-clientes"), antes.end());
+  pulsar("filtros-menu");
+  pulsar("filtros-ordenar");
+  ASSERT_TRUE(aparece("dialogo-ordenar-filtros"));
+  pulsar("orden-quitar-grupos");
+  ASSERT_TRUE(aparece("orden-poner-grupos"));
+  pulsar("orden-quitar-filtro:f-clientes");
+  ASSERT_TRUE(aparece("orden-deshacer-filtro:f-clientes"));
+  EXPECT_EQ(nombreAccesible(*en("orden-deshacer-filtro:f-clientes")), "Deshacer \"Clientes\"");
+  pulsar("orden-guardar");
+
+  ASSERT_TRUE(esperarHasta([&] {
+    const auto claves = controller->clavesDeLaBarra();
+    return std::find(claves.begin(), claves.end(), "grupos") == claves.end() &&
+           std::find(claves.begin(), claves.end(), "filtro:f-clientes") == claves.end();
+  }));
+  asentar();
+  EXPECT_TRUE(esperarHasta([&] { return en("filtro-chip-grupos") == nullptr; }));
+  EXPECT_TRUE(esperarHasta([&] { return en("filtro-chip-f-clientes") == nullptr; }));
+}
+
+TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
+  abrir();
+  ASSERT_TRUE(aparece("filtro-chip-f-producto"));
+  clic(*en("filtro-chip-f-producto"), 3);
+  ASSERT_TRUE(aparece("filtro-menu-editar"));
+  EXPECT_EQ(en("filtro-menu-sacar"), nullptr);
+  pulsar("filtro-menu-borrar");
+  ASSERT_TRUE(aparece("filtro-borrar-confirmar"));
+  pulsar("cancelar");
+  dejarDibujar();
+  auto claves = controller->clavesDeLaBarra();
+  EXPECT_NE(std::find(claves.begin(), claves.end(), "filtro:f-producto"), claves.end());
+
+  clic(*en("filtro-chip-f-producto"), 3);
+  pulsar("filtro-menu-borrar");
+  pulsar("filtro-borrar-confirmar");
+  EXPECT_TRUE(esperarHasta([&] {
+    const auto ahora = controller->clavesDeLaBarra();
+    return std::find(ahora.begin(), ahora.end(), "filtro:f-producto") == ahora.end();
+  }));
+}
+
+TEST_F(Filtros, UnFijoSeSacaDeLaBarraDesdeSuMenu) {
+  abrir();
+  ASSERT_TRUE(aparece("filtro-chip-no_leidos"));
+  clic(*en("filtro-chip-no_leidos"), 3);
+  pulsar("filtro-menu-sacar");
+  EXPECT_TRUE(esperarHasta([&] {
+    const auto claves = controller->clavesDeLaBarra();
+    return std::find(claves.begin(), claves.end(), "no_leidos") == claves.end();
+  }));
+}
+
+}  // namespace
+}  // namespace zavilo::testing

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "panel_fixture.h"
+
+namespace zavilo::testing {
+namespace {
+
+using Panel = PanelFixture;
+
+std::size_t posicion(const std::vector<std::string>& claves, const std::string& id) {
+  return static_cast<std::size_t>(std::find(claves.begin(), claves.end(), id) - claves.begin());
+}
+
+TEST_F(Panel, UnMensajeNuevoSubeSuChatSinReconstruirLasOtrasFilas) {
+  abrir();
+  const auto antes = orden();
+  ASSERT_GE(antes.size(), 3u);
+  ASSERT_NE(fila("c-lucia"), nullptr);
+  FilaDeChat* otra = fila("c-lucia");
+  const int construccionesDeOtra = otra->construcciones();
+
+  events.publicarMensaje("c-martin", "u-martin", {{"type", "text"}, {"text", "¿Salimos?"}});
+  ASSERT_TRUE(esperarHasta([&] { return posicion(orden(), "c-martin") < posicion(antes, "c-martin"); }))
+      << ::testing::PrintToString(antes) << " " << ::testing::PrintToString(orden());
+  asentar();
+  // The pinned group stays first; the chat with the new message comes next.
+  EXPECT_EQ(orden().front(), "c-producto");
+  EXPECT_EQ(orden()[1], "c-martin");
+  EXPECT_EQ(fila("c-lucia"), otra);
+  EXPECT_EQ(otra->construcciones(), construccionesDeOtra);
+  ASSERT_NE(fila("c-martin"), nullptr);
+  EXPECT_NE(buscar(*fila("c-martin"), "fila-no-leidos"), nullptr);
+}
+
+TEST_F(Panel, EscrituraYPresenciaReconstruyenSoloSuFila) {
+  abrir();
+  FilaDeChat* lucia = fila("c-lucia");
+  FilaDeChat* martin = fila("c-martin");
+  ASSERT_NE(lucia, nullptr);
+  ASSERT_NE(martin, nullptr);
+  const int deLucia = lucia->construcciones(), deMartin = martin->construcciones();
+
+  events.escribir("c-lucia", "u-lucia", true);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(*lucia, "fila-escribiendo") != nullptr; }));
+  EXPECT_EQ(texto("fila-escribiendo"), "escribiendo…");
+  EXPECT_EQ(buscar(*lucia, "tilde-vista-previa"), nullptr);
+  EXPECT_EQ(fila("c-lucia"), lucia);
+  EXPECT_GT(lucia->construcciones(), deLucia);
+  EXPECT_EQ(martin->construcciones(), deMartin);
+
+  const int luciaAntes = lucia->construcciones();
+  events.cambiarDisponibilidad("u-martin", {{"id", "ocupado"}, {"name", "Ocupado"}, {"color", "#E53935"}});
+  ASSERT_TRUE(esperarHasta([&] { return martin->construcciones() > deMartin; }));
+  EXPECT_EQ(lucia->construcciones(), luciaAntes);
+}
+
+TEST_F(Panel, LosFiltrosEligenLasFilasYElVacioCorrecto) {
+  abrir();
+  pulsar("filtro-chip-grupos");
+  ASSERT_TRUE(esperarHasta([&] { return controller->chatFilter() == "grupos"; }));
+  asentar();
+  for (const std::string& id : orden()) {
+    EXPECT_TRUE(json::flag(chat(id), "isGroup")) << id;
+  }
+  // Nothing unread once every chat is read: the unread filter is empty.
+  for (Json& c : Access::chats(*controller)) {
+    c["unreadCount"] = 0;
+    c["markedUnread"] = false;
+  }
+  pulsar("filtro-chip-no_leidos");
+  ASSERT_TRUE(aparece("vacio-filtro"));
+  Gtk::Widget* verTodos = buscar(*en("vacio-filtro"), "estado-vacio-accion");
+  ASSERT_NE(verTodos, nullptr);
+  EXPECT_EQ(nombreAccesible(*verTodos), "Ver todos");
+  ASSERT_TRUE(esperarVisible(*verTodos));
+  clic(*verTodos);
+  EXPECT_TRUE(esperarHasta([&] { return controller->chatFilter() == "todos"; }));
+}
+
+TEST_F(Panel, LaBusquedaIncluyeArchivadosYEscondeSuFila) {
+  abrir();
+  ASSERT_TRUE(aparece("fila-archivados"));
+  EXPECT_EQ(texto("archivados-texto"), "Archivados (1)");
+  const auto claves = orden();
+  EXPECT_EQ(std::count(claves.begin(), claves.end(), "c-avisos"), 0);
+
+  busqueda->set_text("avisos");
+  EXPECT_EQ(controller->chatSearchQuery(), "avisos");
+  asentar();
+  EXPECT_EQ(orden(), std::vector<std::string>{"c-avisos"});
+  EXPECT_FALSE(en("fila-archivados") && en("fila-archivados")->get_visible());
+  EXPECT_NE(en("buscar-chat-borrar"), nullptr);
+
+  busqueda->set_text("nadie se llama así");
+  ASSERT_TRUE(aparece("vacio-sin-resultados"));
+  pulsar("estado-vacio-secundaria");
+  EXPECT_TRUE(esperarHasta([&] { return controller->chatSearchQuery().empty(); }));
+  EXPECT_EQ(busqueda->get_text(), "");
+}
+
+TEST_F(Panel, UnCuartoFijadoSeRechazaConElAvisoDelLimite) {
+  abrir();
+  esperar(controller->fijarChat("c-lucia", true));
+  esperar(controller->fijarChat("c-martin", true));
+  asentar();
+  ASSERT_TRUE(esperarHasta([&] { return fila("c-lucia") && buscar(*fila("c-lucia"), "chat-fijado"); }));
+
+  menuDe("c-soporte");
+  pulsar("chat-menu-fijar");
+  EXPECT_TRUE(toastDice("No se pudo fijar", "Podés fijar hasta 3 chats. Desfijá uno para fijar este."));
+  EXPECT_FALSE(WorkspaceController::esFijado(chat("c-soporte")));
+}
+
+struct CasoDeMenu {
+  const char* nombre;
+  const char* chat;
+  const char* opcion;
+  const char* metodo;
+  const char* ruta;
+  const char* aviso;  // the toast on a refusal; empty: none
+  std::function<bool(const Json&)> marcado;
+};
+
+class MenuDeChat : public PanelFixture, public ::testing::WithParamInterface<CasoDeMenu> {};
+
+TEST_P(MenuDeChat, UnRechazoDejaElChatComoEstabaYLuegoLaAccionLoCambia) {
+  const CasoDeMenu& caso = GetParam();
+  abrir();
+  const bool antes = caso.marcado(chat(caso.chat));
+
+  if (!std::string(caso.metodo).empty()) {
+    server.addFault(caso.metodo, caso.ruta, fake::Fault::failWith(500, "No anda"));
+    menuDe(caso.chat);
+    pulsar(caso.opcion);
+    EXPECT_TRUE(toastDice(caso.aviso, "No anda"));
+    EXPECT_EQ(caso.marcado(chat(caso.chat)), antes) << "the refusal put the chat back";
+    asentar();
+  }
+  menuDe(caso.chat);
+  pulsar(caso.opcion);
+  EXPECT_TRUE(esperarHasta([&] { return caso.marcado(chat(caso.chat)) != antes; })) << caso.nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acciones, MenuDeChat,
+    ::testing::Values(
+        CasoDeMenu{"archivar", "c-lucia", "chat-menu-archivar", "POST", "/api/chats/c-lucia/archive",
+                   "No se pudo archivar", [](const Json& c) { return WorkspaceController::esArchivado(c); }},
+        CasoDeMenu{"fijar", "c-martin", "chat-menu-fijar", "POST", "/api/chats/c-martin/pin", "No se pudo fijar",
+                   [](const Json& c) { return WorkspaceController::esFijado(c); }},
+        CasoDeMenu{"no_leido", "c-soporte", "chat-menu-no-leido", "POST", "/api/chats/c-soporte/unread",
+                   "No se pudo marcar el chat", [](const Json& c) { return WorkspaceController::tieneNoLeidos(c); }},
+        CasoDeMenu{"silenciar", "c-martin", "chat-menu-silenciar", "", "", "",
+                   [](const Json& c) { return json::flag(c, "isMuted"); }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Panel, EliminarPreguntaPrimeroYSalirDeUnGrupoTambien) {
+  abrir();
+  menuDe("c-soporte");
+  ASSERT_TRUE(aparece("chat-menu-eliminar"));
+  Gtk::Widget* eliminar = en("chat-menu-eliminar");
+  EXPECT_EQ(nombreAccesible(*eliminar), "Salir del grupo de trabajo");
+  pulsar("chat-menu-eliminar");
+  ASSERT_TRUE(aparece("cancelar"));
+  pulsar("cancelar");
+  asentar();
+  const auto claves = orden();
+  EXPECT_NE(std::find(claves.begin(), claves.end(), "c-soporte"), claves.end());
+
+  menuDe("c-martin");
+  pulsar("chat-menu-eliminar");
+  pulsar("confirmar");
+  EXPECT_TRUE(esperarHasta([&] {
+    auto claves = orden();
+    return std::find(claves.begin(), claves.end(), "c-martin") == claves.end();
+  })) << texto("toast-titulo") << ::testing::PrintToString(orden());
+}
+
+TEST_F(Panel, LosModosCambianDeSubPanelYVuelven) {
+  abrir();
+  EXPECT_EQ(panel->subPanel()->get_name(), "left_chats_panel");
+  pulsar("fila-archivados");
+  ASSERT_TRUE(esperarHasta([&] { return panel->subPanel()->get_name() == "left_archived_panel"; }));
+  EXPECT_EQ(panel->selector().get_transition_duration(), 250u);
+  ASSERT_TRUE(aparece("panel-atras"));
+  pulsar("panel-atras");
+  ASSERT_TRUE(esperarHasta([&] { return controller->leftPanelMode() == "chats"; }));
+
+  controller->setLeftPanelMode("new_chat");
+  ASSERT_TRUE(aparece("buscar-contacto"));
+  contactos->set_text("zzz-nadie");
+  ASSERT_TRUE(aparece("vacio-sin-contactos"));
+  pulsar("panel-atras");
+  EXPECT_TRUE(esperarHasta([&] { return controller->leftPanelMode() == "chats"; }));
+  EXPECT_EQ(controller->searchContactQuery(), "");
+  EXPECT_EQ(contactos->get_text(), "");
+}
+
+TEST_F(Panel, ElMenuPrincipalLlevaAlPerfilYPideConfirmarLaSalida) {
+  abrir();
+  pulsar("boton-menu");
+  ASSERT_TRUE(aparece("menu-perfil"));
+  EXPECT_EQ(en("menu-vincular"), nullptr);
+  pulsar("menu-configuracion");
+  ASSERT_TRUE(esperarHasta([&] { return panel->subPanel()->get_name() == "left_settings_panel"; }));
+  ASSERT_TRUE(aparece("ajuste-tema"));
+}
+
+TEST_F(Panel, CerrarSesionPreguntaYSoloConfirmarSale) {
+  abrir();
+  pulsar("boton-menu");
+  pulsar("menu-cerrar-sesion");
+  ASSERT_TRUE(aparece("cancelar"));
+  pulsar("cancelar");
+  dejarDibujar();
+  EXPECT_EQ(salidas, 0);
+  pulsar("boton-menu");
+  pulsar("menu-cerrar-sesion");
+  pulsar("confirmar-accion");
+  EXPECT_TRUE(esperarHasta([&] { return salidas == 1; }));
+}
+
+TEST_F(Panel, ElIndicadorDeTareasAbreElTableroYSeAchicaEnUnaColumnaAngosta) {
+  abrir();
+  ASSERT_NE(fila("c-producto"), nullptr);
+  auto* indicador = buscarComo<Gtk::Label>(*fila("c-producto"), "indicador-de-tareas");
+  ASSERT_NE(indicador, nullptr);
+  ASSERT_TRUE(esperarVisible(*indicador));
+  EXPECT_EQ(indicador->get_text(), "★ 1 tarea");
+  EXPECT_EQ(nombreAccesible(*indicador), "1 tarea. Abrir el tablero del grupo");
+  clic(*indicador);
+  EXPECT_EQ(tableros, std::vector<std::string>{"c-producto"});
+  EXPECT_TRUE(abiertos.empty());
+
+  ventana.redimensionar(250, 800);
+  ASSERT_TRUE(esperarHasta([&] { return indicador->get_text() == "★ 1"; }));
+  EXPECT_EQ(indicador->get_tooltip_text(), "1 tarea. Abrir el tablero del grupo");
+}
+
+TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
+  abrir();
+  Gtk::Widget* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");
+  ASSERT_NE(item, nullptr);
+  clic(*item);
+  EXPECT_EQ(abiertos, std::vector<std::string>{"c-lucia"});
+  item->grab_focus();
+  tecla(*item, GDK_KEY_Return);
+  EXPECT_EQ(abiertos.size(), 2u);
+  tecla(*item, GDK_KEY_F10, GDK_SHIFT_MASK);
+  EXPECT_TRUE(aparece("chat-menu-archivar"));
+}
+
+TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
+  abrir();
+  const auto claves = orden();
+  ASSERT_GE(claves.size(), 3u);
+  Gtk::Widget* primera = buscar(*fila(claves[0]), "fila-chat-" + claves[0]);
+  ASSERT_NE(primera, nullptr);
+  primera->grab_focus();
+  tecla(*primera, GDK_KEY_Down);
+  Gtk::Widget* segunda = buscar(*fila(claves[1]), "fila-chat-" + claves[1]);
+  EXPECT_TRUE(esperarHasta([&] { return segunda->has_focus(); }));
+  tecla(*segunda, GDK_KEY_Up);
+  EXPECT_TRUE(esperarHasta([&] { return primera->has_focus(); }));
+}
+
+TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {
+  abrir();
+  const char* carpeta = std::getenv("ZAVILO_SCREENSHOTS");
+  if (!carpeta) GTEST_SKIP() << "ZAVILO_SCREENSHOTS names no folder";
+  controller->activeChatId = "c-lucia";
+  controller->chatCerrado = false;
+  events.escribir("c-martin", "u-martin", true);
+  esperarHasta([&] { return fila("c-martin") && buscar(*fila("c-martin"), "fila-escribiendo"); });
+  panel->actualizar();
+  asentar();
+  esperarHasta([] { return false; }, std::chrono::milliseconds(600));
+  EXPECT_TRUE(guardarPng(*panel->subPanel(), std::filesystem::path(carpeta) / "panel_izquierdo.png"));
+  for (const char* modo : {"settings", "profile", "new_chat"}) {
+    controller->setLeftPanelMode(modo);
+    esperarHasta([] { return false; }, std::chrono::milliseconds(600));
+    EXPECT_TRUE(guardarPng(*panel->subPanel(), std::filesystem::path(carpeta) / (std::string("panel_") + modo + ".png")));
+  }
+}
+
+}  // namespace
+}  // namespace zavilo::testing
