@@ -269,4 +269,11 @@ bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo) {
   return true;
 }
 
+void retratar(Gtk::Widget& widget, const std::string& archivo) {
+  const char* carpeta = std::getenv("ZAVILO_CAPTURAS");
+  if (!carpeta) return;
+  esperarCuadro(widget);
+  guardarPng(widget, std::filesystem::path(carpeta) / archivo);
+}
+
 }  // namespace zavilo::testing

@@ -84,5 +84,8 @@ std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz);
 
 // Renders the realized `widget` (with what lies over it) to a PNG file.
 bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo);
+// For review by eye: `widget` after its next frame, as `archivo` in the
+// folder ZAVILO_CAPTURAS names; nothing when it names none.
+void retratar(Gtk::Widget& widget, const std::string& archivo);
 
 }  // namespace zavilo::testing

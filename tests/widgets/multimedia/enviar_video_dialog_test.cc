@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/navegacion/navegador.h"
+#include "core/utils/utf16.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "support/task_outcome.h"
 #include "widget_support/arnes.h"
@@ -96,11 +97,7 @@ class EnviarVideoTest : public t::ConGtk, public ::testing::Test {
     return w && w->is_visible();
   }
 
-  // A picture of the screen for review by eye, once the page's slide is over.
-  void retratar(const char* archivo) {
-    t::esperarHasta([] { return false; }, std::chrono::milliseconds(400));
-    t::guardarPng(navegador_, archivo);
-  }
+  void retratar(const char* archivo) { t::retratar(navegador_, archivo); }
 
   t::VentanaDePrueba ventana_;
   Navegador& navegador_ = *Gtk::make_managed<Navegador>();
@@ -123,6 +120,18 @@ TEST_F(EnviarVideoTest, ThisDesktopShowsTheNoticeAndSendsTheWholeVideo) {
   EXPECT_EQ((*respuesta->value)->texto, "hola");
   EXPECT_FALSE((*respuesta->value)->recorteDesdeMs);
   EXPECT_FALSE((*respuesta->value)->recorteHastaMs);
+}
+
+TEST_F(EnviarVideoTest, ACaptionPastTheLimitAsksAndCanBeErased) {
+  std::string largo;
+  while (utf16::length(largo) <= 8000) largo += "palabra ";
+  auto respuesta = abrir(1'048'576, largo);
+  t::clic(*t::buscar(navegador_, "enviar-video-enviar"));
+  ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "texto-largo-borrar") != nullptr; }));
+  t::clic(*t::buscar(navegador_, "texto-largo-borrar"));
+  ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "texto-largo-borrar") == nullptr; }));
+  EXPECT_FALSE(respuesta->done);
+  EXPECT_EQ(t::buscarComo<Gtk::TextView>(navegador_, "enviar-video-pie")->get_buffer()->get_text(), "");
 }
 
 TEST_F(EnviarVideoTest, ShiftEnterAddsALineAndTheCaptionIsTrimmed) {

@@ -68,11 +68,7 @@ class VisorPdfTest : public t::ConGtk, public ::testing::Test {
     return dynamic_cast<Gtk::Label*>(w)->get_text();
   }
 
-  // A picture of the screen for review by eye, once the page's slide is over.
-  void retratar(const char* archivo) {
-    t::esperarHasta([] { return false; }, std::chrono::milliseconds(400));
-    t::guardarPng(navegador_, archivo);
-  }
+  void retratar(const char* archivo) { t::retratar(navegador_, archivo); }
 
   t::VentanaDePrueba ventana_;
   Navegador& navegador_ = *Gtk::make_managed<Navegador>();

@@ -77,8 +77,7 @@ TEST_F(StickersTest, AnEmptyCollectionShowsThePackAndTheEmptyState) {
   auto* imagen = dynamic_cast<Gtk::Image*>(t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa")->get_child());
   ASSERT_TRUE(imagen);
   EXPECT_TRUE(imagen->get_pixbuf()) << "the pack picture ships with the program";
-  t::esperarHasta([] { return false; }, std::chrono::milliseconds(300));
-  t::guardarPng(navegador_, "stickers_panel.png");
+  t::retratar(navegador_, "stickers_panel.png");
 }
 
 TEST_F(StickersTest, TheEditorFramesThePictureAndAnswersTheFramedPart) {
@@ -91,8 +90,7 @@ TEST_F(StickersTest, TheEditorFramesThePictureAndAnswersTheFramedPart) {
   EXPECT_FALSE(editor->animado());
   EXPECT_GE(editor->ladoDelMarco(), 160);
   EXPECT_LE(editor->ladoDelMarco(), 440);
-  t::esperarHasta([] { return false; }, std::chrono::milliseconds(300));
-  t::guardarPng(navegador_, "editor_de_sticker.png");
+  t::retratar(navegador_, "editor_de_sticker.png");
   t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
   ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
   ASSERT_TRUE(respuesta->value && *respuesta->value);

@@ -4,6 +4,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 
+#include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/carga_diferida.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
@@ -11,11 +12,10 @@
 #include "core/runtime/error_text.h"
 #include "core/runtime/main_loop.h"
 #include "core/utils/utf16.h"
+#include "features/workspace/presentation/widgets/selectores/texto_largo.h"
 
 namespace zavilo {
 namespace {
-
-constexpr std::size_t kLargoMaximo = 8000;
 
 constexpr const char* kEstilo =
     "#enviar-video { background: black; }"
@@ -175,7 +175,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   enviar_.set_tooltip_text("Enviar");
   enviar_.set_image(iconoDeMedios("mail-send-symbolic", 26));
   enviar_.set_valign(Gtk::ALIGN_END);
-  enviar_.signal_clicked().connect([this] { enviar(); });
+  enviar_.signal_clicked().connect([this] { spawn(enviar(), "[video] "); });
   pie->pack_start(pie_, true, true);
   pie->pack_start(enviar_, false, false);
   pack_end(*pie, false, false);
@@ -286,20 +286,22 @@ void EnviarVideoDialog::alMoverManijas(double desdeMs, double hastaMs) {
   pausarEIr(Millis(movioInicio ? tramo_.desdeMs : tramo_.hastaMs));
 }
 
-void EnviarVideoDialog::enviar() {
-  if (pesaDemasiado()) return;
+Task<> EnviarVideoDialog::enviar() {
+  if (pesaDemasiado()) co_return;
   const std::string texto(zavilo::trim(std::string(pie_.get_buffer()->get_text())));
-  // A caption past the limit is cut without splitting a character.
-  std::string pie(utf16::cutAt(texto, kLargoMaximo));
+  auto vivo = vida_.token();
+  std::optional<std::string> pie = co_await confirmarLargoDelTexto(*this, texto, [this, vivo] {
+    if (vivo) pie_.get_buffer()->set_text("");
+  });
+  if (!vivo || !pie) co_return;
   if (reproductor_) spawn(reproductor_->pausar(), "[video] ");
-  if (auto* n = Navegador::de(*this))
-    n->cerrar(*this, ReglasDeEnvioDeVideo::resultado(std::move(pie), sePuedeRecortar(), tramo_, duracionMs()));
+  cerrarSiSigueAbierta(*this, ReglasDeEnvioDeVideo::resultado(std::move(*pie), sePuedeRecortar(), tramo_, duracionMs()));
 }
 
 bool EnviarVideoDialog::alTeclaDelPie(GdkEventKey* evento) {
   const bool enter = evento->keyval == GDK_KEY_Return || evento->keyval == GDK_KEY_KP_Enter;
   if (!enter || (evento->state & GDK_SHIFT_MASK)) return false;
-  enviar();
+  spawn(enviar(), "[video] ");
   return true;
 }
 

@@ -54,7 +54,7 @@ class EnviarVideoDialog : public Gtk::Box {
 
   void alMoverManijas(double desdeMs, double hastaMs);
   void alternar();
-  void enviar();
+  Task<> enviar();
 
  protected:
   void on_map() override;

@@ -23,6 +23,7 @@
 #include "core/runtime/gobject_ptr.h"
 #include "core/runtime/task.h"
 #include "core/widgets/campo_de_varias_lineas.h"
+#include "features/workspace/presentation/widgets/selectores/texto_largo.h"
 
 namespace zavilo {
 
@@ -38,7 +39,7 @@ class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {
   struct Opciones {
     std::vector<std::uint8_t> bytes;
     std::string texto;  // the caption to start with
-    ConfirmarLargo confirmarLargo;
+    ConfirmarLargo confirmarLargo = confirmarLargoDelTexto;
     EdicionDeImagenAEnviar::Operaciones operaciones;  // empty: the image worker
     // Asks the marks editor for a text; empty: its own small dialog.
     std::function<Task<std::optional<std::string>>(Gtk::Widget& contexto, std::string inicial)> pedirTexto;
@@ -94,6 +95,7 @@ class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {
 // photo's bytes and `texto` as the starting caption; loads the editor's part
 // first. The answer, or none when cancelled.
 Task<std::optional<ImagenAEnviar>> mostrarEnviarImagen(Gtk::Widget& contexto, std::vector<std::uint8_t> bytes,
-                                                       std::string texto, ConfirmarLargo confirmarLargo);
+                                                       std::string texto,
+                                                       ConfirmarLargo confirmarLargo = confirmarLargoDelTexto);
 
 }  // namespace zavilo
