@@ -2,6 +2,7 @@
 
 #include "core/desktop/acciones_de_ventana.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/pintura.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -15,6 +16,7 @@ namespace zavilo {
 namespace {
 
 constexpr double kLadoDelGlifo = 10;
+constexpr double kRadioDelGlifo = 1.5;
 constexpr const char* kMarcaIntegrada = "zavilo-marco-integrado";
 
 const char* etiquetaDe(BotonDeVentana::Tipo tipo) {
@@ -29,16 +31,6 @@ const char* etiquetaDe(BotonDeVentana::Tipo tipo) {
       break;
   }
   return "Cerrar";
-}
-
-void rectanguloRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1) {
-  constexpr double r = 1.5;
-  cr->begin_new_sub_path();
-  cr->arc(x1 - r, y0 + r, r, -M_PI / 2, 0);
-  cr->arc(x1 - r, y1 - r, r, 0, M_PI / 2);
-  cr->arc(x0 + r, y1 - r, r, M_PI / 2, M_PI);
-  cr->arc(x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
 }
 
 // Text carets and controls, told apart by what the widget is.
@@ -127,10 +119,10 @@ bool BotonDeVentana::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->line_to(w, h / 2 + 0.5);
       break;
     case Tipo::maximizar:
-      rectanguloRedondeado(cr, 0.5, 0.5, w - 0.5, h - 0.5);
+      trazarRectanguloRedondeado(cr, 0.5, 0.5, w - 1, h - 1, kRadioDelGlifo);
       break;
     case Tipo::restaurar:
-      rectanguloRedondeado(cr, 0.5, 2.5, w - 2.5, h - 0.5);
+      trazarRectanguloRedondeado(cr, 0.5, 2.5, w - 3, h - 3, kRadioDelGlifo);
       cr->move_to(2.5, 2.5);
       cr->line_to(2.5, 0.5);
       cr->line_to(w - 0.5, 0.5);

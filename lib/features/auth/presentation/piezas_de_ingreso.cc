@@ -3,6 +3,7 @@
 #include "core/widgets/ancho_limitado.h"
 
 #include "core/navegacion/navegador.h"
+#include "core/widgets/pintura.h"
 #include "engine/project.h"
 
 #include <gdkmm/general.h>
@@ -32,16 +33,7 @@ entry.ingreso-campo { background-color: @surface; color: @ink; }
 .ingreso-circulo-rojo { background-color: alpha(@red, 0.15); color: @red; border-radius: 32px; }
 )";
 
-void instalarEstilos() {
-  static bool instalados = false;
-  if (instalados) return;
-  auto pantalla = Gdk::Screen::get_default();
-  if (!pantalla) return;
-  instalados = true;
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(kEstilos);
-  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
+void instalarEstilos() { instalarCss(kEstilos); }
 
 Glib::RefPtr<Gdk::Pixbuf> imagenDelLogo() {
   static Glib::RefPtr<Gdk::Pixbuf> imagen = [] {
@@ -53,15 +45,6 @@ Glib::RefPtr<Gdk::Pixbuf> imagenDelLogo() {
     }
   }();
   return imagen;
-}
-
-void cuadradoRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double lado, double radio) {
-  cr->begin_new_sub_path();
-  cr->arc(lado - radio, radio, radio, -M_PI / 2, 0);
-  cr->arc(lado - radio, lado - radio, radio, 0, M_PI / 2);
-  cr->arc(radio, lado - radio, radio, M_PI / 2, M_PI);
-  cr->arc(radio, radio, radio, M_PI, 3 * M_PI / 2);
-  cr->close_path();
 }
 
 }  // namespace
@@ -136,7 +119,7 @@ ZaviloLogo::ZaviloLogo(double lado) : lado_(lado) {
 }
 
 bool ZaviloLogo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  cuadradoRedondeado(cr, lado_, lado_ * 0.22);
+  trazarRectanguloRedondeado(cr, 0, 0, lado_, lado_, lado_ * 0.22);
   cr->clip();
   if (const Glib::RefPtr<Gdk::Pixbuf> imagen = imagenDelLogo()) {
     // Scaled to cover the square.

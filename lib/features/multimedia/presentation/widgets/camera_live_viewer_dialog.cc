@@ -11,6 +11,7 @@
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/services/temporales_privados.h"
 
@@ -45,10 +46,8 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
       return std::make_unique<ProcesoEnVivo>(std::move(argv), std::move(l), std::move(f));
     };
   set_name("camara");
-  auto estilo = Gtk::CssProvider::create();
-  estilo->load_from_data(kEstilo);
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), estilo,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // Once for the process: a provider per opening would pile up.
+  instalarCss(kEstilo);
 
   auto* titulo = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* texto = Gtk::make_managed<Gtk::Label>("CÁMARA WEB EN VIVO");

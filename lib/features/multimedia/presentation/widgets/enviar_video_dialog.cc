@@ -12,6 +12,7 @@
 #include "core/runtime/error_text.h"
 #include "core/runtime/main_loop.h"
 #include "core/utils/utf16.h"
+#include "core/widgets/pintura.h"
 #include "features/workspace/presentation/widgets/selectores/texto_largo.h"
 
 namespace zavilo {
@@ -31,15 +32,6 @@ constexpr const char* kEstilo =
     "#enviar-video-pie { border: 1px solid rgba(255,255,255,0.18); border-radius: 28px; padding: 12px 20px; }"
     "#enviar-video-enviar { background: #45ACF7; color: white; border-radius: 999px; min-width: 56px;"
     "  min-height: 56px; border: none; }";
-
-void aplicarEstilo(Gtk::Widget& raiz) {
-  static Glib::RefPtr<Gtk::CssProvider> estilo = [] {
-    auto p = Gtk::CssProvider::create();
-    p->load_from_data(kEstilo);
-    return p;
-  }();
-  Gtk::StyleContext::add_provider_for_screen(raiz.get_screen(), estilo, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
 
 }  // namespace
 
@@ -192,7 +184,7 @@ EnviarVideoDialog::~EnviarVideoDialog() {
 
 void EnviarVideoDialog::on_map() {
   Gtk::Box::on_map();
-  aplicarEstilo(*this);
+  instalarCss(kEstilo);
   if (empezo_) return;
   empezo_ = true;
   // The caption takes the focus once the layer has settled its own.

@@ -11,6 +11,7 @@
 #include "core/utils/links.h"
 #include "core/utils/utf16.h"
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/pintura.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -123,15 +124,7 @@ void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
 
 }  // namespace
 
-void instalarEstiloDelFeed() {
-  static bool instalado = false;
-  auto pantalla = Gdk::Screen::get_default();
-  if (instalado || !pantalla) return;
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(kEstilo);
-  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  instalado = true;
-}
+void instalarEstiloDelFeed() { instalarCss(kEstilo); }
 
 ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), e_(std::move(entradas)) {

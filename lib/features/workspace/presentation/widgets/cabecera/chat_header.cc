@@ -10,6 +10,7 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/desktop/portapapeles.h"
 #include "core/widgets/escucha_fina.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/cabecera/reglas_de_cabecera.h"
@@ -32,16 +33,7 @@ constexpr const char* kCss = R"css(
 .zavilo-cabecera-de-chat button.menu { min-width: 48px; min-height: 48px; }
 )css";
 
-void instalarEstilo() {
-  static const bool hecho = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(kCss);
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
-  (void)hecho;
-}
+void instalarEstilo() { instalarCss(kCss); }
 
 Gtk::Button& botonDeIcono(const char* nombre, const char* icono, const std::string& tooltip,
                           std::function<void()> accion, int tamano = 20) {

@@ -4,6 +4,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/utils/utf16.h"
+#include "core/widgets/pintura.h"
 
 namespace zavilo::contenidos {
 namespace {
@@ -56,15 +57,7 @@ constexpr const char* kEstilo = R"css(
 
 }  // namespace
 
-void instalarEstiloDeContenidos() {
-  // Kept for the life of the process: the rules follow theme switches by name.
-  static Glib::RefPtr<Gtk::CssProvider> reglas;
-  if (reglas || !Gdk::Screen::get_default()) return;
-  reglas = Gtk::CssProvider::create();
-  reglas->load_from_data(kEstilo);
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), reglas,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-}
+void instalarEstiloDeContenidos() { instalarCss(kEstilo); }
 
 Gtk::Label& rotulo(const std::string& texto, std::initializer_list<const char*> clases, int lineas) {
   auto* label = Gtk::make_managed<Gtk::Label>(texto);

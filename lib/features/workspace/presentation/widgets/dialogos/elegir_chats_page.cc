@@ -15,6 +15,7 @@
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/lista_bajo_demanda.h"
+#include "core/widgets/pintura.h"
 #include "features/workspace/data/agentes_repository.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
@@ -49,7 +50,7 @@ class Insignia : public Gtk::DrawingArea {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double r = directo_ ? 20 : 12;
-    trazarRedondeado(cr, 40, 40, r);
+    trazarRectanguloRedondeado(cr, 0, 0, 40, 40, r);
     const double rojo = ((rgb_ >> 16) & 0xFF) / 255.0, verde = ((rgb_ >> 8) & 0xFF) / 255.0, azul = (rgb_ & 0xFF) / 255.0;
     cr->set_source_rgba(rojo, verde, azul, alfa_);
     cr->fill();

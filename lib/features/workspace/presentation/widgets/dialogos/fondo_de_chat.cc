@@ -5,6 +5,7 @@
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/pintura.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
@@ -24,7 +25,7 @@ class Muestra : public Gtk::DrawingArea {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double r = 14, w = get_allocated_width(), h = get_allocated_height();
-    trazarRedondeado(cr, w, h, r);
+    trazarRectanguloRedondeado(cr, 0, 0, w, h, r);
     if (muestra_.color) {
       const std::uint32_t c = *muestra_.color;
       cr->set_source_rgb(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);

@@ -73,14 +73,6 @@ Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std:
   return *hueco;
 }
 
-void trazarRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double alto, double radio) {
-  cr->begin_new_sub_path();
-  cr->arc(ancho - radio, radio, radio, -M_PI / 2, 0);
-  cr->arc(ancho - radio, alto - radio, radio, 0, M_PI / 2);
-  cr->arc(radio, alto - radio, radio, M_PI / 2, M_PI);
-  cr->arc(radio, radio, radio, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
 
 OpcionesDeCapa opcionesDeHoja() { return {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END}; }
 

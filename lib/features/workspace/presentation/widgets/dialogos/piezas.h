@@ -31,9 +31,6 @@ Gtk::Box& filaConIcono(const std::string& icono, const std::string& texto, bool 
 // A bar 60 high: the title, then `extras` (may be null), then "Cerrar".
 Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std::function<void()> alCerrar);
 
-// Adds a rectangle of `ancho` x `alto` with corners of radius `radio` to the path.
-void trazarRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double alto, double radio);
-
 // Where a bottom sheet sits on the sheet layer: full width, at the bottom.
 OpcionesDeCapa opcionesDeHoja();
 

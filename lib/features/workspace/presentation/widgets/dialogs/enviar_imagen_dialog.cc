@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <glibmm/main.h>
 #include <gtkmm/cssprovider.h>
@@ -14,6 +13,7 @@
 #include "core/utils/utf16.h"
 #include "core/widgets/ancho_limitado.h"
 #include "core/widgets/carga_diferida.h"
+#include "core/widgets/pintura.h"
 #include "features/workspace/presentation/widgets/dialogs/anotar_imagen_view.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 #include "features/workspace/presentation/widgets/dialogs/recortar_imagen_view.h"
@@ -40,33 +40,12 @@ constexpr const char* kCss = R"css(
 .zavilo-enviar-imagen .zavilo-campo-multilinea textview text { color: white; }
 )css";
 
-void instalarEstilo() {
-  static const bool hecho = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(kCss);
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
-  (void)hecho;
-}
+void instalarEstilo() { instalarCss(kCss); }
 
 void botonClaro(Gtk::Button& b, const char* nombre, const char* icono, const char* tooltip) {
   botonDeBarra(b, nombre, icono, tooltip);
   b.get_style_context()->add_class("zavilo-icono-claro");
   b.set_relief(Gtk::RELIEF_NONE);
-}
-
-// A path of `caja` with its corners rounded by `radio`.
-void esquinasRedondas(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double radio) {
-  const double r = std::min({radio, w / 2, h / 2});
-  constexpr double kCuarto = std::numbers::pi / 2;
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -kCuarto, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, kCuarto);
-  cr->arc(x + r, y + h - r, r, kCuarto, 2 * kCuarto);
-  cr->arc(x + r, y + r, r, 2 * kCuarto, 3 * kCuarto);
-  cr->close_path();
 }
 
 }  // namespace
@@ -281,7 +260,7 @@ bool EnviarImagenDialog::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double escala = std::min(ancho / fw, alto / fh);
   const double w = fw * escala, h = fh * escala;
   const double x = (ancho - w) / 2, y = (alto - h) / 2;
-  esquinasRedondas(cr, x, y, w, h, kRadio);
+  trazarRectanguloRedondeado(cr, x, y, w, h, kRadio);
   cr->clip();
   cr->translate(x, y);
   cr->scale(escala, escala);

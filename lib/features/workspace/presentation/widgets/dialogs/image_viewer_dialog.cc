@@ -20,6 +20,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/icono_de_descarga.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/presentation/widgets/avisos_del_toaster.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
@@ -162,14 +163,7 @@ AdjuntoDeImagen ImageViewerDialog::adjuntoActual() const {
 void ImageViewerDialog::construir() {
   set_name("visor");
   set_can_focus(true);
-  static const bool estilo = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(kCss);
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
-  (void)estilo;
+  instalarCss(kCss);
 
   lienzo_.set_name("visor-lienzo");
   lienzo_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |

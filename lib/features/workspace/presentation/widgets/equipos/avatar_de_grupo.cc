@@ -1,13 +1,13 @@
 #include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
 
 #include <cmath>
-#include <numbers>
 
 #include <gdkmm/general.h>
 #include <pangomm/layout.h>
 
 #include "core/utils/reglas_de_avatar.h"
 #include "core/utils/utf16.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/user_avatar.h"
 
 namespace zavilo {
@@ -46,13 +46,7 @@ CuadroDeEquipo::CuadroDeEquipo(double radio, Argb color, std::optional<std::stri
 bool CuadroDeEquipo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double lado = 2 * radio_, r = 0.6 * radio_;
   const double x = (get_allocated_width() - lado) / 2, y = (get_allocated_height() - lado) / 2;
-  constexpr double kCuarto = std::numbers::pi / 2;
-  cr->begin_new_sub_path();
-  cr->arc(x + lado - r, y + r, r, -kCuarto, 0);
-  cr->arc(x + lado - r, y + lado - r, r, 0, kCuarto);
-  cr->arc(x + r, y + lado - r, r, kCuarto, 2 * kCuarto);
-  cr->arc(x + r, y + r, r, 2 * kCuarto, 3 * kCuarto);
-  cr->close_path();
+  trazarRectanguloRedondeado(cr, x, y, lado, lado, r);
   ponerColor(cr, color_);
   cr->fill();
 

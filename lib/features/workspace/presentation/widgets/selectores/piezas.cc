@@ -8,6 +8,7 @@
 #include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
 #include "core/utils/utf16.h"
+#include "core/widgets/pintura.h"
 
 namespace zavilo::selectores {
 namespace {
@@ -68,16 +69,7 @@ void vaciar(Gtk::Container& caja) {
   }
 }
 
-void usarEstilos() {
-  static bool cargados = false;
-  auto pantalla = Gdk::Screen::get_default();
-  if (cargados || !pantalla) return;
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(kEstilos);
-  // Above the theme's own sheet, so these small rules win where they overlap.
-  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  cargados = true;
-}
+void usarEstilos() { instalarCss(kEstilos); }
 
 Gtk::Widget& avatarDeFila(const std::string& nombre, const std::optional<std::string>& foto, bool esGrupo, int radio) {
   // The photo is kept for the shared avatar; the stand-in draws no picture.

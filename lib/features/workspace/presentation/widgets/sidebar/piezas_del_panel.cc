@@ -7,6 +7,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 
 namespace zavilo::sidebar {
@@ -74,16 +75,7 @@ constexpr const char* kEstilo = R"css(
 
 }  // namespace
 
-void instalarEstilo() {
-  static bool instalado = false;
-  if (instalado) return;
-  auto pantalla = Gdk::Screen::get_default();
-  if (!pantalla) return;
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(kEstilo);
-  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  instalado = true;
-}
+void instalarEstilo() { instalarCss(kEstilo); }
 
 Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases, const std::string& nombre) {
   auto* label = Gtk::make_managed<Gtk::Label>(texto);

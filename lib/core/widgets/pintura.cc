@@ -1,0 +1,34 @@
+#include "core/widgets/pintura.h"
+
+#include <algorithm>
+#include <numbers>
+#include <set>
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+namespace zavilo {
+
+void trazarRectanguloRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double ancho,
+                                double alto, double radio) {
+  const double r = std::max(0.0, std::min({radio, ancho / 2, alto / 2}));
+  constexpr double kCuarto = std::numbers::pi / 2;
+  cr->begin_new_sub_path();
+  cr->arc(x + ancho - r, y + r, r, -kCuarto, 0);
+  cr->arc(x + ancho - r, y + alto - r, r, 0, kCuarto);
+  cr->arc(x + r, y + alto - r, r, kCuarto, 2 * kCuarto);
+  cr->arc(x + r, y + r, r, 2 * kCuarto, 3 * kCuarto);
+  cr->close_path();
+}
+
+void instalarCss(const char* css) {
+  static std::set<const char*> instalados;
+  auto pantalla = Gdk::Screen::get_default();
+  if (!pantalla || instalados.contains(css)) return;
+  auto proveedor = Gtk::CssProvider::create();
+  proveedor->load_from_data(css);
+  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  instalados.insert(css);
+}
+
+}  // namespace zavilo
