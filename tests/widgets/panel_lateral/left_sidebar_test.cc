@@ -198,6 +198,38 @@ TEST_F(Panel, LosModosCambianDeSubPanelYVuelven) {
   EXPECT_EQ(contactos->get_text(), "");
 }
 
+TEST_F(Panel, BajoElAnchoDeEscritorioNoHayEncabezadoNiFilaElegida) {
+  abrir(/*escritorio=*/false);
+  controller->activeChatId = "c-lucia";
+  controller->chatCerrado = false;
+  panel->actualizar();
+  asentar();
+  EXPECT_EQ(en("panel-encabezado"), nullptr);
+  ASSERT_NE(fila("c-lucia"), nullptr);
+  auto* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");
+  ASSERT_NE(item, nullptr);
+  for (Gtk::Widget* w : todos(*item)) EXPECT_FALSE(w->get_style_context()->has_class("elegida"));
+
+  controller->setLeftPanelMode("archived");
+  ASSERT_TRUE(aparece("nota-archivados"));
+  EXPECT_EQ(en("panel-atras"), nullptr);
+
+  // Back at desktop width the selection shows.
+  controller->setLeftPanelMode("chats");
+  controller->isDesktopLayout = true;
+  panel->actualizar();
+  asentar();
+  ASSERT_TRUE(esperarHasta([&] {
+    Gtk::Widget* elegida = fila("c-lucia") ? buscar(*fila("c-lucia"), "fila-chat-c-lucia") : nullptr;
+    if (!elegida) return false;
+    for (Gtk::Widget* w : todos(*elegida)) {
+      if (w->get_style_context()->has_class("elegida")) return true;
+    }
+    return false;
+  }));
+  EXPECT_NE(en("panel-encabezado"), nullptr);
+}
+
 TEST_F(Panel, ElMenuPrincipalLlevaAlPerfilYPideConfirmarLaSalida) {
   abrir();
   pulsar("boton-menu");
