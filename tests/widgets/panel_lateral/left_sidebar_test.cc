@@ -284,6 +284,24 @@ TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   EXPECT_TRUE(aparece("chat-menu-archivar"));
 }
 
+TEST_F(Panel, ElPunteroEncimaCambiaLaHoraPorElChevronQueAbreElMenu) {
+  abrir();
+  Gtk::Widget* item = buscar(*fila("c-martin"), "fila-chat-c-martin");
+  ASSERT_NE(item, nullptr);
+  auto* hora = buscarComo<Gtk::Label>(*item, "fila-hora");
+  ASSERT_NE(hora, nullptr);
+  cruzar(*item, true);
+  auto* chevron = buscar(*item, "chevron-del-chat");
+  ASSERT_NE(chevron, nullptr);
+  EXPECT_EQ(hora->get_opacity(), 0);
+  ASSERT_TRUE(esperarVisible(*chevron));
+  clic(*chevron);
+  EXPECT_TRUE(aparece("chat-menu-archivar"));
+  EXPECT_TRUE(abiertos.empty());
+  cruzar(*item, false);
+  EXPECT_EQ(hora->get_opacity(), 1);
+}
+
 TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
   abrir();
   const auto claves = orden();
