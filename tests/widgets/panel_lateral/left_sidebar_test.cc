@@ -86,6 +86,9 @@ TEST_F(Panel, LaBusquedaIncluyeArchivadosYEscondeSuFila) {
   const auto claves = orden();
   EXPECT_EQ(std::count(claves.begin(), claves.end(), "c-avisos"), 0);
 
+  panel->enfocarBusqueda();
+  EXPECT_TRUE(esperarHasta([&] { return en("buscar-chat") && en("buscar-chat")->has_focus(); }));
+  EXPECT_EQ(en("buscar-chat-borrar"), nullptr) << "no clear button without a query";
   busqueda->set_text("avisos");
   EXPECT_EQ(controller->chatSearchQuery(), "avisos");
   asentar();
