@@ -87,7 +87,7 @@ TEST_F(Panel, LaBusquedaIncluyeArchivadosYEscondeSuFila) {
   EXPECT_EQ(std::count(claves.begin(), claves.end(), "c-avisos"), 0);
 
   panel->enfocarBusqueda();
-  EXPECT_TRUE(esperarHasta([&] { return en("buscar-chat") && en("buscar-chat")->has_focus(); }));
+  EXPECT_TRUE(esperarHasta([&] { return en("buscar-chat") && en("buscar-chat")->is_focus(); }));
   EXPECT_EQ(en("buscar-chat-borrar"), nullptr) << "no clear button without a query";
   busqueda->set_text("avisos");
   EXPECT_EQ(controller->chatSearchQuery(), "avisos");
@@ -314,9 +314,9 @@ TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
   primera->grab_focus();
   tecla(*primera, GDK_KEY_Down);
   Gtk::Widget* segunda = buscar(*fila(claves[1]), "fila-chat-" + claves[1]);
-  EXPECT_TRUE(esperarHasta([&] { return segunda->has_focus(); }));
+  EXPECT_TRUE(esperarHasta([&] { return segunda->is_focus(); }));
   tecla(*segunda, GDK_KEY_Up);
-  EXPECT_TRUE(esperarHasta([&] { return primera->has_focus(); }));
+  EXPECT_TRUE(esperarHasta([&] { return primera->is_focus(); }));
 }
 
 TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {
