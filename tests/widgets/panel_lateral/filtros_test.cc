@@ -89,6 +89,16 @@ TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
   }));
 }
 
+TEST_F(Filtros, UnToqueJustoEncimaDelChipLoElige) {
+  abrir();
+  ASSERT_TRUE(aparece("filtro-chip-grupos"));
+  Gtk::Widget* chip = en("filtro-chip-grupos");
+  ASSERT_TRUE(esperarVisible(*chip));
+  ASSERT_LT(chip->get_allocated_height(), 44);
+  clicEn(*chip, 10, -4);
+  EXPECT_TRUE(esperarHasta([&] { return controller->chatFilter() == "grupos"; }));
+}
+
 TEST_F(Filtros, UnFijoSeSacaDeLaBarraDesdeSuMenu) {
   abrir();
   ASSERT_TRUE(aparece("filtro-chip-no_leidos"));

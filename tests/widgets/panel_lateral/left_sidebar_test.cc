@@ -86,6 +86,9 @@ TEST_F(Panel, LaBusquedaIncluyeArchivadosYEscondeSuFila) {
   const auto claves = orden();
   EXPECT_EQ(std::count(claves.begin(), claves.end(), "c-avisos"), 0);
 
+  panel->enfocarBusqueda();
+  EXPECT_TRUE(esperarHasta([&] { return en("buscar-chat") && en("buscar-chat")->is_focus(); }));
+  EXPECT_EQ(en("buscar-chat-borrar"), nullptr) << "no clear button without a query";
   busqueda->set_text("avisos");
   EXPECT_EQ(controller->chatSearchQuery(), "avisos");
   asentar();
@@ -198,6 +201,38 @@ TEST_F(Panel, LosModosCambianDeSubPanelYVuelven) {
   EXPECT_EQ(contactos->get_text(), "");
 }
 
+TEST_F(Panel, BajoElAnchoDeEscritorioNoHayEncabezadoNiFilaElegida) {
+  abrir(/*escritorio=*/false);
+  controller->activeChatId = "c-lucia";
+  controller->chatCerrado = false;
+  panel->actualizar();
+  asentar();
+  EXPECT_EQ(en("panel-encabezado"), nullptr);
+  ASSERT_NE(fila("c-lucia"), nullptr);
+  auto* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");
+  ASSERT_NE(item, nullptr);
+  for (Gtk::Widget* w : todos(*item)) EXPECT_FALSE(w->get_style_context()->has_class("elegida"));
+
+  controller->setLeftPanelMode("archived");
+  ASSERT_TRUE(aparece("nota-archivados"));
+  EXPECT_EQ(en("panel-atras"), nullptr);
+
+  // Back at desktop width the selection shows.
+  controller->setLeftPanelMode("chats");
+  controller->isDesktopLayout = true;
+  panel->actualizar();
+  asentar();
+  ASSERT_TRUE(esperarHasta([&] {
+    Gtk::Widget* elegida = fila("c-lucia") ? buscar(*fila("c-lucia"), "fila-chat-c-lucia") : nullptr;
+    if (!elegida) return false;
+    for (Gtk::Widget* w : todos(*elegida)) {
+      if (w->get_style_context()->has_class("elegida")) return true;
+    }
+    return false;
+  }));
+  EXPECT_NE(en("panel-encabezado"), nullptr);
+}
+
 TEST_F(Panel, ElMenuPrincipalLlevaAlPerfilYPideConfirmarLaSalida) {
   abrir();
   pulsar("boton-menu");
@@ -252,6 +287,24 @@ TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   EXPECT_TRUE(aparece("chat-menu-archivar"));
 }
 
+TEST_F(Panel, ElPunteroEncimaCambiaLaHoraPorElChevronQueAbreElMenu) {
+  abrir();
+  Gtk::Widget* item = buscar(*fila("c-martin"), "fila-chat-c-martin");
+  ASSERT_NE(item, nullptr);
+  auto* hora = buscarComo<Gtk::Label>(*item, "fila-hora");
+  ASSERT_NE(hora, nullptr);
+  cruzar(*item, true);
+  auto* chevron = buscar(*item, "chevron-del-chat");
+  ASSERT_NE(chevron, nullptr);
+  EXPECT_EQ(hora->get_opacity(), 0);
+  ASSERT_TRUE(esperarVisible(*chevron));
+  clic(*chevron);
+  EXPECT_TRUE(aparece("chat-menu-archivar"));
+  EXPECT_TRUE(abiertos.empty());
+  cruzar(*item, false);
+  EXPECT_EQ(hora->get_opacity(), 1);
+}
+
 TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
   abrir();
   const auto claves = orden();
@@ -261,9 +314,9 @@ TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
   primera->grab_focus();
   tecla(*primera, GDK_KEY_Down);
   Gtk::Widget* segunda = buscar(*fila(claves[1]), "fila-chat-" + claves[1]);
-  EXPECT_TRUE(esperarHasta([&] { return segunda->has_focus(); }));
+  EXPECT_TRUE(esperarHasta([&] { return segunda->is_focus(); }));
   tecla(*segunda, GDK_KEY_Up);
-  EXPECT_TRUE(esperarHasta([&] { return primera->has_focus(); }));
+  EXPECT_TRUE(esperarHasta([&] { return primera->is_focus(); }));
 }
 
 TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {

@@ -49,7 +49,7 @@ class Avatar : public ConGtk, public ::testing::Test {
   OpcionesDeAvatar conFoto(const std::string& archivo) {
     OpcionesDeAvatar opciones = UserAvatar::fromName("Ana");
     opciones.imageUrl = server_.baseUrl() + "/media/f/" + archivo;
-    opciones.almacen = &almacen_;
+    opciones.almacen = &almacen();
     return opciones;
   }
   UserAvatar& mostrar(OpcionesDeAvatar opciones) {
@@ -69,8 +69,13 @@ class Avatar : public ConGtk, public ::testing::Test {
 
   std::string original_;
   fake::FakeWorkspaceServer server_;
-  TempDir carpeta_;
-  AlmacenDeImagenes almacen_{{"zavilo_prueba", 10, Millis{86'400'000}}, carpeta_.path()};
+  // Like the application's stores, this one lives as long as the process: a
+  // download still under way when a test ends finishes into it.
+  static AlmacenDeImagenes& almacen() {
+    static TempDir carpeta;
+    static AlmacenDeImagenes almacen{{"zavilo_prueba", 10, Millis{86'400'000}}, carpeta.path()};
+    return almacen;
+  }
   VentanaDePrueba ventana_{300, 200};
   Gtk::Box* caja_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <gtkmm/gesturemultipress.h>
 
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/foco_y_toque.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/sidebar/dialogos_de_filtros.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
@@ -26,7 +27,9 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
   set_margin_end(4);
   tira_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   tira_.set_size_request(-1, 44);
-  tira_.add(chips_);
+  // A chip is 30 high; a press anywhere in the 44-high strip over it counts.
+  auto* lienzo = Gtk::make_managed<LienzoTactil>(chips_);
+  tira_.add(*lienzo);
   chips_.set_valign(Gtk::ALIGN_CENTER);
   pack_start(tira_, true, true);
   auto& menu = sidebar::botonIcono("emblem-system-symbolic", "Filtros: crear, ordenar y borrar", "filtros-menu");
@@ -92,8 +95,11 @@ void BarraDeFiltrosDelPanel::actualizar() {
   mostradas_ = std::move(ahora);
   sidebar::vaciar(chips_);
   elegido_ = nullptr;
-  chips_.pack_start(chip("todos", "Todos"), false, false);
-  for (const std::string& clave : claves) chips_.pack_start(chip(clave, controller_.nombreDeFiltro(clave)), false, false);
+  auto poner = [this](Gtk::Button& boton) {
+    chips_.pack_start(*Gtk::make_managed<AreaTactil>(boton, 44, /*soloAlto=*/true, /*desborda=*/true), false, false);
+  };
+  poner(chip("todos", "Todos"));
+  for (const std::string& clave : claves) poner(chip(clave, controller_.nombreDeFiltro(clave)));
   chips_.show_all();
 }
 
@@ -132,7 +138,10 @@ Task<> BarraDeFiltrosDelPanel::menuDeChip(Gtk::Widget& chip, Punto punto, std::s
   // The chip must still be on screen (the bar may have been built again).
   if (!vivo) co_return;
   bool sigue = false;
-  for (Gtk::Widget* hijo : chips_.get_children()) sigue = sigue || hijo->get_name() == nombre;
+  for (Gtk::Widget* hijo : chips_.get_children()) {
+    auto* area = dynamic_cast<Gtk::Bin*>(hijo);
+    sigue = sigue || (area && area->get_child() && area->get_child()->get_name() == nombre);
+  }
   if (!elegido || !sigue) co_return;
   if (*elegido == "editar" && filtro) co_await editarFiltro(*filtro);
   if (*elegido == "borrar" && filtro) co_await borrarFiltro(*filtro);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
@@ -117,16 +118,40 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   auto* capas = Gtk::make_managed<Gtk::Overlay>();
   capas->add(*linea);
   auto* chevron = Gtk::make_managed<Gtk::EventBox>();
-  chevron->set_visible_window(false);
+  chevron->set_visible_window(true);  // takes the press even over its transparent part
   chevron->set_name("chevron-del-chat");
   chevron->set_halign(Gtk::ALIGN_END);
   chevron->add(icono("pan-down-symbolic", 18));
-  chevron->set_size_request(40, -1);
+  chevron->set_size_request(48, -1);
+  chevron->get_child()->set_halign(Gtk::ALIGN_END);
+  chevron->get_child()->set_margin_end(8);
+  // The row's background over the surface, fading in from the left edge to
+  // full at the middle, so the name line fades out under the chevron.
+  chevron->signal_draw().connect(
+      [this, chevron](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const Argb superficie = colorDelTema(*chevron, "surface", 0xFFFFFFFF);
+        const Argb fondo = datos_.isSelected
+                               ? avatar::sobre((colorDelTema(*chevron, "outline", 0xFFD0D0D0) & 0x00FFFFFF) | 0x99000000,
+                                               superficie)
+                               : avatar::sobre(colorDelTema(*chevron, "surfaceRaised", 0xFFF3F1EC), superficie);
+        const double w = chevron->get_allocated_width();
+        auto gradiente = Cairo::LinearGradient::create(0, 0, w, 0);
+        const double r = ((fondo >> 16) & 0xFF) / 255.0, g = ((fondo >> 8) & 0xFF) / 255.0, b = (fondo & 0xFF) / 255.0;
+        gradiente->add_color_stop_rgba(0, r, g, b, 0);
+        gradiente->add_color_stop_rgba(0.5, r, g, b, 1);
+        gradiente->add_color_stop_rgba(1, r, g, b, 1);
+        cr->set_source(gradiente);
+        cr->paint();
+        return false;
+      },
+      false);
   chevron->set_no_show_all(true);
   chevron->get_child()->show();
   chevron->signal_button_press_event().connect([this, chevron](GdkEventButton* evento) {
     int x = 0, y = 0;
     chevron->translate_coordinates(*this, static_cast<int>(evento->x), static_cast<int>(evento->y), x, y);
+    // The release that follows reaches the row: it must not open the chat too.
+    menuPorPulsacion_ = true;
     if (datos_.onMenu) datos_.onMenu(x, y);
     return true;
   });
