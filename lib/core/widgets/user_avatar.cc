@@ -312,4 +312,13 @@ void UserAvatar::get_preferred_height_vfunc(int& minimo, int& natural) const {
   minimo = natural = static_cast<int>(std::ceil(2 * opciones_.radius));
 }
 
+UserAvatar& avatarDeNombre(const std::string& nombre, double radio, std::optional<std::string> foto) {
+  OpcionesDeAvatar opciones;
+  opciones.radius = radio;
+  opciones.imageUrl = std::move(foto);
+  auto& avatar = *Gtk::make_managed<UserAvatar>(UserAvatar::fromName(nombre, std::move(opciones)));
+  avatar.get_accessible()->set_name(nombre);
+  return avatar;
+}
+
 }  // namespace zavilo

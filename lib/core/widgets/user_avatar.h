@@ -96,6 +96,10 @@ class UserAvatar : public Gtk::Overlay {
   Gtk::Widget* contenido_ = nullptr;
 };
 
+// A person's avatar by name: the photo at `foto` (an absolute address) over
+// the name's letter. Managed.
+UserAvatar& avatarDeNombre(const std::string& nombre, double radio, std::optional<std::string> foto = std::nullopt);
+
 // The colour named `nombre` in the theme's style sheet, or `porDefecto`.
 Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
 // A symbolic icon of the theme drawn at `tamano` pixels in one colour; null

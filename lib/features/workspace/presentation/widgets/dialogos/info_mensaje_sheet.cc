@@ -8,11 +8,11 @@
 #include "core/config/api_config.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/navegacion/navegacion_segura.h"
+#include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
-#include "features/workspace/presentation/widgets/panel_derecho/avatar_provisorio.h"
 
 namespace zavilo {
 namespace {

@@ -9,10 +9,10 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/avisos.h"
+#include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
-#include "features/workspace/presentation/widgets/panel_derecho/avatar_provisorio.h"
 
 namespace zavilo {
 namespace {

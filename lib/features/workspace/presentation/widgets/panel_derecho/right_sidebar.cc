@@ -6,6 +6,7 @@
 
 #include "core/config/api_config.h"
 #include "core/widgets/avisos.h"
+#include "core/widgets/user_avatar.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
@@ -13,7 +14,6 @@
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/image_viewer_dialog.h"
-#include "features/workspace/presentation/widgets/panel_derecho/avatar_provisorio.h"
 
 namespace zavilo {
 namespace {

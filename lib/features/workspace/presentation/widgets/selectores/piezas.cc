@@ -7,8 +7,9 @@
 
 #include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
-#include "core/utils/utf16.h"
 #include "core/widgets/pintura.h"
+#include "core/widgets/user_avatar.h"
+#include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
 
 namespace zavilo::selectores {
 namespace {
@@ -22,7 +23,6 @@ label.selector-acento { color: @primary; }
 .selector-asa { background-color: @outline; border-radius: 2px; min-width: 40px; min-height: 4px; }
 .selector-elegido { color: @primary; }
 .selector-vacio { color: @inkMuted; }
-.selector-avatar { background-color: alpha(@primary, 0.16); color: @primary; font-weight: 700; }
 button.selector-fila { background-image: none; background-color: transparent; border: none; border-radius: 0;
   box-shadow: none; padding: 6px 16px; }
 button.selector-fila:hover { background-color: alpha(@primary, 0.06); }
@@ -72,25 +72,12 @@ void vaciar(Gtk::Container& caja) {
 void usarEstilos() { instalarCss(kEstilos); }
 
 Gtk::Widget& avatarDeFila(const std::string& nombre, const std::optional<std::string>& foto, bool esGrupo, int radio) {
-  // The photo is kept for the shared avatar; the stand-in draws no picture.
-  static_cast<void>(ApiConfig::mediaUrl(foto));
-  Gtk::Widget* contenido = nullptr;
-  if (esGrupo) {
-    contenido = Gtk::make_managed<Gtk::Image>("system-users-symbolic", Gtk::ICON_SIZE_BUTTON);
-  } else {
-    contenido = Gtk::make_managed<Gtk::Label>(inicialesDe(nombre));
-  }
-  auto* caja = Gtk::make_managed<Gtk::Box>();
-  caja->set_name("avatar");
-  caja->get_style_context()->add_class("selector-avatar");
-  caja->set_size_request(2 * radio, 2 * radio);
-  caja->set_valign(Gtk::ALIGN_CENTER);
-  caja->pack_start(*contenido, Gtk::PACK_EXPAND_WIDGET);
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data("box { border-radius: " + std::to_string(radio) + "px; }");
-  caja->get_style_context()->add_provider(proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  caja->show_all();
-  return *caja;
+  std::optional<std::string> direccion = ApiConfig::mediaUrl(foto);
+  Gtk::Widget& avatar = esGrupo ? static_cast<Gtk::Widget&>(*Gtk::make_managed<AvatarDeGrupo>(radio, direccion, std::nullopt, nombre))
+                                : avatarDeNombre(nombre, radio, std::move(direccion));
+  avatar.set_valign(Gtk::ALIGN_CENTER);
+  avatar.show_all();
+  return avatar;
 }
 
 Gtk::SearchEntry& campoDeBusqueda(const std::string& pista, const std::string& nombre) {

@@ -24,9 +24,8 @@ void vaciar(Gtk::Container& caja);
 // Loads the views' own style rules once per screen.
 void usarEstilos();
 
-// The round picture of a person or group at radius `radio`. For now the
-// initials of the name (a group icon for groups) until the shared avatar is
-// in; `foto` is the stored photo path, made absolute inside.
+// The round picture of a person (their photo over their letter) or a group at
+// radius `radio`; `foto` is the stored photo path, made absolute inside.
 Gtk::Widget& avatarDeFila(const std::string& nombre, const std::optional<std::string>& foto, bool esGrupo,
                           int radio = 20);
 

@@ -9,6 +9,7 @@
 
 #include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/user_avatar.h"
+#include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 #include "features/workspace/presentation/util/fechas.h"
@@ -51,16 +52,17 @@ HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move
   caja_.get_style_context()->add_class("panel-fila");
   if (datos_.isSelected) caja_.get_style_context()->add_class("elegida");
 
-  OpcionesDeAvatar avatar;
-  avatar.radius = 23;
-  avatar.imageUrl = datos_.imageUrl;
+  Gtk::Widget* vista = nullptr;
   if (datos_.chat.isGroup) {
-    avatar.icon = "system-users-symbolic";
+    vista = Gtk::make_managed<AvatarDeGrupo>(23, datos_.imageUrl, datos_.chat.equipoColor, datos_.chat.name);
   } else {
+    OpcionesDeAvatar avatar;
+    avatar.radius = 23;
+    avatar.imageUrl = datos_.imageUrl;
     avatar = UserAvatar::fromName(datos_.chat.name, avatar);
     avatar.statusColor = datos_.statusColor;
+    vista = Gtk::make_managed<UserAvatar>(avatar);
   }
-  auto* vista = Gtk::make_managed<UserAvatar>(avatar);
   vista->set_valign(Gtk::ALIGN_CENTER);
   caja_.pack_start(*vista, false, false);
 
