@@ -144,7 +144,10 @@ void Navegador::agregarCapa(Capa capa, Gtk::Widget& contenido, const OpcionesDeC
     scrim->add(contenido);
     scrim->show();
     Entrada* cruda = entrada.get();
-    scrim->signal_button_press_event().connect([this, cruda](GdkEventButton* evento) {
+    scrim->signal_button_press_event().connect([this, cruda, scrim](GdkEventButton* evento) {
+      // A press that a window inside the content left unhandled bubbles up
+      // here in that window's coordinates: it was inside, whatever they say.
+      if (evento->window != scrim->get_window()->gobj()) return true;
       int x = 0, y = 0;
       cruda->marco->translate_coordinates(*cruda->cuerpo, static_cast<int>(evento->x), static_cast<int>(evento->y), x, y);
       const bool fuera = x < 0 || y < 0 || x >= cruda->cuerpo->get_allocated_width() ||

@@ -8,6 +8,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -107,6 +108,19 @@ TEST_F(NavegadorTest, ElScrimCierraAlTocarFueraPeroNoDentro) {
   zavilo::testing::clicEn(navegador_, 5, 5);
   EXPECT_TRUE(respuesta->done);
   EXPECT_EQ(respuesta->value, std::optional<std::optional<bool>>(std::optional<bool>()));
+}
+
+TEST_F(NavegadorTest, UnToqueQueUnaVentanaInternaNoUsoNoCierraElDialogo) {
+  // An event box with a window of its own that leaves presses unhandled:
+  // they reach the scrim in the box's own coordinates, near its corner.
+  auto* contenido = Gtk::make_managed<Gtk::EventBox>();
+  contenido->set_name("contenido");
+  contenido->set_size_request(200, 100);
+  contenido->add_events(Gdk::BUTTON_PRESS_MASK);
+  auto respuesta = watch(navegador_.abrir<bool>(Capa::dialogo, *contenido));
+  ASSERT_TRUE(zavilo::testing::esperarVisible(*contenido));
+  zavilo::testing::clicEn(*contenido, 5, 5);
+  EXPECT_FALSE(respuesta->done);
 }
 
 TEST_F(NavegadorTest, UnaGuardiaRechazaAtrasPeroNoElCierreForzado) {
