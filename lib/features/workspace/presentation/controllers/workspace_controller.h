@@ -160,6 +160,8 @@ class WorkspaceController : public Notifier {
   // ---------------------------------------------------------------------
 
   bool isConnected = false;
+  // Connected mode: the controller was given a server repository.
+  bool tieneRepositorio() const { return repository != nullptr; }
   // The server rejected the session; the view leaves the workspace.
   bool sessionInvalid = false;
   std::optional<std::string> loadError;

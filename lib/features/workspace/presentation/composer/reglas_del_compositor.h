@@ -1,0 +1,52 @@
+#pragma once
+// The composer's rules that need no widget: the length limit of a text and
+// its warning, the time text of recordings, what the round button shows and
+// does, the name an edited picture is sent under, and the drop layer's texts.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace zavilo {
+
+// A text message holds at most this many UTF-16 units.
+inline constexpr std::size_t kLimiteDeTexto = 8000;
+
+bool excedeElLimite(const std::string& texto);
+// The longest beginning within the limit that ends between graphemes.
+std::string cortarAlLimite(const std::string& texto);
+// The long-text question's body, the limit written with a thousands point.
+std::string avisoDeTextoLargo();
+
+// Whole seconds as "mm:ss", minutes growing past two digits when needed.
+std::string formatoDeDuracion(long long segundos);
+
+// What the round button does when pressed.
+enum class AccionDelBoton { grabar, enviarNota, enviarTexto, grabarConDialogo };
+
+// The round button: its icon, label and what a tap does.
+struct BotonRedondo {
+  bool microfono = true;
+  std::string etiqueta;
+  AccionDelBoton accion = AccionDelBoton::grabar;
+  bool operator==(const BotonRedondo&) const = default;
+};
+
+// `enBlanco`: the trimmed text is empty; `modoEscritorio`: Enter sends and
+// the microphone works by clicks.
+BotonRedondo botonRedondo(bool enBlanco, bool grabando, bool modoEscritorio);
+
+// The name a picture is sent under: edited pictures become PNG, named
+// `editadaComo` when given, else the name without its extension plus ".png".
+std::string nombreDeImagenAEnviar(const std::string& nombre, bool editada,
+                                  const std::optional<std::string>& editadaComo = std::nullopt);
+
+// The drop layer's title and the line below it, for an open chat's name or
+// none when no chat is open.
+struct TextosDeSoltar {
+  std::string titulo;
+  std::string detalle;
+};
+TextosDeSoltar textosDeSoltar(const std::optional<std::string>& chatName);
+
+}  // namespace zavilo
