@@ -66,7 +66,7 @@ TEST(Compositor, TextosDeLaZonaParaSoltar) {
 
 struct CasoDeArchivo {
   const char* nombre;
-  ArchivoElegido archivo;
+  ArchivoAdjunto archivo;
   DestinoDeArchivo destino;
 };
 

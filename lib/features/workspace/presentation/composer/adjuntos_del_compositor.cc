@@ -37,7 +37,7 @@ std::string extensionDeAdjunto(const std::string& nombre) {
   return ext;
 }
 
-DestinoDeArchivo destinoDe(const ArchivoElegido& archivo) {
+DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo) {
   if (archivo.path && esVideoPorNombre(archivo.nombre)) return DestinoDeArchivo::video;
   const std::string ext = extensionDeAdjunto(archivo.nombre);
   for (const char* imagen : {"png", "jpg", "jpeg", "webp", "gif"})

@@ -37,7 +37,7 @@ VistaDeOpcion vistaDe(OpcionDeAdjuntar opcion);
 std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar();
 
 // A file from the file chooser, read without its data.
-struct ArchivoElegido {
+struct ArchivoAdjunto {
   std::string nombre;
   std::int64_t tamano = 0;
   std::optional<std::string> path;
@@ -45,7 +45,7 @@ struct ArchivoElegido {
 
 // Where a chosen file within the upload limit goes.
 enum class DestinoDeArchivo { video, imagen, archivo };
-DestinoDeArchivo destinoDe(const ArchivoElegido& archivo);
+DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo);
 
 // The part after the last ".", in lower case; the whole name without one.
 std::string extensionDeAdjunto(const std::string& nombre);
