@@ -14,6 +14,7 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/composer/menu_de_adjuntar.h"
+#include "features/workspace/presentation/widgets/composer/texto_largo.h"
 
 namespace zavilo {
 namespace {
@@ -24,13 +25,6 @@ bool enBlanco(const std::string& texto) { return trim(texto).empty(); }
 
 std::size_t bytesHasta(const std::string& texto, int caracteres) {
   return static_cast<std::size_t>(g_utf8_offset_to_pointer(texto.c_str(), caracteres) - texto.c_str());
-}
-
-Gtk::Button& botonDeTexto(const std::string& etiqueta, const std::string& nombre, const char* clase) {
-  auto& boton = *Gtk::make_managed<Gtk::Button>(etiqueta);
-  boton.set_name(nombre);
-  boton.get_style_context()->add_class(clase);
-  return boton;
 }
 
 Gtk::Widget& filaDeSugerencia(const std::string& nombre, const std::string& titulo,
@@ -453,31 +447,14 @@ void Compositor::vaciarTexto() {
   sugerencias_.hide();
 }
 
-Task<std::optional<std::string>> Compositor::confirmarLargo(std::string texto) {
-  if (!excedeElLimite(texto)) co_return texto;
-  Navegador* navegador = Navegador::de(*this);
-  if (!navegador) co_return std::nullopt;
-  auto vida = vida_.token();
-  TarjetaDeDialogo dialogo = armarDialogo("dialogo-texto-largo", "El texto es demasiado largo", avisoDeTextoLargo());
-  enum Respuesta { cancelar, borrar, enviarIgual };
-  Gtk::Button& no = botonDeTexto("Cancelar", "cancelar", "zavilo-texto");
-  Gtk::Button& borrarTexto = botonDeTexto("Borrar el texto", "borrar-texto", "zavilo-texto");
-  Gtk::Button& si = botonDeTexto("Enviar", "enviar-igual", "zavilo-lleno");
-  no.signal_clicked().connect([&no] { cerrarSiSigueAbierta(no, cancelar); });
-  borrarTexto.signal_clicked().connect([&borrarTexto] { cerrarSiSigueAbierta(borrarTexto, borrar); });
-  si.signal_clicked().connect([&si] { cerrarSiSigueAbierta(si, enviarIgual); });
-  for (Gtk::Button* boton : {&no, &borrarTexto, &si}) dialogo.botones->pack_start(*boton, Gtk::PACK_SHRINK);
-  dialogo.botones->show_all();
-  const auto respuesta = co_await navegador->abrir<Respuesta>(Capa::dialogo, *dialogo.tarjeta);
-  if (!vida || !respuesta) co_return std::nullopt;
-  if (*respuesta == borrar) vaciarTexto();
-  if (*respuesta != enviarIgual) co_return std::nullopt;
-  co_return cortarAlLimite(texto);
-}
-
 Task<> Compositor::enviar() {
   auto vida = vida_.token();
-  const auto confirmado = co_await confirmarLargo(texto());
+  const auto confirmado = co_await confirmarLargoDelTexto(
+      *this,
+      [this, vida] {
+        if (vida) vaciarTexto();
+      },
+      texto());
   if (!vida || !confirmado) co_return;
   controller_.sendMessage(*confirmado, menciones_.idsPara(*confirmado));
   vaciarTexto();

@@ -98,7 +98,6 @@ class Compositor : public Gtk::Box {
   void terminarGrabacion(std::optional<int> segundos, bool cancelada);
   void vaciarTexto();
   std::size_t caret() const;
-  Task<std::optional<std::string>> confirmarLargo(std::string texto);
   Task<> mostrarAdjuntos();
   Task<> adjuntarArchivo(FiltroDeArchivos filtro);
   Task<> adjuntarAudio();
