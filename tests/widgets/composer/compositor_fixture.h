@@ -103,6 +103,12 @@ class CompositorTest : public ConGtk, public EnvioTest {
   }
 
   Gtk::Widget* buscarEnVentana(std::string_view nombre) { return buscar(*navegador_, nombre); }
+  // Whether the widget named `nombre` is on screen (a stack's other pages
+  // are visible but not mapped).
+  bool visto(std::string_view nombre) {
+    Gtk::Widget* widget = buscarEnVentana(nombre);
+    return widget && widget->get_mapped();
+  }
   // Clicks the widget named `nombre` once it is laid out.
   void pulsar(std::string_view nombre) {
     ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana(nombre) != nullptr; })) << nombre;

@@ -243,12 +243,14 @@ TEST_F(CompositorTest, GrabarPorClicYCancelarVuelveAlCampo) {
   montar("c-lucia");
   pulsar("boton-redondo");
   ASSERT_TRUE(controller_->grabacion().isRecordingInline());
-  EXPECT_NE(buscarEnVentana("fila-grabando"), nullptr);
+  dejarDibujar();
+  EXPECT_TRUE(visto("fila-grabando"));
   EXPECT_EQ(nombreAccesible(*buscarEnVentana("boton-redondo")), "Enviar nota de voz");
   pulsar("cancelar-grabacion");
   avanzar(Millis(300));
   EXPECT_FALSE(controller_->grabacion().isRecordingInline());
-  EXPECT_NE(buscarEnVentana("campo-de-texto"), nullptr);
+  dejarDibujar();
+  EXPECT_TRUE(visto("campo-de-texto"));
   EXPECT_TRUE(server_.workspace().uploads.empty());
 }
 

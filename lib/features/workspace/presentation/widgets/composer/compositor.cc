@@ -93,6 +93,7 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
   sugerencias_.set_margin_end(16);
   sugerencias_.set_margin_bottom(4);
   scrollDeSugerencias_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scrollDeSugerencias_.set_can_focus(false);
   scrollDeSugerencias_.set_propagate_natural_height(true);
   scrollDeSugerencias_.set_max_content_height(208);
   scrollDeSugerencias_.add(listaDeSugerencias_);
@@ -180,6 +181,7 @@ void Compositor::armarFilaDeEntrada() {
       });
   // One to six lines, then it scrolls.
   scrollDelCampo_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scrollDelCampo_.set_can_focus(false);
   scrollDelCampo_.set_propagate_natural_height(true);
   scrollDelCampo_.set_max_content_height(6 * 20 + 22);
   scrollDelCampo_.add(campo_);
