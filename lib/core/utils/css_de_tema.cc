@@ -59,7 +59,11 @@ label.zavilo-tinta { color: @ink; }
                                                                          color: @ink; font-size: 14px; }
 button.zavilo-boton-redondo, button.zavilo-circulo-acento { background-image: none; background-color: @primary;
                                                             color: @onPrimary; border: none; box-shadow: none; }
-button.zavilo-boton-redondo { border-radius: 28px; min-width: 56px; min-height: 56px; }
+button.zavilo-boton-redondo { border-radius: 28px; min-width: 56px; min-height: 56px; transition: all 100ms; }
+button.zavilo-boton-redondo.zavilo-cancelando { background-color: @error; }
+.zavilo-pista-candado { background-color: @surface; border: 1px solid @outline; border-radius: 18px; color: @inkMuted;
+                        transition: opacity 120ms; }
+.zavilo-pista-candado.zavilo-cerrado { border-color: @primary; color: @primary; }
 button.zavilo-circulo-acento { border-radius: 22px; }
 button.zavilo-boton-de-barra { background-image: none; background-color: transparent; border: none; box-shadow: none;
                                color: @inkMuted; }

@@ -52,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {true, "Grabar nota de voz", AccionDelBoton::grabarConDialogo}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(Compositor, PistaDelCandadoYDeslizarParaCancelar) {
+  EXPECT_EQ(pistaDeCandado(0), (PistaDeCandado{72, 0.55, false}));
+  EXPECT_EQ(pistaDeCandado(30), (PistaDeCandado{72, 0.55, false}));  // downwards does not count
+  EXPECT_FALSE(pistaDeCandado(-68).cerrado);
+  EXPECT_TRUE(pistaDeCandado(-69).cerrado);  // closed before the take locks at 80
+  EXPECT_EQ(pistaDeCandado(-200), (PistaDeCandado{112, 1.0, true}));
+  EXPECT_DOUBLE_EQ(permanenciaAlDeslizar(0), 1.0);
+  EXPECT_DOUBLE_EQ(permanenciaAlDeslizar(-40), 0.5);
+  EXPECT_DOUBLE_EQ(permanenciaAlDeslizar(-120), 0.0);
+}
+
 TEST(Compositor, NombreDeUnaImagenEditada) {
   EXPECT_EQ(nombreDeImagenAEnviar("foto.jpg", false), "foto.jpg");
   EXPECT_EQ(nombreDeImagenAEnviar("foto.jpg", true), "foto.png");

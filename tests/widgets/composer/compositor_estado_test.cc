@@ -98,3 +98,76 @@ TEST_F(CompositorTest, LosControlesTienenNombreAccesible) {
 
 }  // namespace
 }  // namespace zavilo::testing
+
+namespace zavilo::testing {
+namespace {
+
+class ModoTactil : public CompositorTest {
+ protected:
+  void SetUp() override {
+    montar("c-lucia");
+    audio_->carpeta = carpeta_.path();
+    compositor_->ponerModoEscritorio(false);
+  }
+};
+
+TEST_F(ModoTactil, MantenerGrabaYSoltarEnvia) {
+  compositor_->empezarPresion();
+  asentar();
+  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  dejarDibujar();
+  EXPECT_TRUE(visto("pista-candado"));
+  EXPECT_TRUE(visto("pista-cancelar"));
+  EXPECT_FALSE(visto("cancelar-grabacion"));
+  avanzar(Millis(1'100));
+  compositor_->soltarPresion();
+  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+}
+
+TEST_F(ModoTactil, DeslizarALaIzquierdaCancela) {
+  compositor_->empezarPresion();
+  avanzar(Millis(1'100));
+  compositor_->moverPresion(-90, 0);
+  asentar();
+  EXPECT_TRUE(controller_->grabacion().inlineRecordingCancel());
+  EXPECT_TRUE(buscarEnVentana("boton-redondo")->get_style_context()->has_class("zavilo-cancelando"));
+  compositor_->soltarPresion();
+  avanzar(Millis(500));
+  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_TRUE(server_.workspace().uploads.empty());
+}
+
+TEST_F(ModoTactil, DeslizarArribaBloqueaYElBotonDetieneEnLaVistaPrevia) {
+  compositor_->empezarPresion();
+  avanzar(Millis(1'100));
+  compositor_->moverPresion(0, -70);
+  asentar();
+  EXPECT_TRUE(buscarEnVentana("pista-candado")->get_style_context()->has_class("zavilo-cerrado"));
+  EXPECT_FALSE(controller_->grabacion().isRecordingLocked());
+  compositor_->moverPresion(0, -90);
+  compositor_->soltarPresion();
+  asentar();
+  ASSERT_TRUE(controller_->grabacion().isRecordingLocked());
+  dejarDibujar();
+  ASSERT_TRUE(visto("barra-bloqueada"));
+  pulsar("detener-grabacion");
+  ASSERT_TRUE(esperar([&] { return controller_->grabacion().isRecordingPreview(); }));
+  dejarDibujar();
+  ASSERT_TRUE(visto("barra-de-previa"));
+  pulsar("enviar-previa");
+  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+}
+
+TEST_F(ModoTactil, UnToqueConectadoExplicaComoGrabar) {
+  pulsar("boton-redondo");
+  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("toast") != nullptr; }));
+  // Enter is a line break in hold mode.
+  compositor_->enfocar();
+  escribir("a");
+  tecla(GDK_KEY_Return);
+  EXPECT_EQ(compositor_->texto(), "a\n");
+}
+
+}  // namespace
+}  // namespace zavilo::testing

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/utils/utf16.h"
@@ -30,6 +31,17 @@ BotonRedondo botonRedondo(bool enBlanco, bool grabando, bool modoEscritorio) {
   }
   if (grabando) return {true, "Enviar nota de voz", AccionDelBoton::enviarNota};
   return {true, "Grabar nota de voz", AccionDelBoton::grabar};
+}
+
+PistaDeCandado pistaDeCandado(double dragY) {
+  const double arriba = std::clamp(-dragY, 0.0, 80.0);
+  const double t = std::clamp(arriba / 80.0, 0.0, 1.0);
+  return {72 + 0.5 * arriba, 0.55 + 0.45 * t, t > 0.85};
+}
+
+double permanenciaAlDeslizar(double dragX) {
+  const double lejos = std::clamp(-std::clamp(dragX, -80.0, 0.0) / 80.0, 0.0, 1.0);
+  return std::clamp(1.0 - lejos, 0.0, 1.0);
 }
 
 std::string nombreDeImagenAEnviar(const std::string& nombre, bool editada,

@@ -36,6 +36,20 @@ struct BotonRedondo {
 // the microphone works by clicks.
 BotonRedondo botonRedondo(bool enBlanco, bool grabando, bool modoEscritorio);
 
+// The lock hint above the held microphone: it climbs at half the finger's
+// speed, grows opaque, and shows a closed lock a little before the take
+// actually locks at 80 px.
+struct PistaDeCandado {
+  double desdeAbajo = 72;  // from the bottom of the input row
+  double opacidad = 0.55;
+  bool cerrado = false;
+  bool operator==(const PistaDeCandado&) const = default;
+};
+PistaDeCandado pistaDeCandado(double dragY);
+// How much of the recording row stays while the finger slides left: 1 at
+// rest, 0 at the cancel distance.
+double permanenciaAlDeslizar(double dragX);
+
 // The name a picture is sent under: edited pictures become PNG, named
 // `editadaComo` when given, else the name without its extension plus ".png".
 std::string nombreDeImagenAEnviar(const std::string& nombre, bool editada,

@@ -110,6 +110,12 @@ BarrasDeGrabacion::BarrasDeGrabacion(PulsacionesDeGrabacion pulsaciones)
   grabando_.pack_start(tiempo_, Gtk::PACK_SHRINK);
   grabando_.pack_start(onda_, Gtk::PACK_EXPAND_WIDGET);
   grabando_.pack_start(cancelar, Gtk::PACK_SHRINK);
+  // Hold mode: a hint instead of the button, the finger is on the microphone.
+  pistaCancelar_.set_name("pista-cancelar");
+  pistaCancelar_.set_text("‹ Cancelar");
+  pistaCancelar_.get_style_context()->add_class("zavilo-apagado");
+  grabando_.pack_start(pistaCancelar_, Gtk::PACK_SHRINK);
+  cancelar_ = &cancelar;
 
   // The locked bar.
   marcoDeBarra(bloqueada_, "barra-bloqueada");
@@ -146,6 +152,13 @@ BarrasDeGrabacion::BarrasDeGrabacion(PulsacionesDeGrabacion pulsaciones)
   previa_.pack_end(lista, Gtk::PACK_SHRINK);
 }
 
+void BarrasDeGrabacion::ponerModoEscritorio(bool escritorio) {
+  cancelar_->set_no_show_all(true);
+  pistaCancelar_.set_no_show_all(true);
+  cancelar_->set_visible(escritorio);
+  pistaCancelar_.set_visible(!escritorio);
+}
+
 void BarrasDeGrabacion::actualizar(const GrabadoraDeNotas& grabadora) {
   const std::string tiempo = formatoDeDuracion(grabadora.inlineRecordingSeconds());
   tiempo_.set_text(tiempo);
@@ -153,9 +166,11 @@ void BarrasDeGrabacion::actualizar(const GrabadoraDeNotas& grabadora) {
   tiempoDePrevia_.set_text(formatoDeDuracion(grabadora.previewSeconds()));
   onda_.ponerNiveles(grabadora.liveAmplitudes());
   ondaBloqueada_.ponerNiveles(grabadora.liveAmplitudes());
-  // The waveform fades as the held microphone slides toward cancelling.
-  const double away = std::clamp(-std::clamp(grabadora.inlineRecordingDragX(), -80.0, 0.0) / 80.0, 0.0, 1.0);
-  onda_.set_opacity(std::clamp(1.0 - away, 0.35, 1.0));
+  // The waveform and the hint fade as the held microphone slides toward
+  // cancelling.
+  const double queda = permanenciaAlDeslizar(grabadora.inlineRecordingDragX());
+  onda_.set_opacity(std::clamp(queda, 0.35, 1.0));
+  pistaCancelar_.set_opacity(queda);
 }
 
 }  // namespace zavilo

@@ -49,12 +49,16 @@ class BarrasDeGrabacion {
   Gtk::Box& barraDePrevia() { return previa_; }
 
   void actualizar(const GrabadoraDeNotas& grabadora);
+  // Desktop input: "Cancelar" is a button; hold mode: a fading hint.
+  void ponerModoEscritorio(bool escritorio);
 
  private:
   PulsacionesDeGrabacion pulsaciones_;
   Gtk::Box grabando_;
   Gtk::Label tiempo_;
   LiveWaveform onda_;
+  Gtk::Button* cancelar_ = nullptr;
+  Gtk::Label pistaCancelar_;
   Gtk::Box bloqueada_;
   Gtk::Label tiempoBloqueada_;
   LiveWaveform ondaBloqueada_;

@@ -9,6 +9,7 @@
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
+#include "features/multimedia/presentation/widgets/audio_recorder_dialog.h"
 #include "features/multimedia/services/duracion_de_audio.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
@@ -129,7 +130,22 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
 
   armarFilaDeEntrada();
   filaEscribir_.set_name("fila-escribir");
-  filaEscribir_.add(filaEntrada_, "entrada");
+  // The lock hint floats over the input row, above the round button.
+  filaConPista_.add(filaEntrada_);
+  pista_.set_name("pista-candado");
+  pista_.get_style_context()->add_class("zavilo-pista-candado");
+  pista_.set_halign(Gtk::ALIGN_END);
+  pista_.set_valign(Gtk::ALIGN_END);
+  pista_.set_margin_end(21);
+  candado_.set_pixel_size(18);
+  candado_.set_margin_start(6);
+  candado_.set_margin_end(6);
+  candado_.set_margin_top(6);
+  candado_.set_margin_bottom(6);
+  pista_.pack_start(candado_, Gtk::PACK_SHRINK);
+  filaConPista_.add_overlay(pista_);
+  filaConPista_.set_overlay_pass_through(pista_, true);
+  filaEscribir_.add(filaConPista_, "entrada");
   filaEscribir_.add(barras_.barraBloqueada(), "bloqueada");
   filaEscribir_.add(barras_.barraDePrevia(), "previa");
   filaEscribir_.set_vhomogeneous(false);
@@ -143,6 +159,8 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
 
   escucha_ = controller_.addListener([this] { refrescar(); });
   show_all();
+  pista_.set_no_show_all(true);
+  barras_.ponerModoEscritorio(modoEscritorio_);
   refrescar();
 }
 
@@ -218,7 +236,26 @@ void Compositor::armarFilaDeEntrada() {
   botonRedondo_.set_size_request(56, 56);
   botonRedondo_.set_valign(Gtk::ALIGN_END);
   botonRedondo_.get_style_context()->add_class("zavilo-boton-redondo");
-  botonRedondo_.signal_clicked().connect([this] { alPulsarBotonRedondo(); });
+  botonRedondo_.signal_clicked().connect([this] {
+    if (!presionando_) alPulsarBotonRedondo();
+  });
+  // Hold mode: a long press records while the finger stays down.
+  presion_ = Gtk::GestureLongPress::create(botonRedondo_);
+  presion_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  presion_->signal_pressed().connect([this](double, double) {
+    empezarPresion();
+    // The press that records is not also a click.
+    if (presionando_) presion_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+  });
+  presion_->signal_cancelled().connect([this] {
+    if (presionando_ && !controller_.grabacion().isRecordingInline()) presionando_ = false;
+  });
+  arrastre_ = Gtk::GestureDrag::create(botonRedondo_);
+  arrastre_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  arrastre_->signal_drag_update().connect([this](double dx, double dy) { moverPresion(dx, dy); });
+  arrastre_->signal_drag_end().connect([this](double, double) { soltarPresion(); });
+  arrastre_->signal_cancel().connect(
+      [this](GdkEventSequence*) { cancelarPresion(); });
 
   filaEntrada_.pack_start(campoBox_, Gtk::PACK_EXPAND_WIDGET);
   filaEntrada_.pack_start(botonRedondo_, Gtk::PACK_SHRINK);
@@ -255,6 +292,61 @@ void Compositor::ponerTexto(const std::string& texto) {
 }
 
 void Compositor::enfocar() { campo_.grab_focus(); }
+
+void Compositor::ponerModoEscritorio(bool escritorio) {
+  modoEscritorio_ = escritorio;
+  barras_.ponerModoEscritorio(escritorio);
+  refrescar();
+}
+
+void Compositor::empezarPresion() {
+  if (modoEscritorio_ || !enBlanco(texto()) || controller_.grabacion().isRecordingInline()) return;
+  presionando_ = true;
+  controller_.startInlineRecording();
+}
+
+void Compositor::moverPresion(double dx, double dy) {
+  if (!presionando_ || !controller_.grabacion().isRecordingInline()) return;
+  controller_.updateInlineRecordingDrag(dx);
+  controller_.updateInlineRecordingDragY(dy);
+}
+
+void Compositor::soltarPresion() {
+  if (!presionando_) return;
+  presionando_ = false;
+  const auto& grabadora = controller_.grabacion();
+  // A locked take goes on in the locked bar.
+  if (!grabadora.isRecordingInline() || grabadora.isRecordingLocked()) return;
+  const auto fin = controller_.stopInlineRecording();
+  terminarGrabacion(fin.segundos, fin.cancelada);
+}
+
+void Compositor::cancelarPresion() {
+  if (!presionando_) return;
+  presionando_ = false;
+  if (controller_.grabacion().isRecordingLocked()) {
+    spawn(controller_.cancelLockedRecording(), kTag);
+    return;
+  }
+  if (!controller_.grabacion().isRecordingInline()) return;
+  const auto fin = controller_.cancelInlineRecording();
+  terminarGrabacion(fin.segundos, fin.cancelada);
+}
+
+void Compositor::refrescarPista() {
+  const auto& grabadora = controller_.grabacion();
+  const bool ver = !modoEscritorio_ && grabadora.isRecordingInline() && !grabadora.isRecordingLocked();
+  pista_.set_visible(ver);
+  if (!ver) return;
+  const PistaDeCandado pista = pistaDeCandado(grabadora.inlineRecordingDragY());
+  pista_.set_margin_bottom(static_cast<int>(pista.desdeAbajo));
+  pista_.set_opacity(pista.opacidad);
+  candado_.set_from_icon_name(pista.cerrado ? "changes-prevent-symbolic" : "changes-allow-symbolic",
+                              Gtk::ICON_SIZE_BUTTON);
+  auto estilo = pista_.get_style_context();
+  if (pista.cerrado) estilo->add_class("zavilo-cerrado");
+  else estilo->remove_class("zavilo-cerrado");
+}
 
 void Compositor::ponerCompacto(bool compacto) {
   if (compacto == compacto_) return;
@@ -296,6 +388,7 @@ void Compositor::refrescar() {
   if (grabadora.isRecordingInline()) estilo->add_class("zavilo-grabando");
   else estilo->remove_class("zavilo-grabando");
   refrescarBoton();
+  refrescarPista();
 }
 
 void Compositor::refrescarRespuesta() {
@@ -309,17 +402,23 @@ void Compositor::refrescarRespuesta() {
 }
 
 void Compositor::refrescarBoton() {
-  const BotonRedondo boton = botonRedondo(enBlanco(texto()), controller_.grabacion().isRecordingInline(), true);
+  const BotonRedondo boton =
+      botonRedondo(enBlanco(texto()), controller_.grabacion().isRecordingInline(), modoEscritorio_);
   auto* imagen = Gtk::make_managed<Gtk::Image>();
   imagen->set_from_icon_name(boton.microfono ? "audio-input-microphone-symbolic" : "document-send-symbolic",
                              Gtk::ICON_SIZE_BUTTON);
   imagen->set_pixel_size(22);
   botonRedondo_.set_image(*imagen);
-  botonRedondo_.set_tooltip_text(boton.etiqueta);
+  // The label is a tooltip only with a pointer; hold mode reads it out.
+  botonRedondo_.set_tooltip_text(modoEscritorio_ ? boton.etiqueta : "");
   botonRedondo_.get_accessible()->set_name(boton.etiqueta);
   auto estilo = botonRedondo_.get_style_context();
-  if (controller_.grabacion().isRecordingInline()) estilo->add_class("zavilo-grabando");
+  const auto& grabadora = controller_.grabacion();
+  if (grabadora.isRecordingInline()) estilo->add_class("zavilo-grabando");
   else estilo->remove_class("zavilo-grabando");
+  if (!modoEscritorio_ && grabadora.isRecordingInline() && grabadora.inlineRecordingCancel())
+    estilo->add_class("zavilo-cancelando");
+  else estilo->remove_class("zavilo-cancelando");
   marcador_.set_visible(texto().empty());
 }
 
@@ -367,7 +466,7 @@ bool Compositor::alPresionarTecla(GdkEventKey* evento) {
     spawn(buscarImagenPegada(), kTag);
     return false;
   }
-  if (evento->keyval == GDK_KEY_Return) {
+  if (evento->keyval == GDK_KEY_Return && modoEscritorio_) {
     if (evento->state & GDK_SHIFT_MASK) return false;
     if (!enBlanco(texto())) spawn(enviar(), kTag);
     return true;
@@ -418,7 +517,7 @@ void Compositor::insertarMencion(const std::string& nombre, const std::optional<
 
 void Compositor::alPulsarBotonRedondo() {
   const auto& grabadora = controller_.grabacion();
-  switch (botonRedondo(enBlanco(texto()), grabadora.isRecordingInline(), true).accion) {
+  switch (botonRedondo(enBlanco(texto()), grabadora.isRecordingInline(), modoEscritorio_).accion) {
     case AccionDelBoton::enviarTexto: spawn(enviar(), kTag); break;
     case AccionDelBoton::grabar: controller_.startInlineRecording(); break;
     case AccionDelBoton::enviarNota: {
@@ -427,8 +526,23 @@ void Compositor::alPulsarBotonRedondo() {
       terminarGrabacion(fin.segundos, fin.cancelada);
       break;
     }
-    case AccionDelBoton::grabarConDialogo: break;
+    case AccionDelBoton::grabarConDialogo: spawn(grabarConDialogo(), kTag); break;
   }
+}
+
+Task<> Compositor::grabarConDialogo() {
+  auto vida = vida_.token();
+  if (controller_.tieneRepositorio()) {
+    if (auto toaster = Toaster::maybeOf(*this)) {
+      OpcionesDeToast opciones;
+      opciones.icono = "audio-input-microphone-symbolic";
+      toaster->mostrar("Mantené presionado el micrófono para grabar", opciones);
+    }
+    co_return;
+  }
+  const auto segundos = co_await mostrarGrabadoraDeAudio(*this);
+  if (!vida || !segundos || *segundos <= 0) co_return;
+  controller_.sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
 }
 
 void Compositor::terminarGrabacion(std::optional<int> segundos, bool cancelada) {

@@ -16,6 +16,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/image.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
@@ -71,6 +75,16 @@ class Compositor : public Gtk::Box {
   void enfocar();
   // Not the desktop layout (the window is 900 px wide or narrower).
   void ponerCompacto(bool compacto);
+  // Desktop input (the default): Enter sends and the microphone records by
+  // clicks. Off: hold mode, where the microphone is held to record, slid
+  // left to cancel and up to lock.
+  void ponerModoEscritorio(bool escritorio);
+
+  // The held microphone in hold mode (the gestures call these).
+  void empezarPresion();
+  void moverPresion(double dx, double dy);
+  void soltarPresion();
+  void cancelarPresion();
 
   // The flows the screen and the drop layer reach too.
   Task<> enviar();
@@ -104,11 +118,15 @@ class Compositor : public Gtk::Box {
   Task<> confirmarImagen(std::vector<std::uint8_t> bytes, std::string nombre, std::optional<std::string> editadaComo);
   Task<> buscarImagenPegada();
   Task<> desbloquear(std::string userId, std::string nombre);
+  Task<> grabarConDialogo();
+  void refrescarPista();
 
   WorkspaceController& controller_;
   LlamadasDelCompositor llamadas_;
   Menciones menciones_;
   bool compacto_ = false;
+  bool modoEscritorio_ = true;
+  bool presionando_ = false;
   bool cambiandoTexto_ = false;
 
   Gtk::Stack vista_;  // the composer or the blocked notice
@@ -129,6 +147,11 @@ class Compositor : public Gtk::Box {
   Gtk::Button* adjuntar_ = nullptr;
   Gtk::Button* emojis_ = nullptr;
   Gtk::Button botonRedondo_;
+  Glib::RefPtr<Gtk::GestureLongPress> presion_;
+  Glib::RefPtr<Gtk::GestureDrag> arrastre_;
+  Gtk::Overlay filaConPista_;
+  Gtk::Box pista_;
+  Gtk::Image candado_;
   BarrasDeGrabacion barras_;
   Gtk::Box avisoBloqueo_;
   Gtk::Label textoBloqueo_;
