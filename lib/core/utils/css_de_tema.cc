@@ -63,6 +63,7 @@ button.zavilo-boton-redondo { border-radius: 28px; min-width: 56px; min-height: 
 button.zavilo-boton-redondo.zavilo-cancelando { background-color: @error; }
 .zavilo-pista-candado { background-color: @surface; border: 1px solid @outline; border-radius: 18px; color: @inkMuted;
                         transition: opacity 120ms; }
+button.zavilo-reaccion-rapida { padding: 4px; min-width: 32px; font-size: 20px; }
 .zavilo-pista-candado.zavilo-cerrado { border-color: @primary; color: @primary; }
 button.zavilo-circulo-acento { border-radius: 22px; }
 button.zavilo-boton-de-barra { background-image: none; background-color: transparent; border: none; box-shadow: none;

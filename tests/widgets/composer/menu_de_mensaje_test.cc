@@ -151,3 +151,18 @@ TEST_F(MenuDeMensajeTest, BorrarVariosConUnFalloParcialLoAvisa) {
 
 }  // namespace
 }  // namespace zavilo::testing
+
+namespace zavilo::testing {
+namespace {
+
+// A view for review by eye: MENU_PNG names the file.
+TEST_F(MenuDeMensajeTest, VistaParaRevisar) {
+  preparar("c-producto");
+  abrir(mensajeCon("c-producto", "Subí los textos nuevos al tablero, ya pueden revisarlos."));
+  ASSERT_TRUE(esperarVisible(*buscarEnVentana("menu-eliminar")));
+  dejarDibujar();
+  if (const char* png = std::getenv("MENU_PNG")) EXPECT_TRUE(guardarPng(ventana_.ventana(), png));
+}
+
+}  // namespace
+}  // namespace zavilo::testing

@@ -28,8 +28,8 @@ std::string iconoDe(const std::string& rol) {
       {"forward", "mail-forward-symbolic"},     {"download", "document-save-symbolic"},
       {"share", "emblem-shared-symbolic"},      {"info-outline", "dialog-information-symbolic"},
       {"pencil-outline", "document-edit-symbolic"}, {"trash-outline", "user-trash-symbolic"},
-      {"checklist", "object-select-symbolic"},  {"flag-outline", "flag-symbolic"},
-      {"flag-filled", "flag-symbolic"},         {"pin-outline", "view-pin-symbolic"},
+      {"checklist", "object-select-symbolic"},  {"flag-outline", "mail-mark-important-symbolic"},
+      {"flag-filled", "mail-mark-important-symbolic"},         {"pin-outline", "view-pin-symbolic"},
       {"pin-filled", "view-pin-symbolic"},      {"flor-outline", "starred-symbolic"},
       {"flor-filled", "starred-symbolic"},      {"star-outline", "non-starred-symbolic"},
       {"star-filled", "starred-symbolic"},      {"sparkles", "face-smile-big-symbolic"},
@@ -49,6 +49,7 @@ Gtk::Widget& filaDeReacciones(Gtk::Box& menu) {
     auto& boton = *Gtk::make_managed<Gtk::Button>(emoji);
     boton.set_name("reaccion-" + emoji);
     boton.set_relief(Gtk::RELIEF_NONE);
+    boton.get_style_context()->add_class("zavilo-reaccion-rapida");
     boton.get_accessible()->set_name(emoji);
     boton.signal_clicked().connect(
         [&menu, emoji] { cerrarSiSigueAbierta(menu, EleccionDelMenu{"", emoji}); });
@@ -57,6 +58,7 @@ Gtk::Widget& filaDeReacciones(Gtk::Box& menu) {
   auto& mas = *Gtk::make_managed<Gtk::Button>();
   mas.set_name("mas-emojis");
   mas.set_relief(Gtk::RELIEF_NONE);
+  mas.get_style_context()->add_class("zavilo-reaccion-rapida");
   mas.set_image_from_icon_name("list-add-symbolic");
   mas.set_tooltip_text("Más emojis");
   mas.get_accessible()->set_name("Más emojis");
@@ -76,6 +78,7 @@ Gtk::Widget& filaDeAccion(Gtk::Box& menu, const ItemDeMenu& item) {
   icono.set_from_icon_name(iconoDe(item.icono), Gtk::ICON_SIZE_BUTTON);
   auto& etiqueta = *Gtk::make_managed<Gtk::Label>(item.etiqueta);
   etiqueta.set_xalign(0);
+  etiqueta.set_ellipsize(Pango::ELLIPSIZE_END);
   etiqueta.get_style_context()->add_class("zavilo-tinta");
   if (item.negrita) etiqueta.get_style_context()->add_class("zavilo-negrita");
   if (item.destructivo) {
