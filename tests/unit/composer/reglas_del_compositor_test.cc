@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "core/utils/utf16.h"
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
 
@@ -99,6 +101,11 @@ TEST(Adjuntos, TextoDeTamano) {
   EXPECT_EQ(textoDeTamanoDeAdjunto(1536), "1.5 KB");
   EXPECT_EQ(textoDeTamanoDeAdjunto(1048576), "1024.0 KB");
   EXPECT_EQ(textoDeTamanoDeAdjunto(1572864), "1.5 MB");
+  // A locale with a decimal comma does not change it.
+  const std::string anterior = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "es_AR.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+    EXPECT_EQ(textoDeTamanoDeAdjunto(1536), "1.5 KB");
+  std::setlocale(LC_NUMERIC, anterior.c_str());
 }
 
 TEST(Adjuntos, ElMenuNuncaOfreceUbicacion) {

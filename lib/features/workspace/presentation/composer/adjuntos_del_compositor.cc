@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
 
-#include <cstdio>
+#include <glib.h>
 
 #include "core/media/nombres_de_archivo.h"
 
@@ -47,10 +47,10 @@ DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo) {
 
 std::string textoDeTamanoDeAdjunto(std::int64_t bytes) {
   const double kb = static_cast<double>(bytes) / 1024.0;
-  char texto[32];
-  if (kb > 1024.0) std::snprintf(texto, sizeof texto, "%.1f MB", kb / 1024.0);
-  else std::snprintf(texto, sizeof texto, "%.1f KB", kb);
-  return texto;
+  // A point whatever the process's locale says.
+  char numero[G_ASCII_DTOSTR_BUF_SIZE];
+  g_ascii_formatd(numero, sizeof numero, "%.1f", kb > 1024.0 ? kb / 1024.0 : kb);
+  return std::string(numero) + (kb > 1024.0 ? " MB" : " KB");
 }
 
 const std::vector<std::string>& extensionesDeAudio() {

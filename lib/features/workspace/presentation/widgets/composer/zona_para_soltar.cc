@@ -2,7 +2,6 @@
 
 #include <glibmm/convert.h>
 #include <gtkmm/box.h>
-#include <gtkmm/image.h>
 
 #include <cmath>
 
@@ -56,9 +55,8 @@ ZonaParaSoltar::ZonaParaSoltar(Gtk::Widget& hijo, ValueNotifier<bool>& arrastran
   centro.set_vexpand(true);
   centro.set_margin_start(24);
   centro.set_margin_end(24);
-  auto& icono = *Gtk::make_managed<Gtk::Image>();
-  icono.set_name("zona-para-soltar-icono");
-  icono.set_pixel_size(34);
+  icono_.set_name("zona-para-soltar-icono");
+  icono_.set_pixel_size(34);
   titulo_.set_name("zona-para-soltar-titulo");
   titulo_.set_line_wrap(true);
   titulo_.set_justify(Gtk::JUSTIFY_CENTER);
@@ -66,7 +64,7 @@ ZonaParaSoltar::ZonaParaSoltar(Gtk::Widget& hijo, ValueNotifier<bool>& arrastran
   detalle_.set_line_wrap(true);
   detalle_.set_justify(Gtk::JUSTIFY_CENTER);
   detalle_.get_style_context()->add_class("zavilo-apagado");
-  centro.pack_start(icono, Gtk::PACK_SHRINK);
+  centro.pack_start(icono_, Gtk::PACK_SHRINK);
   centro.pack_start(titulo_, Gtk::PACK_SHRINK);
   centro.pack_start(detalle_, Gtk::PACK_SHRINK);
   tarjeta.pack_start(centro, Gtk::PACK_EXPAND_WIDGET);
@@ -108,8 +106,8 @@ void ZonaParaSoltar::mostrarTextos() {
   const TextosDeSoltar textos = textosDeSoltar(chat_);
   titulo_.set_text(textos.titulo);
   detalle_.set_text(textos.detalle);
-  if (auto* icono = dynamic_cast<Gtk::Image*>(titulo_.get_parent()->get_children().front()))
-    icono->set_from_icon_name(chat_ ? "document-send-symbolic" : "user-available-symbolic", Gtk::ICON_SIZE_DIALOG);
+  icono_.set_from_icon_name(chat_ ? "document-send-symbolic" : "user-available-symbolic", Gtk::ICON_SIZE_DIALOG);
+  icono_.set_pixel_size(34);
   auto estilo = revelador_.get_style_context();
   if (chat_) estilo->remove_class("zavilo-sin-chat");
   else estilo->add_class("zavilo-sin-chat");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/revealer.h>
@@ -36,6 +37,7 @@ class ZonaParaSoltar : public Gtk::Overlay {
   ValueNotifier<bool>& arrastrando_;
   std::optional<std::string> chat_;
   Gtk::Revealer revelador_;
+  Gtk::Image icono_;
   Gtk::Label titulo_;
   Gtk::Label detalle_;
   ScopedConnection escucha_;
