@@ -129,6 +129,55 @@ TEST_F(MenuDeMensajeTest, EliminarParaTodosYDescartarUnNoEnviado) {
   EXPECT_EQ(mensaje("c-lucia", json::text(fallido, "id")), nullptr);
 }
 
+// The message "Creé la tarea..." carries the task "Revisar textos del tablero".
+struct CasoDeTarea {
+  const char* nombre;
+  const char* respuesta;  // none: the task question is dismissed
+  bool cierraLaTarea;
+};
+
+class BorrarConTarea : public MenuDeMensajeTest, public ::testing::WithParamInterface<CasoDeTarea> {};
+
+TEST_P(BorrarConTarea, LaPreguntaCitaElTituloYSoloAmbosCierraLaTarea) {
+  preparar("c-producto");
+  const Json m = mensajeCon("c-producto", "Creé la tarea para revisar los textos.");
+  spawn(acciones_->confirmarEliminar(m), "[prueba] ");
+  elegir("eliminar-para-todos");
+  ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar-tarea"); }));
+  bool citado = false;
+  for (Gtk::Widget* w : todos(*buscarEnVentana("dialogo-eliminar-tarea")))
+    if (auto* label = dynamic_cast<Gtk::Label*>(w))
+      citado = citado || label->get_text() == "Este mensaje tiene la tarea \"Revisar textos del tablero\" asociada.";
+  EXPECT_TRUE(citado);
+  if (GetParam().respuesta) elegir(GetParam().respuesta);
+  else {
+    navegador_->atras();
+    avanzar(Millis(300));
+  }
+  ASSERT_TRUE(esperar([&] {
+    return server_.lastRequest("DELETE", "/api/chats/c-producto/messages/" + json::text(m, "id")) != nullptr;
+  }));
+  avanzar(Millis(500));
+  bool cerrada = false;
+  for (const auto& pedido : server_.requests()) cerrada = cerrada || pedido.path.find("t-102") != std::string::npos;
+  EXPECT_EQ(cerrada, GetParam().cierraLaTarea);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, BorrarConTarea,
+                         ::testing::Values(CasoDeTarea{"SoloElMensaje", "solo-el-mensaje", false},
+                                           CasoDeTarea{"Descartada", nullptr, false},
+                                           CasoDeTarea{"MensajeYTarea", "mensaje-y-tarea", true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(MenuDeMensajeTest, UnMensajeAjenoSoloSeBorraParaMi) {
+  preparar("c-producto");
+  spawn(acciones_->confirmarEliminar(mensajeCon("c-producto", "Subí los textos nuevos al tablero, ya pueden revisarlos.")),
+        "[prueba] ");
+  ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar"); }));
+  EXPECT_TRUE(hay("eliminar-para-mi"));
+  EXPECT_FALSE(hay("eliminar-para-todos"));
+}
+
 TEST_F(MenuDeMensajeTest, BorrarVariosConUnFalloParcialLoAvisa) {
   preparar("c-lucia");
   const Json a = enviarYConfirmar("uno");
