@@ -171,3 +171,21 @@ TEST_F(ModoTactil, UnToqueConectadoExplicaComoGrabar) {
 
 }  // namespace
 }  // namespace zavilo::testing
+
+namespace zavilo::testing {
+namespace {
+
+TEST_F(CompositorTest, ElBotonDeEmojisAbreElSelectorYLoElegidoVaAlCursor) {
+  montar("c-lucia");
+  escribir("hola ");
+  pulsar("boton-emojis");
+  auto* selector = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(compositor_->campo().gobj()), "gtk-emoji-chooser"));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(esperarHasta([&] { return gtk_widget_get_visible(selector); }));
+  g_signal_emit_by_name(selector, "emoji-picked", "😀");
+  asentar();
+  EXPECT_EQ(compositor_->texto(), "hola 😀");
+}
+
+}  // namespace
+}  // namespace zavilo::testing

@@ -106,6 +106,22 @@ TEST_F(MenuDeMensajeTest, EditarGuardaElTextoNuevoYNoEnviaSiNoCambia) {
   EXPECT_EQ(server_.requests().size(), pedidos);
 }
 
+TEST_F(MenuDeMensajeTest, UnaEdicionDemasiadoLargaPreguntaYGuardaElTextoCortado) {
+  preparar("c-lucia");
+  const Json m = enviarYConfirmar("corto");
+  spawn(acciones_->iniciarEdicion(m), "[prueba] ");
+  ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-editar"); }));
+  buscarComo<Gtk::TextView>(*navegador_, "editar-texto")->get_buffer()->set_text(std::string(9000, 'b'));
+  elegir("guardar");
+  ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-texto-largo"); }));
+  elegir("enviar-igual");
+  const std::string path = "/api/chats/c-lucia/messages/" + json::text(m, "id");
+  ASSERT_TRUE(esperar([&] { return server_.lastRequest("PATCH", path) != nullptr; }));
+  const auto cuerpo = json::parse(server_.lastRequest("PATCH", path)->body);
+  ASSERT_TRUE(cuerpo);
+  EXPECT_EQ(json::text(*cuerpo, "text"), std::string(8000, 'b'));
+}
+
 TEST_F(MenuDeMensajeTest, EliminarParaTodosYDescartarUnNoEnviado) {
   preparar("c-lucia");
   const Json m = enviarYConfirmar("para borrar");
