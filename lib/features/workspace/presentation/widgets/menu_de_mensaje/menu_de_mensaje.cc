@@ -329,8 +329,17 @@ Task<> AccionesDeMensaje::iniciarEdicion(Json message) {
     const std::string texto(trim(campo.get_buffer()->get_text().raw()));
     spawn(
         [](Gtk::Button* boton, Gtk::TextView* campoDeTexto, std::string t) -> Task<> {
+          // The edit dialog may be gone by the time the question answers.
+          GObject* vivo = G_OBJECT(boton->gobj());
+          g_object_add_weak_pointer(vivo, reinterpret_cast<gpointer*>(&vivo));
           const auto confirmado = co_await confirmarLargoDelTexto(
-              *boton, [campoDeTexto] { campoDeTexto->get_buffer()->set_text(""); }, t);
+              *boton,
+              [&vivo, campoDeTexto] {
+                if (vivo) campoDeTexto->get_buffer()->set_text("");
+              },
+              t);
+          if (!vivo) co_return;
+          g_object_remove_weak_pointer(vivo, reinterpret_cast<gpointer*>(&vivo));
           if (confirmado) cerrarSiSigueAbierta(*boton, *confirmado);
         }(&guardar, &campo, texto),
         kTag);
