@@ -111,7 +111,10 @@ TEST_F(MenuDeMensajeTest, UnaEdicionDemasiadoLargaPreguntaYGuardaElTextoCortado)
   const Json m = enviarYConfirmar("corto");
   spawn(acciones_->iniciarEdicion(m), "[prueba] ");
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-editar"); }));
-  buscarComo<Gtk::TextView>(*navegador_, "editar-texto")->get_buffer()->set_text(std::string(9000, 'b'));
+  // Words, so that laying the long text out stays cheap.
+  std::string largo;
+  while (largo.size() < 9000) largo += "palabra ";
+  buscarComo<Gtk::TextView>(*navegador_, "editar-texto")->get_buffer()->set_text(largo);
   elegir("guardar");
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-texto-largo"); }));
   elegir("enviar-igual");
@@ -119,7 +122,7 @@ TEST_F(MenuDeMensajeTest, UnaEdicionDemasiadoLargaPreguntaYGuardaElTextoCortado)
   ASSERT_TRUE(esperar([&] { return server_.lastRequest("PATCH", path) != nullptr; }));
   const auto cuerpo = json::parse(server_.lastRequest("PATCH", path)->body);
   ASSERT_TRUE(cuerpo);
-  EXPECT_EQ(json::text(*cuerpo, "text"), std::string(8000, 'b'));
+  EXPECT_EQ(json::text(*cuerpo, "text"), largo.substr(0, 8000));
 }
 
 TEST_F(MenuDeMensajeTest, EliminarParaTodosYDescartarUnNoEnviado) {
