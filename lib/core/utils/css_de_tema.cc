@@ -56,6 +56,31 @@ label.zavilo-tinta { color: @ink; }
 .zavilo-estado-vacio.zavilo-compacto .zavilo-mensaje { font-size: 12px; color: @inkMuted; }
 .zavilo-circulo-de-icono { background-color: alpha(@primary, 0.12); border-radius: 36px; color: @primary; }
 .zavilo-error-amable { font-size: 13px; color: @inkMuted; }
+.zavilo-caja-compositor { background-color: @surface; border: 1px solid @outline; border-radius: 28px;
+                          transition: border-color 150ms; }
+.zavilo-caja-compositor.zavilo-grabando { border-color: @primary; }
+.zavilo-caja-compositor textview, .zavilo-caja-compositor textview text { background-color: transparent;
+                                                                         color: @ink; font-size: 14px; }
+button.zavilo-boton-redondo, button.zavilo-circulo-acento { background-image: none; background-color: @primary;
+                                                            color: @onPrimary; border: none; box-shadow: none; }
+button.zavilo-boton-redondo { border-radius: 28px; min-width: 56px; min-height: 56px; transition: all 100ms; }
+button.zavilo-boton-redondo.zavilo-cancelando { background-color: @error; }
+.zavilo-pista-candado { background-color: @surface; border: 1px solid @outline; border-radius: 18px; color: @inkMuted;
+                        transition: opacity 120ms; }
+button.zavilo-reaccion-rapida { padding: 4px; min-width: 32px; font-size: 20px; }
+.zavilo-pista-candado.zavilo-cerrado { border-color: @primary; color: @primary; }
+button.zavilo-circulo-acento { border-radius: 22px; }
+button.zavilo-boton-de-barra { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                               color: @inkMuted; }
+button.zavilo-boton-de-barra.zavilo-error, label.zavilo-error { color: @error; }
+label.zavilo-negrita { font-weight: 700; font-size: 13px; color: @ink; }
+.zavilo-acento { color: @primary; }
+.zavilo-cita { background-color: alpha(@primary, 0.08); border-left: 3px solid @primary; border-radius: 8px;
+               padding: 4px 8px; }
+.zavilo-resaltado { background-color: alpha(@primary, 0.14); }
+.zavilo-zona-para-soltar { background-color: alpha(@background, 0.92); color: @primary; }
+.zavilo-sin-chat .zavilo-zona-para-soltar { color: @inkMuted; }
+.zavilo-zona-para-soltar .zavilo-titulo { font-size: 17px; font-weight: 700; color: @ink; }
 )css";
 
 }  // namespace

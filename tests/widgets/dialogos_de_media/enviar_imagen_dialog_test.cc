@@ -27,7 +27,7 @@ class EnviarImagen : public t::ConGtk, public ::testing::Test {
   // Opens the dialog the way the chat does; `respuesta` is what the length
   // check answers (none: it asked, and the user emptied the field).
   void abrir(std::string pie = "", bool largoAceptado = true) {
-    ConfirmarLargo confirmar = [this, largoAceptado](Gtk::Widget&, std::string texto,
+    ConfirmarLargo confirmar = [this, largoAceptado](const Gtk::Widget&, std::string texto,
                                                      std::function<void()> onBorrar) -> Task<std::optional<std::string>> {
       confirmados_.push_back(texto);
       if (largoAceptado) co_return texto;

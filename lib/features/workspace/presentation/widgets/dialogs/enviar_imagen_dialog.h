@@ -31,7 +31,7 @@ namespace zavilo {
 // the text to send, or none when nothing is to be sent. `onBorrar` empties
 // the caller's field.
 using ConfirmarLargo =
-    std::function<Task<std::optional<std::string>>(Gtk::Widget& contexto, std::string texto,
+    std::function<Task<std::optional<std::string>>(const Gtk::Widget& contexto, std::string texto,
                                                    std::function<void()> onBorrar)>;
 
 class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {

@@ -9,7 +9,7 @@
 
 namespace zavilo {
 
-Task<AccionTextoLargo> mostrarTextoDemasiadoLargo(Gtk::Widget& contexto) {
+Task<AccionTextoLargo> mostrarTextoDemasiadoLargo(const Gtk::Widget& contexto) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return AccionTextoLargo::cancelar;
   TarjetaDeDialogo dialogo =
@@ -35,7 +35,7 @@ Task<AccionTextoLargo> mostrarTextoDemasiadoLargo(Gtk::Widget& contexto) {
   co_return accion.value_or(AccionTextoLargo::cancelar);
 }
 
-Task<std::optional<std::string>> confirmarLargoDelTexto(Gtk::Widget& contexto, std::string texto,
+Task<std::optional<std::string>> confirmarLargoDelTexto(const Gtk::Widget& contexto, std::string texto,
                                                         std::function<void()> onBorrar) {
   if (utf16::length(texto) <= kMaximoDeTexto) co_return texto;
   switch (co_await mostrarTextoDemasiadoLargo(contexto)) {

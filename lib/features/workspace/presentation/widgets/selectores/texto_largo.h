@@ -17,12 +17,12 @@ namespace zavilo {
 enum class AccionTextoLargo { enviar, borrarTexto, cancelar };
 
 // Shows the dialog; dismissing it answers `cancelar`.
-Task<AccionTextoLargo> mostrarTextoDemasiadoLargo(Gtk::Widget& contexto);
+Task<AccionTextoLargo> mostrarTextoDemasiadoLargo(const Gtk::Widget& contexto);
 
 // The text to send: itself when it fits (no dialog), its cut start on
 // "Enviar", nothing on "Borrar el texto" (after `onBorrar` erased the
 // caller's field) or on "Cancelar".
-Task<std::optional<std::string>> confirmarLargoDelTexto(Gtk::Widget& contexto, std::string texto,
+Task<std::optional<std::string>> confirmarLargoDelTexto(const Gtk::Widget& contexto, std::string texto,
                                                         std::function<void()> onBorrar);
 
 }  // namespace zavilo

@@ -1,0 +1,61 @@
+#include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
+
+#include <glib.h>
+
+#include "core/media/nombres_de_archivo.h"
+
+namespace zavilo {
+
+VistaDeOpcion vistaDe(OpcionDeAdjuntar opcion) {
+  switch (opcion) {
+    case OpcionDeAdjuntar::documento: return {"Documento", "x-office-document-symbolic", "adjuntar-documento"};
+    case OpcionDeAdjuntar::fotosYVideos: return {"Fotos y videos", "image-x-generic-symbolic", "adjuntar-fotosYVideos"};
+    case OpcionDeAdjuntar::camara: return {"Cámara", "camera-photo-symbolic", "adjuntar-camara"};
+    case OpcionDeAdjuntar::audio: return {"Audio", "audio-headphones-symbolic", "adjuntar-audio"};
+    case OpcionDeAdjuntar::ubicacion: return {"Ubicación", "mark-location-symbolic", "adjuntar-ubicacion"};
+    case OpcionDeAdjuntar::contacto: return {"Contacto", "avatar-default-symbolic", "adjuntar-contacto"};
+    case OpcionDeAdjuntar::encuesta: return {"Encuesta", "view-list-symbolic", "adjuntar-encuesta"};
+    case OpcionDeAdjuntar::evento: return {"Evento", "x-office-calendar-symbolic", "adjuntar-evento"};
+    case OpcionDeAdjuntar::nuevoSticker: return {"Nuevo sticker", "face-smile-symbolic", "adjuntar-nuevoSticker"};
+    case OpcionDeAdjuntar::capturaDePantalla:
+      return {"Captura de pantalla", "video-display-symbolic", "adjuntar-capturaDePantalla"};
+  }
+  return {};
+}
+
+std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar() {
+  return {OpcionDeAdjuntar::documento, OpcionDeAdjuntar::fotosYVideos, OpcionDeAdjuntar::camara,
+          OpcionDeAdjuntar::audio,     OpcionDeAdjuntar::contacto,     OpcionDeAdjuntar::encuesta,
+          OpcionDeAdjuntar::evento,    OpcionDeAdjuntar::nuevoSticker, OpcionDeAdjuntar::capturaDePantalla};
+}
+
+std::string extensionDeAdjunto(const std::string& nombre) {
+  const auto punto = nombre.rfind('.');
+  std::string ext = punto == std::string::npos ? nombre : nombre.substr(punto + 1);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo) {
+  if (archivo.path && esVideoPorNombre(archivo.nombre)) return DestinoDeArchivo::video;
+  const std::string ext = extensionDeAdjunto(archivo.nombre);
+  for (const char* imagen : {"png", "jpg", "jpeg", "webp", "gif"})
+    if (ext == imagen) return DestinoDeArchivo::imagen;
+  return DestinoDeArchivo::archivo;
+}
+
+std::string textoDeTamanoDeAdjunto(std::int64_t bytes) {
+  const double kb = static_cast<double>(bytes) / 1024.0;
+  // A point whatever the process's locale says.
+  char numero[G_ASCII_DTOSTR_BUF_SIZE];
+  g_ascii_formatd(numero, sizeof numero, "%.1f", kb > 1024.0 ? kb / 1024.0 : kb);
+  return std::string(numero) + (kb > 1024.0 ? " MB" : " KB");
+}
+
+const std::vector<std::string>& extensionesDeAudio() {
+  static const std::vector<std::string> extensiones{"mp3", "m4a", "aac", "wav", "ogg", "opus"};
+  return extensiones;
+}
+
+}  // namespace zavilo

@@ -1,0 +1,58 @@
+#pragma once
+// What the composer's attach button offers and where a chosen file goes:
+// the menu's options with their labels, icons and keys, the size text of a
+// file message, and the route of a file (video dialog, image dialog or a
+// plain file message).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zavilo {
+
+// The attach menu's entries, in menu order.
+enum class OpcionDeAdjuntar {
+  documento,
+  fotosYVideos,
+  camara,
+  audio,
+  ubicacion,
+  contacto,
+  encuesta,
+  evento,
+  nuevoSticker,
+  capturaDePantalla,
+};
+
+// How an option shows: its label, its icon name and its row's key.
+struct VistaDeOpcion {
+  std::string etiqueta;
+  std::string icono;
+  std::string clave;  // "adjuntar-" + the member's name
+};
+VistaDeOpcion vistaDe(OpcionDeAdjuntar opcion);
+
+// The options the composer offers: every one but `ubicacion`.
+std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar();
+
+// A file from the file chooser, read without its data.
+struct ArchivoAdjunto {
+  std::string nombre;
+  std::int64_t tamano = 0;
+  std::optional<std::string> path;
+};
+
+// Where a chosen file within the upload limit goes.
+enum class DestinoDeArchivo { video, imagen, archivo };
+DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo);
+
+// The part after the last ".", in lower case; the whole name without one.
+std::string extensionDeAdjunto(const std::string& nombre);
+// size / 1024 with one decimal and " KB", or in MB above 1024 KB.
+std::string textoDeTamanoDeAdjunto(std::int64_t bytes);
+
+// The extensions the "Audio" entry lets the user pick.
+const std::vector<std::string>& extensionesDeAudio();
+
+}  // namespace zavilo

@@ -1,0 +1,191 @@
+// The composer following the controller: typing announced, a voice note
+// recorded by clicks, the notice of a blocked person and the compact order.
+#include <gtest/gtest.h>
+
+#include "compositor_fixture.h"
+
+namespace zavilo::testing {
+namespace {
+
+std::vector<bool> escrituras(fake::FakeWorkspaceServer& server) {
+  std::vector<bool> out;
+  for (const Json& frame : server.sockets().receivedFrames())
+    if (json::text(frame, "type") == "typing") out.push_back(json::flag(json::map(frame, "payload"), "isTyping"));
+  return out;
+}
+
+TEST_F(CompositorTest, EscribirAvisaYBorrarDejaDeAvisar) {
+  montar("c-lucia");
+  escribir("h");
+  ASSERT_TRUE(esperar([&] { return !escrituras(server_).empty(); }));
+  EXPECT_TRUE(escrituras(server_).front());
+  compositor_->ponerTexto("");
+  ASSERT_TRUE(esperar([&] { return escrituras(server_).size() >= 2; }));
+  EXPECT_FALSE(escrituras(server_).back());
+}
+
+TEST_F(CompositorTest, UnaNotaGrabadaPorClicsSeEnviaAlSegundoClic) {
+  montar("c-lucia");
+  audio_->carpeta = carpeta_.path();
+  pulsar("boton-redondo");
+  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  avanzar(Millis(2'100));
+  auto* tiempo = buscarComo<Gtk::Label>(*navegador_, "tiempo-grabando");
+  ASSERT_NE(tiempo, nullptr);
+  EXPECT_EQ(tiempo->get_text(), "00:02");
+  pulsar("boton-redondo");
+  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_EQ(json::text(ultimo("c-lucia"), "type"), "audio");
+}
+
+TEST_F(CompositorTest, UnaNotaDeMenosDeUnSegundoNoSeEnvia) {
+  montar("c-lucia");
+  audio_->carpeta = carpeta_.path();
+  pulsar("boton-redondo");
+  avanzar(Millis(400));
+  pulsar("boton-redondo");
+  avanzar(Millis(500));
+  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_TRUE(server_.workspace().uploads.empty());
+}
+
+TEST_F(CompositorTest, ConLaPersonaBloqueadaHayUnAvisoQueDesbloquea) {
+  montar("c-lucia");
+  ASSERT_EQ(await(controller_->bloquear("u-lucia")), std::nullopt);
+  asentar();
+  dejarDibujar();
+  ASSERT_TRUE(visto("aviso-bloqueado"));
+  EXPECT_FALSE(visto("campo-de-texto"));
+  pulsar("desbloquear");
+  ASSERT_TRUE(esperar([&] {
+    dejarDibujar();
+    return visto("campo-de-texto");
+  }));
+  EXPECT_FALSE(visto("aviso-bloqueado"));
+}
+
+TEST_F(CompositorTest, EnUnGrupoConAlguienBloqueadoSigueElCompositor) {
+  montar("c-producto");
+  ASSERT_EQ(await(controller_->bloquear("u-martin")), std::nullopt);
+  asentar();
+  dejarDibujar();
+  EXPECT_FALSE(visto("aviso-bloqueado"));
+  EXPECT_TRUE(visto("campo-de-texto"));
+}
+
+TEST_F(CompositorTest, ElOrdenCompactoPoneAdjuntarAlFinal) {
+  montar("c-lucia");
+  auto orden = [&] {
+    auto hijos = compositor_->botonAdjuntar().get_parent()->get_children();
+    std::vector<std::string> nombres;
+    for (Gtk::Widget* w : hijos)
+      if (w == &compositor_->botonAdjuntar() || w == &compositor_->botonEmojis()) nombres.push_back(w->get_name());
+      else nombres.emplace_back("campo");
+    return nombres;
+  };
+  EXPECT_EQ(orden(), (std::vector<std::string>{"boton-adjuntar", "boton-emojis", "campo"}));
+  EXPECT_EQ(compositor_->botonEmojis().get_tooltip_text(), "Emojis");
+  compositor_->ponerCompacto(true);
+  EXPECT_EQ(orden(), (std::vector<std::string>{"boton-emojis", "campo", "boton-adjuntar"}));
+  EXPECT_EQ(compositor_->botonEmojis().get_tooltip_text(), "Emojis y stickers");
+}
+
+TEST_F(CompositorTest, LosControlesTienenNombreAccesible) {
+  montar("c-lucia");
+  EXPECT_EQ(interactivosSinNombre(*compositor_), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace zavilo::testing
+
+namespace zavilo::testing {
+namespace {
+
+class ModoTactil : public CompositorTest {
+ protected:
+  void SetUp() override {
+    montar("c-lucia");
+    audio_->carpeta = carpeta_.path();
+    compositor_->ponerModoEscritorio(false);
+  }
+};
+
+TEST_F(ModoTactil, MantenerGrabaYSoltarEnvia) {
+  compositor_->empezarPresion();
+  asentar();
+  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  dejarDibujar();
+  EXPECT_TRUE(visto("pista-candado"));
+  EXPECT_TRUE(visto("pista-cancelar"));
+  EXPECT_FALSE(visto("cancelar-grabacion"));
+  avanzar(Millis(1'100));
+  compositor_->soltarPresion();
+  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+}
+
+TEST_F(ModoTactil, DeslizarALaIzquierdaCancela) {
+  compositor_->empezarPresion();
+  avanzar(Millis(1'100));
+  compositor_->moverPresion(-90, 0);
+  asentar();
+  EXPECT_TRUE(controller_->grabacion().inlineRecordingCancel());
+  EXPECT_TRUE(buscarEnVentana("boton-redondo")->get_style_context()->has_class("zavilo-cancelando"));
+  compositor_->soltarPresion();
+  avanzar(Millis(500));
+  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_TRUE(server_.workspace().uploads.empty());
+}
+
+TEST_F(ModoTactil, DeslizarArribaBloqueaYElBotonDetieneEnLaVistaPrevia) {
+  compositor_->empezarPresion();
+  avanzar(Millis(1'100));
+  compositor_->moverPresion(0, -70);
+  asentar();
+  EXPECT_TRUE(buscarEnVentana("pista-candado")->get_style_context()->has_class("zavilo-cerrado"));
+  EXPECT_FALSE(controller_->grabacion().isRecordingLocked());
+  compositor_->moverPresion(0, -90);
+  compositor_->soltarPresion();
+  asentar();
+  ASSERT_TRUE(controller_->grabacion().isRecordingLocked());
+  dejarDibujar();
+  ASSERT_TRUE(visto("barra-bloqueada"));
+  pulsar("detener-grabacion");
+  ASSERT_TRUE(esperar([&] { return controller_->grabacion().isRecordingPreview(); }));
+  dejarDibujar();
+  ASSERT_TRUE(visto("barra-de-previa"));
+  pulsar("enviar-previa");
+  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+}
+
+TEST_F(ModoTactil, UnToqueConectadoExplicaComoGrabar) {
+  pulsar("boton-redondo");
+  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("toast") != nullptr; }));
+  // Enter is a line break in hold mode.
+  compositor_->enfocar();
+  escribir("a");
+  tecla(GDK_KEY_Return);
+  EXPECT_EQ(compositor_->texto(), "a\n");
+}
+
+}  // namespace
+}  // namespace zavilo::testing
+
+namespace zavilo::testing {
+namespace {
+
+TEST_F(CompositorTest, ElBotonDeEmojisAbreElSelectorYLoElegidoVaAlCursor) {
+  montar("c-lucia");
+  escribir("hola ");
+  pulsar("boton-emojis");
+  auto* selector = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(compositor_->campo().gobj()), "gtk-emoji-chooser"));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(esperarHasta([&] { return gtk_widget_get_visible(selector); }));
+  g_signal_emit_by_name(selector, "emoji-picked", "😀");
+  asentar();
+  EXPECT_EQ(compositor_->texto(), "hola 😀");
+}
+
+}  // namespace
+}  // namespace zavilo::testing

@@ -1,0 +1,135 @@
+#pragma once
+// The composer mounted as the screen mounts it (under the drop layer, on a
+// navigator in a window) over a controller connected to the fake workspace
+// server on loopback, with the clipboard and the file chooser stood in for.
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/label.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/desktop/portapapeles.h"
+#include "core/navegacion/navegador.h"
+#include "features/workspace/presentation/widgets/composer/compositor.h"
+#include "features/workspace/presentation/widgets/composer/zona_para_soltar.h"
+#include "support/temp_dir.h"
+#include "unit/sending/envio_fixture.h"
+#include "widget_support/arnes.h"
+
+namespace zavilo::testing {
+
+// A clipboard whose text and picture the test sets.
+class PortapapelesDePrueba : public Portapapeles {
+ public:
+  std::optional<std::string> texto;
+  std::optional<std::string> imagen;
+  void setText(const std::string& t) override { texto = t; }
+  Task<std::optional<std::string>> readText() override { co_return texto; }
+  Task<std::optional<std::string>> readImage() override { co_return imagen; }
+};
+
+inline std::string pngDePrueba() {
+  auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 4, 4);
+  pixbuf->fill(0x3366ccff);
+  gchar* buffer = nullptr;
+  gsize largo = 0;
+  pixbuf->save_to_buffer(buffer, largo, "png");
+  std::string bytes(buffer, largo);
+  g_free(buffer);
+  return bytes;
+}
+
+class CompositorTest : public ConGtk, public EnvioTest {
+ protected:
+  CompositorTest() { usarPortapapeles(&portapapeles_); }
+  ~CompositorTest() override {
+    elegirArchivo() = elegirOriginal_;
+    usarPortapapeles(nullptr);
+  }
+
+  // Connects with `chatId` open and mounts the composer.
+  Compositor& montar(const std::string& chatId) {
+    conectar(chatId);
+    LlamadasDelCompositor llamadas;
+    llamadas.onEnviarImagenes = [this](ImagenParaConfirmar imagen) -> Task<bool> {
+      imagenes_.push_back(imagen);
+      co_return respuestaDelDialogo_;
+    };
+    llamadas.onEnviarVideo = [this](VideoParaConfirmar video) -> Task<bool> {
+      videos_.push_back(video);
+      co_return respuestaDelDialogo_;
+    };
+    llamadas.onOpcionDeAdjuntar = [this](OpcionDeAdjuntar opcion) { opciones_.push_back(opcion); };
+    auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    auto* feed = Gtk::make_managed<Gtk::Label>("feed");
+    feed->set_vexpand(true);
+    zona_ = Gtk::make_managed<ZonaParaSoltar>(*feed, arrastrando_);
+    zona_->ponerChat(controller_->chatNameById(chatId).value_or("este chat"));
+    compositor_ = Gtk::make_managed<Compositor>(*controller_, std::move(llamadas));
+    zona_->alSoltar = [this](std::vector<std::string> paths) {
+      spawn(compositor_->enviarArchivosSoltados(std::move(paths)), "[prueba] ");
+    };
+    pagina->pack_start(*zona_, Gtk::PACK_EXPAND_WIDGET);
+    pagina->pack_start(*compositor_, Gtk::PACK_SHRINK);
+    pagina->show_all();
+    navegador_->ponerRaiz(*pagina);
+    ventana_.mostrar(*navegador_);
+    compositor_->enfocar();
+    dejarDibujar();
+    return *compositor_;
+  }
+
+  // Types at the caret, as the keyboard would.
+  void escribir(const std::string& texto) { compositor_->campo().get_buffer()->insert_at_cursor(texto); }
+  void tecla(unsigned keyval, unsigned modificadores = 0) {
+    testing::tecla(compositor_->campo(), keyval, modificadores);
+    asentar();
+  }
+
+  // A file of `bytes` bytes under the temp folder.
+  std::string archivo(const std::string& nombre, std::size_t bytes) {
+    const auto path = carpeta_.path() / nombre;
+    std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
+    return path.string();
+  }
+
+  // Answers the file chooser with `path`.
+  void elegirPath(const std::string& path) {
+    elegirArchivo() = [path](const Gtk::Widget&, FiltroDeArchivos) -> Task<std::optional<ArchivoAdjunto>> {
+      co_return archivoEn(path);
+    };
+  }
+
+  Gtk::Widget* buscarEnVentana(std::string_view nombre) { return buscar(*navegador_, nombre); }
+  // Whether the widget named `nombre` is on screen (a stack's other pages
+  // are visible but not mapped).
+  bool visto(std::string_view nombre) {
+    Gtk::Widget* widget = buscarEnVentana(nombre);
+    return widget && widget->get_mapped();
+  }
+  // Clicks the widget named `nombre` once it is laid out.
+  void pulsar(std::string_view nombre) {
+    ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana(nombre) != nullptr; })) << nombre;
+    Gtk::Widget& widget = *buscarEnVentana(nombre);
+    ASSERT_TRUE(esperarVisible(widget)) << nombre;
+    clic(widget);
+    asentar();
+  }
+
+  PortapapelesDePrueba portapapeles_;
+  ElegirArchivo elegirOriginal_ = elegirArchivo();
+  TempDir carpeta_;
+  VentanaDePrueba ventana_{800, 600};
+  Navegador* navegador_ = Gtk::make_managed<Navegador>();
+  ValueNotifier<bool> arrastrando_{false};
+  ZonaParaSoltar* zona_ = nullptr;
+  Compositor* compositor_ = nullptr;
+  bool respuestaDelDialogo_ = true;
+  std::vector<ImagenParaConfirmar> imagenes_;
+  std::vector<VideoParaConfirmar> videos_;
+  std::vector<OpcionDeAdjuntar> opciones_;
+};
+
+}  // namespace zavilo::testing
