@@ -53,7 +53,8 @@ Navegador::Navegador() : ranuraDeVentana_(Gtk::ORIENTATION_HORIZONTAL) {
 Navegador::~Navegador() {
   vida_.dispose();
   teclaDeVentana_.disconnect();
-  g_object_set_data(G_OBJECT(gobj()), kDatoNavegador, nullptr);
+  // A navigator GTK destroys with its window has lost its object already.
+  if (gobj()) g_object_set_data(G_OBJECT(gobj()), kDatoNavegador, nullptr);
   // Whoever still waits for an answer gets none, so no waiter is left hanging.
   std::vector<Responder> pendientes;
   for (auto& entrada : capas_) pendientes.push_back(std::move(entrada->responder));

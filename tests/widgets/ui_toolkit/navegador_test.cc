@@ -10,6 +10,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
 
 #include <string>
 #include <vector>
@@ -177,6 +178,29 @@ TEST_F(NavegadorTest, ReemplazarTodoDejaSoloLaNuevaRaiz) {
   EXPECT_TRUE(pagina2->done && dialogo->done);
   EXPECT_EQ(navegador_.cantidadDeRutas(), 1u);
   EXPECT_FALSE(navegador_.atras());
+}
+
+TEST(NavegadorSolo, SeVaConSuVentanaSinQuejasDeGlib) {
+  ASSERT_TRUE(zavilo::testing::iniciarGtk());
+  static int criticos = 0;
+  criticos = 0;
+  const guint manejador = g_log_set_handler(
+      "GLib-GObject", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticos; }, nullptr);
+  GObject* retenido = nullptr;
+  {
+    Gtk::Window ventana;
+    auto* navegador = Gtk::make_managed<Navegador>();
+    navegador->ponerRaiz(pagina("inicio"));
+    ventana.add(*navegador);
+    ventana.show_all();
+    // Someone (an accessible, a pending idle) still holds the object when
+    // the window goes, so the navigator is deleted only when they let go.
+    retenido = G_OBJECT(g_object_ref(navegador->gobj()));
+  }
+  g_object_unref(retenido);
+  g_log_remove_handler("GLib-GObject", manejador);
+  EXPECT_EQ(criticos, 0);
 }
 
 TEST(ErrorAmable, ReemplazaLaParteQueNoSePudoConstruir) {
