@@ -33,6 +33,9 @@ Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre
   return *label;
 }
 
+// An open block of notices is measured apart from the folded one.
+constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
+
 std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
 }
@@ -199,13 +202,11 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   // The list measures a key once: an open block of notices is a row of its own.
   const std::size_t n = filas_->cantidad();
   for (std::size_t p = 0; p < n; ++p) {
-    if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += "\x1f" "abierto";
+    if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += kSufijoAbierto;
   }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
                                         : ScopedConnection();
-  filaDeClave_.clear();
-  for (std::size_t i = 0; i < claves.size(); ++i) filaDeClave_[claves[i]] = i;
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
   lista_.ponerClaves(std::move(claves));
@@ -221,9 +222,9 @@ Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
 }
 
 void ChatFeed::rellenar(Fila& fila) {
-  auto encontrada = filaDeClave_.find(fila.clave());
-  if (encontrada == filaDeClave_.end()) return;
-  const std::size_t indice = encontrada->second;
+  const auto encontrada = filaDeClave(fila.clave());
+  if (!encontrada) return;
+  const std::size_t indice = *encontrada;
   const auto posicion = filas_->posicionDeFila(indice);
   const Json* mapa = posicion ? &entradas_.messages[*posicion] : nullptr;
   const auto hechos = posicion ? std::optional(filas_->en(*posicion)) : std::nullopt;
@@ -356,6 +357,16 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   return columna;
 }
 
+std::optional<std::size_t> ChatFeed::filaDeClave(std::string_view clave) const {
+  if (!filas_) return std::nullopt;
+  if (clave == feed::kClaveEscribiendo ||
+      (clave.starts_with(feed::kClaveEscribiendo) && clave.substr(feed::kClaveEscribiendo.size()).starts_with('\x1f'))) {
+    return 0;
+  }
+  if (clave.ends_with(kSufijoAbierto)) clave.remove_suffix(kSufijoAbierto.size());
+  return filas_->filaDeSuClave(clave);
+}
+
 std::string ChatFeed::claveDeBloque(std::size_t p) const {
   return json::asText(entradas_.messages[p].value("id", Json())).value_or("null");
 }
@@ -393,8 +404,6 @@ void ChatFeed::alEscribir() {
   auto claves = lista_.disposicion().claves();
   const std::string clave = claveDeEscritura();
   if (claves.empty() || claves.front() == clave) return;
-  filaDeClave_.erase(claves.front());
-  filaDeClave_[clave] = 0;
   claves.front() = clave;
   lista_.ponerClaves(std::move(claves));
 }

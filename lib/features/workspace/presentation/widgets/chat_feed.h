@@ -78,6 +78,8 @@ class ChatFeed : public Gtk::Overlay {
   Gtk::Widget& contenidoDeMensaje(std::size_t posicion);
   void rellenar(Fila& fila);
   void tocarCita(const std::string& id);
+  // The row index of a key this feed gave the list.
+  std::optional<std::size_t> filaDeClave(std::string_view clave) const;
   // A block of notices is keyed by its first notice's id ("null" without one).
   std::string claveDeBloque(std::size_t posicion) const;
   bool bloqueAbierto(std::size_t posicion) const;
@@ -92,7 +94,6 @@ class ChatFeed : public Gtk::Overlay {
   Gtk::Button alFondo_;
   EntradasDelFeed entradas_;
   std::unique_ptr<feed::FilasDelFeed> filas_;
-  std::unordered_map<std::string, std::size_t> filaDeClave_;  // row index of each list key
   std::unordered_set<Fila*> vivas_;
   std::unique_ptr<Posicion> posicion_;
   feed::FeedNavigator* navegador_ = nullptr;

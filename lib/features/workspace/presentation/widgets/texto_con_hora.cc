@@ -18,6 +18,11 @@ TextoConHora::~TextoConHora() {
 }
 
 feed::TextoMedido TextoConHora::medirTexto(double anchoMaximo) const {
+  for (const auto& guardada : medidas_) {
+    if (guardada && (guardada->ancho == anchoMaximo || (std::isinf(guardada->ancho) && std::isinf(anchoMaximo)))) {
+      return guardada->medido;
+    }
+  }
   // A copy of the label's layout, so measuring never disturbs what is drawn.
   auto layout = texto_->get_layout()->copy();
   layout->set_width(std::isfinite(anchoMaximo) ? static_cast<int>(anchoMaximo * PANGO_SCALE) : -1);
@@ -29,14 +34,18 @@ feed::TextoMedido TextoConHora::medirTexto(double anchoMaximo) const {
   const Pango::Rectangle fin = layout->index_to_pos(static_cast<int>(texto.bytes()));
   medido.finDelUltimoRenglon = static_cast<double>(fin.get_x()) / PANGO_SCALE;
   if (texto.bytes() > 0 && texto.raw().back() == '\n') medido.finDelUltimoRenglon = 0;
+  medidas_[proxima_] = MedidaGuardada{anchoMaximo, medido};
+  proxima_ = (proxima_ + 1) % medidas_.size();
   return medido;
 }
 
 feed::Tamano TextoConHora::tamanoDeHora() const {
+  if (horaMedida_) return *horaMedida_;
   int minimo = 0, natural = 0, altoMin = 0, altoNat = 0;
   hora_->get_preferred_width(minimo, natural);
   hora_->get_preferred_height(altoMin, altoNat);
-  return {static_cast<double>(natural), static_cast<double>(altoNat)};
+  horaMedida_ = feed::Tamano{static_cast<double>(natural), static_cast<double>(altoNat)};
+  return *horaMedida_;
 }
 
 feed::TextoConHoraMedido TextoConHora::medir(double anchoMaximo) const {
@@ -68,6 +77,12 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
                          asignacion.get_y() + static_cast<int>(std::floor(asignacion.get_height() - hora.alto)),
                          static_cast<int>(std::ceil(hora.ancho)), static_cast<int>(std::ceil(hora.alto)));
   hora_->size_allocate(deHora);
+}
+
+void TextoConHora::on_style_updated() {
+  AltoSegunAncho<Gtk::Container>::on_style_updated();
+  medidas_.fill(std::nullopt);
+  horaMedida_.reset();
 }
 
 void TextoConHora::forall_vfunc(gboolean, GtkCallback callback, gpointer datos) {

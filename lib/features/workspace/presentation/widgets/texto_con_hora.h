@@ -4,6 +4,9 @@
 // always in the bottom-right corner. Height-for-width; the decision itself is
 // `medirTextoConHora`, fed with Pango's measure of the label.
 
+#include <array>
+#include <optional>
+
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
 
@@ -27,6 +30,7 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   void on_size_allocate(Gtk::Allocation& asignacion) override;
   void forall_vfunc(gboolean internos, GtkCallback callback, gpointer datos) override;
   void on_remove(Gtk::Widget* hijo) override;
+  void on_style_updated() override;
 
  private:
   feed::TextoMedido medirTexto(double anchoMaximo) const;
@@ -36,6 +40,17 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   Gtk::Label* texto_;
   Gtk::Widget* hora_;
   bool alLado_ = false;
+  // GTK asks the same widths again and again (natural width, height for the
+  // row's width, the allocation); shaping the text is the costly part, so
+  // the last few answers are kept until the style changes. The text never
+  // changes after building.
+  struct MedidaGuardada {
+    double ancho = 0;
+    feed::TextoMedido medido;
+  };
+  mutable std::array<std::optional<MedidaGuardada>, 4> medidas_;
+  mutable std::size_t proxima_ = 0;
+  mutable std::optional<feed::Tamano> horaMedida_;
 };
 
 }  // namespace zavilo
