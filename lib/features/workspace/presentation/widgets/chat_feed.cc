@@ -4,6 +4,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stylecontext.h>
 
@@ -44,10 +45,13 @@ std::string textoDelDivisor(int cantidad) {
 
 // One row of the list: its content is rebuilt in place when the chat
 // changes, and while it stands for a message it is that message's anchor.
-class ChatFeed::Fila : public Gtk::Box {
+// It has a window of its own: when rows above are measured and this one
+// only moves, GTK moves the window and leaves the content's layout alone.
+class ChatFeed::Fila : public Gtk::EventBox {
  public:
   Fila(ChatFeed& feed, std::string clave)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
+      : feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
+    set_visible_window(true);
     feed_.vivas_.insert(this);
   }
   ~Fila() override {
@@ -232,8 +236,8 @@ void ChatFeed::rellenar(Fila& fila) {
   // neighbours too, so they are always built again.
   const bool igual = fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && fila.hechos == hechos &&
                      fila.noLeidos == entradas_.unreadCount && hechos->forma == FormaDeFila::mensaje;
-  if (igual && !fila.get_children().empty()) return;
-  for (Gtk::Widget* hijo : fila.get_children()) delete hijo;
+  if (igual && fila.get_child()) return;
+  delete fila.get_child();
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
   fila.hechos = hechos;
   fila.noLeidos = entradas_.unreadCount;
@@ -247,11 +251,11 @@ void ChatFeed::rellenar(Fila& fila) {
     girando->set_margin_top(12);
     girando->set_margin_bottom(12);
     girando->start();
-    fila.pack_start(*girando, false, false);
+    fila.add(*girando);
     fila.show_all();
     return;
   }
-  fila.pack_start(contenidoDeMensaje(*posicion), false, false);
+  fila.add(contenidoDeMensaje(*posicion));
   fila.anclar(navegador_, filas_->en(*posicion).clave);
   fila.show_all();
 }
@@ -414,7 +418,7 @@ void ChatFeed::pintarEscritura(Fila& fila) {
   auto* burbuja = Gtk::make_managed<TypingBubble>(entradas_.isGroup ? etiqueta : std::nullopt);
   burbuja->set_margin_start(20);
   burbuja->set_margin_end(20);
-  fila.pack_start(*burbuja, false, false);
+  fila.add(*burbuja);
   fila.show_all();
 }
 

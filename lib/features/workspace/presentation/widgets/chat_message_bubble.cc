@@ -14,6 +14,7 @@
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
@@ -223,7 +224,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
   if (!deTexto && !m.pieDeFoto() && !m.pieDeVideo()) cuerpo = feed::etiquetaDe(m.type);
   if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) cuerpo = *pie;
 
-  auto* texto = Gtk::make_managed<Gtk::Label>();
+  auto* texto = Gtk::make_managed<EtiquetaDeMensaje>();
   texto->set_name("texto-de-mensaje");
   texto->get_style_context()->add_class("zavilo-texto-de-mensaje");
   texto->set_xalign(0);

@@ -6,7 +6,7 @@
 
 namespace zavilo {
 
-TextoConHora::TextoConHora(Gtk::Label& texto, Gtk::Widget& hora) : texto_(&texto), hora_(&hora) {
+TextoConHora::TextoConHora(EtiquetaDeMensaje& texto, Gtk::Widget& hora) : texto_(&texto), hora_(&hora) {
   set_has_window(false);
   texto_->set_parent(*this);
   hora_->set_parent(*this);
@@ -15,28 +15,6 @@ TextoConHora::TextoConHora(Gtk::Label& texto, Gtk::Widget& hora) : texto_(&texto
 TextoConHora::~TextoConHora() {
   if (texto_) texto_->unparent();
   if (hora_) hora_->unparent();
-}
-
-feed::TextoMedido TextoConHora::medirTexto(double anchoMaximo) const {
-  for (const auto& guardada : medidas_) {
-    if (guardada && (guardada->ancho == anchoMaximo || (std::isinf(guardada->ancho) && std::isinf(anchoMaximo)))) {
-      return guardada->medido;
-    }
-  }
-  // A copy of the label's layout, so measuring never disturbs what is drawn.
-  auto layout = texto_->get_layout()->copy();
-  layout->set_width(std::isfinite(anchoMaximo) ? static_cast<int>(anchoMaximo * PANGO_SCALE) : -1);
-  int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
-  feed::TextoMedido medido{{static_cast<double>(ancho), static_cast<double>(alto)}, 0};
-  const auto texto = layout->get_text();
-  // The caret after the last character: the end of the last line.
-  const Pango::Rectangle fin = layout->index_to_pos(static_cast<int>(texto.bytes()));
-  medido.finDelUltimoRenglon = static_cast<double>(fin.get_x()) / PANGO_SCALE;
-  if (texto.bytes() > 0 && texto.raw().back() == '\n') medido.finDelUltimoRenglon = 0;
-  medidas_[proxima_] = MedidaGuardada{anchoMaximo, medido};
-  proxima_ = (proxima_ + 1) % medidas_.size();
-  return medido;
 }
 
 feed::Tamano TextoConHora::tamanoDeHora() const {
@@ -51,7 +29,7 @@ feed::Tamano TextoConHora::tamanoDeHora() const {
 feed::TextoConHoraMedido TextoConHora::medir(double anchoMaximo) const {
   feed::Restricciones r;
   r.maxAncho = anchoMaximo;
-  return feed::medirTextoConHora([this](double maximo) { return medirTexto(maximo); }, tamanoDeHora(), r);
+  return feed::medirTextoConHora([this](double maximo) { return texto_->medir(maximo); }, tamanoDeHora(), r);
 }
 
 void TextoConHora::anchos(int& minimo, int& natural) const {
@@ -81,7 +59,6 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
 
 void TextoConHora::on_style_updated() {
   AltoSegunAncho<Gtk::Container>::on_style_updated();
-  medidas_.fill(std::nullopt);
   horaMedida_.reset();
 }
 
