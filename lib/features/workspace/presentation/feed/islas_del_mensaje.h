@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/posicion_menu.h"
+
 namespace zavilo::feed {
 
-// A rectangle; all rectangles of one question share one coordinate space.
-struct Rect {
-  double x = 0, y = 0, ancho = 0, alto = 0;
-  double derecha() const { return x + ancho; }
-  double abajo() const { return y + alto; }
-  bool operator==(const Rect&) const = default;
-};
+// All rectangles of one question share one coordinate space.
+using Rect = Rectangulo;
 
 struct UbicacionDeIslas {
   double x = 0, y = 0;
