@@ -5,6 +5,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stylecontext.h>
 
@@ -12,7 +14,10 @@
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/widgets/capa_de_islas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
+#include "features/workspace/presentation/widgets/islas_del_mensaje.h"
 #include "features/workspace/presentation/widgets/typing_bubble.h"
 
 namespace zavilo {
@@ -47,17 +52,36 @@ std::string textoDelDivisor(int cantidad) {
 // changes, and while it stands for a message it is that message's anchor.
 // It has a window of its own: when rows above are measured and this one
 // only moves, GTK moves the window and leaves the content's layout alone.
+// While the selection is on, the row takes every click over its content.
 class ChatFeed::Fila : public Gtk::EventBox {
  public:
   Fila(ChatFeed& feed, std::string clave)
       : feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
     set_visible_window(true);
     feed_.vivas_.insert(this);
+    // Presses are watched before the bubble gets them, and left to it.
+    presiones_ = Gtk::GestureMultiPress::create(*this);
+    presiones_->set_button(0);
+    presiones_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+    presiones_->signal_pressed().connect([this](int, double x, double y) { alApretar(x, y); });
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    signal_button_release_event().connect([this](GdkEventButton* evento) {
+      if (evento->button != 1 || !puedeAlternar()) return false;
+      alternar();
+      return true;
+    });
+    largo_ = Gtk::GestureLongPress::create(*this);
+    largo_->signal_pressed().connect([this](double, double) {
+      if (puedeAlternar()) alternar();
+    });
   }
   ~Fila() override {
     soltarAncla();
     // Rows may outlive the feed's own members while GTK takes the list down.
-    if (*feedVivo_) feed_.vivas_.erase(this);
+    if (*feedVivo_) {
+      feed_.vivas_.erase(this);
+      if (feed_.capaDeIslas_) feed_.capaDeIslas_->olvidar(this);
+    }
   }
   const std::string& clave() const { return clave_; }
   // What it was built from: a copy of the message map, the row's derived
@@ -65,6 +89,33 @@ class ChatFeed::Fila : public Gtk::EventBox {
   std::optional<Json> mapa;
   std::optional<feed::FilaDeMensaje> hechos;
   int noLeidos = 0;
+  // The id the selection marks, for a selectable message.
+  std::optional<std::string> marcable;
+  feed::LecturaDeSeleccion lectura;
+
+  // Reads the selection; the row's look changes only when the reading does.
+  void leerSeleccion(const SeleccionEnFeed& seleccion) {
+    const bool modo = seleccion.activa && seleccion.activa();
+    const bool contenida = marcable && seleccion.contiene && seleccion.contiene(*marcable);
+    const auto nueva = feed::leerSeleccion(modo, marcable.has_value(), contenida,
+                                           seleccion.cantidad ? seleccion.cantidad() : 0);
+    if (nueva == lectura) return;
+    lectura = nueva;
+    pintarSeleccion();
+  }
+  void pintarSeleccion() {
+    auto estilo = get_style_context();
+    if (lectura.seleccionada) estilo->add_class("zavilo-seleccionada");
+    else estilo->remove_class("zavilo-seleccionada");
+    // In selection mode the row's window lies over its content, so clicks
+    // reach the row and not the bubble.
+    set_above_child(lectura.modo);
+    if (puedeAlternar()) {
+      get_accessible()->set_description(lectura.seleccionada ? "quitar de la selección" : "seleccionar");
+    } else {
+      get_accessible()->set_description("");
+    }
+  }
 
   void anclar(feed::FeedNavigator* navegador, const std::optional<std::string>& id) {
     soltarAncla();
@@ -77,6 +128,23 @@ class ChatFeed::Fila : public Gtk::EventBox {
   }
 
  private:
+  bool puedeAlternar() const { return lectura.modo && marcable; }
+  void alternar() {
+    if (feed_.entradas_.seleccion.alternar) feed_.entradas_.seleccion.alternar(*marcable);
+  }
+  void alApretar(double x, double y) {
+    // System notices carry no reply gesture.
+    if (!mapa || json::text(*mapa, "type") == "system" || !feed_.entradas_.onReply) return;
+    GdkEvent* evento = gtk_get_current_event();
+    if (!evento) return;
+    GdkDevice* origen = gdk_event_get_source_device(evento);
+    const bool esRaton = origen && gdk_device_get_source(origen) == GDK_SOURCE_MOUSE;
+    guint boton = 0;
+    gdk_event_get_button(evento, &boton);
+    const std::int64_t ms = gdk_event_get_time(evento);
+    gdk_event_free(evento);
+    if (dobleClic_.apretar(ms, x, y, esRaton, boton)) feed_.entradas_.onReply(*mapa);
+  }
   void soltarAncla() {
     if (navegador_) navegador_->quitar(id_, this);
     escucha_.disconnect();
@@ -95,6 +163,9 @@ class ChatFeed::Fila : public Gtk::EventBox {
   feed::FeedNavigator* navegador_ = nullptr;
   std::string id_;
   ScopedConnection escucha_;
+  feed::DobleClicEnMensaje dobleClic_;
+  Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
+  Glib::RefPtr<Gtk::GestureLongPress> largo_;
 };
 
 // The list's scroll position as the navigator reads it: offsets count from
@@ -150,12 +221,14 @@ class ChatFeed::Posicion : public feed::PosicionDeDesplazamiento {
   ChatFeed& feed_;
 };
 
-ChatFeed::ChatFeed()
+ChatFeed::ChatFeed(Clock& reloj)
     : lista_(*Gtk::make_managed<ListaBajoDemanda>([this](const std::string& clave) -> Gtk::Widget& {
         return crearFila(clave);
       }, 60, true)),
-      posicion_(std::make_unique<Posicion>(*this)) {
+      posicion_(std::make_unique<Posicion>(*this)),
+      capaDeIslas_(std::make_unique<CapaDeIslas>(*this, lista_, reloj)) {
   instalarEstiloDelFeed();
+  instalarEstiloDeIslas();
   set_name("chat-feed");
   vacio_.set_text("No hay mensajes en esta conversación.");
   vacio_.get_style_context()->add_class("zavilo-feed-vacio");
@@ -168,13 +241,26 @@ ChatFeed::ChatFeed()
   alFondo_.set_tooltip_text("Ir al último mensaje");
   alFondo_.get_accessible()->set_name("Ir al último mensaje");
   alFondo_.get_style_context()->add_class("zavilo-al-fondo");
-  alFondo_.set_halign(Gtk::ALIGN_END);
-  alFondo_.set_valign(Gtk::ALIGN_END);
-  alFondo_.set_margin_end(16);
-  alFondo_.set_margin_bottom(12);
-  alFondo_.set_no_show_all(true);
+  // The badge sits over the button's top-right corner, 4 above it and 2
+  // beyond it, so the button keeps that room around it.
+  alFondo_.set_margin_top(4);
+  alFondo_.set_margin_end(2);
   alFondo_.signal_clicked().connect([this] { lista_.irAlBorde(); });
-  add_overlay(alFondo_);
+  insignia_.set_name("no-leidos-al-fondo");
+  insignia_.get_style_context()->add_class("zavilo-insignia-al-fondo");
+  insignia_.set_halign(Gtk::ALIGN_END);
+  insignia_.set_valign(Gtk::ALIGN_START);
+  insignia_.set_no_show_all(true);
+  cajaAlFondo_.add(alFondo_);
+  cajaAlFondo_.add_overlay(insignia_);
+  cajaAlFondo_.set_overlay_pass_through(insignia_, true);
+  cajaAlFondo_.set_halign(Gtk::ALIGN_END);
+  cajaAlFondo_.set_valign(Gtk::ALIGN_END);
+  cajaAlFondo_.set_margin_end(14);
+  cajaAlFondo_.set_margin_bottom(12);
+  cajaAlFondo_.set_no_show_all(true);
+  alFondo_.set_no_show_all(true);
+  add_overlay(cajaAlFondo_);
   desplazado_ = lista_.get_vadjustment()->signal_value_changed().connect([this] { alDesplazar(); });
   cambiado_ = lista_.get_vadjustment()->signal_changed().connect([this] { alDesplazar(); });
   show_all();
@@ -182,7 +268,9 @@ ChatFeed::ChatFeed()
 
 ChatFeed::~ChatFeed() {
   *vivo_ = false;
+  capaDeIslas_.reset();
   escritura_.disconnect();
+  seleccion_.disconnect();
   desplazado_.disconnect();
   cambiado_.disconnect();
 }
@@ -195,9 +283,11 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, entradas_.firstUnreadId, entradas_.zona);
   if (entradas_.messages.empty()) {
     escritura_.disconnect();
+    seleccion_.disconnect();
     pila_.set_visible_child("vacio");
-    alFondo_.hide();
+    pintarAlFondo();
     lista_.ponerClaves({});
+    capaDeIslas_->sincronizar(nullptr, {}, false, {});
     return;
   }
   pila_.set_visible_child("lista");
@@ -211,10 +301,19 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
                                         : ScopedConnection();
+  seleccion_ = entradas_.seleccion.notificador
+                   ? entradas_.seleccion.notificador->addListener([this] { alCambiarSeleccion(); })
+                   : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
+  estadoAlFondo_.alReconstruir(n, entradas_.unreadCount);
+  // The scroll moves on its way to where the reader stays; only where it
+  // ends counts for the way-back button.
+  poniendoClaves_ = true;
   lista_.ponerClaves(std::move(claves));
+  poniendoClaves_ = false;
   alDesplazar();
+  alCambiarSeleccion();
 }
 
 Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
@@ -222,6 +321,12 @@ Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
   fila->set_name(clave);
   rellenar(*fila);
   fila->show_all();
+  if (fila->lectura.solaEsta) {
+    // A row scrolled back into view brings its islands back once it is laid out.
+    Glib::signal_idle().connect_once([this, vivo = vivo_] {
+      if (*vivo) sincronizarIslas();
+    });
+  }
   return *fila;
 }
 
@@ -241,6 +346,11 @@ void ChatFeed::rellenar(Fila& fila) {
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
   fila.hechos = hechos;
   fila.noLeidos = entradas_.unreadCount;
+  fila.marcable = mapa && mensajeSeleccionable(*mapa) ? std::optional(json::text(*mapa, "id")) : std::nullopt;
+  fila.leerSeleccion(entradas_.seleccion);
+  auto estilo = fila.get_style_context();
+  if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
+  else estilo->remove_class("zavilo-foco-de-busqueda");
   if (indice == 0) {
     pintarEscritura(fila);
     return;
@@ -423,10 +533,54 @@ void ChatFeed::pintarEscritura(Fila& fila) {
 }
 
 void ChatFeed::alDesplazar() {
-  // Shown while the reader is more than 300 px away from the newest message.
-  const bool lejos = !entradas_.messages.empty() && posicion_->desplazamiento() > 300;
-  if (lejos) alFondo_.show();
-  else alFondo_.hide();
+  if (poniendoClaves_) return;
+  capaDeIslas_->reubicar();
+  // The list passes through a few offsets while it settles rows it just
+  // measured; the button follows where the scroll ends in this turn.
+  if (alFondoPendiente_) return;
+  alFondoPendiente_ = true;
+  Glib::signal_idle().connect_once(
+      [this, vivo = vivo_] {
+        if (!*vivo) return;
+        alFondoPendiente_ = false;
+        if (posicion_->adjunta() && !entradas_.messages.empty()) estadoAlFondo_.alMover(posicion_->desplazamiento());
+        pintarAlFondo();
+      },
+      Glib::PRIORITY_HIGH_IDLE);
+}
+
+void ChatFeed::pintarAlFondo() {
+  const bool visible = !entradas_.messages.empty() && estadoAlFondo_.visible();
+  cajaAlFondo_.set_visible(visible);
+  alFondo_.set_visible(visible);
+  if (!visible) return;
+  const int pendientes = estadoAlFondo_.pendientes();
+  insignia_.set_text(std::to_string(pendientes));
+  insignia_.set_visible(pendientes > 0);
+}
+
+IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }
+
+double ChatFeed::avanceDeIslas() const { return capaDeIslas_->avance(); }
+
+void ChatFeed::alCambiarSeleccion() {
+  for (Fila* fila : vivas_) fila->leerSeleccion(entradas_.seleccion);
+  sincronizarIslas();
+}
+
+void ChatFeed::sincronizarIslas() {
+  Fila* sola = nullptr;
+  for (Fila* fila : vivas_) {
+    if (fila->lectura.solaEsta && fila->mapa) sola = fila;
+  }
+  const auto& construir = entradas_.seleccion.islas;
+  if (!sola || !construir) {
+    capaDeIslas_->sincronizar(nullptr, {}, false, {});
+    return;
+  }
+  const Json mapa = *sola->mapa;
+  capaDeIslas_->sincronizar(sola, *sola->marcable, json::flag(mapa, "isMe"),
+                            [construir, mapa](bool arriba) { return construir(mapa, arriba); });
 }
 
 }  // namespace zavilo

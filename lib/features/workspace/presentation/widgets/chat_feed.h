@@ -4,8 +4,11 @@
 // day separator and unread divider) or folded notice block, and the spinner
 // while older pages load; keys by message id keep rows still when older
 // pages are prepended. A button brings the reader back to the newest
-// message. The feed keeps no state of the chat: each `mostrar` derives the
-// rows again from the inputs.
+// message, with a badge of the messages waiting below. Message rows follow
+// the selection (a tap or long press toggles them while it is on; the one
+// selected message gets its islands on phones and tablets) and a double
+// click replies. The feed keeps no state of the chat: each `mostrar`
+// derives the rows again from the inputs.
 
 #include <functional>
 #include <memory>
@@ -20,14 +23,33 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
+#include "core/runtime/clock.h"
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
+#include "features/workspace/presentation/feed/gestos_del_feed.h"
+#include "features/workspace/presentation/feed/islas_del_mensaje.h"
 #include "features/workspace/presentation/util/fechas.h"
 
 namespace zavilo {
+
+class CapaDeIslas;
+class IslasDelMensaje;
+
+// The selection hooks the workspace screen gives every feed. Rows read them
+// again on every signal of `notificador`.
+struct SeleccionEnFeed {
+  Notifier* notificador = nullptr;
+  std::function<bool()> activa;
+  std::function<bool(const std::string& id)> contiene;
+  std::function<std::size_t()> cantidad;
+  std::function<void(const std::string& id)> alternar;
+  // The islands of a message (above it or below); given on phones and
+  // tablets only, so the desktop never shows islands.
+  std::function<IslasDelMensaje*(const Json& mensaje, bool arriba)> islas;
+};
 
 // What the workspace screen hands the feed on every build; actions that
 // take a message get its map, the others its id.
@@ -48,6 +70,9 @@ struct EntradasDelFeed {
   std::function<void(const std::string& id)> onFailureInfo;
   std::function<void(double x, double y, const Json& mensaje)> onMenu;
   std::function<void(const Json& mensaje)> onSenderTap;  // groups only
+  // A double click with the mouse or a rightward swipe by touch.
+  std::function<void(const Json& mensaje)> onReply;
+  SeleccionEnFeed seleccion;
   // Shown when a quoted message cannot be reached ("El mensaje citado no
   // está en esta conversación").
   std::function<void(const std::string& texto)> onAvisoDeCita;
@@ -56,7 +81,7 @@ struct EntradasDelFeed {
 
 class ChatFeed : public Gtk::Overlay {
  public:
-  ChatFeed();
+  explicit ChatFeed(Clock& reloj = Clock::system());
   ~ChatFeed() override;
 
   // Rebuilds the rows from the inputs; rows whose keys stay keep their widgets.
@@ -69,6 +94,10 @@ class ChatFeed : public Gtk::Overlay {
   void ponerNavegador(feed::FeedNavigator* navegador) { navegador_ = navegador; }
 
   ListaBajoDemanda& lista() { return lista_; }
+  // The islands of the selected message while they show, else nullptr.
+  IslasDelMensaje* islas() const;
+  // Their appearance, 0..1.
+  double avanceDeIslas() const;
 
  private:
   class Posicion;
@@ -87,11 +116,20 @@ class ChatFeed : public Gtk::Overlay {
   void pintarEscritura(Fila& fila);
   std::string claveDeEscritura() const;
   void alEscribir();
+  // Every live row reads the selection again; the islands follow.
+  void alCambiarSeleccion();
+  void sincronizarIslas();
+  void pintarAlFondo();
 
   Gtk::Stack pila_;
   Gtk::Label vacio_;
   ListaBajoDemanda& lista_;
+  Gtk::Overlay cajaAlFondo_;
   Gtk::Button alFondo_;
+  Gtk::Label insignia_;
+  feed::BotonAlFondo estadoAlFondo_;
+  bool poniendoClaves_ = false;
+  bool alFondoPendiente_ = false;
   EntradasDelFeed entradas_;
   std::unique_ptr<feed::FilasDelFeed> filas_;
   std::unordered_set<Fila*> vivas_;
@@ -99,7 +137,8 @@ class ChatFeed : public Gtk::Overlay {
   feed::FeedNavigator* navegador_ = nullptr;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   sigc::connection desplazado_, cambiado_;
-  ScopedConnection escritura_;
+  ScopedConnection escritura_, seleccion_;
+  std::unique_ptr<CapaDeIslas> capaDeIslas_;
 };
 
 }  // namespace zavilo

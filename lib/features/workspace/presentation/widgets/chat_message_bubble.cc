@@ -2,7 +2,6 @@
 
 #include <glibmm/markup.h>
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -16,6 +15,7 @@
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
+#include "features/workspace/presentation/widgets/hoja_de_estilo.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
 namespace zavilo {
@@ -122,15 +122,7 @@ void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
 
 }  // namespace
 
-void instalarEstiloDelFeed() {
-  static bool instalado = false;
-  auto pantalla = Gdk::Screen::get_default();
-  if (instalado || !pantalla) return;
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(kEstilo);
-  Gtk::StyleContext::add_provider_for_screen(pantalla, proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  instalado = true;
-}
+void instalarEstiloDelFeed() { instalarHojaDeEstilo(kEstilo); }
 
 ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), e_(std::move(entradas)) {

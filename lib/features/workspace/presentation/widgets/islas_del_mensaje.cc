@@ -7,9 +7,32 @@
 #include <gtkmm/stylecontext.h>
 
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
+#include "features/workspace/presentation/widgets/hoja_de_estilo.h"
 
 namespace zavilo {
 namespace {
+
+// The islands' look, by the theme's colour names; also the selected and
+// searched rows' bands and the way-back button's badge, which the islands
+// accompany.
+constexpr const char* kEstilo = R"css(
+.zavilo-isla-tarea { background-image: none; background-color: @primary; color: @onPrimary; border: none;
+                     border-radius: 24px; min-height: 48px; padding: 0 16px; font-size: 14px; font-weight: 700;
+                     box-shadow: 0 2px 6px rgba(0, 0, 0, 0.3); }
+.zavilo-isla-tarea.zavilo-redonda { min-width: 48px; padding: 0; }
+.zavilo-isla-tarea image, .zavilo-isla-tarea label { color: @onPrimary; }
+.zavilo-reacciones-rapidas { background-color: @surfaceRaised; border: 0.8px solid @outline; border-radius: 26px;
+                             padding: 2px 4px; box-shadow: 0 1px 4px rgba(0, 0, 0, 0.2); }
+.zavilo-reaccion-rapida { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                          min-width: 36px; min-height: 36px; margin: 4px; padding: 0; border-radius: 18px;
+                          font-size: 22px; }
+.zavilo-reaccion-rapida.zavilo-mia { background-color: alpha(@primary, 0.18); border: 1.2px solid @primary; }
+.zavilo-reaccion-rapida.zavilo-mas-emojis { background-color: @surface; color: @ink; }
+.zavilo-seleccionada { background-color: alpha(@primary, 0.18); }
+.zavilo-foco-de-busqueda { background-color: alpha(@primary, 0.12); }
+.zavilo-insignia-al-fondo { background-color: @primary; color: @onPrimary; border-radius: 10px; padding: 1px 5px;
+                            font-size: 11px; font-weight: 700; }
+)css";
 
 Gtk::Image& icono(const char* nombre, int tamano) {
   auto* imagen = Gtk::make_managed<Gtk::Image>();
@@ -20,8 +43,11 @@ Gtk::Image& icono(const char* nombre, int tamano) {
 
 }  // namespace
 
+void instalarEstiloDeIslas() { instalarHojaDeEstilo(kEstilo); }
+
 IslasDelMensaje::IslasDelMensaje(EntradasDeIslas entradas)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), e_(std::move(entradas)) {
+  instalarEstiloDeIslas();
   set_name("islas-del-mensaje");
   get_style_context()->add_class("zavilo-islas");
   set_halign(e_.isMe ? Gtk::ALIGN_END : Gtk::ALIGN_START);

@@ -49,4 +49,8 @@ class IslasDelMensaje : public Gtk::Box {
   int anchoConRotulo_ = 0;
 };
 
+// Installs the islands' style rules (and the selected rows' bands) on the
+// default screen, once.
+void instalarEstiloDeIslas();
+
 }  // namespace zavilo
