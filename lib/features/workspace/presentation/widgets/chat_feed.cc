@@ -59,20 +59,11 @@ class ChatFeed::Fila : public Gtk::EventBox {
       : feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
     set_visible_window(true);
     feed_.vivas_.insert(this);
-    // Presses are watched before the bubble gets them, and left to it.
-    presiones_ = Gtk::GestureMultiPress::create(*this);
-    presiones_->set_button(0);
-    presiones_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-    presiones_->signal_pressed().connect([this](int, double x, double y) { alApretar(x, y); });
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
     signal_button_release_event().connect([this](GdkEventButton* evento) {
       if (evento->button != 1 || !puedeAlternar()) return false;
       alternar();
       return true;
-    });
-    largo_ = Gtk::GestureLongPress::create(*this);
-    largo_->signal_pressed().connect([this](double, double) {
-      if (puedeAlternar()) alternar();
     });
   }
   ~Fila() override {
@@ -127,11 +118,11 @@ class ChatFeed::Fila : public Gtk::EventBox {
     pintarResaltado();
   }
 
- private:
   bool puedeAlternar() const { return lectura.modo && marcable; }
   void alternar() {
     if (feed_.entradas_.seleccion.alternar) feed_.entradas_.seleccion.alternar(*marcable);
   }
+  // A press anywhere over the row, before the bubble gets it (and left to it).
   void alApretar(double x, double y) {
     // System notices carry no reply gesture.
     if (!mapa || json::text(*mapa, "type") == "system" || !feed_.entradas_.onReply) return;
@@ -164,8 +155,6 @@ class ChatFeed::Fila : public Gtk::EventBox {
   std::string id_;
   ScopedConnection escucha_;
   feed::DobleClicEnMensaje dobleClic_;
-  Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
-  Glib::RefPtr<Gtk::GestureLongPress> largo_;
 };
 
 // The list's scroll position as the navigator reads it: offsets count from
@@ -261,6 +250,19 @@ ChatFeed::ChatFeed(Clock& reloj)
   cajaAlFondo_.set_no_show_all(true);
   alFondo_.set_no_show_all(true);
   add_overlay(cajaAlFondo_);
+  // One pair of gestures for the whole list, passed to the row under the
+  // pointer: presses are watched before the bubbles get them, and left to them.
+  presiones_ = Gtk::GestureMultiPress::create(lista_);
+  presiones_->set_button(0);
+  presiones_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  presiones_->signal_pressed().connect([this](int, double x, double y) {
+    if (Fila* fila = filaEn(y)) fila->alApretar(x, y);
+  });
+  largo_ = Gtk::GestureLongPress::create(lista_);
+  largo_->signal_pressed().connect([this](double, double y) {
+    Fila* fila = filaEn(y);
+    if (fila && fila->puedeAlternar()) fila->alternar();
+  });
   desplazado_ = lista_.get_vadjustment()->signal_value_changed().connect([this] { alDesplazar(); });
   cambiado_ = lista_.get_vadjustment()->signal_changed().connect([this] { alDesplazar(); });
   show_all();
@@ -557,6 +559,16 @@ void ChatFeed::pintarAlFondo() {
   const int pendientes = estadoAlFondo_.pendientes();
   insignia_.set_text(std::to_string(pendientes));
   insignia_.set_visible(pendientes > 0);
+}
+
+ChatFeed::Fila* ChatFeed::filaEn(double y) const {
+  const double contenido = y + lista_.get_vadjustment()->get_value();
+  const auto& disposicion = lista_.disposicion();
+  for (std::size_t i : disposicion.enRango(contenido, contenido + 0.5)) {
+    auto* fila = dynamic_cast<Fila*>(lista_.filaDe(disposicion.claves()[i]));
+    if (fila && vivas_.count(fila)) return fila;
+  }
+  return nullptr;
 }
 
 IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }

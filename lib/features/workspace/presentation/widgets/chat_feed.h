@@ -19,6 +19,8 @@
 #include <vector>
 
 #include <gtkmm/button.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
@@ -120,6 +122,8 @@ class ChatFeed : public Gtk::Overlay {
   void alCambiarSeleccion();
   void sincronizarIslas();
   void pintarAlFondo();
+  // The live row at `y` in the list's coordinates.
+  Fila* filaEn(double y) const;
 
   Gtk::Stack pila_;
   Gtk::Label vacio_;
@@ -139,6 +143,8 @@ class ChatFeed : public Gtk::Overlay {
   sigc::connection desplazado_, cambiado_;
   ScopedConnection escritura_, seleccion_;
   std::unique_ptr<CapaDeIslas> capaDeIslas_;
+  Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
+  Glib::RefPtr<Gtk::GestureLongPress> largo_;
 };
 
 }  // namespace zavilo
