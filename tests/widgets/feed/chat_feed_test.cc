@@ -166,6 +166,25 @@ TEST_F(Feed, UnEnvioFallidoOfreceReintentarYSuMotivo) {
   testing::clic(*reintentar);
   EXPECT_TRUE(esperarHasta([&] { return reintentados.size() == 3; }));
   EXPECT_EQ(reintentados, (std::vector<std::string>{"m3", "m3", "a1"}));
+
+  // A tap on the reason shows the whole failure; its "Reintentar" closes
+  // the dialog and retries.
+  testing::clic(*motivo);
+  Gtk::Window* detalle = nullptr;
+  ASSERT_TRUE(esperarHasta([&] {
+    for (Gtk::Window* ventana : Gtk::Window::list_toplevels()) {
+      if (ventana->get_name() == "detalle-del-fallo" && ventana->get_visible()) detalle = ventana;
+    }
+    return detalle != nullptr;
+  }));
+  ASSERT_TRUE(buscar(*detalle, "detalle-quitar"));
+  auto* otraVez = buscar(*detalle, "detalle-reintentar");
+  ASSERT_TRUE(otraVez);
+  testing::clic(*otraVez);
+  EXPECT_TRUE(esperarHasta([&] { return reintentados.size() == 4; }));
+  for (Gtk::Window* ventana : Gtk::Window::list_toplevels()) {
+    EXPECT_FALSE(ventana->get_name() == "detalle-del-fallo" && ventana->get_visible());
+  }
 }
 
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {

@@ -6,6 +6,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
+#include <gtkmm/window.h>
 
 #include "core/utils/links.h"
 #include "core/utils/utf16.h"
@@ -13,6 +14,7 @@
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/controles_de_envio.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 #include "features/workspace/presentation/widgets/hoja_de_estilo.h"
@@ -108,16 +110,6 @@ std::string colorDe(Argb argb) {
   char texto[8];
   std::snprintf(texto, sizeof texto, "#%06x", argb & 0xFFFFFFu);
   return texto;
-}
-
-// A tap (press and release of the primary button) on an event box.
-void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
-  zona.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
-    if (evento->button != 1) return false;
-    accion();
-    return true;
-  });
 }
 
 }  // namespace
@@ -335,7 +327,15 @@ Gtk::Widget& ChatMessageBubble::avisoDeFallo() {
   razon.set_ellipsize(Pango::ELLIPSIZE_END);
   razon.set_max_width_chars(30);
   razon.get_accessible()->set_name(cancelado ? motivo : "No se envió: " + motivo);
-  columna.pack_start(razon, false, false, 4);
+  razon.get_accessible()->set_description("Tocá para ver el detalle");
+  // A tap on the reason opens the whole failure, with its actions.
+  auto* linea = Gtk::make_managed<Gtk::EventBox>();
+  linea->add(razon);
+  alTocar(*linea, [this, linea] {
+    verDetalleDeFallo(dynamic_cast<Gtk::Window*>(linea->get_toplevel()), e_.message.fallo, e_.acciones.onRetry,
+                      e_.acciones.onDiscard);
+  });
+  columna.pack_start(*linea, false, false, 4);
   auto& acciones = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto accion = [&](const char* clave, const char* texto, bool principal, const std::function<void()>& hacer) {
     auto* boton = Gtk::make_managed<Gtk::Button>(texto);

@@ -8,12 +8,14 @@
 // file only builds widgets and routes taps to the callbacks.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtkmm/box.h>
 
+#include "core/runtime/notifier.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/util/fechas.h"
 
@@ -24,6 +26,7 @@ namespace zavilo {
 struct AccionesDeBurbuja {
   std::function<void()> onRetry;
   std::function<void()> onDiscard;
+  std::function<void()> onCancelSend;  // an upload under way
   std::function<void()> onFailureInfo;
   std::function<void(const std::string& citadoId)> onQuoteTap;
   std::function<void()> onSenderTap;
@@ -37,6 +40,8 @@ struct EntradasDeBurbuja {
   std::optional<std::string> authorColor;  // "#rrggbb"; none: the accent
   AccionesDeBurbuja acciones;
   ZonaHoraria zona = ZonaHoraria::local();
+  // The upload's progress while the message's file goes up, else nullptr.
+  std::shared_ptr<ValueNotifier<double>> uploadProgress;
 };
 
 class ChatMessageBubble : public Gtk::Box {
