@@ -187,6 +187,35 @@ TEST_F(Feed, UnEnvioFallidoOfreceReintentarYSuMotivo) {
   }
 }
 
+TEST_F(Feed, UnTextoLargoSeAbreConLeerMas) {
+  Json lista = mensajes(0, 3);
+  Json largo = texto(3);
+  std::string renglones;
+  for (int i = 0; i < 25; ++i) renglones += "renglón " + std::to_string(i) + "\n";
+  largo["text"] = renglones;
+  lista.push_back(largo);
+  mostrar(entradas(lista));
+  Gtk::Widget* fila = feed_.lista().filaDe("m3");
+  ASSERT_TRUE(fila);
+  auto* enlace = buscar(*fila, "leer-mas");
+  ASSERT_TRUE(enlace);
+  const int cortada = fila->get_allocated_height();
+  testing::clic(*enlace);
+  // The opened text is a row of its own, measured whole.
+  ASSERT_TRUE(esperarHasta([&] { return !feed_.lista().filaDe("m3"); }));
+  asentar();
+  Gtk::Widget* abierta = nullptr;
+  for (const auto& clave : feed_.lista().disposicion().claves()) {
+    if (clave.starts_with("m3\x1f")) abierta = feed_.lista().filaDe(clave);
+  }
+  ASSERT_TRUE(abierta);
+  EXPECT_FALSE(buscar(*abierta, "leer-mas"));
+  EXPECT_GT(abierta->get_allocated_height(), cortada);
+  // It stays open when the feed is built again.
+  mostrar(entradas(lista));
+  EXPECT_FALSE(feed_.lista().filaDe("m3"));
+}
+
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
   auto e = entradas(mensajes(0, 10));
   e.firstUnreadId = "m5";

@@ -13,6 +13,7 @@
 #include "core/runtime/debug_log.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
+#include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/widgets/capa_de_islas.h"
@@ -39,7 +40,8 @@ Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre
   return *label;
 }
 
-// An open block of notices is measured apart from the folded one.
+// An open block of notices, and an opened long text, are measured apart
+// from their folded selves.
 constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
 
 std::string textoDelDivisor(int cantidad) {
@@ -299,6 +301,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   const std::size_t n = filas_->cantidad();
   for (std::size_t p = 0; p < n; ++p) {
     if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += kSufijoAbierto;
+    if (textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
   }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
@@ -459,6 +462,11 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   if (entradas_.onSenderTap && mapa.contains("senderId")) {
     acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
   }
+  acciones.onLeerMas = [this, vivo = vivo_] {
+    Glib::signal_idle().connect_once([this, vivo] {
+      if (*vivo) mostrar(entradas_);
+    });
+  };
   acciones.onQuoteTap = [this, vivo = vivo_](const std::string& citado) {
     if (*vivo) tocarCita(citado);
   };
@@ -483,6 +491,12 @@ std::optional<std::size_t> ChatFeed::filaDeClave(std::string_view clave) const {
   }
   if (clave.ends_with(kSufijoAbierto)) clave.remove_suffix(kSufijoAbierto.size());
   return filas_->filaDeSuClave(clave);
+}
+
+bool ChatFeed::textoLargoAbierto(std::size_t p) const {
+  const Json& mapa = entradas_.messages[p];
+  const auto id = json::asText(mapa.value("id", Json()));
+  return id && feed::textoAbierto(*id) && feed::esTextoLargo(json::text(mapa, "text"));
 }
 
 std::string ChatFeed::claveDeBloque(std::size_t p) const {

@@ -117,6 +117,7 @@ class ChatFeed : public Gtk::Overlay {
   // A block of notices is keyed by its first notice's id ("null" without one).
   std::string claveDeBloque(std::size_t posicion) const;
   bool bloqueAbierto(std::size_t posicion) const;
+  bool textoLargoAbierto(std::size_t posicion) const;
   void alDesplazar();
   void pintarEscritura(Fila& fila);
   std::string claveDeEscritura() const;

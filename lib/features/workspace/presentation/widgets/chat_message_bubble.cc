@@ -33,6 +33,7 @@ constexpr const char* kEstilo = R"css(
 .zavilo-burbuja.zavilo-eliminada { border: 1px solid @outline; box-shadow: none; padding: 8px 12px; }
 .zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
 .zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
+.zavilo-leer-mas { font-size: 13px; font-weight: 600; color: @primary; }
 .zavilo-editado, .zavilo-eliminada label { font-style: italic; }
 .zavilo-remitente { font-size: 11px; font-weight: 700; color: @primary; }
 .zavilo-reenviado { font-size: 11px; font-style: italic; color: @inkMuted; }
@@ -226,6 +227,14 @@ Gtk::Widget& ChatMessageBubble::normal() {
                   primario.get_blue_u() >> 8);
     acento = hex;
   }
+  // A long text shows 20 lines and "Leer más" until the user opens it. Pango
+  // counts lines per paragraph, so the text is cut at its 20th line first.
+  const bool cortado = feed::esTextoLargo(cuerpo) && !feed::textoAbierto(m.id);
+  if (cortado) {
+    cuerpo = feed::primerosRenglones(cuerpo, feed::kRenglonesDeTextoLargo);
+    texto->set_lines(feed::kRenglonesDeTextoLargo);
+    texto->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
   texto->set_markup(feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acento}));
   // Addresses open through the application's opener (web addresses only),
   // never through the label's own handler.
@@ -235,10 +244,11 @@ Gtk::Widget& ChatMessageBubble::normal() {
         return true;
       },
       false);
-  if (feed::horaJuntoAlTexto(m)) {
+  if (feed::horaJuntoAlTexto(m) && !cortado) {
     columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
   } else {
     columna.pack_start(*texto, false, false);
+    if (cortado) columna.pack_start(leerMas(), false, false, 4);
     auto& pieSolo = pie();
     pieSolo.set_halign(Gtk::ALIGN_END);
     columna.pack_start(pieSolo, false, false, 2);
@@ -256,6 +266,22 @@ Gtk::Widget& ChatMessageBubble::normal() {
   });
   if (m.status == MessageStatus::failed && e_.acciones.onFailureInfo) alTocar(*gestos, e_.acciones.onFailureInfo);
   return *gestos;
+}
+
+Gtk::Widget& ChatMessageBubble::leerMas() {
+  auto& enlace = etiqueta("Leer más", {"zavilo-leer-mas"});
+  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  zona->set_name("leer-mas");
+  zona->set_halign(Gtk::ALIGN_START);
+  zona->set_size_request(-1, 44);
+  enlace.set_valign(Gtk::ALIGN_CENTER);
+  zona->add(enlace);
+  zona->get_accessible()->set_name("Leer más");
+  alTocar(*zona, [this] {
+    feed::abrirTexto(e_.message.id);
+    if (e_.acciones.onLeerMas) e_.acciones.onLeerMas();
+  });
+  return *zona;
 }
 
 Gtk::Widget& ChatMessageBubble::pie() {

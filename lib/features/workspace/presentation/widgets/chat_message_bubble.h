@@ -27,6 +27,7 @@ struct AccionesDeBurbuja {
   std::function<void()> onRetry;
   std::function<void()> onDiscard;
   std::function<void()> onCancelSend;  // an upload under way
+  std::function<void()> onLeerMas;     // a long text was opened
   std::function<void()> onFailureInfo;
   std::function<void(const std::string& citadoId)> onQuoteTap;
   std::function<void()> onSenderTap;
@@ -53,6 +54,7 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
   Gtk::Widget& pie();
+  Gtk::Widget& leerMas();
   Gtk::Widget& tick();
   Gtk::Widget& cita(const Json& citado);
   Gtk::Widget& avisoDeFallo();
