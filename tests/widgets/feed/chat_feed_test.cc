@@ -216,6 +216,30 @@ TEST_F(Feed, UnTextoLargoSeAbreConLeerMas) {
   EXPECT_FALSE(feed_.lista().filaDe("m3"));
 }
 
+TEST_F(Feed, UnMensajeConTareaLoDiceEnSuPie) {
+  auto e = entradas(mensajes(0, 5));
+  e.messageIdsConHito = {"m3", "m4"};
+  e.messageIdsConHitoCerrado = {"m4"};
+  e.searchFocusedIndex = 2;
+  mostrar(std::move(e));
+  auto* abierta = buscar(*feed_.lista().filaDe("m3"), "marca-de-tarea");
+  auto* cerrada = buscar(*feed_.lista().filaDe("m4"), "marca-de-tarea");
+  ASSERT_TRUE(abierta && cerrada);
+  EXPECT_TRUE(dice(*abierta, "Tarea"));
+  EXPECT_TRUE(dice(*cerrada, "Tarea completada"));
+  EXPECT_FALSE(buscar(*feed_.lista().filaDe("m2"), "marca-de-tarea"));
+  EXPECT_TRUE(feed_.lista().filaDe("m2")->get_style_context()->has_class("zavilo-foco-de-busqueda"));
+  // The search moves on: the kept row loses its band, the task closes.
+  auto otra = entradas(mensajes(0, 5));
+  otra.messageIdsConHito = {"m3"};
+  otra.messageIdsConHitoCerrado = {"m3"};
+  otra.searchFocusedIndex = 1;
+  mostrar(std::move(otra));
+  EXPECT_FALSE(feed_.lista().filaDe("m2")->get_style_context()->has_class("zavilo-foco-de-busqueda"));
+  EXPECT_TRUE(dice(*feed_.lista().filaDe("m3"), "Tarea completada"));
+  EXPECT_FALSE(buscar(*feed_.lista().filaDe("m4"), "marca-de-tarea"));
+}
+
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
   auto e = entradas(mensajes(0, 10));
   e.firstUnreadId = "m5";

@@ -340,12 +340,17 @@ void ChatFeed::rellenar(Fila& fila) {
   if (!encontrada) return;
   const std::size_t indice = *encontrada;
   const auto posicion = filas_->posicionDeFila(indice);
-  const Json* mapa = posicion ? &entradas_.messages[*posicion] : nullptr;
+  const std::optional<Json> hito = posicion ? conHito(entradas_.messages[*posicion]) : std::nullopt;
+  const Json* mapa = hito ? &*hito : posicion ? &entradas_.messages[*posicion] : nullptr;
   const auto hechos = posicion ? std::optional(filas_->en(*posicion)) : std::nullopt;
   // A row is kept when nothing it shows changed; notice blocks show their
   // neighbours too, so they are always built again.
   const bool igual = fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && fila.hechos == hechos &&
                      fila.noLeidos == entradas_.unreadCount && hechos->forma == FormaDeFila::mensaje;
+  // The focused search hit's band follows the search, kept row or not.
+  auto estilo = fila.get_style_context();
+  if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
+  else estilo->remove_class("zavilo-foco-de-busqueda");
   if (igual && fila.get_child()) return;
   delete fila.get_child();
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
@@ -353,9 +358,6 @@ void ChatFeed::rellenar(Fila& fila) {
   fila.noLeidos = entradas_.unreadCount;
   fila.marcable = mapa && mensajeSeleccionable(*mapa) ? std::optional(json::text(*mapa, "id")) : std::nullopt;
   fila.leerSeleccion(entradas_.seleccion);
-  auto estilo = fila.get_style_context();
-  if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
-  else estilo->remove_class("zavilo-foco-de-busqueda");
   if (indice == 0) {
     pintarEscritura(fila);
     return;
@@ -383,7 +385,8 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
 
   Message mensaje;
   try {
-    mensaje = Message::fromMap(mapa);
+    const auto hito = conHito(mapa);
+    mensaje = Message::fromMap(hito ? *hito : mapa);
   } catch (const std::exception& error) {
     debugLog("[feed] ", "no se pudo leer el mensaje id=" + json::text(mapa, "id") + " type=" +
                             json::text(mapa, "type") + ": " + error.what() + "\n");
@@ -497,6 +500,17 @@ bool ChatFeed::textoLargoAbierto(std::size_t p) const {
   const Json& mapa = entradas_.messages[p];
   const auto id = json::asText(mapa.value("id", Json()));
   return id && feed::textoAbierto(*id) && feed::esTextoLargo(json::text(mapa, "text"));
+}
+
+std::optional<Json> ChatFeed::conHito(const Json& mapa) const {
+  // The map in the chat's list is never changed: a copy says it is a task.
+  if (entradas_.messageIdsConHito.empty()) return std::nullopt;
+  const std::string id = json::text(mapa, "id");
+  if (id.empty() || !entradas_.messageIdsConHito.count(id)) return std::nullopt;
+  Json copia = mapa;
+  copia["isMilestone"] = true;
+  if (entradas_.messageIdsConHitoCerrado.count(id)) copia["milestoneClosed"] = true;
+  return copia;
 }
 
 std::string ChatFeed::claveDeBloque(std::size_t p) const {

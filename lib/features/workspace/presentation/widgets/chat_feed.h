@@ -63,6 +63,8 @@ struct EntradasDelFeed {
   std::optional<std::string> firstUnreadId;
   int unreadCount = 0;
   std::optional<std::size_t> searchFocusedIndex;
+  // Messages that carry a task, and those whose task is closed.
+  std::unordered_set<std::string> messageIdsConHito, messageIdsConHitoCerrado;
   // Who is typing (none or empty: nobody), read again on every signal of
   // `typingNotifier`; the label is shown in groups only.
   Notifier* typingNotifier = nullptr;
@@ -118,6 +120,8 @@ class ChatFeed : public Gtk::Overlay {
   std::string claveDeBloque(std::size_t posicion) const;
   bool bloqueAbierto(std::size_t posicion) const;
   bool textoLargoAbierto(std::size_t posicion) const;
+  // The map as the bubble reads it when it carries a task, else none.
+  std::optional<Json> conHito(const Json& mapa) const;
   void alDesplazar();
   void pintarEscritura(Fila& fila);
   std::string claveDeEscritura() const;

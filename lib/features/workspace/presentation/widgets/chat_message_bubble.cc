@@ -34,6 +34,9 @@ constexpr const char* kEstilo = R"css(
 .zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
 .zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
 .zavilo-leer-mas { font-size: 13px; font-weight: 600; color: @primary; }
+.zavilo-marca-de-tarea { font-size: 11px; font-weight: 700; }
+.zavilo-tarea-abierta label, .zavilo-tarea-abierta image { color: @primary; }
+.zavilo-tarea-cerrada label, .zavilo-tarea-cerrada image { color: @blue; }
 .zavilo-editado, .zavilo-eliminada label { font-style: italic; }
 .zavilo-remitente { font-size: 11px; font-weight: 700; color: @primary; }
 .zavilo-reenviado { font-size: 11px; font-style: italic; color: @inkMuted; }
@@ -268,6 +271,19 @@ Gtk::Widget& ChatMessageBubble::normal() {
   return *gestos;
 }
 
+Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
+  const bool cerrada = e_.message.milestoneClosed.value_or(false);
+  auto& marca = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
+  marca.set_name("marca-de-tarea");
+  marca.get_style_context()->add_class(cerrada ? "zavilo-tarea-cerrada" : "zavilo-tarea-abierta");
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name(cerrada ? "emblem-ok-symbolic" : "emoji-flags-symbolic", Gtk::ICON_SIZE_MENU);
+  icono->set_pixel_size(12);
+  marca.pack_start(*icono, false, false);
+  marca.pack_start(etiqueta(cerrada ? "Tarea completada" : "Tarea", {"zavilo-marca-de-tarea"}), false, false);
+  return marca;
+}
+
 Gtk::Widget& ChatMessageBubble::leerMas() {
   auto& enlace = etiqueta("Leer más", {"zavilo-leer-mas"});
   auto* zona = Gtk::make_managed<Gtk::EventBox>();
@@ -288,6 +304,7 @@ Gtk::Widget& ChatMessageBubble::pie() {
   const Message& m = e_.message;
   auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   fila.set_name("pie-de-burbuja");
+  if (m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
   if (m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
   auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
   hora.set_name("hora-de-mensaje");

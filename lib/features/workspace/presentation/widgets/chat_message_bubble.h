@@ -55,6 +55,7 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Widget& normal();
   Gtk::Widget& pie();
   Gtk::Widget& leerMas();
+  Gtk::Widget& marcaDeTarea();
   Gtk::Widget& tick();
   Gtk::Widget& cita(const Json& citado);
   Gtk::Widget& avisoDeFallo();
