@@ -70,6 +70,7 @@ class ChatFeed::Fila : public Gtk::EventBox {
   }
   ~Fila() override {
     soltarAncla();
+    if (*feedVivo_ && feed_.deslizada_ == this) feed_.deslizada_ = nullptr;
     // Rows may outlive the feed's own members while GTK takes the list down.
     if (*feedVivo_) {
       feed_.vivas_.erase(this);
@@ -264,6 +265,30 @@ ChatFeed::ChatFeed(Clock& reloj)
   largo_->signal_pressed().connect([this](double, double y) {
     Fila* fila = filaEn(y);
     if (fila && fila->puedeAlternar()) fila->alternar();
+  });
+  // A rightward drag by touch or pen moves the row's bubble and, let go far
+  // enough, replies; a mouse never swipes.
+  arrastre_ = Gtk::GestureDrag::create(lista_);
+  arrastre_->set_touch_only(true);
+  arrastre_->signal_drag_begin().connect([this](double, double y) {
+    Fila* fila = filaEn(y);
+    deslizada_ = fila && fila->mapa && json::text(*fila->mapa, "type") != "system" ? fila : nullptr;
+    deslizado_ = feed::DeslizarParaResponder();
+    recorrido_ = 0;
+  });
+  arrastre_->signal_drag_update().connect([this](double dx, double) {
+    if (!deslizada_ || !vivas_.count(deslizada_)) return;
+    deslizado_.arrastrar(dx - recorrido_);
+    recorrido_ = dx;
+    if (Gtk::Widget* contenido = deslizada_->get_child()) {
+      contenido->set_margin_start(static_cast<int>(deslizado_.desplazamiento()));
+    }
+  });
+  arrastre_->signal_drag_end().connect([this](double, double) {
+    if (!deslizada_ || !vivas_.count(deslizada_)) return;
+    if (Gtk::Widget* contenido = deslizada_->get_child()) contenido->set_margin_start(0);
+    if (deslizado_.soltar() && entradas_.onReply && deslizada_->mapa) entradas_.onReply(*deslizada_->mapa);
+    deslizada_ = nullptr;
   });
   desplazado_ = lista_.get_vadjustment()->signal_value_changed().connect([this] { alDesplazar(); });
   cambiado_ = lista_.get_vadjustment()->signal_changed().connect([this] { alDesplazar(); });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <gtkmm/button.h>
+#include <gtkmm/gesturedrag.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/label.h>
@@ -153,6 +154,10 @@ class ChatFeed : public Gtk::Overlay {
   std::unique_ptr<CapaDeIslas> capaDeIslas_;
   Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
   Glib::RefPtr<Gtk::GestureLongPress> largo_;
+  Glib::RefPtr<Gtk::GestureDrag> arrastre_;
+  Fila* deslizada_ = nullptr;  // the row a touch swipe moves
+  feed::DeslizarParaResponder deslizado_;
+  double recorrido_ = 0;
 };
 
 }  // namespace zavilo
