@@ -262,9 +262,21 @@ ChatFeed::ChatFeed(Clock& reloj)
     if (Fila* fila = filaEn(y)) fila->alApretar(x, y);
   });
   largo_ = Gtk::GestureLongPress::create(lista_);
-  largo_->signal_pressed().connect([this](double, double y) {
+  largo_->signal_pressed().connect([this](double x, double y) {
     Fila* fila = filaEn(y);
-    if (fila && fila->puedeAlternar()) fila->alternar();
+    if (!fila) return;
+    if (fila->lectura.modo) {
+      if (fila->puedeAlternar()) fila->alternar();
+      return;
+    }
+    // Out of selection mode a long press opens the message's menu there.
+    if (!entradas_.onMenu || !fila->mapa || json::text(*fila->mapa, "type") == "system") return;
+    int origenX = 0, origenY = 0;
+    if (auto ventana = lista_.get_window()) ventana->get_origin(origenX, origenY);
+    const auto caja = lista_.get_allocation();
+    const double raizX = origenX + (lista_.get_has_window() ? 0 : caja.get_x()) + x;
+    const double raizY = origenY + (lista_.get_has_window() ? 0 : caja.get_y()) + y;
+    entradas_.onMenu(raizX, raizY, *fila->mapa);
   });
   // A rightward drag by touch or pen moves the row's bubble and, let go far
   // enough, replies; a mouse never swipes.
