@@ -240,6 +240,34 @@ TEST_F(Feed, UnMensajeConTareaLoDiceEnSuPie) {
   EXPECT_FALSE(buscar(*feed_.lista().filaDe("m4"), "marca-de-tarea"));
 }
 
+TEST_F(Feed, ConElRatonEncimaOfreceOpcionesYReaccion) {
+  std::vector<std::string> menus, reacciones;
+  auto e = entradas(mensajes(0, 4));
+  e.onMenu = [&](double, double, const Json& m) { menus.push_back(json::text(m, "id")); };
+  e.onReact = [&](double, double, const Json& m) { reacciones.push_back(json::text(m, "id")); };
+  mostrar(std::move(e));
+  Gtk::Widget* fila = feed_.lista().filaDe("m2");
+  auto* zona = buscar(*fila, "acciones-con-mouse");
+  ASSERT_TRUE(zona);
+  EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
+  auto* reaccionar = buscar(*fila, "reaccionar-con-mouse");
+  ASSERT_TRUE(reaccionar);
+  EXPECT_FALSE(reaccionar->get_sensitive());
+  testing::cruzar(*zona, true);
+  testing::dejarDibujar();
+  auto* opciones = buscar(*fila, "opciones-con-mouse");
+  ASSERT_TRUE(opciones);
+  EXPECT_EQ(testing::nombreAccesible(*opciones), "Abrir opciones del mensaje");
+  ASSERT_TRUE(esperarHasta([&] { return opciones->get_allocated_width() > 1; }));
+  testing::clic(*opciones);
+  testing::clic(*reaccionar);
+  EXPECT_EQ(menus, std::vector<std::string>{"m2"});
+  EXPECT_EQ(reacciones, std::vector<std::string>{"m2"});
+  testing::cruzar(*zona, false);
+  EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
+  EXPECT_FALSE(reaccionar->get_sensitive());
+}
+
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
   auto e = entradas(mensajes(0, 10));
   e.firstUnreadId = "m5";

@@ -499,6 +499,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   if (entradas_.uploadProgressOf) burbuja.uploadProgress = entradas_.uploadProgressOf(id);
   if (entradas_.onFailureInfo) acciones.onFailureInfo = [f = entradas_.onFailureInfo, id] { f(id); };
   if (entradas_.onMenu) acciones.onMenu = [f = entradas_.onMenu, mapa](double x, double y) { f(x, y, mapa); };
+  if (entradas_.onReact) acciones.onReact = [f = entradas_.onReact, mapa](double x, double y) { f(x, y, mapa); };
   if (entradas_.onSenderTap && mapa.contains("senderId")) {
     acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
   }

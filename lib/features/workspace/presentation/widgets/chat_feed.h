@@ -77,6 +77,8 @@ struct EntradasDelFeed {
   std::function<std::shared_ptr<ValueNotifier<double>>(const std::string& id)> uploadProgressOf;
   std::function<void(const std::string& id)> onFailureInfo;
   std::function<void(double x, double y, const Json& mensaje)> onMenu;
+  // The reactions-only picker; none when the user may not react in this chat.
+  std::function<void(double x, double y, const Json& mensaje)> onReact;
   std::function<void(const Json& mensaje)> onSenderTap;  // groups only
   // A double click with the mouse or a rightward swipe by touch.
   std::function<void(const Json& mensaje)> onReply;

@@ -14,6 +14,7 @@
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/acciones_con_mouse.h"
 #include "features/workspace/presentation/widgets/controles_de_envio.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
@@ -138,7 +139,13 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   }
   const bool alCostado = feed::conBotonAlCostado(m);
   auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
-  fila->add(normal());
+  Gtk::Widget& burbuja = normal();
+  // With the mouse over it, a bubble offers its options and a reaction.
+  if (e_.acciones.onMenu) {
+    fila->add(*Gtk::make_managed<AccionesConMouse>(burbuja, propio, e_.acciones.onMenu, e_.acciones.onReact));
+  } else {
+    fila->add(burbuja);
+  }
   pack_start(*fila, true, true);
   if (alCostado) pack_start(botonAlCostado(), false, false);
 }

@@ -32,6 +32,7 @@ struct AccionesDeBurbuja {
   std::function<void(const std::string& citadoId)> onQuoteTap;
   std::function<void()> onSenderTap;
   std::function<void(double x, double y)> onMenu;
+  std::function<void(double x, double y)> onReact;  // none where the user may not react
 };
 
 struct EntradasDeBurbuja {

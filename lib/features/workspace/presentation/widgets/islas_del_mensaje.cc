@@ -12,9 +12,9 @@
 namespace zavilo {
 namespace {
 
-// The islands' look, by the theme's colour names; also the selected and
-// searched rows' bands and the way-back button's badge, which the islands
-// accompany.
+// The islands' look, by the theme's colour names; also the other marks the
+// feed puts around bubbles: the selected and searched rows' bands, the
+// way-back button's badge and the buttons shown with the mouse over a bubble.
 constexpr const char* kEstilo = R"css(
 .zavilo-isla-tarea { background-image: none; background-color: @primary; color: @onPrimary; border: none;
                      border-radius: 24px; min-height: 48px; padding: 0 16px; font-size: 14px; font-weight: 700;
@@ -30,6 +30,10 @@ constexpr const char* kEstilo = R"css(
 .zavilo-reaccion-rapida.zavilo-mas-emojis { background-color: @surface; color: @ink; }
 .zavilo-seleccionada { background-color: alpha(@primary, 0.18); }
 .zavilo-foco-de-busqueda { background-color: alpha(@primary, 0.12); }
+.zavilo-boton-con-mouse { background-image: none; background-color: transparent; border: none; box-shadow: none;
+                          min-width: 28px; min-height: 28px; padding: 0; color: @inkMuted; }
+.zavilo-opciones-propia { background-color: @bubbleMine; border-radius: 12px; }
+.zavilo-opciones-ajena { background-color: @bubble; border-radius: 12px; }
 .zavilo-insignia-al-fondo { background-color: @primary; color: @onPrimary; border-radius: 10px; padding: 1px 5px;
                             font-size: 11px; font-weight: 700; }
 )css";
