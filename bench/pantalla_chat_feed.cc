@@ -94,6 +94,9 @@ EntradasDelFeed entradas(const Json& mensajes) {
   EntradasDelFeed e;
   e.messages = mensajes;
   e.zona = ZonaHoraria::de("Europe/Madrid");
+  // As the workspace screen gives it: every bubble offers its menu and reactions.
+  e.onMenu = [](double, double, const Json&) {};
+  e.onReact = [](double, double, const Json&) {};
   return e;
 }
 

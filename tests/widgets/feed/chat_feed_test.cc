@@ -247,14 +247,14 @@ TEST_F(Feed, ConElRatonEncimaOfreceOpcionesYReaccion) {
   e.onReact = [&](double, double, const Json& m) { reacciones.push_back(json::text(m, "id")); };
   mostrar(std::move(e));
   Gtk::Widget* fila = feed_.lista().filaDe("m2");
-  auto* zona = buscar(*fila, "acciones-con-mouse");
-  ASSERT_TRUE(zona);
+  ASSERT_TRUE(buscar(*fila, "acciones-con-mouse"));
+  Gtk::Widget& zona = *fila;
   EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
+  EXPECT_FALSE(buscar(*fila, "reaccionar-con-mouse"));
+  testing::cruzar(zona, true);
+  testing::dejarDibujar();
   auto* reaccionar = buscar(*fila, "reaccionar-con-mouse");
   ASSERT_TRUE(reaccionar);
-  EXPECT_FALSE(reaccionar->get_sensitive());
-  testing::cruzar(*zona, true);
-  testing::dejarDibujar();
   auto* opciones = buscar(*fila, "opciones-con-mouse");
   ASSERT_TRUE(opciones);
   EXPECT_EQ(testing::nombreAccesible(*opciones), "Abrir opciones del mensaje");
@@ -263,9 +263,9 @@ TEST_F(Feed, ConElRatonEncimaOfreceOpcionesYReaccion) {
   testing::clic(*reaccionar);
   EXPECT_EQ(menus, std::vector<std::string>{"m2"});
   EXPECT_EQ(reacciones, std::vector<std::string>{"m2"});
-  testing::cruzar(*zona, false);
+  testing::cruzar(zona, false);
   EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
-  EXPECT_FALSE(reaccionar->get_sensitive());
+  EXPECT_FALSE(buscar(*fila, "reaccionar-con-mouse"));
 }
 
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {

@@ -4,45 +4,21 @@
 #include <gtkmm/stylecontext.h>
 
 namespace zavilo {
+namespace {
 
-AccionesConMouse::AccionesConMouse(Gtk::Widget& burbuja, bool propio, Accion opciones, Accion reaccion) {
-  set_visible_window(false);
+constexpr int kLadoDelBoton = 28;
+constexpr int kSeparacion = 2;
+
+}  // namespace
+
+AccionesConMouse::AccionesConMouse(Gtk::Widget& burbuja, bool propio, Accion opciones, Accion reaccion)
+    : propio_(propio), opcionesAccion_(std::move(opciones)), reaccionAccion_(std::move(reaccion)) {
   set_name("acciones-con-mouse");
-  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-    ponerEncima(true);
-    return false;
-  });
-  signal_leave_notify_event().connect([this](GdkEventCrossing* cruce) {
-    // Moving onto one of the buttons inside is not leaving the bubble.
-    if (cruce->detail != GDK_NOTIFY_INFERIOR) ponerEncima(false);
-    return false;
-  });
-  reaccionar_ = &boton("reaccionar-con-mouse", "face-smile-symbolic", "Reaccionar", reaccion ? reaccion : opciones);
-  opciones_ = &boton("opciones-con-mouse", "pan-down-symbolic", "Abrir opciones del mensaje", opciones);
-  opciones_->get_style_context()->add_class(propio ? "zavilo-opciones-propia" : "zavilo-opciones-ajena");
-  opciones_->set_halign(Gtk::ALIGN_END);
-  opciones_->set_valign(Gtk::ALIGN_START);
-  opciones_->set_margin_top(6);
-  opciones_->set_margin_end(4);
-  capa_.add(burbuja);
-  capa_.add_overlay(*opciones_);
+  // The reaction button's place, beside the bubble, is kept from the start.
+  if (propio) burbuja.set_margin_start(kLadoDelBoton + kSeparacion);
+  else burbuja.set_margin_end(kLadoDelBoton + kSeparacion);
+  add(burbuja);
   burbuja.show();
-  capa_.show();
-  // Hidden, the reaction button keeps its place and takes no clicks.
-  reaccionar_->set_opacity(0);
-  reaccionar_->set_sensitive(false);
-  reaccionar_->set_valign(Gtk::ALIGN_CENTER);
-  reaccionar_->show();
-  if (propio) {
-    fila_.pack_start(*reaccionar_, false, false);
-    fila_.pack_start(capa_, true, true);
-  } else {
-    fila_.pack_start(capa_, true, true);
-    fila_.pack_start(*reaccionar_, false, false);
-  }
-  fila_.show();
-  add(fila_);
 }
 
 Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, const char* ayuda, Accion accion) {
@@ -67,21 +43,35 @@ Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, cons
     }
     accion(x, y);
   });
+  add_overlay(*b);
   return *b;
+}
+
+void AccionesConMouse::construirBotones() {
+  reaccionar_ = &boton("reaccionar-con-mouse", "face-smile-symbolic", "Reaccionar",
+                       reaccionAccion_ ? reaccionAccion_ : opcionesAccion_);
+  reaccionar_->set_halign(propio_ ? Gtk::ALIGN_START : Gtk::ALIGN_END);
+  reaccionar_->set_valign(Gtk::ALIGN_CENTER);
+  opciones_ = &boton("opciones-con-mouse", "pan-down-symbolic", "Abrir opciones del mensaje", opcionesAccion_);
+  opciones_->get_style_context()->add_class(propio_ ? "zavilo-opciones-propia" : "zavilo-opciones-ajena");
+  opciones_->set_halign(Gtk::ALIGN_END);
+  opciones_->set_valign(Gtk::ALIGN_START);
+  opciones_->set_margin_top(6);
+  opciones_->set_margin_end(4 + (propio_ ? 0 : kLadoDelBoton + kSeparacion));
 }
 
 void AccionesConMouse::ponerEncima(bool encima) {
   if (encima == encima_) return;
   encima_ = encima;
-  reaccionar_->set_opacity(encima ? 1 : 0);
-  reaccionar_->set_sensitive(encima);
+  if (!reaccionar_) construirBotones();
+  reaccionar_->set_visible(encima);
   opciones_->set_visible(encima);
   // Rows of the feed's list are placed by the list, which takes no notice of
-  // a change inside a row; the button neither changes the row's size, so
-  // the overlay lays it out where it stands.
-  if (encima && capa_.get_realized()) {
-    auto caja = capa_.get_allocation();
-    capa_.size_allocate(caja);
+  // a change inside a row; the buttons do not change the row's size, so the
+  // overlay lays them out where it stands.
+  if (encima && get_realized()) {
+    auto caja = get_allocation();
+    size_allocate(caja);
   }
 }
 

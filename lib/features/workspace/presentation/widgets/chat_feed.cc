@@ -16,6 +16,7 @@
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/widgets/acciones_con_mouse.h"
 #include "features/workspace/presentation/widgets/capa_de_islas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "features/workspace/presentation/widgets/islas_del_mensaje.h"
@@ -40,6 +41,18 @@ Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre
   return *label;
 }
 
+// Every widget below `raiz`, depth first.
+std::vector<Gtk::Widget*> descendientes(Gtk::Widget& raiz) {
+  std::vector<Gtk::Widget*> todos;
+  auto* contenedor = dynamic_cast<Gtk::Container*>(&raiz);
+  if (!contenedor) return todos;
+  for (Gtk::Widget* hijo : contenedor->get_children()) {
+    todos.push_back(hijo);
+    for (Gtk::Widget* nieto : descendientes(*hijo)) todos.push_back(nieto);
+  }
+  return todos;
+}
+
 // An open block of notices, and an opened long text, are measured apart
 // from their folded selves.
 constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
@@ -61,7 +74,18 @@ class ChatFeed::Fila : public Gtk::EventBox {
       : feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
     set_visible_window(true);
     feed_.vivas_.insert(this);
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    // The row's window tells its bubble when the mouse comes and goes.
+    signal_enter_notify_event().connect([this](GdkEventCrossing*) {
+      if (auto* acciones = accionesConMouse()) acciones->ponerEncima(true);
+      return false;
+    });
+    signal_leave_notify_event().connect([this](GdkEventCrossing* cruce) {
+      // Moving onto a button inside the row is not leaving it.
+      if (cruce->detail == GDK_NOTIFY_INFERIOR) return false;
+      if (auto* acciones = accionesConMouse()) acciones->ponerEncima(false);
+      return false;
+    });
     signal_button_release_event().connect([this](GdkEventButton* evento) {
       if (evento->button != 1 || !puedeAlternar()) return false;
       alternar();
@@ -122,6 +146,13 @@ class ChatFeed::Fila : public Gtk::EventBox {
   }
 
   bool puedeAlternar() const { return lectura.modo && marcable; }
+  // The bubble's mouse buttons in this row, if it has any.
+  AccionesConMouse* accionesConMouse() {
+    for (Gtk::Widget* w : descendientes(*this)) {
+      if (auto* acciones = dynamic_cast<AccionesConMouse*>(w)) return acciones;
+    }
+    return nullptr;
+  }
   void alternar() {
     if (feed_.entradas_.seleccion.alternar) feed_.entradas_.seleccion.alternar(*marcable);
   }
