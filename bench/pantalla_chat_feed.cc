@@ -4,7 +4,8 @@
 // frame drawn, then scrolls from the newest message to the oldest at 150 px
 // a frame, timing each frame's application work (the feed's rows built,
 // measured and dropped, before GTK draws), and the growth of resident memory
-// over the whole scroll.
+// over the whole scroll. Each frame's work is timed on the wall clock and
+// as this thread's CPU time.
 //
 // Targets: first frame under 50 ms, no frame over 8 ms of application work,
 // resident memory growth under 30 MB; the run fails past 30 MB.
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "features/workspace/presentation/widgets/chat_feed.h"
@@ -32,6 +34,14 @@ constexpr std::int64_t kInicio = 1'741'600'000'000;
 
 double msDesde(Reloj::time_point inicio) {
   return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+}
+
+// CPU time of this thread: the frame's work without the time the machine
+// gave other programs (benchmarks share it with builds).
+double msDeCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 double residenteMb() {
@@ -84,6 +94,9 @@ EntradasDelFeed entradas(const Json& mensajes) {
   EntradasDelFeed e;
   e.messages = mensajes;
   e.zona = ZonaHoraria::de("Europe/Madrid");
+  // As the workspace screen gives it: every bubble offers its menu and reactions.
+  e.onMenu = [](double, double, const Json&) {};
+  e.onReact = [](double, double, const Json&) {};
   return e;
 }
 
@@ -113,7 +126,7 @@ void DesplazarTodoElChat(benchmark::State& state) {
   escena.esperarDibujo(escena.dibujos);
   auto& lista = escena.feed.lista();
   auto ajuste = lista.get_vadjustment();
-  double peorTrabajo = 0, sumaTrabajo = 0, crecimiento = 0;
+  double peorTrabajo = 0, peorCpu = 0, sumaTrabajo = 0, crecimiento = 0;
   int cuadros = 0;
   for (auto _ : state) {
     lista.irAlBorde();
@@ -123,11 +136,14 @@ void DesplazarTodoElChat(benchmark::State& state) {
       const double antes = ajuste->get_value();
       const int dibujos = escena.dibujos;
       const auto inicio = Reloj::now();
+      const double cpuAntes = msDeCpu();
       lista.desplazarA(antes - kPasoPorCuadro);
       const double trabajo = msDesde(inicio);
+      const double cpu = msDeCpu() - cpuAntes;
       if (ajuste->get_value() == antes) break;
       escena.esperarDibujo(dibujos);
       peorTrabajo = std::max(peorTrabajo, trabajo);
+      peorCpu = std::max(peorCpu, cpu);
       sumaTrabajo += trabajo;
       ++cuadros;
     }
@@ -135,6 +151,7 @@ void DesplazarTodoElChat(benchmark::State& state) {
   }
   state.counters["cuadros"] = cuadros;
   state.counters["peor_trabajo_ms"] = peorTrabajo;
+  state.counters["peor_cpu_ms"] = peorCpu;
   state.counters["trabajo_medio_ms"] = cuadros ? sumaTrabajo / cuadros : 0;
   state.counters["crecimiento_mb"] = crecimiento;
   if (crecimiento >= 30) state.SkipWithError("resident memory grew 30 MB or more");

@@ -174,6 +174,9 @@ TEST(FilasDelFeed, LosIdsRepetidosNoTienenClave) {
   EXPECT_EQ(filas.filaDeClave("a"), 6u);
   EXPECT_FALSE(filas.filaDeClave("x"));
   EXPECT_FALSE(filas.filaDeClave(kClaveCargando));
+  // The feed finds every row it keyed again, also those the find-child rule skips.
+  for (std::size_t fila = 0; fila < claves.size(); ++fila) EXPECT_EQ(filas.filaDeSuClave(claves[fila]), fila);
+  EXPECT_FALSE(filas.filaDeSuClave("x"));
   EXPECT_EQ(filas.posicionDeFila(1), 5u);
   EXPECT_FALSE(filas.posicionDeFila(0));
   EXPECT_FALSE(filas.posicionDeFila(7));

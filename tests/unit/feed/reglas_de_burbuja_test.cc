@@ -114,5 +114,32 @@ TEST(Respaldo, DiceElTipoYQueHacer) {
   EXPECT_EQ(nada, (TextosDeRespaldo{"Mensaje", "No se pudo mostrar este mensaje", std::nullopt}));
 }
 
+struct CasoDeCorte {
+  const char* nombre;
+  std::string texto;
+  int renglones;
+  std::string esperado;
+};
+
+class Corte : public ::testing::TestWithParam<CasoDeCorte> {};
+
+TEST_P(Corte, HastaElRenglonPedido) {
+  EXPECT_EQ(primerosRenglones(GetParam().texto, GetParam().renglones), GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reglas, Corte,
+                         ::testing::Values(CasoDeCorte{"corto", "a\nb", 2, "a\nb"},
+                                           CasoDeCorte{"justo", "a\nb\n", 2, "a\nb"},
+                                           CasoDeCorte{"corta", "a\nb\nc\nd", 2, "a\nb\u2026"},
+                                           CasoDeCorte{"sinRenglones", "solo uno", 20, "solo uno"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(TextosAbiertos, SeRecuerdanPorId) {
+  EXPECT_FALSE(textoAbierto("largo-1"));
+  abrirTexto("largo-1");
+  EXPECT_TRUE(textoAbierto("largo-1"));
+  EXPECT_FALSE(textoAbierto("largo-2"));
+}
+
 }  // namespace
 }  // namespace zavilo::feed

@@ -128,5 +128,35 @@ TEST(SameLocalDay, ComparaElDiaLocal) {
   EXPECT_FALSE(sameLocalDay(en(2025, 3, 10, 23, 59), en(2025, 3, 11, 0, 0), madrid()));
 }
 
+// A day from its midnight to the next, also the short and the long day of
+// the clock changes, and the same answer as comparing calendar days.
+struct CasoDeDia {
+  const char* nombre;
+  std::int64_t instante;
+  std::int64_t desde;
+  std::int64_t hasta;
+};
+
+class DiaLocalDe : public ::testing::TestWithParam<CasoDeDia> {};
+
+TEST_P(DiaLocalDe, VaDeMedianocheAMedianoche) {
+  const auto& caso = GetParam();
+  const auto dia = diaLocalDe(caso.instante, madrid());
+  ASSERT_TRUE(dia);
+  EXPECT_EQ(dia->desde, caso.desde);
+  EXPECT_EQ(dia->hasta, caso.hasta);
+  for (std::int64_t otro : {caso.desde - 1, caso.desde, caso.hasta - 1, caso.hasta}) {
+    EXPECT_EQ(dia->contiene(otro), sameLocalDay(caso.instante, otro, madrid())) << otro;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dias, DiaLocalDe,
+    ::testing::Values(CasoDeDia{"comun", en(2025, 3, 10, 9, 5), en(2025, 3, 10, 0, 0), en(2025, 3, 11, 0, 0)},
+                      CasoDeDia{"de23horas", en(2025, 3, 30, 12, 0), en(2025, 3, 30, 0, 0), en(2025, 3, 31, 0, 0)},
+                      CasoDeDia{"de25horas", en(2025, 10, 26, 23, 59), en(2025, 10, 26, 0, 0), en(2025, 10, 27, 0, 0)},
+                      CasoDeDia{"finDeAnio", en(2024, 12, 31, 23, 0), en(2024, 12, 31, 0, 0), en(2025, 1, 1, 0, 0)}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 }  // namespace
 }  // namespace zavilo

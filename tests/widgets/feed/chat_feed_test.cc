@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/utils/links.h"
+#include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/widgets/islas_del_mensaje.h"
 #include "support/manual_clock.h"
 #include "widget_support/arnes.h"
 
@@ -87,7 +89,7 @@ class Feed : public testing::ConGtk, public ::testing::Test {
   }
 
   testing::ManualClock reloj_;
-  ChatFeed& feed_ = *Gtk::make_managed<ChatFeed>();
+  ChatFeed& feed_ = *Gtk::make_managed<ChatFeed>(reloj_);
   feed::FeedNavigator navegador_{feed_.posicion(), reloj_};
   testing::VentanaDePrueba ventana_{480, 640};
   std::vector<std::string> reintentados, avisos;
@@ -164,6 +166,106 @@ TEST_F(Feed, UnEnvioFallidoOfreceReintentarYSuMotivo) {
   testing::clic(*reintentar);
   EXPECT_TRUE(esperarHasta([&] { return reintentados.size() == 3; }));
   EXPECT_EQ(reintentados, (std::vector<std::string>{"m3", "m3", "a1"}));
+
+  // A tap on the reason shows the whole failure; its "Reintentar" closes
+  // the dialog and retries.
+  testing::clic(*motivo);
+  Gtk::Window* detalle = nullptr;
+  ASSERT_TRUE(esperarHasta([&] {
+    for (Gtk::Window* ventana : Gtk::Window::list_toplevels()) {
+      if (ventana->get_name() == "detalle-del-fallo" && ventana->get_visible()) detalle = ventana;
+    }
+    return detalle != nullptr;
+  }));
+  ASSERT_TRUE(buscar(*detalle, "detalle-quitar"));
+  auto* otraVez = buscar(*detalle, "detalle-reintentar");
+  ASSERT_TRUE(otraVez);
+  testing::clic(*otraVez);
+  EXPECT_TRUE(esperarHasta([&] { return reintentados.size() == 4; }));
+  for (Gtk::Window* ventana : Gtk::Window::list_toplevels()) {
+    EXPECT_FALSE(ventana->get_name() == "detalle-del-fallo" && ventana->get_visible());
+  }
+}
+
+TEST_F(Feed, UnTextoLargoSeAbreConLeerMas) {
+  Json lista = mensajes(0, 3);
+  Json largo = texto(3);
+  std::string renglones;
+  for (int i = 0; i < 25; ++i) renglones += "renglón " + std::to_string(i) + "\n";
+  largo["text"] = renglones;
+  lista.push_back(largo);
+  mostrar(entradas(lista));
+  Gtk::Widget* fila = feed_.lista().filaDe("m3");
+  ASSERT_TRUE(fila);
+  auto* enlace = buscar(*fila, "leer-mas");
+  ASSERT_TRUE(enlace);
+  const int cortada = fila->get_allocated_height();
+  testing::clic(*enlace);
+  // The opened text is a row of its own, measured whole.
+  ASSERT_TRUE(esperarHasta([&] { return !feed_.lista().filaDe("m3"); }));
+  asentar();
+  Gtk::Widget* abierta = nullptr;
+  for (const auto& clave : feed_.lista().disposicion().claves()) {
+    if (clave.starts_with("m3\x1f")) abierta = feed_.lista().filaDe(clave);
+  }
+  ASSERT_TRUE(abierta);
+  EXPECT_FALSE(buscar(*abierta, "leer-mas"));
+  EXPECT_GT(abierta->get_allocated_height(), cortada);
+  // It stays open when the feed is built again.
+  mostrar(entradas(lista));
+  EXPECT_FALSE(feed_.lista().filaDe("m3"));
+}
+
+TEST_F(Feed, UnMensajeConTareaLoDiceEnSuPie) {
+  auto e = entradas(mensajes(0, 5));
+  e.messageIdsConHito = {"m3", "m4"};
+  e.messageIdsConHitoCerrado = {"m4"};
+  e.searchFocusedIndex = 2;
+  mostrar(std::move(e));
+  auto* abierta = buscar(*feed_.lista().filaDe("m3"), "marca-de-tarea");
+  auto* cerrada = buscar(*feed_.lista().filaDe("m4"), "marca-de-tarea");
+  ASSERT_TRUE(abierta && cerrada);
+  EXPECT_TRUE(dice(*abierta, "Tarea"));
+  EXPECT_TRUE(dice(*cerrada, "Tarea completada"));
+  EXPECT_FALSE(buscar(*feed_.lista().filaDe("m2"), "marca-de-tarea"));
+  EXPECT_TRUE(feed_.lista().filaDe("m2")->get_style_context()->has_class("zavilo-foco-de-busqueda"));
+  // The search moves on: the kept row loses its band, the task closes.
+  auto otra = entradas(mensajes(0, 5));
+  otra.messageIdsConHito = {"m3"};
+  otra.messageIdsConHitoCerrado = {"m3"};
+  otra.searchFocusedIndex = 1;
+  mostrar(std::move(otra));
+  EXPECT_FALSE(feed_.lista().filaDe("m2")->get_style_context()->has_class("zavilo-foco-de-busqueda"));
+  EXPECT_TRUE(dice(*feed_.lista().filaDe("m3"), "Tarea completada"));
+  EXPECT_FALSE(buscar(*feed_.lista().filaDe("m4"), "marca-de-tarea"));
+}
+
+TEST_F(Feed, ConElRatonEncimaOfreceOpcionesYReaccion) {
+  std::vector<std::string> menus, reacciones;
+  auto e = entradas(mensajes(0, 4));
+  e.onMenu = [&](double, double, const Json& m) { menus.push_back(json::text(m, "id")); };
+  e.onReact = [&](double, double, const Json& m) { reacciones.push_back(json::text(m, "id")); };
+  mostrar(std::move(e));
+  Gtk::Widget* fila = feed_.lista().filaDe("m2");
+  ASSERT_TRUE(buscar(*fila, "acciones-con-mouse"));
+  Gtk::Widget& zona = *fila;
+  EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
+  EXPECT_FALSE(buscar(*fila, "reaccionar-con-mouse"));
+  testing::cruzar(zona, true);
+  testing::dejarDibujar();
+  auto* reaccionar = buscar(*fila, "reaccionar-con-mouse");
+  ASSERT_TRUE(reaccionar);
+  auto* opciones = buscar(*fila, "opciones-con-mouse");
+  ASSERT_TRUE(opciones);
+  EXPECT_EQ(testing::nombreAccesible(*opciones), "Abrir opciones del mensaje");
+  ASSERT_TRUE(esperarHasta([&] { return opciones->get_allocated_width() > 1; }));
+  testing::clic(*opciones);
+  testing::clic(*reaccionar);
+  EXPECT_EQ(menus, std::vector<std::string>{"m2"});
+  EXPECT_EQ(reacciones, std::vector<std::string>{"m2"});
+  testing::cruzar(zona, false);
+  EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
+  EXPECT_FALSE(buscar(*fila, "reaccionar-con-mouse"));
 }
 
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
@@ -338,6 +440,173 @@ TEST_F(Feed, LosAvisosSeguidosSePlieganEnUnBloque) {
 
 namespace zavilo {
 namespace {
+
+// A feed whose rows follow a real selection, with islands on the side of a
+// phone layout.
+class FeedConSeleccion : public Feed {
+ protected:
+  EntradasDelFeed conSeleccion(Json lista) {
+    auto e = entradas(std::move(lista));
+    e.seleccion.notificador = &seleccion_;
+    e.seleccion.activa = [this] { return seleccion_.activa(); };
+    e.seleccion.contiene = [this](const std::string& id) { return seleccion_.contiene(id); };
+    e.seleccion.cantidad = [this] { return seleccion_.cantidad(); };
+    e.seleccion.alternar = [this](const std::string& id) { seleccion_.alternar(id); };
+    e.seleccion.islas = [this](const Json& mensaje, bool arriba) {
+      EntradasDeIslas islas;
+      islas.isMe = json::flag(mensaje, "isMe");
+      islas.arriba = arriba;
+      islas.onTarea = [this, id = json::text(mensaje, "id")] { tareas.push_back(id); };
+      islas.onReaccion = [this](const std::string& emoji) { reacciones.push_back(emoji); };
+      return Gtk::make_managed<IslasDelMensaje>(std::move(islas));
+    };
+    e.onReply = [this](const Json& mensaje) { respuestas.push_back(json::text(mensaje, "id")); };
+    return e;
+  }
+  bool seleccionada(const std::string& id) {
+    Gtk::Widget* fila = feed_.lista().filaDe(id);
+    return fila && fila->get_style_context()->has_class("zavilo-seleccionada");
+  }
+
+  SeleccionDeMensajes seleccion_;
+  std::vector<std::string> tareas, reacciones, respuestas;
+};
+
+TEST_F(FeedConSeleccion, UnToqueAlternaLaFilaMientrasHaySeleccion) {
+  Json lista = mensajes(0, 8);
+  lista.push_back(Json{{"id", "s1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio + 600'000}});
+  mostrar(conSeleccion(lista));
+  // Without a selection a tap belongs to the bubble.
+  testing::clic(*feed_.lista().filaDe("m6"));
+  EXPECT_FALSE(seleccion_.activa());
+
+  seleccion_.alternar("m7");
+  EXPECT_TRUE(seleccionada("m7"));
+  testing::clic(*feed_.lista().filaDe("m6"));
+  EXPECT_TRUE(seleccion_.contiene("m6"));
+  EXPECT_TRUE(seleccionada("m6"));
+  testing::clic(*feed_.lista().filaDe("m6"));
+  EXPECT_FALSE(seleccion_.contiene("m6"));
+  EXPECT_FALSE(seleccionada("m6"));
+  // A notice is never selected.
+  testing::clic(*feed_.lista().filaDe("s1"));
+  EXPECT_FALSE(seleccion_.contiene("s1"));
+  EXPECT_EQ(seleccion_.cantidad(), 1u);
+}
+
+TEST_F(FeedConSeleccion, LasIslasAcompananAlUnicoSeleccionado) {
+  mostrar(conSeleccion(mensajes(0, 12)));
+  EXPECT_FALSE(feed_.islas());
+  // Without animations (as the harness runs GTK) they come and go at once.
+  seleccion_.alternar("m10");
+  IslasDelMensaje* islas = feed_.islas();
+  ASSERT_TRUE(islas);
+  EXPECT_EQ(buscar(*islas, "isla-tarea")->get_opacity(), 1);
+  ASSERT_TRUE(esperarHasta([&] { return islas->get_allocated_height() > 1; }));
+  // Above the message, 12 in from its left edge (someone else's message).
+  Gtk::Widget* fila = feed_.lista().filaDe("m10");
+  int filaX = 0, filaY = 0, islasX = 0, islasY = 0;
+  fila->translate_coordinates(feed_, 0, 0, filaX, filaY);
+  islas->translate_coordinates(feed_, 0, 0, islasX, islasY);
+  EXPECT_EQ(islasY + islas->get_allocated_height() + 4, filaY);
+  EXPECT_EQ(islasX, filaX + 12);
+  ASSERT_TRUE(buscar(*islas, "isla-tarea"));
+  testing::clic(*buscar(*islas, "isla-tarea"));
+  EXPECT_EQ(tareas, std::vector<std::string>{"m10"});
+  ASSERT_TRUE(buscar(*islas, "reaccion-rapida-\xF0\x9F\x91\x8D"));
+  testing::clic(*buscar(*islas, "reaccion-rapida-\xF0\x9F\x91\x8D"));
+  EXPECT_EQ(reacciones, std::vector<std::string>{"\xF0\x9F\x91\x8D"});
+  seleccion_.alternar("m9");
+  EXPECT_FALSE(feed_.islas());
+  seleccion_.limpiar();
+
+  // With animations: 200 ms to appear, 100 ms to leave, on the clock.
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+  seleccion_.alternar("m10");
+  islas = feed_.islas();
+  ASSERT_TRUE(islas);
+  Gtk::Widget* tarea = buscar(*islas, "isla-tarea");
+  EXPECT_EQ(tarea->get_opacity(), 0);
+  reloj_.advance(milliseconds(80));
+  EXPECT_GT(tarea->get_opacity(), 0);
+  EXPECT_LT(tarea->get_opacity(), 1);
+  reloj_.advance(milliseconds(128));
+  EXPECT_EQ(feed_.avanceDeIslas(), 1);
+  EXPECT_EQ(tarea->get_opacity(), 1);
+  // A second selected message sends them away; leaving, they take no clicks.
+  seleccion_.alternar("m9");
+  ASSERT_TRUE(feed_.islas());
+  EXPECT_FALSE(feed_.islas()->get_sensitive());
+  reloj_.advance(milliseconds(112));
+  EXPECT_FALSE(feed_.islas());
+  // Back to one, they come back for the one left.
+  seleccion_.alternar("m10");
+  EXPECT_TRUE(feed_.islas());
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+}
+
+// Renders a selected message with its islands, and the way-back button with
+// its badge, to the PNG named by ZAVILO_VISTA_DE_ISLAS, for review by eye.
+TEST_F(FeedConSeleccion, VistaDeIslasParaRevisar) {
+  auto e = conSeleccion(mensajes(0, 40));
+  e.unreadCount = 3;
+  mostrar(std::move(e));
+  feed_.lista().desplazarA(feed_.lista().get_vadjustment()->get_upper() / 2);
+  testing::dejarDibujar();
+  const auto& claves = feed_.lista().disposicion().claves();
+  std::string elegida;
+  for (const auto& clave : claves) {
+    Gtk::Widget* fila = feed_.lista().filaDe(clave);
+    int x = 0, y = 0;
+    if (fila && clave.starts_with("m") && fila->translate_coordinates(feed_, 0, 0, x, y) && y > 200 && y < 400) {
+      elegida = clave;
+    }
+  }
+  ASSERT_FALSE(elegida.empty());
+  seleccion_.alternar(elegida);
+  ASSERT_TRUE(feed_.islas());
+  ASSERT_TRUE(esperarHasta([&] { return feed_.islas()->get_allocated_height() > 1; }));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(feed_, "no-leidos-al-fondo") != nullptr; }));
+  // The badge and the islands settle over a few frames.
+  for (int i = 0; i < 10; ++i) testing::dejarDibujar();
+  if (const char* archivo = std::getenv("ZAVILO_VISTA_DE_ISLAS")) testing::guardarPng(feed_, archivo);
+}
+
+TEST_F(FeedConSeleccion, UnDobleClicResponde) {
+  Json lista = mensajes(0, 6);
+  lista.push_back(Json{{"id", "s1"}, {"type", "system"}, {"text", "Tarea creada"}, {"createdAtMs", kInicio + 600'000}});
+  mostrar(conSeleccion(lista));
+  Gtk::Widget* fila = feed_.lista().filaDe("m4");
+  ASSERT_TRUE(fila);
+  testing::clic(*fila);
+  testing::clic(*fila);
+  EXPECT_EQ(respuestas, std::vector<std::string>{"m4"});
+  testing::clic(*feed_.lista().filaDe("s1"));
+  testing::clic(*feed_.lista().filaDe("s1"));
+  EXPECT_EQ(respuestas.size(), 1u);
+}
+
+TEST_F(Feed, ElBotonAlFondoCuentaLosNoLeidosUnaVez) {
+  auto e = entradas(mensajes(0, 60));
+  e.unreadCount = 5;
+  mostrar(std::move(e));
+  EXPECT_FALSE(buscar(feed_, "ir-al-ultimo"));
+  feed_.lista().desplazarA(0);
+  testing::dejarDibujar();
+  ASSERT_TRUE(buscar(feed_, "ir-al-ultimo"));
+  EXPECT_EQ(textoDe(buscar(feed_, "no-leidos-al-fondo")), "5");
+  feed_.lista().irAlBorde();
+  testing::dejarDibujar();
+  EXPECT_FALSE(buscar(feed_, "ir-al-ultimo"));
+  feed_.lista().desplazarA(0);
+  testing::dejarDibujar();
+  EXPECT_FALSE(buscar(feed_, "no-leidos-al-fondo"));
+  // Messages that arrive while the button shows are counted.
+  auto mas = entradas(mensajes(0, 62));
+  mas.unreadCount = 5;
+  mostrar(std::move(mas));
+  EXPECT_EQ(textoDe(buscar(feed_, "no-leidos-al-fondo")), "2");
+}
 
 // Renders a chat with every kind of row this feed draws to the PNG named by
 // ZAVILO_VISTA_DEL_FEED, for review by eye; without it the test only builds.

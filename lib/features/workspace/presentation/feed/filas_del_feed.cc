@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "core/config/api_config.h"
 
@@ -77,24 +78,35 @@ FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string
   const std::size_t n = lista.size();
   filas_.resize(n);
 
-  std::unordered_map<std::string, std::size_t> vistos;
+  // An id seen twice is marked, and every marked id leaves the index.
+  constexpr std::size_t kRepetido = static_cast<std::size_t>(-1);
+  std::vector<std::optional<std::string>> idsPorPosicion(n);
+  ids_.reserve(n);
+  indice_.reserve(n);
   for (std::size_t p = 0; p < n; ++p) {
-    if (auto id = idDe(lista[p])) {
-      ids_.push_back(*id);
-      if (!id->empty()) ++vistos[*id], indice_.emplace(*id, p);
-    }
+    auto& id = idsPorPosicion[p] = idDe(lista[p]);
+    if (!id) continue;
+    ids_.push_back(*id);
+    if (id->empty()) continue;
+    auto [it, nueva] = indice_.try_emplace(*id, p);
+    if (!nueva) it->second = kRepetido;
   }
-  std::erase_if(indice_, [&](const auto& par) { return vistos[par.first] > 1; });
+  std::erase_if(indice_, [&](const auto& par) { return par.second == kRepetido; });
 
+  // The day of the previous message, asked of the time zone only when the
+  // day changes.
+  std::optional<DiaLocal> diaAnterior;
   for (std::size_t p = 0; p < n; ++p) {
     const Json& mensaje = lista[p];
     const Json* anterior = p > 0 ? &lista[p - 1] : nullptr;
     FilaDeMensaje& fila = filas_[p];
-    const auto id = idDe(mensaje);
+    const auto& id = idsPorPosicion[p];
     if (id && indice_.count(*id)) fila.clave = *id;
     if (auto cuando = creadoEn(mensaje)) {
-      const auto antes = anterior ? creadoEn(*anterior) : std::nullopt;
-      fila.nuevoDia = !antes || !sameLocalDay(*antes, *cuando, zona);
+      fila.nuevoDia = !diaAnterior || !diaAnterior->contiene(*cuando);
+      if (fila.nuevoDia) diaAnterior = diaLocalDe(*cuando, zona);
+    } else {
+      diaAnterior.reset();
     }
     fila.divisor = id && firstUnreadId && *id == *firstUnreadId;
     fila.empiezaGrupo = fila.nuevoDia || fila.divisor || empiezaTanda(anterior, mensaje);
@@ -120,7 +132,7 @@ FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string
 
   for (std::size_t p = 0; p < n; ++p) {
     const Json& mensaje = lista[p];
-    const auto id = idDe(mensaje);
+    const auto& id = idsPorPosicion[p];
     if (!id || !esTipo(mensaje, "image") || json::flag(mensaje, "deleted")) continue;
     const auto media = json::optionalText(mensaje, "mediaUrl");
     const bool conBytes = tieneBytes(mensaje);
@@ -153,6 +165,18 @@ std::optional<std::size_t> FilasDelFeed::filaDeClave(std::string_view clave) con
   auto encontrada = indice_.find(std::string(clave));
   if (encontrada == indice_.end()) return std::nullopt;
   return filas_.size() - encontrada->second;
+}
+
+std::optional<std::size_t> FilasDelFeed::filaDeSuClave(std::string_view clave) const {
+  if (clave == kClaveCargando) return filas_.size() + 1;
+  if (clave.starts_with(kPrefijoSinId)) {
+    clave.remove_prefix(kPrefijoSinId.size());
+    std::size_t posicion = 0;
+    const auto [fin, error] = std::from_chars(clave.data(), clave.data() + clave.size(), posicion);
+    if (error != std::errc() || fin != clave.data() + clave.size() || posicion >= filas_.size()) return std::nullopt;
+    return filas_.size() - posicion;
+  }
+  return filaDeClave(clave);
 }
 
 std::optional<std::size_t> FilasDelFeed::posicionDeFila(std::size_t fila) const {

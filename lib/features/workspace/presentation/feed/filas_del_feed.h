@@ -80,6 +80,9 @@ class FilasDelFeed {
   std::vector<std::string> clavesDeFilas(bool cargandoAnteriores) const;
   // The row a key maps to (the find-child rule), or none.
   std::optional<std::size_t> filaDeClave(std::string_view clave) const;
+  // The row of any key `clavesDeFilas` made (rows without a unique id and
+  // the spinner included), or none for a key it did not make.
+  std::optional<std::size_t> filaDeSuClave(std::string_view clave) const;
   // The position of the message of a row, or none for typing and spinner rows.
   std::optional<std::size_t> posicionDeFila(std::size_t fila) const;
   // Whether a block starting at `posicion` holds the focused search hit.

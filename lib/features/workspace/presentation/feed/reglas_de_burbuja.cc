@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/config/api_config.h"
 #include "core/utils/links.h"
@@ -120,5 +121,28 @@ TextosDeRespaldo textosDeRespaldo(const Message& m) {
   if (!m.time.empty()) textos.subtitulo += " \u00B7 " + m.time;
   return textos;
 }
+
+std::string primerosRenglones(const std::string& texto, int renglones) {
+  std::size_t fin = 0;
+  for (int i = 0; i < renglones; ++i) {
+    fin = texto.find('\n', fin);
+    if (fin == std::string::npos) return texto;
+    ++fin;
+  }
+  // The cut falls right after a line feed; the ellipsis closes the last line.
+  std::string cortado = texto.substr(0, fin - 1);
+  return fin < texto.size() ? cortado + "…" : cortado;
+}
+
+namespace {
+std::set<std::string>& textosAbiertos() {
+  static std::set<std::string> abiertos;
+  return abiertos;
+}
+}  // namespace
+
+bool textoAbierto(const std::string& id) { return textosAbiertos().count(id) > 0; }
+
+void abrirTexto(const std::string& id) { textosAbiertos().insert(id); }
 
 }  // namespace zavilo::feed

@@ -51,6 +51,15 @@ struct TickDeEstado {
 };
 TickDeEstado tickDe(const Message& mensaje);
 
+// The lines a long text (`esTextoLargo`) shows until opened.
+inline constexpr int kRenglonesDeTextoLargo = 20;
+// The text up to its `renglones`-th line feed, with an ellipsis when that
+// cut anything.
+std::string primerosRenglones(const std::string& texto, int renglones);
+// Long texts the user opened, by message id, for the rest of the process.
+bool textoAbierto(const std::string& id);
+void abrirTexto(const std::string& id);
+
 // The kind of a message in words ("Foto", "Archivo", ..., "Mensaje").
 std::string etiquetaDe(MessageType tipo);
 

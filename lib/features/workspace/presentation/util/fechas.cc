@@ -141,6 +141,14 @@ bool sameLocalDay(std::int64_t a, std::int64_t b, const ZonaHoraria& zona) {
   return ya == yb && ma == mb && da == db;
 }
 
+std::optional<DiaLocal> diaLocalDe(std::int64_t instante, const ZonaHoraria& zona) {
+  Fecha f = enZona(instante, zona);
+  if (!f) return std::nullopt;
+  Fecha manana(g_date_time_add_days(f.get(), 1), &g_date_time_unref);
+  if (!manana) return std::nullopt;
+  return DiaLocal{medianoche(f.get(), zona), medianoche(manana.get(), zona)};
+}
+
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora, const ZonaHoraria& zona) {
   const Json* conHora = json::find(tarea, "dueHasTime");
   const std::optional<bool> dueHasTime =

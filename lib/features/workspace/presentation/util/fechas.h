@@ -55,6 +55,15 @@ std::string chatListLabel(Instante instante, std::string_view fallback = {}, Ins
 // A day separator: "Hoy", "Ayer", a weekday or "03/02/2025".
 std::string dayLabel(std::int64_t instante, Instante ahora = {}, const ZonaHoraria& zona = ZonaHoraria::local());
 bool sameLocalDay(std::int64_t a, std::int64_t b, const ZonaHoraria& zona = ZonaHoraria::local());
+// The local calendar day that holds an instant, from its midnight to the
+// next, so that a long run of instants is sorted into days without asking
+// the time zone for each one.
+struct DiaLocal {
+  std::int64_t desde = 0;  // epoch ms, inclusive
+  std::int64_t hasta = 0;  // epoch ms, exclusive
+  bool contiene(std::int64_t ms) const { return ms >= desde && ms < hasta; }
+};
+std::optional<DiaLocal> diaLocalDe(std::int64_t instante, const ZonaHoraria& zona = ZonaHoraria::local());
 
 // The deadline of a task map ("dueHasTime", "dueAt", "dueDate").
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora = {},

@@ -4,14 +4,22 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stylecontext.h>
 
 #include "core/runtime/debug_log.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
+#include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/widgets/acciones_con_mouse.h"
+#include "features/workspace/presentation/widgets/capa_de_islas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
+#include "features/workspace/presentation/widgets/islas_del_mensaje.h"
 #include "features/workspace/presentation/widgets/typing_bubble.h"
 
 namespace zavilo {
@@ -33,6 +41,22 @@ Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre
   return *label;
 }
 
+// Every widget below `raiz`, depth first.
+std::vector<Gtk::Widget*> descendientes(Gtk::Widget& raiz) {
+  std::vector<Gtk::Widget*> todos;
+  auto* contenedor = dynamic_cast<Gtk::Container*>(&raiz);
+  if (!contenedor) return todos;
+  for (Gtk::Widget* hijo : contenedor->get_children()) {
+    todos.push_back(hijo);
+    for (Gtk::Widget* nieto : descendientes(*hijo)) todos.push_back(nieto);
+  }
+  return todos;
+}
+
+// An open block of notices, and an opened long text, are measured apart
+// from their folded selves.
+constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
+
 std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
 }
@@ -41,16 +65,41 @@ std::string textoDelDivisor(int cantidad) {
 
 // One row of the list: its content is rebuilt in place when the chat
 // changes, and while it stands for a message it is that message's anchor.
-class ChatFeed::Fila : public Gtk::Box {
+// It has a window of its own: when rows above are measured and this one
+// only moves, GTK moves the window and leaves the content's layout alone.
+// While the selection is on, the row takes every click over its content.
+class ChatFeed::Fila : public Gtk::EventBox {
  public:
   Fila(ChatFeed& feed, std::string clave)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
+      : feed_(feed), clave_(std::move(clave)), feedVivo_(feed.vivo_) {
+    set_visible_window(true);
     feed_.vivas_.insert(this);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    // The row's window tells its bubble when the mouse comes and goes.
+    signal_enter_notify_event().connect([this](GdkEventCrossing*) {
+      if (auto* acciones = accionesConMouse()) acciones->ponerEncima(true);
+      return false;
+    });
+    signal_leave_notify_event().connect([this](GdkEventCrossing* cruce) {
+      // Moving onto a button inside the row is not leaving it.
+      if (cruce->detail == GDK_NOTIFY_INFERIOR) return false;
+      if (auto* acciones = accionesConMouse()) acciones->ponerEncima(false);
+      return false;
+    });
+    signal_button_release_event().connect([this](GdkEventButton* evento) {
+      if (evento->button != 1 || !puedeAlternar()) return false;
+      alternar();
+      return true;
+    });
   }
   ~Fila() override {
     soltarAncla();
+    if (*feedVivo_ && feed_.deslizada_ == this) feed_.deslizada_ = nullptr;
     // Rows may outlive the feed's own members while GTK takes the list down.
-    if (*feedVivo_) feed_.vivas_.erase(this);
+    if (*feedVivo_) {
+      feed_.vivas_.erase(this);
+      if (feed_.capaDeIslas_) feed_.capaDeIslas_->olvidar(this);
+    }
   }
   const std::string& clave() const { return clave_; }
   // What it was built from: a copy of the message map, the row's derived
@@ -58,6 +107,33 @@ class ChatFeed::Fila : public Gtk::Box {
   std::optional<Json> mapa;
   std::optional<feed::FilaDeMensaje> hechos;
   int noLeidos = 0;
+  // The id the selection marks, for a selectable message.
+  std::optional<std::string> marcable;
+  feed::LecturaDeSeleccion lectura;
+
+  // Reads the selection; the row's look changes only when the reading does.
+  void leerSeleccion(const SeleccionEnFeed& seleccion) {
+    const bool modo = seleccion.activa && seleccion.activa();
+    const bool contenida = marcable && seleccion.contiene && seleccion.contiene(*marcable);
+    const auto nueva = feed::leerSeleccion(modo, marcable.has_value(), contenida,
+                                           seleccion.cantidad ? seleccion.cantidad() : 0);
+    if (nueva == lectura) return;
+    lectura = nueva;
+    pintarSeleccion();
+  }
+  void pintarSeleccion() {
+    auto estilo = get_style_context();
+    if (lectura.seleccionada) estilo->add_class("zavilo-seleccionada");
+    else estilo->remove_class("zavilo-seleccionada");
+    // In selection mode the row's window lies over its content, so clicks
+    // reach the row and not the bubble.
+    set_above_child(lectura.modo);
+    if (puedeAlternar()) {
+      get_accessible()->set_description(lectura.seleccionada ? "quitar de la selección" : "seleccionar");
+    } else {
+      get_accessible()->set_description("");
+    }
+  }
 
   void anclar(feed::FeedNavigator* navegador, const std::optional<std::string>& id) {
     soltarAncla();
@@ -69,7 +145,31 @@ class ChatFeed::Fila : public Gtk::Box {
     pintarResaltado();
   }
 
- private:
+  bool puedeAlternar() const { return lectura.modo && marcable; }
+  // The bubble's mouse buttons in this row, if it has any.
+  AccionesConMouse* accionesConMouse() {
+    for (Gtk::Widget* w : descendientes(*this)) {
+      if (auto* acciones = dynamic_cast<AccionesConMouse*>(w)) return acciones;
+    }
+    return nullptr;
+  }
+  void alternar() {
+    if (feed_.entradas_.seleccion.alternar) feed_.entradas_.seleccion.alternar(*marcable);
+  }
+  // A press anywhere over the row, before the bubble gets it (and left to it).
+  void alApretar(double x, double y) {
+    // System notices carry no reply gesture.
+    if (!mapa || json::text(*mapa, "type") == "system" || !feed_.entradas_.onReply) return;
+    GdkEvent* evento = gtk_get_current_event();
+    if (!evento) return;
+    GdkDevice* origen = gdk_event_get_source_device(evento);
+    const bool esRaton = origen && gdk_device_get_source(origen) == GDK_SOURCE_MOUSE;
+    guint boton = 0;
+    gdk_event_get_button(evento, &boton);
+    const std::int64_t ms = gdk_event_get_time(evento);
+    gdk_event_free(evento);
+    if (dobleClic_.apretar(ms, x, y, esRaton, boton)) feed_.entradas_.onReply(*mapa);
+  }
   void soltarAncla() {
     if (navegador_) navegador_->quitar(id_, this);
     escucha_.disconnect();
@@ -88,6 +188,7 @@ class ChatFeed::Fila : public Gtk::Box {
   feed::FeedNavigator* navegador_ = nullptr;
   std::string id_;
   ScopedConnection escucha_;
+  feed::DobleClicEnMensaje dobleClic_;
 };
 
 // The list's scroll position as the navigator reads it: offsets count from
@@ -143,12 +244,14 @@ class ChatFeed::Posicion : public feed::PosicionDeDesplazamiento {
   ChatFeed& feed_;
 };
 
-ChatFeed::ChatFeed()
+ChatFeed::ChatFeed(Clock& reloj)
     : lista_(*Gtk::make_managed<ListaBajoDemanda>([this](const std::string& clave) -> Gtk::Widget& {
         return crearFila(clave);
       }, 60, true)),
-      posicion_(std::make_unique<Posicion>(*this)) {
+      posicion_(std::make_unique<Posicion>(*this)),
+      capaDeIslas_(std::make_unique<CapaDeIslas>(*this, lista_, reloj)) {
   instalarEstiloDelFeed();
+  instalarEstiloDeIslas();
   set_name("chat-feed");
   vacio_.set_text("No hay mensajes en esta conversación.");
   vacio_.get_style_context()->add_class("zavilo-feed-vacio");
@@ -161,13 +264,75 @@ ChatFeed::ChatFeed()
   alFondo_.set_tooltip_text("Ir al último mensaje");
   alFondo_.get_accessible()->set_name("Ir al último mensaje");
   alFondo_.get_style_context()->add_class("zavilo-al-fondo");
-  alFondo_.set_halign(Gtk::ALIGN_END);
-  alFondo_.set_valign(Gtk::ALIGN_END);
-  alFondo_.set_margin_end(16);
-  alFondo_.set_margin_bottom(12);
-  alFondo_.set_no_show_all(true);
+  // The badge sits over the button's top-right corner, 4 above it and 2
+  // beyond it, so the button keeps that room around it.
+  alFondo_.set_margin_top(4);
+  alFondo_.set_margin_end(2);
   alFondo_.signal_clicked().connect([this] { lista_.irAlBorde(); });
-  add_overlay(alFondo_);
+  insignia_.set_name("no-leidos-al-fondo");
+  insignia_.get_style_context()->add_class("zavilo-insignia-al-fondo");
+  insignia_.set_halign(Gtk::ALIGN_END);
+  insignia_.set_valign(Gtk::ALIGN_START);
+  insignia_.set_no_show_all(true);
+  cajaAlFondo_.add(alFondo_);
+  cajaAlFondo_.add_overlay(insignia_);
+  cajaAlFondo_.set_overlay_pass_through(insignia_, true);
+  cajaAlFondo_.set_halign(Gtk::ALIGN_END);
+  cajaAlFondo_.set_valign(Gtk::ALIGN_END);
+  cajaAlFondo_.set_margin_end(14);
+  cajaAlFondo_.set_margin_bottom(12);
+  cajaAlFondo_.set_no_show_all(true);
+  alFondo_.set_no_show_all(true);
+  add_overlay(cajaAlFondo_);
+  // One pair of gestures for the whole list, passed to the row under the
+  // pointer: presses are watched before the bubbles get them, and left to them.
+  presiones_ = Gtk::GestureMultiPress::create(lista_);
+  presiones_->set_button(0);
+  presiones_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  presiones_->signal_pressed().connect([this](int, double x, double y) {
+    if (Fila* fila = filaEn(y)) fila->alApretar(x, y);
+  });
+  largo_ = Gtk::GestureLongPress::create(lista_);
+  largo_->signal_pressed().connect([this](double x, double y) {
+    Fila* fila = filaEn(y);
+    if (!fila) return;
+    if (fila->lectura.modo) {
+      if (fila->puedeAlternar()) fila->alternar();
+      return;
+    }
+    // Out of selection mode a long press opens the message's menu there.
+    if (!entradas_.onMenu || !fila->mapa || json::text(*fila->mapa, "type") == "system") return;
+    int origenX = 0, origenY = 0;
+    if (auto ventana = lista_.get_window()) ventana->get_origin(origenX, origenY);
+    const auto caja = lista_.get_allocation();
+    const double raizX = origenX + (lista_.get_has_window() ? 0 : caja.get_x()) + x;
+    const double raizY = origenY + (lista_.get_has_window() ? 0 : caja.get_y()) + y;
+    entradas_.onMenu(raizX, raizY, *fila->mapa);
+  });
+  // A rightward drag by touch or pen moves the row's bubble and, let go far
+  // enough, replies; a mouse never swipes.
+  arrastre_ = Gtk::GestureDrag::create(lista_);
+  arrastre_->set_touch_only(true);
+  arrastre_->signal_drag_begin().connect([this](double, double y) {
+    Fila* fila = filaEn(y);
+    deslizada_ = fila && fila->mapa && json::text(*fila->mapa, "type") != "system" ? fila : nullptr;
+    deslizado_ = feed::DeslizarParaResponder();
+    recorrido_ = 0;
+  });
+  arrastre_->signal_drag_update().connect([this](double dx, double) {
+    if (!deslizada_ || !vivas_.count(deslizada_)) return;
+    deslizado_.arrastrar(dx - recorrido_);
+    recorrido_ = dx;
+    if (Gtk::Widget* contenido = deslizada_->get_child()) {
+      contenido->set_margin_start(static_cast<int>(deslizado_.desplazamiento()));
+    }
+  });
+  arrastre_->signal_drag_end().connect([this](double, double) {
+    if (!deslizada_ || !vivas_.count(deslizada_)) return;
+    if (Gtk::Widget* contenido = deslizada_->get_child()) contenido->set_margin_start(0);
+    if (deslizado_.soltar() && entradas_.onReply && deslizada_->mapa) entradas_.onReply(*deslizada_->mapa);
+    deslizada_ = nullptr;
+  });
   desplazado_ = lista_.get_vadjustment()->signal_value_changed().connect([this] { alDesplazar(); });
   cambiado_ = lista_.get_vadjustment()->signal_changed().connect([this] { alDesplazar(); });
   show_all();
@@ -175,7 +340,9 @@ ChatFeed::ChatFeed()
 
 ChatFeed::~ChatFeed() {
   *vivo_ = false;
+  capaDeIslas_.reset();
   escritura_.disconnect();
+  seleccion_.disconnect();
   desplazado_.disconnect();
   cambiado_.disconnect();
 }
@@ -188,9 +355,11 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, entradas_.firstUnreadId, entradas_.zona);
   if (entradas_.messages.empty()) {
     escritura_.disconnect();
+    seleccion_.disconnect();
     pila_.set_visible_child("vacio");
-    alFondo_.hide();
+    pintarAlFondo();
     lista_.ponerClaves({});
+    capaDeIslas_->sincronizar(nullptr, {}, false, {});
     return;
   }
   pila_.set_visible_child("lista");
@@ -199,17 +368,25 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   // The list measures a key once: an open block of notices is a row of its own.
   const std::size_t n = filas_->cantidad();
   for (std::size_t p = 0; p < n; ++p) {
-    if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += "\x1f" "abierto";
+    if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += kSufijoAbierto;
+    if (textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
   }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
                                         : ScopedConnection();
-  filaDeClave_.clear();
-  for (std::size_t i = 0; i < claves.size(); ++i) filaDeClave_[claves[i]] = i;
+  seleccion_ = entradas_.seleccion.notificador
+                   ? entradas_.seleccion.notificador->addListener([this] { alCambiarSeleccion(); })
+                   : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
+  estadoAlFondo_.alReconstruir(n, entradas_.unreadCount);
+  // The scroll moves on its way to where the reader stays; only where it
+  // ends counts for the way-back button.
+  poniendoClaves_ = true;
   lista_.ponerClaves(std::move(claves));
+  poniendoClaves_ = false;
   alDesplazar();
+  alCambiarSeleccion();
 }
 
 Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
@@ -217,25 +394,38 @@ Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
   fila->set_name(clave);
   rellenar(*fila);
   fila->show_all();
+  if (fila->lectura.solaEsta) {
+    // A row scrolled back into view brings its islands back once it is laid out.
+    Glib::signal_idle().connect_once([this, vivo = vivo_] {
+      if (*vivo) sincronizarIslas();
+    });
+  }
   return *fila;
 }
 
 void ChatFeed::rellenar(Fila& fila) {
-  auto encontrada = filaDeClave_.find(fila.clave());
-  if (encontrada == filaDeClave_.end()) return;
-  const std::size_t indice = encontrada->second;
+  const auto encontrada = filaDeClave(fila.clave());
+  if (!encontrada) return;
+  const std::size_t indice = *encontrada;
   const auto posicion = filas_->posicionDeFila(indice);
-  const Json* mapa = posicion ? &entradas_.messages[*posicion] : nullptr;
+  const std::optional<Json> hito = posicion ? conHito(entradas_.messages[*posicion]) : std::nullopt;
+  const Json* mapa = hito ? &*hito : posicion ? &entradas_.messages[*posicion] : nullptr;
   const auto hechos = posicion ? std::optional(filas_->en(*posicion)) : std::nullopt;
   // A row is kept when nothing it shows changed; notice blocks show their
   // neighbours too, so they are always built again.
   const bool igual = fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && fila.hechos == hechos &&
                      fila.noLeidos == entradas_.unreadCount && hechos->forma == FormaDeFila::mensaje;
-  if (igual && !fila.get_children().empty()) return;
-  for (Gtk::Widget* hijo : fila.get_children()) delete hijo;
+  // The focused search hit's band follows the search, kept row or not.
+  auto estilo = fila.get_style_context();
+  if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
+  else estilo->remove_class("zavilo-foco-de-busqueda");
+  if (igual && fila.get_child()) return;
+  delete fila.get_child();
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
   fila.hechos = hechos;
   fila.noLeidos = entradas_.unreadCount;
+  fila.marcable = mapa && mensajeSeleccionable(*mapa) ? std::optional(json::text(*mapa, "id")) : std::nullopt;
+  fila.leerSeleccion(entradas_.seleccion);
   if (indice == 0) {
     pintarEscritura(fila);
     return;
@@ -246,11 +436,11 @@ void ChatFeed::rellenar(Fila& fila) {
     girando->set_margin_top(12);
     girando->set_margin_bottom(12);
     girando->start();
-    fila.pack_start(*girando, false, false);
+    fila.add(*girando);
     fila.show_all();
     return;
   }
-  fila.pack_start(contenidoDeMensaje(*posicion), false, false);
+  fila.add(contenidoDeMensaje(*posicion));
   fila.anclar(navegador_, filas_->en(*posicion).clave);
   fila.show_all();
 }
@@ -263,7 +453,8 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
 
   Message mensaje;
   try {
-    mensaje = Message::fromMap(mapa);
+    const auto hito = conHito(mapa);
+    mensaje = Message::fromMap(hito ? *hito : mapa);
   } catch (const std::exception& error) {
     debugLog("[feed] ", "no se pudo leer el mensaje id=" + json::text(mapa, "id") + " type=" +
                             json::text(mapa, "type") + ": " + error.what() + "\n");
@@ -330,16 +521,24 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     return columna;
   }
 
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona};
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona, nullptr};
   const std::string id = mensaje.id;
   auto& acciones = burbuja.acciones;
   if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
   if (entradas_.onDiscardUnsent) acciones.onDiscard = [f = entradas_.onDiscardUnsent, id] { f(id); };
+  if (entradas_.onCancelSend) acciones.onCancelSend = [f = entradas_.onCancelSend, id] { f(id); };
+  if (entradas_.uploadProgressOf) burbuja.uploadProgress = entradas_.uploadProgressOf(id);
   if (entradas_.onFailureInfo) acciones.onFailureInfo = [f = entradas_.onFailureInfo, id] { f(id); };
   if (entradas_.onMenu) acciones.onMenu = [f = entradas_.onMenu, mapa](double x, double y) { f(x, y, mapa); };
+  if (entradas_.onReact) acciones.onReact = [f = entradas_.onReact, mapa](double x, double y) { f(x, y, mapa); };
   if (entradas_.onSenderTap && mapa.contains("senderId")) {
     acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
   }
+  acciones.onLeerMas = [this, vivo = vivo_] {
+    Glib::signal_idle().connect_once([this, vivo] {
+      if (*vivo) mostrar(entradas_);
+    });
+  };
   acciones.onQuoteTap = [this, vivo = vivo_](const std::string& citado) {
     if (*vivo) tocarCita(citado);
   };
@@ -354,6 +553,33 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   }
   columna.pack_start(vista, false, false);
   return columna;
+}
+
+std::optional<std::size_t> ChatFeed::filaDeClave(std::string_view clave) const {
+  if (!filas_) return std::nullopt;
+  if (clave == feed::kClaveEscribiendo ||
+      (clave.starts_with(feed::kClaveEscribiendo) && clave.substr(feed::kClaveEscribiendo.size()).starts_with('\x1f'))) {
+    return 0;
+  }
+  if (clave.ends_with(kSufijoAbierto)) clave.remove_suffix(kSufijoAbierto.size());
+  return filas_->filaDeSuClave(clave);
+}
+
+bool ChatFeed::textoLargoAbierto(std::size_t p) const {
+  const Json& mapa = entradas_.messages[p];
+  const auto id = json::asText(mapa.value("id", Json()));
+  return id && feed::textoAbierto(*id) && feed::esTextoLargo(json::text(mapa, "text"));
+}
+
+std::optional<Json> ChatFeed::conHito(const Json& mapa) const {
+  // The map in the chat's list is never changed: a copy says it is a task.
+  if (entradas_.messageIdsConHito.empty()) return std::nullopt;
+  const std::string id = json::text(mapa, "id");
+  if (id.empty() || !entradas_.messageIdsConHito.count(id)) return std::nullopt;
+  Json copia = mapa;
+  copia["isMilestone"] = true;
+  if (entradas_.messageIdsConHitoCerrado.count(id)) copia["milestoneClosed"] = true;
+  return copia;
 }
 
 std::string ChatFeed::claveDeBloque(std::size_t p) const {
@@ -393,8 +619,6 @@ void ChatFeed::alEscribir() {
   auto claves = lista_.disposicion().claves();
   const std::string clave = claveDeEscritura();
   if (claves.empty() || claves.front() == clave) return;
-  filaDeClave_.erase(claves.front());
-  filaDeClave_[clave] = 0;
   claves.front() = clave;
   lista_.ponerClaves(std::move(claves));
 }
@@ -405,15 +629,69 @@ void ChatFeed::pintarEscritura(Fila& fila) {
   auto* burbuja = Gtk::make_managed<TypingBubble>(entradas_.isGroup ? etiqueta : std::nullopt);
   burbuja->set_margin_start(20);
   burbuja->set_margin_end(20);
-  fila.pack_start(*burbuja, false, false);
+  fila.add(*burbuja);
   fila.show_all();
 }
 
 void ChatFeed::alDesplazar() {
-  // Shown while the reader is more than 300 px away from the newest message.
-  const bool lejos = !entradas_.messages.empty() && posicion_->desplazamiento() > 300;
-  if (lejos) alFondo_.show();
-  else alFondo_.hide();
+  if (poniendoClaves_) return;
+  capaDeIslas_->reubicar();
+  // The list passes through a few offsets while it settles rows it just
+  // measured; the button follows where the scroll ends in this turn.
+  if (alFondoPendiente_) return;
+  alFondoPendiente_ = true;
+  Glib::signal_idle().connect_once(
+      [this, vivo = vivo_] {
+        if (!*vivo) return;
+        alFondoPendiente_ = false;
+        if (posicion_->adjunta() && !entradas_.messages.empty()) estadoAlFondo_.alMover(posicion_->desplazamiento());
+        pintarAlFondo();
+      },
+      Glib::PRIORITY_HIGH_IDLE);
+}
+
+void ChatFeed::pintarAlFondo() {
+  const bool visible = !entradas_.messages.empty() && estadoAlFondo_.visible();
+  cajaAlFondo_.set_visible(visible);
+  alFondo_.set_visible(visible);
+  if (!visible) return;
+  const int pendientes = estadoAlFondo_.pendientes();
+  insignia_.set_text(std::to_string(pendientes));
+  insignia_.set_visible(pendientes > 0);
+}
+
+ChatFeed::Fila* ChatFeed::filaEn(double y) const {
+  const double contenido = y + lista_.get_vadjustment()->get_value();
+  const auto& disposicion = lista_.disposicion();
+  for (std::size_t i : disposicion.enRango(contenido, contenido + 0.5)) {
+    auto* fila = dynamic_cast<Fila*>(lista_.filaDe(disposicion.claves()[i]));
+    if (fila && vivas_.count(fila)) return fila;
+  }
+  return nullptr;
+}
+
+IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }
+
+double ChatFeed::avanceDeIslas() const { return capaDeIslas_->avance(); }
+
+void ChatFeed::alCambiarSeleccion() {
+  for (Fila* fila : vivas_) fila->leerSeleccion(entradas_.seleccion);
+  sincronizarIslas();
+}
+
+void ChatFeed::sincronizarIslas() {
+  Fila* sola = nullptr;
+  for (Fila* fila : vivas_) {
+    if (fila->lectura.solaEsta && fila->mapa) sola = fila;
+  }
+  const auto& construir = entradas_.seleccion.islas;
+  if (!sola || !construir) {
+    capaDeIslas_->sincronizar(nullptr, {}, false, {});
+    return;
+  }
+  const Json mapa = *sola->mapa;
+  capaDeIslas_->sincronizar(sola, *sola->marcable, json::flag(mapa, "isMe"),
+                            [construir, mapa](bool arriba) { return construir(mapa, arriba); });
 }
 
 }  // namespace zavilo

@@ -4,8 +4,11 @@
 // day separator and unread divider) or folded notice block, and the spinner
 // while older pages load; keys by message id keep rows still when older
 // pages are prepended. A button brings the reader back to the newest
-// message. The feed keeps no state of the chat: each `mostrar` derives the
-// rows again from the inputs.
+// message, with a badge of the messages waiting below. Message rows follow
+// the selection (a tap or long press toggles them while it is on; the one
+// selected message gets its islands on phones and tablets) and a double
+// click replies. The feed keeps no state of the chat: each `mostrar`
+// derives the rows again from the inputs.
 
 #include <functional>
 #include <memory>
@@ -16,18 +19,40 @@
 #include <vector>
 
 #include <gtkmm/button.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
+#include "core/runtime/clock.h"
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
+#include "features/workspace/presentation/feed/gestos_del_feed.h"
+#include "features/workspace/presentation/feed/islas_del_mensaje.h"
 #include "features/workspace/presentation/util/fechas.h"
 
 namespace zavilo {
+
+class CapaDeIslas;
+class IslasDelMensaje;
+
+// The selection hooks the workspace screen gives every feed. Rows read them
+// again on every signal of `notificador`.
+struct SeleccionEnFeed {
+  Notifier* notificador = nullptr;
+  std::function<bool()> activa;
+  std::function<bool(const std::string& id)> contiene;
+  std::function<std::size_t()> cantidad;
+  std::function<void(const std::string& id)> alternar;
+  // The islands of a message (above it or below); given on phones and
+  // tablets only, so the desktop never shows islands.
+  std::function<IslasDelMensaje*(const Json& mensaje, bool arriba)> islas;
+};
 
 // What the workspace screen hands the feed on every build; actions that
 // take a message get its map, the others its id.
@@ -39,15 +64,25 @@ struct EntradasDelFeed {
   std::optional<std::string> firstUnreadId;
   int unreadCount = 0;
   std::optional<std::size_t> searchFocusedIndex;
+  // Messages that carry a task, and those whose task is closed.
+  std::unordered_set<std::string> messageIdsConHito, messageIdsConHitoCerrado;
   // Who is typing (none or empty: nobody), read again on every signal of
   // `typingNotifier`; the label is shown in groups only.
   Notifier* typingNotifier = nullptr;
   std::function<std::optional<std::string>()> typingLabel;
   std::function<void(const std::string& id)> onRetry;
   std::function<void(const std::string& id)> onDiscardUnsent;
+  std::function<void(const std::string& id)> onCancelSend;
+  // The upload progress of a message (`ProgresoDeSubidas::de`), or nullptr.
+  std::function<std::shared_ptr<ValueNotifier<double>>(const std::string& id)> uploadProgressOf;
   std::function<void(const std::string& id)> onFailureInfo;
   std::function<void(double x, double y, const Json& mensaje)> onMenu;
+  // The reactions-only picker; none when the user may not react in this chat.
+  std::function<void(double x, double y, const Json& mensaje)> onReact;
   std::function<void(const Json& mensaje)> onSenderTap;  // groups only
+  // A double click with the mouse or a rightward swipe by touch.
+  std::function<void(const Json& mensaje)> onReply;
+  SeleccionEnFeed seleccion;
   // Shown when a quoted message cannot be reached ("El mensaje citado no
   // está en esta conversación").
   std::function<void(const std::string& texto)> onAvisoDeCita;
@@ -56,7 +91,7 @@ struct EntradasDelFeed {
 
 class ChatFeed : public Gtk::Overlay {
  public:
-  ChatFeed();
+  explicit ChatFeed(Clock& reloj = Clock::system());
   ~ChatFeed() override;
 
   // Rebuilds the rows from the inputs; rows whose keys stay keep their widgets.
@@ -69,6 +104,10 @@ class ChatFeed : public Gtk::Overlay {
   void ponerNavegador(feed::FeedNavigator* navegador) { navegador_ = navegador; }
 
   ListaBajoDemanda& lista() { return lista_; }
+  // The islands of the selected message while they show, else nullptr.
+  IslasDelMensaje* islas() const;
+  // Their appearance, 0..1.
+  double avanceDeIslas() const;
 
  private:
   class Posicion;
@@ -78,27 +117,49 @@ class ChatFeed : public Gtk::Overlay {
   Gtk::Widget& contenidoDeMensaje(std::size_t posicion);
   void rellenar(Fila& fila);
   void tocarCita(const std::string& id);
+  // The row index of a key this feed gave the list.
+  std::optional<std::size_t> filaDeClave(std::string_view clave) const;
   // A block of notices is keyed by its first notice's id ("null" without one).
   std::string claveDeBloque(std::size_t posicion) const;
   bool bloqueAbierto(std::size_t posicion) const;
+  bool textoLargoAbierto(std::size_t posicion) const;
+  // The map as the bubble reads it when it carries a task, else none.
+  std::optional<Json> conHito(const Json& mapa) const;
   void alDesplazar();
   void pintarEscritura(Fila& fila);
   std::string claveDeEscritura() const;
   void alEscribir();
+  // Every live row reads the selection again; the islands follow.
+  void alCambiarSeleccion();
+  void sincronizarIslas();
+  void pintarAlFondo();
+  // The live row at `y` in the list's coordinates.
+  Fila* filaEn(double y) const;
 
   Gtk::Stack pila_;
   Gtk::Label vacio_;
   ListaBajoDemanda& lista_;
+  Gtk::Overlay cajaAlFondo_;
   Gtk::Button alFondo_;
+  Gtk::Label insignia_;
+  feed::BotonAlFondo estadoAlFondo_;
+  bool poniendoClaves_ = false;
+  bool alFondoPendiente_ = false;
   EntradasDelFeed entradas_;
   std::unique_ptr<feed::FilasDelFeed> filas_;
-  std::unordered_map<std::string, std::size_t> filaDeClave_;  // row index of each list key
   std::unordered_set<Fila*> vivas_;
   std::unique_ptr<Posicion> posicion_;
   feed::FeedNavigator* navegador_ = nullptr;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   sigc::connection desplazado_, cambiado_;
-  ScopedConnection escritura_;
+  ScopedConnection escritura_, seleccion_;
+  std::unique_ptr<CapaDeIslas> capaDeIslas_;
+  Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
+  Glib::RefPtr<Gtk::GestureLongPress> largo_;
+  Glib::RefPtr<Gtk::GestureDrag> arrastre_;
+  Fila* deslizada_ = nullptr;  // the row a touch swipe moves
+  feed::DeslizarParaResponder deslizado_;
+  double recorrido_ = 0;
 };
 
 }  // namespace zavilo

@@ -2,11 +2,11 @@
 
 #include <glibmm/markup.h>
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
+#include <gtkmm/window.h>
 
 #include "core/utils/links.h"
 #include "core/utils/utf16.h"
@@ -16,7 +16,10 @@
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
+#include "features/workspace/presentation/widgets/acciones_con_mouse.h"
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
+#include "features/workspace/presentation/widgets/controles_de_envio.h"
+#include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
@@ -33,6 +36,10 @@ constexpr const char* kEstilo = R"css(
 .zavilo-burbuja.zavilo-eliminada { border: 1px solid @outline; box-shadow: none; padding: 8px 12px; }
 .zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
 .zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
+.zavilo-leer-mas { font-size: 13px; font-weight: 600; color: @primary; }
+.zavilo-marca-de-tarea { font-size: 11px; font-weight: 700; }
+.zavilo-tarea-abierta label, .zavilo-tarea-abierta image { color: @primary; }
+.zavilo-tarea-cerrada label, .zavilo-tarea-cerrada image { color: @blue; }
 .zavilo-editado, .zavilo-eliminada label { font-style: italic; }
 .zavilo-remitente { font-size: 11px; font-weight: 700; color: @primary; }
 .zavilo-reenviado { font-size: 11px; font-style: italic; color: @inkMuted; }
@@ -112,16 +119,6 @@ std::string colorDe(Argb argb) {
   return texto;
 }
 
-// A tap (press and release of the primary button) on an event box.
-void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
-  zona.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
-    if (evento->button != 1) return false;
-    accion();
-    return true;
-  });
-}
-
 }  // namespace
 
 void instalarEstiloDelFeed() { instalarCss(kEstilo); }
@@ -144,7 +141,13 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   }
   const bool alCostado = feed::conBotonAlCostado(m);
   auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
-  fila->add(normal());
+  Gtk::Widget& burbuja = normal();
+  // With the mouse over it, a bubble offers its options and a reaction.
+  if (e_.acciones.onMenu) {
+    fila->add(*Gtk::make_managed<AccionesConMouse>(burbuja, propio, e_.acciones.onMenu, e_.acciones.onReact));
+  } else {
+    fila->add(burbuja);
+  }
   pack_start(*fila, true, true);
   if (alCostado) pack_start(botonAlCostado(), false, false);
 }
@@ -220,7 +223,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
   if (!deTexto && !m.pieDeFoto() && !m.pieDeVideo()) cuerpo = feed::etiquetaDe(m.type);
   if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) cuerpo = *pie;
 
-  auto* texto = Gtk::make_managed<Gtk::Label>();
+  auto* texto = Gtk::make_managed<EtiquetaDeMensaje>();
   texto->set_name("texto-de-mensaje");
   texto->get_style_context()->add_class("zavilo-texto-de-mensaje");
   texto->set_xalign(0);
@@ -238,6 +241,14 @@ Gtk::Widget& ChatMessageBubble::normal() {
                   primario.get_blue_u() >> 8);
     acento = hex;
   }
+  // A long text shows 20 lines and "Leer más" until the user opens it. Pango
+  // counts lines per paragraph, so the text is cut at its 20th line first.
+  const bool cortado = feed::esTextoLargo(cuerpo) && !feed::textoAbierto(m.id);
+  if (cortado) {
+    cuerpo = feed::primerosRenglones(cuerpo, feed::kRenglonesDeTextoLargo);
+    texto->set_lines(feed::kRenglonesDeTextoLargo);
+    texto->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
   texto->set_markup(feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acento}));
   // Addresses open through the application's opener (web addresses only),
   // never through the label's own handler.
@@ -247,10 +258,11 @@ Gtk::Widget& ChatMessageBubble::normal() {
         return true;
       },
       false);
-  if (contenido.conTexto && contenidos::horaJuntoAlTexto(m)) {
+  if (contenido.conTexto && contenidos::horaJuntoAlTexto(m) && !cortado) {
     columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
   } else {
     if (contenido.conTexto) columna.pack_start(*texto, false, false);
+    if (contenido.conTexto && cortado) columna.pack_start(leerMas(), false, false, 4);
     if (contenido.conPie) {
       auto& pieSolo = pie();
       pieSolo.set_halign(Gtk::ALIGN_END);
@@ -274,10 +286,40 @@ Gtk::Widget& ChatMessageBubble::normal() {
   return *gestos;
 }
 
+Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
+  const bool cerrada = e_.message.milestoneClosed.value_or(false);
+  auto& marca = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
+  marca.set_name("marca-de-tarea");
+  marca.get_style_context()->add_class(cerrada ? "zavilo-tarea-cerrada" : "zavilo-tarea-abierta");
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name(cerrada ? "emblem-ok-symbolic" : "emoji-flags-symbolic", Gtk::ICON_SIZE_MENU);
+  icono->set_pixel_size(12);
+  marca.pack_start(*icono, false, false);
+  marca.pack_start(etiqueta(cerrada ? "Tarea completada" : "Tarea", {"zavilo-marca-de-tarea"}), false, false);
+  return marca;
+}
+
+Gtk::Widget& ChatMessageBubble::leerMas() {
+  auto& enlace = etiqueta("Leer más", {"zavilo-leer-mas"});
+  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  zona->set_name("leer-mas");
+  zona->set_halign(Gtk::ALIGN_START);
+  zona->set_size_request(-1, 44);
+  enlace.set_valign(Gtk::ALIGN_CENTER);
+  zona->add(enlace);
+  zona->get_accessible()->set_name("Leer más");
+  alTocar(*zona, [this] {
+    feed::abrirTexto(e_.message.id);
+    if (e_.acciones.onLeerMas) e_.acciones.onLeerMas();
+  });
+  return *zona;
+}
+
 Gtk::Widget& ChatMessageBubble::pie() {
   const Message& m = e_.message;
   auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   fila.set_name("pie-de-burbuja");
+  if (m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
   if (m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
   auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
   hora.set_name("hora-de-mensaje");
@@ -343,7 +385,15 @@ Gtk::Widget& ChatMessageBubble::avisoDeFallo() {
   razon.set_ellipsize(Pango::ELLIPSIZE_END);
   razon.set_max_width_chars(30);
   razon.get_accessible()->set_name(cancelado ? motivo : "No se envió: " + motivo);
-  columna.pack_start(razon, false, false, 4);
+  razon.get_accessible()->set_description("Tocá para ver el detalle");
+  // A tap on the reason opens the whole failure, with its actions.
+  auto* linea = Gtk::make_managed<Gtk::EventBox>();
+  linea->add(razon);
+  alTocar(*linea, [this, linea] {
+    verDetalleDeFallo(dynamic_cast<Gtk::Window*>(linea->get_toplevel()), e_.message.fallo, e_.acciones.onRetry,
+                      e_.acciones.onDiscard);
+  });
+  columna.pack_start(*linea, false, false, 4);
   auto& acciones = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto accion = [&](const char* clave, const char* texto, bool principal, const std::function<void()>& hacer) {
     auto* boton = Gtk::make_managed<Gtk::Button>(texto);

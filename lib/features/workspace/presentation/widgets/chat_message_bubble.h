@@ -8,12 +8,14 @@
 // file only builds widgets and routes taps to the callbacks.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtkmm/box.h>
 
+#include "core/runtime/notifier.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
@@ -25,10 +27,13 @@ namespace zavilo {
 struct AccionesDeBurbuja {
   std::function<void()> onRetry;
   std::function<void()> onDiscard;
+  std::function<void()> onCancelSend;  // an upload under way
+  std::function<void()> onLeerMas;     // a long text was opened
   std::function<void()> onFailureInfo;
   std::function<void(const std::string& citadoId)> onQuoteTap;
   std::function<void()> onSenderTap;
   std::function<void(double x, double y)> onMenu;
+  std::function<void(double x, double y)> onReact;  // none where the user may not react
   AccionesDeContenido contenido;  // what the media and structured bodies do
 };
 
@@ -39,6 +44,8 @@ struct EntradasDeBurbuja {
   std::optional<std::string> authorColor;  // "#rrggbb"; none: the accent
   AccionesDeBurbuja acciones;
   ZonaHoraria zona = ZonaHoraria::local();
+  // The upload's progress while the message's file goes up, else nullptr.
+  std::shared_ptr<ValueNotifier<double>> uploadProgress;
 };
 
 class ChatMessageBubble : public Gtk::Box {
@@ -50,6 +57,8 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
   Gtk::Widget& pie();
+  Gtk::Widget& leerMas();
+  Gtk::Widget& marcaDeTarea();
   Gtk::Widget& tick();
   Gtk::Widget& cita(const Json& citado);
   Gtk::Widget& avisoDeFallo();

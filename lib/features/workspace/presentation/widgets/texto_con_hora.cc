@@ -6,7 +6,7 @@
 
 namespace zavilo {
 
-TextoConHora::TextoConHora(Gtk::Label& texto, Gtk::Widget& hora) : texto_(&texto), hora_(&hora) {
+TextoConHora::TextoConHora(EtiquetaDeMensaje& texto, Gtk::Widget& hora) : texto_(&texto), hora_(&hora) {
   set_has_window(false);
   texto_->set_parent(*this);
   hora_->set_parent(*this);
@@ -17,32 +17,19 @@ TextoConHora::~TextoConHora() {
   if (hora_) hora_->unparent();
 }
 
-feed::TextoMedido TextoConHora::medirTexto(double anchoMaximo) const {
-  // A copy of the label's layout, so measuring never disturbs what is drawn.
-  auto layout = texto_->get_layout()->copy();
-  layout->set_width(std::isfinite(anchoMaximo) ? static_cast<int>(anchoMaximo * PANGO_SCALE) : -1);
-  int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
-  feed::TextoMedido medido{{static_cast<double>(ancho), static_cast<double>(alto)}, 0};
-  const auto texto = layout->get_text();
-  // The caret after the last character: the end of the last line.
-  const Pango::Rectangle fin = layout->index_to_pos(static_cast<int>(texto.bytes()));
-  medido.finDelUltimoRenglon = static_cast<double>(fin.get_x()) / PANGO_SCALE;
-  if (texto.bytes() > 0 && texto.raw().back() == '\n') medido.finDelUltimoRenglon = 0;
-  return medido;
-}
-
 feed::Tamano TextoConHora::tamanoDeHora() const {
+  if (horaMedida_) return *horaMedida_;
   int minimo = 0, natural = 0, altoMin = 0, altoNat = 0;
   hora_->get_preferred_width(minimo, natural);
   hora_->get_preferred_height(altoMin, altoNat);
-  return {static_cast<double>(natural), static_cast<double>(altoNat)};
+  horaMedida_ = feed::Tamano{static_cast<double>(natural), static_cast<double>(altoNat)};
+  return *horaMedida_;
 }
 
 feed::TextoConHoraMedido TextoConHora::medir(double anchoMaximo) const {
   feed::Restricciones r;
   r.maxAncho = anchoMaximo;
-  return feed::medirTextoConHora([this](double maximo) { return medirTexto(maximo); }, tamanoDeHora(), r);
+  return feed::medirTextoConHora([this](double maximo) { return texto_->medir(maximo); }, tamanoDeHora(), r);
 }
 
 void TextoConHora::anchos(int& minimo, int& natural) const {
@@ -68,6 +55,11 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
                          asignacion.get_y() + static_cast<int>(std::floor(asignacion.get_height() - hora.alto)),
                          static_cast<int>(std::ceil(hora.ancho)), static_cast<int>(std::ceil(hora.alto)));
   hora_->size_allocate(deHora);
+}
+
+void TextoConHora::on_style_updated() {
+  AltoSegunAncho<Gtk::Container>::on_style_updated();
+  horaMedida_.reset();
 }
 
 void TextoConHora::forall_vfunc(gboolean, GtkCallback callback, gpointer datos) {

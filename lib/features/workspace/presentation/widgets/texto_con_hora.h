@@ -4,18 +4,20 @@
 // always in the bottom-right corner. Height-for-width; the decision itself is
 // `medirTextoConHora`, fed with Pango's measure of the label.
 
+#include <optional>
+
 #include <gtkmm/container.h>
-#include <gtkmm/label.h>
 
 #include "features/workspace/presentation/feed/disposicion_de_burbuja.h"
 #include "features/workspace/presentation/widgets/alto_segun_ancho.h"
+#include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 
 namespace zavilo {
 
 class TextoConHora : public AltoSegunAncho<Gtk::Container> {
  public:
   // Both children are managed and owned from here on.
-  TextoConHora(Gtk::Label& texto, Gtk::Widget& hora);
+  TextoConHora(EtiquetaDeMensaje& texto, Gtk::Widget& hora);
   ~TextoConHora() override;
 
   // Whether the last layout put the footer beside the text.
@@ -27,15 +29,18 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   void on_size_allocate(Gtk::Allocation& asignacion) override;
   void forall_vfunc(gboolean internos, GtkCallback callback, gpointer datos) override;
   void on_remove(Gtk::Widget* hijo) override;
+  void on_style_updated() override;
 
  private:
-  feed::TextoMedido medirTexto(double anchoMaximo) const;
   feed::Tamano tamanoDeHora() const;
   feed::TextoConHoraMedido medir(double anchoMaximo) const;
 
-  Gtk::Label* texto_;
+  EtiquetaDeMensaje* texto_;
   Gtk::Widget* hora_;
   bool alLado_ = false;
+  // The footer never changes after building; its size is kept until the
+  // style changes.
+  mutable std::optional<feed::Tamano> horaMedida_;
 };
 
 }  // namespace zavilo

@@ -1,0 +1,49 @@
+#include "features/workspace/presentation/feed/gestos_del_feed.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zavilo::feed {
+
+bool DobleClicEnMensaje::apretar(std::int64_t ms, double x, double y, bool esRaton, unsigned boton) {
+  if (!esRaton || boton != 1) return false;
+  if (anterior_ && ms - anterior_->ms <= 300 && std::hypot(x - anterior_->x, y - anterior_->y) <= 100) {
+    anterior_.reset();
+    return true;
+  }
+  anterior_ = Apreton{ms, x, y};
+  return false;
+}
+
+void DeslizarParaResponder::arrastrar(double dx) {
+  desplazamiento_ = std::clamp(desplazamiento_ + dx, 0.0, kMaximo);
+}
+
+bool DeslizarParaResponder::soltar() {
+  const bool responde = desplazamiento_ >= kUmbral;
+  desplazamiento_ = 0;
+  return responde;
+}
+
+double DeslizarParaResponder::opacidadDelIcono() const { return std::clamp(desplazamiento_ / kUmbral, 0.0, 1.0); }
+
+void BotonAlFondo::alMover(double desplazamiento) {
+  const bool lejos = desplazamiento > 300;
+  if (lejos == visible_) return;
+  visible_ = lejos;
+  if (visible_) {
+    if (!contados_) pendientes_ += noLeidos_.value_or(0);
+  } else {
+    pendientes_ = 0;
+    contados_ = true;
+  }
+}
+
+void BotonAlFondo::alReconstruir(std::size_t mensajes, int noLeidos) {
+  if (noLeidos_ && *noLeidos_ != noLeidos) contados_ = false;
+  noLeidos_ = noLeidos;
+  if (visible_ && mensajes_ && mensajes > *mensajes_) pendientes_ += static_cast<int>(mensajes - *mensajes_);
+  mensajes_ = mensajes;
+}
+
+}  // namespace zavilo::feed

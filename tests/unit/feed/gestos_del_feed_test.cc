@@ -1,0 +1,118 @@
+#include "features/workspace/presentation/feed/gestos_del_feed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zavilo::feed {
+namespace {
+
+struct Apreton {
+  std::int64_t ms;
+  double x, y;
+  bool raton = true;
+  unsigned boton = 1;
+};
+
+struct CasoDeDobleClic {
+  const char* nombre;
+  std::vector<Apreton> apretones;
+  std::vector<bool> responde;  // one per press
+};
+
+class DobleClic : public ::testing::TestWithParam<CasoDeDobleClic> {};
+
+TEST_P(DobleClic, Responde) {
+  DobleClicEnMensaje regla;
+  std::vector<bool> respuestas;
+  for (const auto& a : GetParam().apretones) respuestas.push_back(regla.apretar(a.ms, a.x, a.y, a.raton, a.boton));
+  EXPECT_EQ(respuestas, GetParam().responde);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestos, DobleClic,
+    ::testing::Values(
+        CasoDeDobleClic{"enElLimite", {{0, 0, 0}, {300, 60, 80}}, {false, true}},
+        CasoDeDobleClic{"tarde", {{0, 0, 0}, {301, 0, 0}, {500, 0, 0}}, {false, false, true}},
+        CasoDeDobleClic{"lejos", {{0, 0, 0}, {100, 101, 0}}, {false, false}},
+        CasoDeDobleClic{"triple", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}, {false, true, false}},
+        CasoDeDobleClic{"derechoEnMedio", {{0, 0, 0}, {50, 0, 0, true, 3}, {100, 0, 0}}, {false, false, true}},
+        CasoDeDobleClic{"tactil", {{0, 0, 0, false}, {100, 0, 0, false}}, {false, false}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+struct CasoDeDeslizar {
+  const char* nombre;
+  std::vector<double> movimientos;
+  double desplazamiento;
+  bool responde;
+};
+
+class Deslizar : public ::testing::TestWithParam<CasoDeDeslizar> {};
+
+TEST_P(Deslizar, RespondeDesdeElUmbral) {
+  DeslizarParaResponder regla;
+  for (double dx : GetParam().movimientos) regla.arrastrar(dx);
+  EXPECT_EQ(regla.desplazamiento(), GetParam().desplazamiento);
+  EXPECT_EQ(regla.soltar(), GetParam().responde);
+  EXPECT_EQ(regla.desplazamiento(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestos, Deslizar,
+                         ::testing::Values(CasoDeDeslizar{"corto", {51}, 51, false},
+                                           CasoDeDeslizar{"justo", {30, 22}, 52, true},
+                                           CasoDeDeslizar{"topeDe72", {50, 50}, 72, true},
+                                           CasoDeDeslizar{"nuncaALaIzquierda", {-30, 20}, 20, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Deslizar, ElIconoSeVeDesde4YEsOpacoEnElUmbral) {
+  DeslizarParaResponder regla;
+  regla.arrastrar(4);
+  EXPECT_FALSE(regla.conIcono());
+  regla.arrastrar(22);
+  EXPECT_TRUE(regla.conIcono());
+  EXPECT_DOUBLE_EQ(regla.opacidadDelIcono(), 0.5);
+  regla.arrastrar(40);
+  EXPECT_DOUBLE_EQ(regla.opacidadDelIcono(), 1);
+}
+
+TEST(BotonAlFondo, AparecePasados300) {
+  BotonAlFondo boton;
+  boton.alReconstruir(10, 0);
+  boton.alMover(300);
+  EXPECT_FALSE(boton.visible());
+  boton.alMover(300.5);
+  EXPECT_TRUE(boton.visible());
+}
+
+TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
+  BotonAlFondo boton;
+  boton.alReconstruir(20, 5);
+  boton.alMover(400);
+  EXPECT_EQ(boton.pendientes(), 5);
+  boton.alMover(100);
+  EXPECT_FALSE(boton.visible());
+  EXPECT_EQ(boton.pendientes(), 0);
+  boton.alMover(400);
+  EXPECT_EQ(boton.pendientes(), 0);
+  boton.alReconstruir(22, 5);
+  EXPECT_EQ(boton.pendientes(), 2);
+  boton.alReconstruir(23, 5);
+  EXPECT_EQ(boton.pendientes(), 3);
+  // Back near the newest message the badge clears.
+  boton.alMover(0);
+  EXPECT_EQ(boton.pendientes(), 0);
+}
+
+TEST(BotonAlFondo, OtraCuentaDeNoLeidosSeCuentaDeNuevo) {
+  BotonAlFondo boton;
+  boton.alReconstruir(20, 5);
+  boton.alMover(400);
+  boton.alMover(0);
+  boton.alReconstruir(20, 2);
+  boton.alMover(400);
+  EXPECT_EQ(boton.pendientes(), 2);
+}
+
+}  // namespace
+}  // namespace zavilo::feed
