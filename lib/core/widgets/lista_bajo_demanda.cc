@@ -20,9 +20,12 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
     if (!ocupada_) actualizar();
   });
   // Not inside the allocation itself: rows moved there would never be
-  // allocated. Once per main-loop turn, at the new width.
-  capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
-    if (area.get_width() == ancho_ || pendiente_) return;
+  // allocated. Once per main-loop turn, at the new width, or when a row's
+  // content changed its height (a row asking for room reallocates the layer).
+  capa_.signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (ocupada_) return;
+    revisarAlturas_ = true;
+    if (pendiente_) return;
     pendiente_ = true;
     // Tracked: a list destroyed before the idle turn (a screen rebuilt in
     // the same turn) must not be reached by it.
@@ -97,8 +100,11 @@ Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
 
 void ListaBajoDemanda::medirVivas() {
   if (ancho_ <= 0) return;
+  // Rows already measured are measured again only after one asked for room.
+  const bool todas = revisarAlturas_;
+  revisarAlturas_ = false;
   for (const auto& [clave, fila] : vivas_) {
-    if (disposicion_.medida(clave)) continue;
+    if (!todas && disposicion_.medida(clave)) continue;
     int minimo = 0, natural = 0;
     fila->get_preferred_height_for_width(ancho_, minimo, natural);
     disposicion_.medir(clave, minimo);

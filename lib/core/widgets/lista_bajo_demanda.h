@@ -2,7 +2,8 @@
 // The container of long lists (the feed, the chat list, boards, long
 // pickers): only the rows inside the viewport plus a margin exist as widgets,
 // built by key when they come into view and destroyed when they leave; their
-// heights are measured once and cached by key. Reversed, row 0 sits at the
+// heights are cached by key, and measured again when a row's content asks for
+// more or less room. Reversed, row 0 sits at the
 // bottom. When rows come or go, the row under the reader's eye stays still,
 // unless the reader rests at the list's start edge, which it then follows.
 
@@ -59,6 +60,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   int ancho_ = 0;
   bool ocupada_ = false;
   bool pendiente_ = false;
+  bool revisarAlturas_ = false;  // a row asked for room since the last measure
 };
 
 }  // namespace zavilo

@@ -123,5 +123,18 @@ TEST_P(ListaTest, EnElBordeSigueLasFilasNuevas) {
 INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "invertida" : "normal"); });
 
+TEST_P(ListaTest, UnaFilaQueCreceDespuesEmpujaALasDemas) {
+  mostrar(50);
+  ASSERT_TRUE(filasEnSuLugar());
+  // A row's content shown after it was measured, as a retry button or an
+  // answer that arrives late would be.
+  auto* fila3 = dynamic_cast<Gtk::Label*>(lista_.filaDe("3"));
+  ASSERT_NE(fila3, nullptr);
+  const int antes = fila3->get_allocated_height();
+  fila3->set_text(fila3->get_text() + "\nuna\nlínea\nmás");
+  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return fila3->get_allocated_height() > antes; }));
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }));
+}
+
 }  // namespace
 }  // namespace zavilo
