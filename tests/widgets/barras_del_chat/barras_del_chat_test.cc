@@ -90,9 +90,19 @@ TEST_F(BarrasDelChat, SearchCountsWrapsAndHandsOverTheFocusedHit) {
   ASSERT_NE(campo, nullptr);
   campo->set_text("TE");
   EXPECT_EQ(texto("busqueda-conteo"), "3/3");
+  foto("barra-busqueda", "barra-busqueda");
+  for (const char* flecha : {"busqueda-anterior", "busqueda-siguiente"}) {
+    auto* boton = buscarComo<Gtk::Button>(navegador_, flecha);
+    ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(boton->get_child() && boton->get_child()->get_mapped()) << flecha << " shows its arrow";
+  }
   ASSERT_FALSE(saltos_.empty());
   EXPECT_EQ(saltos_.back(), hits[2]);  // the newest hit, which the feed tints
-  EXPECT_EQ(controller_->searchFocusedIndex().has_value(), true);
+  // The row the feed tints is the one handed over.
+  auto tenido = [&] {
+    return barras::idEnPosicion(json::list(controller_->activeChat(), "messages"), controller_->searchFocusedIndex());
+  };
+  EXPECT_EQ(tenido(), saltos_.back());
 
   tocar("busqueda-anterior");
   EXPECT_EQ(texto("busqueda-conteo"), "2/3");
@@ -101,6 +111,7 @@ TEST_F(BarrasDelChat, SearchCountsWrapsAndHandsOverTheFocusedHit) {
   tocar("busqueda-siguiente");
   EXPECT_EQ(texto("busqueda-conteo"), "1/3");  // past the newest wraps to the oldest
   EXPECT_EQ(saltos_.back(), hits[0]);
+  EXPECT_EQ(tenido(), hits[0]);
 
   campo->set_text("   ");
   EXPECT_FALSE(visible("busqueda-conteo"));
@@ -178,6 +189,7 @@ TEST_F(BarrasDelChat, WhoMayNotPinOnlyGoesToTheMessage) {
   fijarEnElServidor(chatId, mensaje, kDiaMs);
   ASSERT_TRUE(esperarVisible(barra));
   EXPECT_EQ(texto("barra-mensaje-fijado-texto"), "Primera línea segunda línea");
+  foto("barra-mensaje-fijado", "barra-mensaje-fijado");
   tocar("barra-mensaje-fijado-menu");
   ASSERT_TRUE(esperarHasta([&] { return visible("barra-mensaje-fijado-ir"); }));
   EXPECT_EQ(buscar(navegador_, "barra-mensaje-fijado-desfijar"), nullptr);

@@ -41,11 +41,13 @@ BarraDeBusquedaEnChat::BarraDeBusquedaEnChat(WorkspaceController& controller, Ir
   pack_start(*anterior_, Gtk::PACK_SHRINK);
   pack_start(*siguiente_, Gtk::PACK_SHRINK);
   pack_start(cerrar, Gtk::PACK_SHRINK);
+  // Everything inside is shown once; the count, the arrows and the bar
+  // itself then follow the search alone, whatever the screen shows.
+  show_all_children();
   for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&conteo_), static_cast<Gtk::Widget*>(anterior_),
                          static_cast<Gtk::Widget*>(siguiente_)})
     w->set_no_show_all(true);
   set_no_show_all(true);
-  show_all_children();
   escucha_ = controller_.addListener([this] { seguirAlControlador(); });
   seguirAlControlador();
 }
