@@ -5,18 +5,14 @@
 
 #include <algorithm>
 
+#include "core/widgets/pintura.h"
+#include "features/workspace/presentation/barras_del_chat/reglas_de_barras.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
+#include "features/workspace/presentation/widgets/barras_del_chat/punto_pulsante.h"
 
 namespace zavilo {
 namespace {
-
-Gtk::Label& puntoRojo() {
-  auto& punto = *Gtk::make_managed<Gtk::Label>("●");
-  punto.set_name("punto-grabando");
-  punto.get_style_context()->add_class("zavilo-error");
-  return punto;
-}
 
 void tiempoEn(Gtk::Label& etiqueta, const char* nombre) {
   etiqueta.set_name(nombre);
@@ -75,14 +71,8 @@ bool LiveWaveform::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   auto estilo = get_style_context();
   const Gdk::RGBA color = estilo->get_color(estilo->get_state());
   cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
-  constexpr double kBarra = 3, kPaso = 5;
-  const auto caben = static_cast<std::size_t>(std::max(0.0, ancho / kPaso));
-  const std::size_t desde = niveles_.size() > caben ? niveles_.size() - caben : 0;
-  for (std::size_t i = desde; i < niveles_.size(); ++i) {
-    const double nivel = std::clamp(niveles_[i], 0.0, 1.0);
-    const double h = std::max(2.0, nivel * alto);
-    cr->rectangle(static_cast<double>(i - desde) * kPaso, (alto - h) / 2, kBarra, h);
-  }
+  for (const barras::BarraEnVivo& b : barras::barrasEnVivo(niveles_, ancho, alto))
+    trazarRectanguloRedondeado(cr, b.x, b.y, b.ancho, b.alto, barras::kRadioDeBarraEnVivo);
   cr->fill();
   return true;
 }
@@ -106,7 +96,7 @@ BarrasDeGrabacion::BarrasDeGrabacion(PulsacionesDeGrabacion pulsaciones)
   cancelar.set_always_show_image(true);
   cancelar.get_style_context()->add_class("zavilo-apagado");
   cancelar.signal_clicked().connect([this] { pulsaciones_.cancelar(); });
-  grabando_.pack_start(puntoRojo(), Gtk::PACK_SHRINK);
+  grabando_.pack_start(*Gtk::make_managed<PulsingRedDot>(), Gtk::PACK_SHRINK);
   grabando_.pack_start(tiempo_, Gtk::PACK_SHRINK);
   grabando_.pack_start(onda_, Gtk::PACK_EXPAND_WIDGET);
   grabando_.pack_start(cancelar, Gtk::PACK_SHRINK);
@@ -128,7 +118,7 @@ BarrasDeGrabacion::BarrasDeGrabacion(PulsacionesDeGrabacion pulsaciones)
       botonRedondoDeAcento("detener-grabacion", "media-playback-stop-symbolic", "Detener la grabación");
   detener.signal_clicked().connect([this] { pulsaciones_.detener(); });
   bloqueada_.pack_start(eliminar, Gtk::PACK_SHRINK);
-  bloqueada_.pack_start(puntoRojo(), Gtk::PACK_SHRINK);
+  bloqueada_.pack_start(*Gtk::make_managed<PulsingRedDot>(), Gtk::PACK_SHRINK);
   bloqueada_.pack_start(tiempoBloqueada_, Gtk::PACK_SHRINK);
   bloqueada_.pack_start(ondaBloqueada_, Gtk::PACK_EXPAND_WIDGET);
   bloqueada_.pack_start(detener, Gtk::PACK_SHRINK);

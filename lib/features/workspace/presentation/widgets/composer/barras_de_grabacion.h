@@ -17,7 +17,7 @@ namespace zavilo {
 
 class GrabadoraDeNotas;
 
-// The last input levels as bars, oldest on the left; 22 high.
+// The newest input levels as bars packed against the right edge; 22 high.
 class LiveWaveform : public Gtk::DrawingArea {
  public:
   LiveWaveform();
