@@ -43,6 +43,13 @@ PanelIzquierdoProvisional::PanelIzquierdoProvisional(WorkspaceController& contro
   busqueda_.property_margin() = 8;
   busqueda_.signal_changed().connect([this] { controller_.setChatSearchQuery(busqueda_.get_text()); });
   pack_start(busqueda_, Gtk::PACK_SHRINK);
+  salir_ = Gtk::make_managed<Gtk::Button>("Cerrar sesión");
+  salir_->set_name("boton-cerrar-sesion");
+  salir_->property_margin() = 12;
+  salir_->signal_clicked().connect([this] {
+    if (acciones_.onLogout) acciones_.onLogout();
+  });
+  pack_start(*salir_, Gtk::PACK_SHRINK);
 
   auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -62,6 +69,7 @@ void PanelIzquierdoProvisional::actualizar() {
   busqueda_.set_visible(!titulo);
   titulo_.set_text(titulo.value_or(""));
   filas_.set_visible(!titulo);
+  salir_->set_visible(controller_.leftPanelMode() == "settings");
   // Rows are laid out again only when what they show changed.
   std::string firma = controller_.chatCerrado ? "" : controller_.activeChatId;
   const std::vector<const Json*> chats = controller_.chatsVisibles();

@@ -1,13 +1,14 @@
 #pragma once
 // The left pane until the full sidebar arrives: the chat search field and
 // the visible chats by name (a click opens the chat); in another panel mode,
-// its title and a way back to the list. It takes the same callbacks the
+// its title and a way back to the list, and in the settings the logout. It takes the same callbacks the
 // screen gives the full sidebar.
 
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -49,6 +50,7 @@ class PanelIzquierdoProvisional : public Gtk::Box {
   Gtk::Box cabecera_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label titulo_;
   Gtk::Entry busqueda_;
+  Gtk::Button* salir_ = nullptr;
   Gtk::Box filas_{Gtk::ORIENTATION_VERTICAL, 0};
   std::string firma_;
   ScopedConnection escucha_;

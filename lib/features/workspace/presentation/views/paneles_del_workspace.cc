@@ -207,6 +207,8 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   nivelLista_.set_name("nivel-lista");
   niveles_.set_name("niveles-del-telefono");
   niveles_.set_transition_duration(300);
+  // Each level asks only for its own room, so the narrowest window fits it.
+  niveles_.set_hhomogeneous(false);
   niveles_.add(nivelLista_, "0");
   niveles_.add(nivelChat_, "1");
   niveles_.add(nivelPanel_, "2");
@@ -290,7 +292,8 @@ void PanelesDelWorkspace::armarTablet(const Escena& escena) {
   fila->pack_start(*separador, Gtk::PACK_SHRINK);
   fila->pack_start(escena.centro == Centro::chat ? static_cast<Gtk::Widget&>(columna_) : vacio_,
                    Gtk::PACK_EXPAND_WIDGET);
-  fila->show_all();
+  separador->show();
+  fila->show();
   pack_start(*fila, Gtk::PACK_EXPAND_WIDGET);
 }
 
@@ -324,7 +327,8 @@ void PanelesDelWorkspace::colocar(const Escena& escena) {
 void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel) {
   ponerVacio(escena.listaVacia);
   const std::string clave = escena.clave();
-  if (clave != clave_) {
+  const bool recolocado = clave != clave_;
+  if (recolocado) {
     clave_ = clave;
     colocar(escena);
   }
@@ -347,7 +351,8 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   divisorPanel_.ponerValor(escena.anchoPanelDerecho);
   nombreDelChat_.set_text(escena.nombreDelChat);
   atrasDelChat_.set_visible(telefono);
-  cabecera_.set_margin_top(telefono ? 8 + static_cast<int>(kAltoDeFranja) : 8);
+  // Below the caption strip, clear of the window's buttons.
+  cabecera_.set_margin_top(8 + static_cast<int>(kAltoDeFranja));
   tituloPanelDerecho_.set_text(escena.tituloDelPanelDerecho);
   tituloTablero_.set_text(escena.tituloDelTablero);
   tituloMovil_.set_text(escena.tituloMovil);
@@ -358,8 +363,10 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   if (telefono) {
     const std::string nivel = std::to_string(escena.nivel);
     if (niveles_.get_visible_child_name() != nivel) {
-      niveles_.set_transition_type(escena.haciaAdelante ? Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT
-                                                        : Gtk::STACK_TRANSITION_TYPE_SLIDE_RIGHT);
+      // A level the layout change lands on shows at once; a move slides.
+      niveles_.set_transition_type(recolocado            ? Gtk::STACK_TRANSITION_TYPE_NONE
+                                   : escena.haciaAdelante ? Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT
+                                                          : Gtk::STACK_TRANSITION_TYPE_SLIDE_RIGHT);
       niveles_.set_visible_child(nivel);
     }
   }
