@@ -69,6 +69,7 @@ DesktopWorkspaceNavigation::Fila& DesktopWorkspaceNavigation::fila(Gtk::Box& des
   nueva.boton = Gtk::make_managed<Gtk::Button>();
   nueva.boton->set_name(clave);
   nueva.boton->set_relief(Gtk::RELIEF_NONE);
+  nueva.boton->get_style_context()->add_class("zavilo-plano");
   nueva.boton->set_size_request(-1, 48);
   nueva.caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   auto* imagen = Gtk::make_managed<Gtk::Image>();
@@ -110,7 +111,6 @@ void DesktopWorkspaceNavigation::mostrar(const Datos& datos) {
     auto contexto = f.boton->get_style_context();
     if (i == datos.seccion) contexto->add_class("zavilo-seleccionado");
     else contexto->remove_class("zavilo-seleccionado");
-    f.boton->set_state_flags(i == datos.seccion ? Gtk::STATE_FLAG_CHECKED : Gtk::STATE_FLAG_NORMAL, true);
     Pango::AttrList atributos;
     auto peso = Pango::Attribute::create_attr_weight(i == datos.seccion ? Pango::WEIGHT_BOLD : Pango::WEIGHT_MEDIUM);
     atributos.insert(peso);

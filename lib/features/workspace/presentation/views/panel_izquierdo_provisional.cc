@@ -3,7 +3,6 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/scrolledwindow.h>
 
 namespace zavilo {
 
@@ -18,7 +17,12 @@ std::optional<std::string> tituloDelPanel(const std::string& modo) {
 
 PanelIzquierdoProvisional::PanelIzquierdoProvisional(WorkspaceController& controller,
                                                      AccionesDelPanelIzquierdo acciones)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), acciones_(std::move(acciones)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      controller_(controller),
+      acciones_(std::move(acciones)),
+      filas_(*Gtk::make_managed<ListaBajoDemanda>([this](const std::string& clave) -> Gtk::Widget& {
+        return fila(clave);
+      }, 40)) {
   set_name("left_chats_panel");
   get_style_context()->add_class("zavilo-superficie");
   cabecera_.property_margin() = 8;
@@ -26,6 +30,7 @@ PanelIzquierdoProvisional::PanelIzquierdoProvisional(WorkspaceController& contro
   volver->set_name("panel-izquierdo-volver");
   volver->set_image_from_icon_name("go-previous-symbolic");
   volver->set_relief(Gtk::RELIEF_NONE);
+  volver->get_style_context()->add_class("zavilo-plano");
   volver->set_tooltip_text("Atrás");
   volver->get_accessible()->set_name("Atrás");
   volver->signal_clicked().connect([this] {
@@ -46,18 +51,17 @@ PanelIzquierdoProvisional::PanelIzquierdoProvisional(WorkspaceController& contro
   salir_ = Gtk::make_managed<Gtk::Button>("Cerrar sesión");
   salir_->set_name("boton-cerrar-sesion");
   salir_->property_margin() = 12;
+  salir_->get_style_context()->add_class("zavilo-texto");
   salir_->signal_clicked().connect([this] {
     if (acciones_.onLogout) acciones_.onLogout();
   });
   pack_start(*salir_, Gtk::PACK_SHRINK);
 
-  auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
-  desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  desplazable->set_overlay_scrolling(false);
-  desplazable->get_accessible()->set_name("Lista de chats");
   filas_.set_name("lista-de-chats");
-  desplazable->add(filas_);
-  pack_start(*desplazable, Gtk::PACK_EXPAND_WIDGET);
+  filas_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  filas_.set_overlay_scrolling(false);
+  filas_.get_accessible()->set_name("Lista de chats");
+  pack_start(filas_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
   escucha_ = controller_.avisoListaDeChats.addListener([this] { actualizar(); });
   actualizar();
@@ -70,34 +74,37 @@ void PanelIzquierdoProvisional::actualizar() {
   titulo_.set_text(titulo.value_or(""));
   filas_.set_visible(!titulo);
   salir_->set_visible(controller_.leftPanelMode() == "settings");
-  // Rows are laid out again only when what they show changed.
-  std::string firma = controller_.chatCerrado ? "" : controller_.activeChatId;
-  const std::vector<const Json*> chats = controller_.chatsVisibles();
-  for (const Json* chat : chats) firma += '\n' + json::text(*chat, "id") + '\t' + json::text(*chat, "name");
-  if (firma == firma_) return;
-  firma_ = std::move(firma);
-  for (Gtk::Widget* fila : filas_.get_children()) {
-    filas_.remove(*fila);
-    delete fila;
-  }
-  for (const Json* chat : chats) {
+  // A key is the chat's id, its name and whether it is open, so a row is
+  // built again only when what it shows changed.
+  const std::string abierto = controller_.chatCerrado ? "" : controller_.activeChatId;
+  std::vector<std::string> claves;
+  for (const Json* chat : controller_.chatsVisibles()) {
     const std::string id = json::text(*chat, "id");
-    auto* fila = Gtk::make_managed<Gtk::Button>(json::text(*chat, "name"));
-    fila->set_name("fila-chat");
-    fila->set_relief(Gtk::RELIEF_NONE);
-    if (auto* rotulo = dynamic_cast<Gtk::Label*>(fila->get_child())) {
-      rotulo->set_xalign(0);
-      rotulo->set_ellipsize(Pango::ELLIPSIZE_END);
-    }
-    fila->property_margin() = 2;
-    if (!controller_.chatCerrado && id == controller_.activeChatId)
-      fila->get_style_context()->add_class("zavilo-seleccionado");
-    fila->signal_clicked().connect([this, id] {
-      if (acciones_.onChatSelected) acciones_.onChatSelected(id);
-    });
-    filas_.pack_start(*fila, Gtk::PACK_SHRINK);
+    claves.push_back(id + '\t' + (id == abierto ? "1" : "0") + json::text(*chat, "name"));
   }
-  filas_.show_all();
+  if (claves == claves_) return;
+  claves_ = claves;
+  filas_.ponerClaves(std::move(claves));
+}
+
+Gtk::Widget& PanelIzquierdoProvisional::fila(const std::string& clave) {
+  const std::size_t tab = clave.find('\t');
+  const std::string id = clave.substr(0, tab);
+  auto* boton = Gtk::make_managed<Gtk::Button>(clave.substr(tab + 2));
+  boton->set_name("fila-chat");
+  boton->set_relief(Gtk::RELIEF_NONE);
+  boton->get_style_context()->add_class("zavilo-plano");
+  if (clave[tab + 1] == '1') boton->get_style_context()->add_class("zavilo-seleccionado");
+  if (auto* rotulo = dynamic_cast<Gtk::Label*>(boton->get_child())) {
+    rotulo->set_xalign(0);
+    rotulo->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  boton->property_margin() = 2;
+  boton->signal_clicked().connect([this, id] {
+    if (acciones_.onChatSelected) acciones_.onChatSelected(id);
+  });
+  boton->show_all();
+  return *boton;
 }
 
 }  // namespace zavilo

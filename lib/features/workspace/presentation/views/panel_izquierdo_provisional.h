@@ -6,6 +6,7 @@
 
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"
+#include "core/widgets/lista_bajo_demanda.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zavilo {
 
@@ -51,8 +53,11 @@ class PanelIzquierdoProvisional : public Gtk::Box {
   Gtk::Label titulo_;
   Gtk::Entry busqueda_;
   Gtk::Button* salir_ = nullptr;
-  Gtk::Box filas_{Gtk::ORIENTATION_VERTICAL, 0};
-  std::string firma_;
+  Gtk::Widget& fila(const std::string& clave);
+
+  // Only the rows in view exist; a row's key carries what it shows.
+  ListaBajoDemanda& filas_;
+  std::vector<std::string> claves_;
   ScopedConnection escucha_;
 };
 

@@ -29,6 +29,7 @@ void botonDeIcono(Gtk::Button& boton, const char* clave, const char* icono, cons
   boton.set_name(clave);
   boton.set_image_from_icon_name(icono);
   boton.set_relief(Gtk::RELIEF_NONE);
+  boton.get_style_context()->add_class("zavilo-plano");
   boton.set_tooltip_text(texto);
   boton.get_accessible()->set_name(texto);
 }
@@ -163,6 +164,12 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   nuevoChatMovil_.signal_clicked().connect([this] {
     if (acciones_.nuevoChat) acciones_.nuevoChat();
   });
+  auto* menu = Gtk::make_managed<Gtk::Button>();
+  botonDeIcono(*menu, "boton-menu", "open-menu-symbolic", "Menú");
+  menu->signal_clicked().connect([this] {
+    if (acciones_.menuMovil) acciones_.menuMovil();
+  });
+  barraMovil->pack_end(*menu, Gtk::PACK_SHRINK);
   barraMovil->pack_end(nuevoChatMovil_, Gtk::PACK_SHRINK);
   listaMovil_.pack_start(*barraMovil, Gtk::PACK_SHRINK);
   cuerpoMovil_.set_vexpand(true);
@@ -175,6 +182,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
     auto* boton = Gtk::make_managed<Gtk::Button>(rotulos[i]);
     boton->set_name(claves[i]);
     boton->set_relief(Gtk::RELIEF_NONE);
+    boton->get_style_context()->add_class("zavilo-plano");
     boton->signal_clicked().connect([this, i] {
       if (acciones_.seccionMovil) acciones_.seccionMovil(i);
     });

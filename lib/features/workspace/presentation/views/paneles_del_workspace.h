@@ -65,6 +65,7 @@ struct AccionesDePaneles {
   std::function<void()> atrasMovil;          // the back arrow of a phone screen
   std::function<void()> volverDelPanelMovil; // the level 2 screen's back arrow
   std::function<void(int seccion)> seccionMovil;
+  std::function<void()> menuMovil;
 };
 
 class PanelesDelWorkspace : public Gtk::Box {

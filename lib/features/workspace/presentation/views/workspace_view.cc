@@ -55,7 +55,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
   escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
   escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
-    if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed();
+    if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed(true);
   });
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
@@ -211,6 +211,8 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.atrasMovil = [this] { atras(); };
   a.volverDelPanelMovil = [this] { navegacion_.volverDelPanelDerecho(); };
   a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
+  // Until the main menu arrives, the settings panel holds what it offers.
+  a.menuMovil = [this] { navegacion_.abrirConfiguracion(); };
   return a;
 }
 
@@ -317,12 +319,20 @@ void WorkspaceView::construir() {
   }
 }
 
-void WorkspaceView::mostrarFeed() {
+void WorkspaceView::mostrarFeed(bool forzar) {
   if (escena_.centro != Centro::chat) return;
   WorkspaceController& c = *controller_;
   const Json& chat = c.activeChat();
+  const Json& mensajes = json::list(chat, "messages");
+  // A change of layout or of another chat leaves the feed as it is.
+  std::string firma = c.activeChatId + '\n' + std::to_string(mensajes.size()) + '\n' +
+                      (mensajes.empty() ? "" : json::text(mensajes.front(), "id") + json::text(mensajes.back(), "id")) +
+                      '\n' + (c.cargandoAnteriores(c.activeChatId) ? "1" : "0") + std::to_string(c.unreadAlAbrir) +
+                      c.primerNoLeidoId.value_or("");
+  if (!forzar && firma == firmaDelFeed_) return;
+  firmaDelFeed_ = std::move(firma);
   EntradasDelFeed entradas;
-  entradas.messages = json::list(chat, "messages");
+  entradas.messages = mensajes;
   entradas.isGroup = json::flag(chat, "isGroup");
   entradas.cargandoAnteriores = c.cargandoAnteriores(c.activeChatId);
   entradas.firstUnreadId = c.primerNoLeidoId;

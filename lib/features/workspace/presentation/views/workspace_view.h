@@ -78,7 +78,9 @@ class WorkspaceView : public Gtk::Box {
   void pedirConstruccion();
   void construir();
   Escena escenaActual(double ancho);
-  void mostrarFeed();
+  // Hands the open chat to the feed when what it shows changed (`forzar`:
+  // the chat's messages said so).
+  void mostrarFeed(bool forzar = false);
   void avisar(const std::string& texto, const std::string& icono, bool error = false);
   void prepararArrastre();
   Task<> cargar();
@@ -98,6 +100,7 @@ class WorkspaceView : public Gtk::Box {
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;
+  std::string firmaDelFeed_;
   bool construccionPedida_ = false;
   std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
   Gtk::Window* ventana_ = nullptr;
