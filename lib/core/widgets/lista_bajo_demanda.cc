@@ -1,5 +1,7 @@
 #include "core/widgets/lista_bajo_demanda.h"
 
+#include <sigc++/adaptors/track_obj.h>
+
 #include "core/navegacion/navegador.h"
 
 #include <algorithm>
@@ -24,12 +26,14 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
     if (area.get_width() == ancho_ || pendiente_) return;
     pendiente_ = true;
-    Glib::signal_idle().connect_once(
-        [this] {
-          pendiente_ = false;
-          actualizar();
-        },
-        Glib::PRIORITY_HIGH_IDLE);
+    // Tracked: a list destroyed before the idle runs is not touched.
+    Glib::signal_idle().connect_once(sigc::track_obj(
+                                         [this] {
+                                           pendiente_ = false;
+                                           actualizar();
+                                         },
+                                         *this),
+                                     Glib::PRIORITY_HIGH_IDLE);
   });
 }
 

@@ -42,6 +42,11 @@ class Workspace : public RaizFixture {
     return esperarHasta([&] { return vista_->disposicion() == esperada; });
   }
   void teclear(unsigned keyval, unsigned modificadores = 0) { tecla(*vista_, keyval, modificadores); }
+  // Whether the widget is on screen (not only built).
+  bool seVe(std::string_view nombre) {
+    Gtk::Widget* widget = buscar(raiz(), nombre);
+    return widget != nullptr && widget->get_mapped();
+  }
   void abrirChat(const std::string& id) {
     vista_->onChatSelected(id);
     ASSERT_TRUE(esperarHasta([&] { return abierto() == id; }));
@@ -82,8 +87,7 @@ TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
   entrar(1280);
   pulsar("fila-chat");
   ASSERT_TRUE(esperarHasta([&] { return !controller().chatCerrado; }));
-  EXPECT_TRUE(aparece("columna-del-chat"));
-  EXPECT_EQ(buscar(raiz(), "vacio-sin-chat-abierto"), nullptr);
+  EXPECT_TRUE(esperarHasta([&] { return seVe("columna-del-chat") && !seVe("vacio-sin-chat-abierto"); }));
   ventana_.redimensionar(560, 760);
   ASSERT_TRUE(disposicion(pantalla::Disposicion::telefono));
   EXPECT_TRUE(esperarHasta([&] { return controller().showChatOnMobile(); }));

@@ -2,7 +2,6 @@
 
 #include "core/utils/marco_de_ventana.h"
 
-#include <gtkmm/separator.h>
 
 namespace zavilo {
 namespace {
@@ -38,26 +37,11 @@ void soltar(Gtk::Widget& widget) {
   if (Gtk::Container* padre = widget.get_parent()) padre->remove(widget);
 }
 
-const char* nombreDeDisposicion(pantalla::Disposicion d) {
-  switch (d) {
-    case pantalla::Disposicion::escritorio:
-      return "escritorio";
-    case pantalla::Disposicion::tablet:
-      return "tablet";
-    case pantalla::Disposicion::telefono:
-      return "telefono";
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string Escena::clave() const {
-  std::string clave = nombreDeDisposicion(disposicion);
-  clave += '/' + std::to_string(seccion) + '/' + std::to_string(static_cast<int>(centro));
-  if (disposicion == pantalla::Disposicion::escritorio) clave += panelDerecho ? "/panel" : "/-";
-  if (disposicion == pantalla::Disposicion::telefono) clave += tableroEnPanelMovil ? "/tablero" : "/-";
-  return clave;
+  if (disposicion != pantalla::Disposicion::telefono) return "ancha";
+  return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
 }
 
 PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, AccionesDelPanelIzquierdo izquierdo,
@@ -149,7 +133,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   // The phone's list screen: top bar, body, bottom bar and the new-chat button.
   listaMovil_.set_name("chats_list");
   listaMovil_.get_style_context()->add_class("zavilo-fondo");
-  auto* barraMovil = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* barraMovil = &barraMovil_;
   barraMovil->property_margin() = 8;
   barraMovil->set_margin_top(8 + static_cast<int>(kAltoDeFranja));
   botonDeIcono(volverMovil_, "inicio-atras", "go-previous-symbolic", "Atrás");
@@ -210,6 +194,12 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   nivelPanel_.pack_start(cuerpoNivelPanel_, Gtk::PACK_EXPAND_WIDGET);
   nivelPanel_.show_all();
 
+  separador_.set_name("separador-tablet");
+  centro_.set_name("centro");
+  centro_.set_hhomogeneous(false);
+  centro_.set_hexpand(true);
+  filaAncha_.set_hexpand(true);
+
   nivelChat_.set_name("chat_feed");
   nivelChat_.get_style_context()->add_class("zavilo-fondo");
   nivelLista_.set_name("nivel-lista");
@@ -229,7 +219,7 @@ PanelesDelWorkspace::~PanelesDelWorkspace() { soltarTodo(); }
 void PanelesDelWorkspace::soltarTodo() {
   for (Gtk::Widget* pane : std::initializer_list<Gtk::Widget*>{
            &riel_, &divisorRiel_, &izquierdo_, &divisorLista_, &columna_, &vacio_, &divisorPanel_, &panelDerecho_,
-           &tablero_, &seccionTablero_, &seccionEquipo_, &listaMovil_, &niveles_})
+           &tablero_, &seccionTablero_, &seccionEquipo_, &listaMovil_, &niveles_, &filaAncha_, &separador_, &centro_})
     soltar(*pane);
   for (Gtk::Widget* hijo : get_children()) remove(*hijo);
 }
@@ -258,51 +248,38 @@ void PanelesDelWorkspace::ponerVacio(bool listaVacia) {
   vacio_.show_all();
 }
 
-Gtk::Widget& PanelesDelWorkspace::centroDe(const Escena& escena) {
+const char* PanelesDelWorkspace::centroDe(const Escena& escena) const {
+  if (escena.disposicion == pantalla::Disposicion::escritorio && escena.seccion != 0)
+    return escena.seccion == 1 ? "mi-tablero" : "equipo";
   switch (escena.centro) {
     case Centro::chat:
-      return columna_;
+      return "chat";
     case Centro::tablero:
-      return tablero_;
+      return "tablero";
     case Centro::sinChat:
       break;
   }
-  return vacio_;
+  return "vacio";
 }
 
-void PanelesDelWorkspace::armarEscritorio(const Escena& escena) {
-  set_name("workspace-contenido");
+void PanelesDelWorkspace::armarAncho() {
   pack_start(riel_, Gtk::PACK_SHRINK);
   pack_start(divisorRiel_, Gtk::PACK_SHRINK);
-  if (escena.seccion != 0) {
-    pack_start(escena.seccion == 1 ? seccionTablero_ : seccionEquipo_, Gtk::PACK_EXPAND_WIDGET);
-    return;
-  }
-  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  fila->set_name("desktop-chats");
-  fila->pack_start(izquierdo_, Gtk::PACK_SHRINK);
-  fila->pack_start(divisorLista_, Gtk::PACK_SHRINK);
-  fila->pack_start(centroDe(escena), Gtk::PACK_EXPAND_WIDGET);
-  if (escena.panelDerecho) {
-    fila->pack_start(divisorPanel_, Gtk::PACK_SHRINK);
-    fila->pack_start(panelDerecho_, Gtk::PACK_SHRINK);
-  }
-  fila->show();
-  pack_start(*fila, Gtk::PACK_EXPAND_WIDGET);
-}
-
-void PanelesDelWorkspace::armarTablet(const Escena& escena) {
-  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  fila->set_name("tablet-lado-a-lado");
   cuerpoMovil_.pack_start(izquierdo_, Gtk::PACK_EXPAND_WIDGET);
-  fila->pack_start(listaMovil_, Gtk::PACK_SHRINK);
-  auto* separador = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
-  fila->pack_start(*separador, Gtk::PACK_SHRINK);
-  fila->pack_start(escena.centro == Centro::chat ? static_cast<Gtk::Widget&>(columna_) : vacio_,
-                   Gtk::PACK_EXPAND_WIDGET);
-  separador->show();
-  fila->show();
-  pack_start(*fila, Gtk::PACK_EXPAND_WIDGET);
+  centro_.add(columna_, "chat");
+  centro_.add(vacio_, "vacio");
+  centro_.add(tablero_, "tablero");
+  centro_.add(seccionTablero_, "mi-tablero");
+  centro_.add(seccionEquipo_, "equipo");
+  filaAncha_.pack_start(listaMovil_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(divisorLista_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(separador_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(centro_, Gtk::PACK_EXPAND_WIDGET);
+  filaAncha_.pack_start(divisorPanel_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(panelDerecho_, Gtk::PACK_SHRINK);
+  pack_start(filaAncha_, Gtk::PACK_EXPAND_WIDGET);
+  centro_.show();
+  filaAncha_.show();
 }
 
 void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
@@ -318,18 +295,32 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
 
 void PanelesDelWorkspace::colocar(const Escena& escena) {
   soltarTodo();
-  switch (escena.disposicion) {
-    case pantalla::Disposicion::escritorio:
-      armarEscritorio(escena);
-      break;
-    case pantalla::Disposicion::tablet:
-      armarTablet(escena);
-      break;
-    case pantalla::Disposicion::telefono:
-      armarTelefono(escena);
-      break;
-  }
+  if (escena.disposicion == pantalla::Disposicion::telefono) armarTelefono(escena);
+  else armarAncho();
   show();
+}
+
+void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
+  const bool escritorio = escena.disposicion == pantalla::Disposicion::escritorio;
+  const bool listaALaVista = !escritorio || (escena.seccion == 0 && !escena.panoramico);
+  filaAncha_.set_name(escritorio ? "desktop-chats" : "tablet-lado-a-lado");
+  // Panoramic mode folds the rail and, in the chats section, the list.
+  riel_.set_visible(escritorio && !escena.panoramico);
+  divisorRiel_.set_visible(escritorio && !escena.panoramico);
+  listaMovil_.set_visible(listaALaVista);
+  listaMovil_.set_size_request(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet), -1);
+  barraMovil_.set_visible(!escritorio);
+  barraInferior_.set_visible(!escritorio && !escena.conVolverMovil);
+  divisorLista_.set_visible(escritorio && listaALaVista);
+  separador_.set_visible(!escritorio);
+  const bool panel = escritorio && escena.seccion == 0 && escena.panelDerecho;
+  divisorPanel_.set_visible(panel);
+  panelDerecho_.set_visible(panel);
+  // Only the child in view is shown, so the others are not looked for.
+  const std::string centro = centroDe(escena);
+  for (Gtk::Widget* hijo : centro_.get_children())
+    hijo->set_visible(centro_.child_property_name(*hijo).get_value() == centro);
+  centro_.set_visible_child(centro);
 }
 
 void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel) {
@@ -340,23 +331,21 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
     clave_ = clave;
     colocar(escena);
   }
-  const bool escritorio = escena.disposicion == pantalla::Disposicion::escritorio;
   const bool telefono = escena.disposicion == pantalla::Disposicion::telefono;
   riel_.mostrar(riel);
   divisorRiel_.ponerValor(riel.ancho);
-  // Panoramic mode folds the rail and, in the chats section, the list.
-  riel_.set_visible(!escena.panoramico);
-  divisorRiel_.set_visible(!escena.panoramico);
-  izquierdo_.set_visible(!(escritorio && escena.panoramico));
-  divisorLista_.set_visible(!escena.panoramico);
-  izquierdo_.set_size_request(escritorio ? static_cast<int>(escena.anchoDeLista) : -1, -1);
   divisorLista_.ponerValor(escena.anchoDeLista);
-  listaMovil_.set_size_request(escena.disposicion == pantalla::Disposicion::tablet
-                                   ? static_cast<int>(escena.anchoTablet)
-                                   : -1,
-                               -1);
-  panelDerecho_.set_size_request(escritorio ? static_cast<int>(escena.anchoPanelDerecho) : -1, -1);
+  panelDerecho_.set_size_request(telefono ? -1 : static_cast<int>(escena.anchoPanelDerecho), -1);
   divisorPanel_.ponerValor(escena.anchoPanelDerecho);
+  if (telefono) {
+    listaMovil_.set_size_request(-1, -1);
+    listaMovil_.show();
+    barraMovil_.show();
+    barraInferior_.set_visible(!escena.conVolverMovil);
+    panelDerecho_.show();
+  } else {
+    mostrarAncho(escena);
+  }
   nombreDelChat_.set_text(escena.nombreDelChat);
   atrasDelChat_.set_visible(telefono);
   // Below the caption strip, clear of the window's buttons.
@@ -365,7 +354,6 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   tituloTablero_.set_text(escena.tituloDelTablero);
   tituloMovil_.set_text(escena.tituloMovil);
   volverMovil_.set_visible(escena.conVolverMovil);
-  barraInferior_.set_visible(!escena.conVolverMovil);
   nuevoChatMovil_.set_visible(escena.seccion == 0 && !escena.conVolverMovil);
   tituloNivelPanel_.set_text(escena.tableroEnPanelMovil ? escena.tituloDelTablero : escena.tituloDelPanelDerecho);
   if (telefono) {

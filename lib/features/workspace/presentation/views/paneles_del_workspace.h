@@ -1,9 +1,8 @@
 #pragma once
 // The workspace screen's panes and where each layout puts them. The panes
 // are made once and kept (the chat list keeps its scroll, the feed its
-// rows); a new scene moves them into the desktop row, the tablet's two
-// columns or the phone's one level at a time, and otherwise only changes
-// widths and texts.
+// rows). Desktop and tablet share one row whose parts show, hide and
+// resize; only the phone, one level at a time, moves the panes elsewhere.
 
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
@@ -15,6 +14,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/separator.h>
 #include <gtkmm/stack.h>
 
 #include <functional>
@@ -85,10 +85,12 @@ class PanelesDelWorkspace : public Gtk::Box {
 
  private:
   void colocar(const Escena& escena);
-  void armarEscritorio(const Escena& escena);
-  void armarTablet(const Escena& escena);
+  // Desktop and tablet share one row; a change between them only shows,
+  // hides and sizes its parts, so nothing is taken down and rebuilt.
+  void armarAncho();
   void armarTelefono(const Escena& escena);
-  Gtk::Widget& centroDe(const Escena& escena);
+  void mostrarAncho(const Escena& escena);
+  const char* centroDe(const Escena& escena) const;
   void ponerVacio(bool listaVacia);
   void soltarTodo();
 
@@ -99,6 +101,9 @@ class PanelesDelWorkspace : public Gtk::Box {
   DivisorRedimensionable divisorRiel_;
   PanelIzquierdoProvisional izquierdo_;
   DivisorRedimensionable divisorLista_;
+  Gtk::Box filaAncha_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Separator separador_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Stack centro_;
   Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cabecera_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Button atrasDelChat_;
@@ -119,6 +124,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Stack niveles_;
   Gtk::Box nivelLista_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box listaMovil_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box barraMovil_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label tituloMovil_;
   Gtk::Button volverMovil_;
   Gtk::Box cuerpoMovil_{Gtk::ORIENTATION_VERTICAL, 0};
