@@ -230,6 +230,28 @@ TEST_F(Navegacion, ElAtrasDelTelefonoVaPasoAPaso) {
   EXPECT_FALSE(nav_.pedidoDeAtras());
 }
 
+TEST_F(Navegacion, DeslizarVuelveSoloEnElTelefonoYSinSeleccion) {
+  nav_.handleChatSelected(ids().front());
+  EXPECT_FALSE(nav_.puedeVolverDeslizando());
+  nav_.aplicarDisposicion(800);
+  EXPECT_FALSE(nav_.puedeVolverDeslizando());
+  nav_.aplicarDisposicion(500);
+  EXPECT_TRUE(nav_.puedeVolverDeslizando());
+  controller_.toggleMessageSelection("m-1");
+  EXPECT_FALSE(nav_.puedeVolverDeslizando());
+  controller_.clearMessageSelection();
+  controller_.openSearch();
+  EXPECT_FALSE(nav_.puedeVolverDeslizando());
+  controller_.closeSearch();
+  nav_.volverDeslizando();
+  EXPECT_EQ(nav_.nivelMostrado(), 0);
+  EXPECT_FALSE(nav_.puedeVolverDeslizando());
+  controller_.setLeftPanelMode("profile");
+  EXPECT_TRUE(nav_.puedeVolverDeslizando());
+  nav_.volverDeslizando();
+  EXPECT_EQ(controller_.leftPanelMode(), "chats");
+}
+
 TEST_F(Navegacion, ElEscritorioNuncaRetieneElAtras) {
   nav_.handleChatSelected(ids().front());
   controller_.toggleMessageSelection("m-1");

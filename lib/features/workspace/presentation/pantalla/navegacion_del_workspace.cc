@@ -41,7 +41,10 @@ Disposicion NavegacionDelWorkspace::aplicarDisposicion(double ancho) {
   escritorio_ = pantalla::esEscritorio(ancho);
   controller_.isDesktopLayout = escritorio_;
   controller_.enSeccionDeChats = seccion_ == 0;
-  return disposicionPara(ancho, {seccion_, controller_.leftPanelMode() == "chats", nivelMostrado()});
+  const Disposicion disposicion =
+      disposicionPara(ancho, {seccion_, controller_.leftPanelMode() == "chats", nivelMostrado()});
+  tablet_ = disposicion == Disposicion::tablet;
+  return disposicion;
 }
 
 bool NavegacionDelWorkspace::hayChatAbierto() const { return !controller_.chatCerrado; }
@@ -260,6 +263,30 @@ bool NavegacionDelWorkspace::pedidoDeAtras() {
     cambiar();
   }
   return true;
+}
+
+bool NavegacionDelWorkspace::puedeVolverDeslizando() const {
+  if (escritorio_ || tablet_) return false;
+  if (controller_.selectedMessageCount() > 0 || controller_.busqueda().abierta()) return false;
+  switch (nivelMostrado()) {
+    case 0:
+      return controller_.leftPanelMode() != "chats";
+    case 1:
+      return !controller_.chatsEnOrden().empty();
+    default:
+      return true;
+  }
+}
+
+void NavegacionDelWorkspace::volverDeslizando() {
+  switch (nivelMostrado()) {
+    case 0:
+      return cerrarPanelDeInicio();
+    case 1:
+      return navigateToMobileLevel(0);
+    default:
+      return volverDelPanelDerecho();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -101,6 +101,11 @@ class NavegacionDelWorkspace {
   // The system back: false when the screen lets it through; otherwise it did
   // the first step that applies.
   bool pedidoDeAtras();
+  // Whether a swipe may go back from the level shown (never beside a
+  // selection or an open search, nor outside the phone layout), and the
+  // step a completed swipe takes.
+  bool puedeVolverDeslizando() const;
+  void volverDeslizando();
 
   // --- keys ---
   void alApretarAtajo(const AtajoElegido& atajo);
@@ -132,6 +137,7 @@ class NavegacionDelWorkspace {
   int nivelMovil_ = 0;
   bool haciaAdelante_ = true;
   bool escritorio_ = true;
+  bool tablet_ = false;
   double anchoDelRiel_ = kRielMinimo;
   bool rielTocado_ = false;
   std::optional<double> anchoLista_;

@@ -53,7 +53,10 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
       izquierdo_(controller, std::move(izquierdo)),
       divisorLista_(acciones_.divisorLista),
       feed_(*Gtk::make_managed<ChatFeed>()),
-      divisorPanel_(acciones_.divisorPanel) {
+      divisorPanel_(acciones_.divisorPanel),
+      deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))) {
+  // Held here too, so moving it between layouts never destroys it.
+  deslizar_.reference();
   set_name("workspace-contenido");
   divisorRiel_.set_name("desktop-navigation-resizer");
   divisorLista_.set_name("desktop-chat-list-resizer");
@@ -214,12 +217,29 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   show_all();
 }
 
-PanelesDelWorkspace::~PanelesDelWorkspace() { soltarTodo(); }
+PanelesDelWorkspace::~PanelesDelWorkspace() {
+  soltarTodo();
+  // The levels are this object's own: out of the swipe view before it goes.
+  soltar(niveles_);
+  deslizar_.unreference();
+}
+
+VolverDeslizando::Opciones PanelesDelWorkspace::opcionesDeDeslizar() {
+  VolverDeslizando::Opciones opciones;
+  opciones.puedeVolver = [this] { return acciones_.puedeVolverDeslizando && acciones_.puedeVolverDeslizando(); };
+  opciones.atras = [this] {
+    if (acciones_.volverDeslizando) acciones_.volverDeslizando();
+  };
+  opciones.seleccion = [this]() -> std::function<void()> {
+    return acciones_.seleccionAlDeslizar ? acciones_.seleccionAlDeslizar() : nullptr;
+  };
+  return opciones;
+}
 
 void PanelesDelWorkspace::soltarTodo() {
   for (Gtk::Widget* pane : std::initializer_list<Gtk::Widget*>{
            &riel_, &divisorRiel_, &izquierdo_, &divisorLista_, &columna_, &vacio_, &divisorPanel_, &panelDerecho_,
-           &tablero_, &seccionTablero_, &seccionEquipo_, &listaMovil_, &niveles_, &filaAncha_, &separador_, &centro_})
+           &tablero_, &seccionTablero_, &seccionEquipo_, &listaMovil_, &deslizar_, &filaAncha_, &separador_, &centro_})
     soltar(*pane);
   for (Gtk::Widget* hijo : get_children()) remove(*hijo);
 }
@@ -290,7 +310,8 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
   nivelLista_.pack_start(listaMovil_, Gtk::PACK_EXPAND_WIDGET);
   nivelChat_.pack_start(columna_, Gtk::PACK_EXPAND_WIDGET);
   cuerpoNivelPanel_.pack_start(escena.tableroEnPanelMovil ? tablero_ : panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(niveles_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(deslizar_, Gtk::PACK_EXPAND_WIDGET);
+  deslizar_.show();
 }
 
 void PanelesDelWorkspace::colocar(const Escena& escena) {

@@ -4,6 +4,7 @@
 // rows). Desktop and tablet share one row whose parts show, hide and
 // resize; only the phone, one level at a time, moves the panes elsewhere.
 
+#include "core/navegacion/volver_deslizando.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
@@ -66,6 +67,10 @@ struct AccionesDePaneles {
   std::function<void()> volverDelPanelMovil; // the level 2 screen's back arrow
   std::function<void(int seccion)> seccionMovil;
   std::function<void()> menuMovil;
+  // The phone's swipe back.
+  std::function<bool()> puedeVolverDeslizando;
+  std::function<void()> volverDeslizando;
+  std::function<std::function<void()>()> seleccionAlDeslizar;
 };
 
 class PanelesDelWorkspace : public Gtk::Box {
@@ -93,6 +98,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   const char* centroDe(const Escena& escena) const;
   void ponerVacio(bool listaVacia);
   void soltarTodo();
+  VolverDeslizando::Opciones opcionesDeDeslizar();
 
   AccionesDePaneles acciones_;
   std::string clave_;
@@ -123,6 +129,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   // The phone's screens.
   Gtk::Stack niveles_;
   Gtk::Box nivelLista_{Gtk::ORIENTATION_VERTICAL, 0};
+  VolverDeslizando& deslizar_;
   Gtk::Box listaMovil_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box barraMovil_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label tituloMovil_;

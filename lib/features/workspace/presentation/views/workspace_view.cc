@@ -213,6 +213,15 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
   // Until the main menu arrives, the settings panel holds what it offers.
   a.menuMovil = [this] { navegacion_.abrirConfiguracion(); };
+  a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
+  a.volverDeslizando = [this] {
+    if (mostrada()) navegacion_.volverDeslizando();
+  };
+  // On the chat, a swipe over selected messages clears them instead.
+  a.seleccionAlDeslizar = [this]() -> std::function<void()> {
+    if (navegacion_.nivelMostrado() != 1 || controller_->selectedMessageCount() == 0) return nullptr;
+    return [this] { controller_->clearMessageSelection(); };
+  };
   return a;
 }
 
