@@ -299,6 +299,19 @@ TEST_F(Navegacion, ElTableroElegidoEnElSelectorSeAbreEnMiTablero) {
   EXPECT_EQ(nav_.grupoEnMiTablero.value(), std::nullopt);
 }
 
+TEST_F(Navegacion, ElSelectorListaLosGruposYMarcaElTableroALaVista) {
+  const auto tableros = nav_.tablerosDeGrupo();
+  std::size_t grupos = 0;
+  for (const Json* chat : controller_.chatsEnOrden()) grupos += json::flag(*chat, "isGroup") ? 1 : 0;
+  ASSERT_EQ(tableros.size(), grupos);
+  ASSERT_FALSE(tableros.empty());
+  EXPECT_EQ(nav_.tableroActual(), "");
+  nav_.abrirTableroDeGrupo(tableros.front().id);
+  EXPECT_EQ(nav_.tableroActual(), tableros.front().id);
+  nav_.irATablero(std::nullopt);
+  EXPECT_EQ(nav_.tableroActual(), std::nullopt);
+}
+
 TEST_F(Navegacion, UnaTareaDeUnChatAjenoSoloAvisa) {
   nav_.openTaskSourceChat("ajeno");
   ASSERT_EQ(avisos_.size(), 1u);

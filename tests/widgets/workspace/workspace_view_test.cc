@@ -153,6 +153,7 @@ class Atajos : public Workspace, public ::testing::WithParamInterface<CasoDeAtaj
     return lista.size() > posicion && abierto() == lista[posicion];
   }
   bool dialogoDeAtajos() { return aparece("dialogo-atajos"); }
+  using RaizFixture::aparece;
   Gtk::Widget* enfocado() { return vista_->get_toplevel() ? dynamic_cast<Gtk::Window*>(vista_->get_toplevel())->get_focus() : nullptr; }
 };
 
@@ -191,9 +192,21 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).dialogoDeAtajos(); }},
         CasoDeAtajo{"ctrl_barra_del_teclado_numerico", GDK_KEY_KP_Divide, GDK_CONTROL_MASK,
                     [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).dialogoDeAtajos(); }},
+        CasoDeAtajo{"ctrl_k", GDK_KEY_k, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).aparece("selector-de-tableros"); }},
         CasoDeAtajo{"ctrl_shift_m_sin_chat", GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK,
                     [](Workspace&, WorkspaceView& v) { return v.controller().chatCerrado; }}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Workspace, ElSelectorDeTablerosLlevaAMiTablero) {
+  entrar(1280);
+  teclear(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(aparece("selector-de-tableros"));
+  pulsar("tablero-opcion");
+  EXPECT_TRUE(aparece("vista-mi-tablero"));
+  EXPECT_EQ(vista_->navegacion().seccion(), 1);
+  EXPECT_EQ(vista_->navegacion().grupoEnMiTablero.value(), std::nullopt);
+}
 
 TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {
   entrar(1280);

@@ -141,6 +141,26 @@ void NavegacionDelWorkspace::abrirTableroDeGrupo(const std::string& chatId) {
   }
 }
 
+std::vector<GroupBoardSummary> NavegacionDelWorkspace::tablerosDeGrupo() const {
+  std::vector<GroupBoardSummary> tableros;
+  for (const Json* chat : controller_.chatsEnOrden()) {
+    const Json* id = json::find(*chat, "id");
+    if (!json::flag(*chat, "isGroup") || id == nullptr || !id->is_string()) continue;
+    tableros.push_back({id->get<std::string>(), json::text(*chat, "name"), WorkspaceController::openTasksIn(*chat)});
+  }
+  return tableros;
+}
+
+std::optional<std::string> NavegacionDelWorkspace::tableroActual() const {
+  if (escritorio_) {
+    if (seccion_ == 1) return grupoEnMiTablero.value();
+    return hayTableroALaVista() ? controller_.activeChatId : std::string();
+  }
+  if (seccion_ != 1 || nivelMostrado() != 0)
+    return nivelMostrado() == 2 ? controller_.activeChatId : std::string();
+  return std::nullopt;
+}
+
 void NavegacionDelWorkspace::irATablero(const std::optional<std::string>& id) {
   if (escritorio_) {
     if (!id || seccion_ != 0 || !hayTableroALaVista()) {

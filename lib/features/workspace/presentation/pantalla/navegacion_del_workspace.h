@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zavilo {
 
@@ -25,6 +26,14 @@ namespace pantalla {
 
 inline constexpr const char* kClaveAnchoDelRiel = "zavilo.desktop.navigationWidth";
 inline constexpr const char* kClaveAnchoDeLaLista = "zavilo.desktop.chatListWidth";
+
+// A group board as the board switcher lists it.
+struct GroupBoardSummary {
+  std::string id;
+  std::string name;
+  int openTasks = 0;
+  bool operator==(const GroupBoardSummary&) const = default;
+};
 
 class NavegacionDelWorkspace {
  public:
@@ -88,6 +97,11 @@ class NavegacionDelWorkspace {
   void abrirChatEnMensaje(const std::string& chatId, const std::string& messageId);
   void irANuevoChat();
   void abrirTableroDeGrupo(const std::string& chatId);
+  // Every group chat with a text id, in list order.
+  std::vector<GroupBoardSummary> tablerosDeGrupo() const;
+  // The board to mark in the switcher: a board id, none for the user's own
+  // board, or "" for none marked.
+  std::optional<std::string> tableroActual() const;
   void irATablero(const std::optional<std::string>& id);
   void openTaskSourceChat(const std::string& chatId);
   void alAbrirChatDirecto();

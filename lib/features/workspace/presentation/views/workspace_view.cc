@@ -6,6 +6,7 @@
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/desktop/selector_de_tableros.h"
 #include "features/workspace/presentation/pantalla/archivos_soltados.h"
 
 #include <glibmm/convert.h>
@@ -49,6 +50,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   };
   vista.enfocarTeclas = [this] { grab_focus(); };
   vista.mostrarAtajos = [this] { zavilo::mostrarAtajos(*this); };
+  vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   vista.avisar = [this](const std::string& texto, const std::string& icono) { avisar(texto, icono); };
 
   escucha_ = controller_->addListener([this] { pedirConstruccion(); });
@@ -108,6 +110,16 @@ Task<> WorkspaceView::cargar() {
 
 void WorkspaceView::barrerAvisosLeidos() {
   spawn(zavilo::barrerAvisosLeidos(controller_->chatsEnOrden(), DesktopNotifier::instance()), "[avisos] ");
+}
+
+Task<> WorkspaceView::abrirSelectorDeTableros() {
+  std::weak_ptr<bool> vivo = vivo_;
+  // The user's own open tasks, as the workspace knows them without the overview.
+  const int misAbiertas = static_cast<int>(controller_->misTareasDeMuestra().size());
+  const TableroElegido elegido = co_await mostrarSelectorDeTableros(*this, navegacion_.tableroActual(),
+                                                                    navegacion_.tablerosDeGrupo(), misAbiertas);
+  if (vivo.expired() || !elegido) co_return;
+  navegacion_.irATablero(*elegido);
 }
 
 void WorkspaceView::avisar(const std::string& texto, const std::string& icono, bool error) {

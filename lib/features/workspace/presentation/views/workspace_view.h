@@ -84,6 +84,7 @@ class WorkspaceView : public Gtk::Box {
   void avisar(const std::string& texto, const std::string& icono, bool error = false);
   void prepararArrastre();
   Task<> cargar();
+  Task<> abrirSelectorDeTableros();
   // Withdraws the desktop notifications of chats with nothing unread.
   void barrerAvisosLeidos();
   Task<> abrirChatDirecto(Json contacto);
