@@ -264,6 +264,19 @@ TEST_F(Workspace, EnElTelefonoEscVuelveUnNivel) {
   EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
 }
 
+TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
+  entrar(1280);
+  ASSERT_TRUE(esperarHasta([&] { return controller().chatsListos(); }));
+  dejarDibujar();
+  const std::size_t antes = pedidos("GET", "/api/chats");
+  vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::inactive);
+  dejarDibujar();
+  EXPECT_EQ(pedidos("GET", "/api/chats"), antes);
+  vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::hidden);
+  vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::resumed);
+  EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/chats") == antes + 1; }));
+}
+
 TEST_F(Workspace, LaSesionRevocadaVuelveALaBienvenida) {
   entrar(1280);
   server_.workspace().revokeToken(*session_.token());
