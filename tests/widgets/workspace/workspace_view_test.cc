@@ -9,6 +9,7 @@
 #include "widgets/shell/raiz_fixture.h"
 
 #include <gtkmm/entry.h>
+#include <fstream>
 #include <gtkmm/window.h>
 
 namespace zavilo::testing {
@@ -275,6 +276,27 @@ TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
   vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::hidden);
   vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::resumed);
   EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/chats") == antes + 1; }));
+}
+
+TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
+  entrar(1280);
+  abrirChat(ids().front());
+  const std::filesystem::path chico = dir_ / "minuta.txt";
+  const std::filesystem::path grande = dir_ / "planos.pdf";
+  std::ofstream(chico) << "acta";
+  std::ofstream(grande) << std::string(64, 'x');
+  controller().maxUploadBytes = 32;
+  ASSERT_TRUE(esperarHasta([&] { return seVe("columna-del-chat"); }));
+  const std::size_t antes = json::list(controller().activeChat(), "messages").size();
+  vista_->alSoltarArchivos({chico, grande, dir_ / "no-existe.txt"});
+  esperarHasta([&] { return json::list(controller().activeChat(), "messages").size() == antes + 2; });
+  ASSERT_EQ(json::list(controller().activeChat(), "messages").size(), antes + 2);
+  const Json& mensajes = json::list(controller().activeChat(), "messages");
+  EXPECT_EQ(json::text(mensajes[antes], "text"), "minuta.txt");
+  EXPECT_EQ(json::text(mensajes[antes], "type"), "file");
+  // Past the server's limit the file stays as a failed message, never sent.
+  EXPECT_EQ(json::text(mensajes[antes + 1], "text"), "planos.pdf");
+  EXPECT_EQ(json::text(mensajes[antes + 1], "status"), "failed");
 }
 
 TEST_F(Workspace, LaSesionRevocadaVuelveALaBienvenida) {
