@@ -207,6 +207,19 @@ TEST_F(Workspace, ElSelectorDeTablerosLlevaAMiTablero) {
   EXPECT_TRUE(aparece("vista-mi-tablero"));
   EXPECT_EQ(vista_->navegacion().seccion(), 1);
   EXPECT_EQ(vista_->navegacion().grupoEnMiTablero.value(), std::nullopt);
+  // From the board's own title, a group's board opens inside Mi tablero.
+  pulsar("cambiar-de-tablero");
+  ASSERT_TRUE(aparece("selector-de-tableros"));
+  const auto tableros = vista_->navegacion().tablerosDeGrupo();
+  ASSERT_FALSE(tableros.empty());
+  std::vector<Gtk::Widget*> opciones;
+  for (Gtk::Widget* w : todos(raiz()))
+    if (w->get_name() == "tablero-opcion" && w->get_mapped()) opciones.push_back(w);
+  ASSERT_EQ(opciones.size(), tableros.size() + 1);
+  ASSERT_TRUE(esperarVisible(*opciones[1]));
+  dejarDibujar();
+  clic(*opciones[1]);
+  EXPECT_TRUE(esperarHasta([&] { return vista_->navegacion().grupoEnMiTablero.value() == tableros.front().id; }));
 }
 
 TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {

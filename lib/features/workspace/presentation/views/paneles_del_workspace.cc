@@ -114,7 +114,19 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   panelDerecho_.pack_start(*barraPanel, Gtk::PACK_SHRINK);
   panelDerecho_.show_all();
 
+  // Under a board's title, the way to the other boards.
+  auto cambiarDeTablero = [this](Gtk::Box& pagina, const char* clave) {
+    auto* boton = Gtk::make_managed<Gtk::Button>("Cambiar de tablero");
+    boton->set_name(clave);
+    boton->set_halign(Gtk::ALIGN_START);
+    boton->get_style_context()->add_class("zavilo-texto");
+    boton->signal_clicked().connect([this] {
+      if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
+    });
+    pagina.pack_start(*boton, Gtk::PACK_SHRINK);
+  };
   armarPagina(tablero_, "tablero-de-grupo", tituloTablero_);
+  cambiarDeTablero(tablero_, "cambiar-de-tablero-del-grupo");
   auto* volverAlChat = Gtk::make_managed<Gtk::Button>("Volver al chat");
   volverAlChat->set_name("volver-al-chat");
   volverAlChat->set_halign(Gtk::ALIGN_START);
@@ -126,6 +138,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   tablero_.show_all();
   auto* tituloMiTablero = Gtk::make_managed<Gtk::Label>("Mi tablero");
   armarPagina(seccionTablero_, "vista-mi-tablero", *tituloMiTablero);
+  cambiarDeTablero(seccionTablero_, "cambiar-de-tablero");
   seccionTablero_.set_hexpand(true);
   seccionTablero_.show_all();
   auto* tituloEquipo = Gtk::make_managed<Gtk::Label>("Estado");

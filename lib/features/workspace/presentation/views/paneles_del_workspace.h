@@ -67,6 +67,7 @@ struct AccionesDePaneles {
   std::function<void()> volverDelPanelMovil; // the level 2 screen's back arrow
   std::function<void(int seccion)> seccionMovil;
   std::function<void()> menuMovil;
+  std::function<void()> abrirSelectorDeTableros;
   // The phone's swipe back.
   std::function<bool()> puedeVolverDeslizando;
   std::function<void()> volverDeslizando;

@@ -225,6 +225,7 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
   // Until the main menu arrives, the settings panel holds what it offers.
   a.menuMovil = [this] { navegacion_.abrirConfiguracion(); };
+  a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
   a.volverDeslizando = [this] {
     if (mostrada()) navegacion_.volverDeslizando();
@@ -370,8 +371,6 @@ void WorkspaceView::on_map() {
   Gtk::Box::on_map();
   if (navegacion_.esEscritorio()) grab_focus();
 }
-
-bool WorkspaceView::on_key_press_event(GdkEventKey* evento) { return alTeclaDeVentana(evento) || Gtk::Box::on_key_press_event(evento); }
 
 bool WorkspaceView::alTeclaDeVentana(GdkEventKey* evento) {
   const pantalla::EventoDeTecla tecla = teclas_.leer(*evento);

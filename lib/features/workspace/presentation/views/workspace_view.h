@@ -63,7 +63,6 @@ class WorkspaceView : public Gtk::Box {
   // The window may shrink below the desktop panes: narrower, the layout
   // changes on the next build.
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
-  bool on_key_press_event(GdkEventKey* evento) override;
   void on_hierarchy_changed(Gtk::Widget* anterior) override;
   void on_map() override;
 
