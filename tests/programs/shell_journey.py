@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The first journey of a new user, as a person does it, through the
 accessibility tree of the real program: the welcome screen, the invitation
-"BIENVENIDA", the activation form, the workspace; then a restart that lands
-straight in the workspace. Run by shell_journey.sh inside its own sessions.
+"BIENVENIDA", the activation form, the workspace; a chat opened from the
+list, the sections switched, the window narrowed to the phone layout and
+widened back; then a restart that lands straight in the workspace. Run by shell_journey.sh inside its own sessions.
 """
 import os
 import subprocess
@@ -63,6 +64,43 @@ def screenshot(name):
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], check=False)
 
 
+def press(name):
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, name).queryAction().doAction(0)
+
+
+def open_first_chat(lista):
+    """Clicks the first row of the chat list."""
+    end = time.monotonic() + 20
+    while time.monotonic() < end:
+        fila = find_role(lista, pyatspi.ROLE_PUSH_BUTTON)
+        if fila is not None:
+            fila.queryAction().doAction(0)
+            return
+        time.sleep(0.1)
+    fail("la lista de chats no tiene filas")
+
+
+def find_role(root, role):
+    """The first showing node below root with that role, or None."""
+    try:
+        for child in root:
+            if child.getRole() == role and child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+            found = find_role(child, role)
+            if found is not None:
+                return found
+    except Exception:  # a node that went away while walking
+        return None
+    return None
+
+
+def resize(width, height):
+    """Resizes the program's window as a person drags its edge."""
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "zavilo",
+                    "windowsize", "%@", str(width), str(height)], check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def start_app():
     log = open(os.path.join(WORK, "zavilo.log"), "a")
     return subprocess.Popen([os.path.join(BIN, "zavilo")], stdout=log, stderr=log)
@@ -89,17 +127,31 @@ try:
     time.sleep(0.5)  # the page slides in; the shot should show it whole
     screenshot("2-activacion")
     activate.queryAction().doAction(0)
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Cerrar sesión")
-    wait_for(pyatspi.ROLE_LABEL, "Chats")
+    resize(1280, 760)
+    lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     screenshot("3-workspace")
+    open_first_chat(lista)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Info del chat")
+    screenshot("4-chat")
+    press("Mi tablero")
+    wait_for(pyatspi.ROLE_LABEL, "Mi tablero")
+    press("Chats")
+    wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
+    resize(560, 760)
+    wait_for(pyatspi.ROLE_LABEL, "Zavilo")
+    time.sleep(0.5)  # the level may still be sliding; the shot should show it whole
+    screenshot("5-telefono")
+    resize(1280, 760)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Expandir barra")
     stop(app)
 
     app = start_app()
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Cerrar sesión")
+    wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     if find(application(), pyatspi.ROLE_TEXT, "Pegá acá tu link o código de invitación") is not None:
         fail("tras reiniciar se ve la bienvenida")
-    screenshot("4-reinicio")
-    print("ok: bienvenida, invitación BIENVENIDA, workspace, y tras reiniciar directo al workspace")
+    screenshot("6-reinicio")
+    print("ok: bienvenida, invitación BIENVENIDA, workspace, un chat, secciones, teléfono y vuelta, "
+          "y tras reiniciar directo al workspace")
 finally:
     if app is not None:
         stop(app)

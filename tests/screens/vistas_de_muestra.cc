@@ -22,7 +22,10 @@
 #include "core/widgets/texto_con_links.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/vistas_pequenas.h"
+#include "core/preferences/preferences.h"
 #include "features/workspace/presentation/contenidos/mapa.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/views/workspace_view.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "screens/mensajes_de_muestra.h"
 #include "widget_support/arnes.h"
@@ -65,6 +68,16 @@ struct Vista {
   int ancho, alto;
   std::function<void(Navegador&, Gtk::Widget& raiz)> armar;
 };
+
+// The demo workspace's screen with its first chat open; the panes' widths
+// come from a preferences file of its own, not the user's.
+void workspaceDeMuestra(Navegador& n) {
+  Preferences::useFileForTesting(std::string(g_get_tmp_dir()) + "/zavilo-vistas-preferencias.json");
+  auto* vista = Gtk::make_managed<WorkspaceView>(nullptr, nullptr, nullptr, true);
+  n.reemplazarTodo(*vista);
+  const auto chats = vista->controller().chatsVisibles();
+  if (!chats.empty()) vista->onChatSelected(json::text(*chats.front(), "id"));
+}
 
 const std::map<std::string, Vista>& vistas() {
   static const std::map<std::string, Vista> todas{
@@ -151,6 +164,9 @@ const std::map<std::string, Vista>& vistas() {
          columnas.show_all();
          n.reemplazarTodo(columnas);
        }}},
+      {"workspace-escritorio", {1280, 760, [](Navegador& n, Gtk::Widget&) { workspaceDeMuestra(n); }}},
+      {"workspace-tablet", {800, 760, [](Navegador& n, Gtk::Widget&) { workspaceDeMuestra(n); }}},
+      {"workspace-telefono", {420, 760, [](Navegador& n, Gtk::Widget&) { workspaceDeMuestra(n); }}},
       {"texto-con-links", {500, 200, [](Navegador& n, Gtk::Widget&) {
          auto* l = Gtk::make_managed<TextoConLinks>(
              "La minuta está en https://docs.ejemplo.com/minuta, y el tablero en http://tablero.ejemplo.com.", true);

@@ -30,6 +30,10 @@ button.zavilo-texto.zavilo-destructivo, .zavilo-destructivo { color: @error; }
 button.zavilo-borde { background-image: none; background-color: transparent; color: @ink;
                       border: 1px solid @outline; border-radius: 999px; }
 button.zavilo-icono { min-width: 44px; min-height: 44px; }
+button.zavilo-plano { background-image: none; background-color: transparent; color: @ink; border: none;
+                      box-shadow: none; border-radius: 8px; }
+button.zavilo-plano:hover { background-color: alpha(@ink, 0.06); }
+button.zavilo-plano.zavilo-seleccionado { background-color: alpha(@primary, 0.14); }
 .zavilo-scrim { background-color: rgba(0, 0, 0, 0.32); }
 .zavilo-scrim-transparente { background-color: transparent; }
 label.zavilo-tinta { color: @ink; }

@@ -1,5 +1,7 @@
 #include "core/widgets/lista_bajo_demanda.h"
 
+#include <sigc++/adaptors/track_obj.h>
+
 #include "core/navegacion/navegador.h"
 
 #include <algorithm>

@@ -138,6 +138,7 @@ TEST_F(Ingreso, ConSesionEntraDirectoYCerrarSesionVuelveALaBienvenida) {
   abrir();
   ASSERT_TRUE(aparece("vista-workspace"));
   ASSERT_TRUE(aparece("fila-chat"));
+  pulsar("boton-menu");
   pulsar("boton-cerrar-sesion");
   ASSERT_TRUE(aparece("pantalla-bienvenida"));
   EXPECT_FALSE(session_.isLoggedIn());
@@ -148,6 +149,7 @@ TEST_F(Ingreso, CerrarSesionSinServidorTerminaEnLaBienvenidaALos3s) {
   ASSERT_TRUE(iniciarSesion());
   server_.addFault("POST", "/api/auth/logout", fake::Fault::silent());
   abrir();
+  pulsar("boton-menu");
   pulsar("boton-cerrar-sesion");
   ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/auth/logout") == 1; }));
   clock_.advance(Millis(2'999));

@@ -296,6 +296,8 @@ class WorkspaceController : public Notifier {
   Task<std::optional<std::string>> archivarChat(std::string chatId, bool valor);
   Task<std::optional<std::string>> marcarNoLeido(std::string chatId, bool valor);
   void muteChat(const std::string& chatId, bool valor);
+  // The same, ending with whether the change held (false: it was undone).
+  Task<bool> silenciarChat(std::string chatId, bool valor);
   void setActiveChatMuted(bool valor);
 
   // ---------------------------------------------------------------------
@@ -884,7 +886,7 @@ class WorkspaceController : public Notifier {
   std::int64_t _idDeFiltroLocal();
   struct CambioDeMarca;
   Task<std::optional<std::string>> _cambiarMarca(std::string chatId, CambioDeMarca cambio);
-  Task<> _silenciarEnElServidor(std::string chatId, bool valor);
+  Task<bool> _silenciarEnElServidor(std::string chatId, bool valor);
 
   // --- reading (workspace_controller_lectura.cc) ---
   bool _isViewingChat(const std::optional<std::string>& chatId) const;

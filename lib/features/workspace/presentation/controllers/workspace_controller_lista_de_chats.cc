@@ -401,37 +401,42 @@ Task<std::optional<std::string>> WorkspaceController::_cambiarMarca(std::string 
   co_return co_await _acciones.confirmar(std::move(pedido));
 }
 
-void WorkspaceController::muteChat(const std::string& chatIdArg, bool valor) {
-  std::string chatId = chatIdArg;
+void WorkspaceController::muteChat(const std::string& chatId, bool valor) {
+  spawn(silenciarChat(chatId, valor), "[chat] ");
+}
+
+Task<bool> WorkspaceController::silenciarChat(std::string chatId, bool valor) {
   if (Json* chat = _chatPorId(chatId)) {
     (*chat)["isMuted"] = valor;
     _persistChat(chatId);
     notifyListeners();
   }
-  if (conectado()) spawn(_silenciarEnElServidor(chatId, valor), "[chat] ");
+  if (!conectado()) co_return true;
+  co_return co_await _silenciarEnElServidor(chatId, valor);
 }
 
 void WorkspaceController::setActiveChatMuted(bool valor) { muteChat(activeChatId, valor); }
 
-Task<> WorkspaceController::_silenciarEnElServidor(std::string chatId, bool valor) {
+Task<bool> WorkspaceController::_silenciarEnElServidor(std::string chatId, bool valor) {
   auto vivo = _alive.token();
   auto repo = repository;
   std::exception_ptr fallo;
   try {
     co_await repo->muteChat(chatId, valor);
-    co_return;
+    co_return true;
   } catch (...) {
     fallo = std::current_exception();
   }
   debugLog("[chat] ", "falló silenciar " + chatId + ": " + textoDelError(fallo));
-  if (!vivo) co_return;
+  if (!vivo) co_return false;
   Json* chat = _chatPorId(chatId);
   const Json* silenciado = chat ? json::find(*chat, "isMuted") : nullptr;
   // A later mute or unmute of the same chat is left alone.
-  if (!silenciado || *silenciado != Json(valor)) co_return;
+  if (!silenciado || *silenciado != Json(valor)) co_return false;
   (*chat)["isMuted"] = !valor;
   _persistChat(chatId);
   notifyListeners();
+  co_return false;
 }
 
 }  // namespace zavilo

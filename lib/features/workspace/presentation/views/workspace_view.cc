@@ -1,13 +1,24 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 
-#include "core/utils/json.h"
-#include "core/utils/marco_de_ventana.h"
+#include "core/desktop/desktop_notifier.h"
+#include "core/navegacion/navegador.h"
+#include "core/preferences/preferences.h"
+#include "core/widgets/toaster.h"
+#include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/desktop/selector_de_tableros.h"
+#include "features/workspace/presentation/pantalla/archivos_soltados.h"
 
-#include <gtkmm/button.h>
-#include <gtkmm/scrolledwindow.h>
+#include <glibmm/convert.h>
+#include <glibmm/main.h>
 
 namespace zavilo {
+namespace {
+
+// The narrowest window the phone layout serves.
+constexpr int kAnchoMinimo = 360;
+
+}  // namespace
 
 WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
                              std::function<void()> vincularDispositivo, std::function<void()> alCerrarSesion,
@@ -17,75 +28,461 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       vincularDispositivo_(std::move(vincularDispositivo)),
       alCerrarSesion_(std::move(alCerrarSesion)),
       // A view given no controller made its own, so it is the owner.
-      poseeElControlador_(poseeElControlador || !controller) {
+      poseeElControlador_(poseeElControlador || !controller),
+      navegacion_(*controller_, Preferences::instance()),
+      paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()) {
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
+  // The screen itself is the scope that takes the desktop keys.
+  set_can_focus(true);
+  get_accessible()->set_name("workspace-esc");
+  pack_start(paneles_, Gtk::PACK_EXPAND_WIDGET);
 
-  auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  barra->property_margin() = 12;
-  // Below the frame's caption strip, clear of the window buttons.
-  barra->set_margin_top(12 + static_cast<int>(kAltoDeFranja));
-  auto* titulo = Gtk::make_managed<Gtk::Label>("Chats");
-  titulo->set_name("titulo-chats");
-  titulo->get_style_context()->add_class("zavilo-tinta");
-  titulo->set_halign(Gtk::ALIGN_START);
-  barra->pack_start(*titulo, Gtk::PACK_EXPAND_WIDGET);
-  auto* salir = Gtk::make_managed<Gtk::Button>("Cerrar sesión");
-  salir->set_name("boton-cerrar-sesion");
-  salir->get_style_context()->add_class("zavilo-texto");
-  salir->signal_clicked().connect([this] { cerrarSesion(); });
-  barra->pack_end(*salir, Gtk::PACK_SHRINK);
-  pack_start(*barra, Gtk::PACK_SHRINK);
+  auto& vista = navegacion_.vista;
+  vista.irAlMasNuevo = [this] {
+    feed::PosicionDeDesplazamiento& posicion = paneles_.feed().posicion();
+    if (posicion.adjunta()) posicion.saltarA(posicion.minimo());
+  };
+  vista.enfocarBusquedaDeChats = [this] {
+    Gtk::Entry& busqueda = paneles_.panelIzquierdo().busqueda();
+    busqueda.grab_focus();
+    busqueda.select_region(0, -1);
+  };
+  vista.enfocarTeclas = [this] { grab_focus(); };
+  vista.mostrarAtajos = [this] { zavilo::mostrarAtajos(*this); };
+  vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
+  vista.avisar = [this](const std::string& texto, const std::string& icono) { avisar(texto, icono); };
 
-  estado_ = Gtk::make_managed<Gtk::Label>();
-  estado_->set_name("estado-workspace");
-  estado_->get_style_context()->add_class("zavilo-apagado");
-  pack_start(*estado_, Gtk::PACK_SHRINK);
-
-  auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
-  desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  desplazable->set_overlay_scrolling(false);
-  lista_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  lista_->set_name("lista-de-chats");
-  desplazable->add(*lista_);
-  pack_start(*desplazable, Gtk::PACK_EXPAND_WIDGET);
-
-  escucha_ = controller_->addListener([this] { mostrarChats(); });
-  controller_->onSesionPerdida = [this] { cerrarSesion(); };
+  escucha_ = controller_->addListener([this] { pedirConstruccion(); });
+  escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
+  escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
+  escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
+    if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed(true);
+  });
+  navegacion_.restaurarAnchos();
+  instalarEnElControlador();
+  prepararArrastre();
   show_all();
-  mostrarChats();
-  spawn(controller_->loadFromBackend(), "[workspace] ");
+  if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
 
 WorkspaceView::~WorkspaceView() {
+  *vivo_ = false;
+  escuchaPanoramico_ = {};
+  for (sigc::connection& conexion : conexionesDeVentana_) conexion.disconnect();
   escucha_ = {};
+  escuchaDeNavegacion_ = {};
+  escuchaMensajes_ = {};
+  // No toast, jump or logout is attempted once the screen is gone.
+  controller_->explicarFallo = nullptr;
+  controller_->irAlFinal = nullptr;
+  controller_->onRecordingError = nullptr;
   controller_->onSesionPerdida = nullptr;
   if (poseeElControlador_) controller_->dispose();
 }
 
-void WorkspaceView::mostrarChats() {
-  for (Gtk::Widget* fila : lista_->get_children()) {
-    lista_->remove(*fila);
-    delete fila;
-  }
-  for (const Json* chat : controller_->chatsVisibles()) {
-    auto* fila = Gtk::make_managed<Gtk::Label>(json::text(*chat, "name"));
-    fila->set_name("fila-chat");
-    fila->set_halign(Gtk::ALIGN_START);
-    fila->property_margin() = 10;
-    fila->get_style_context()->add_class("zavilo-tinta");
-    lista_->pack_start(*fila, Gtk::PACK_SHRINK);
-  }
-  lista_->show_all();
-  const bool cargando = controller_->initialLoading && controller_->chatsVisibles().empty();
-  estado_->set_text(cargando ? "Cargando…" : controller_->loadError.value_or(""));
-  estado_->set_visible(cargando || controller_->loadError.has_value());
+void WorkspaceView::instalarEnElControlador() {
+  controller_->irAlFinal = [this] { navegacion_.vista.irAlMasNuevo(); };
+  controller_->explicarFallo = [this](const std::string&, const std::string&, const std::string& texto) {
+    avisar(texto, "dialog-error-symbolic", true);
+  };
+  controller_->onRecordingError = [this](const std::string& descripcion) {
+    auto toaster = Toaster::maybeOf(*this);
+    if (!toaster) return;
+    OpcionesDeToast opciones;
+    opciones.descripcion = descripcion;
+    opciones.icono = "microphone-disabled-symbolic";
+    opciones.error = true;
+    opciones.duracion = Millis(6000);
+    toaster->mostrar("No se puede grabar", std::move(opciones));
+  };
+  controller_->onSesionPerdida = [this] { onLogout(); };
 }
 
-void WorkspaceView::cerrarSesion() {
+Task<> WorkspaceView::cargar() {
+  std::weak_ptr<bool> vivo = vivo_;
+  co_await controller_->loadFromBackend();
+  if (vivo.expired()) co_return;
+  // A session the server rejected on the way in leaves the workspace.
+  if (controller_->sessionInvalid) onLogout();
+  barrerAvisosLeidos();
+}
+
+void WorkspaceView::barrerAvisosLeidos() {
+  spawn(zavilo::barrerAvisosLeidos(controller_->chatsEnOrden(), DesktopNotifier::instance()), "[avisos] ");
+}
+
+Task<> WorkspaceView::abrirSelectorDeTableros() {
+  std::weak_ptr<bool> vivo = vivo_;
+  // The user's own open tasks, as the workspace knows them without the overview.
+  const int misAbiertas = static_cast<int>(controller_->misTareasDeMuestra().size());
+  const TableroElegido elegido = co_await mostrarSelectorDeTableros(*this, navegacion_.tableroActual(),
+                                                                    navegacion_.tablerosDeGrupo(), misAbiertas);
+  if (vivo.expired() || !elegido) co_return;
+  navegacion_.irATablero(*elegido);
+}
+
+void WorkspaceView::avisar(const std::string& texto, const std::string& icono, bool error) {
+  auto toaster = Toaster::maybeOf(*this);
+  if (!toaster) return;
+  OpcionesDeToast opciones;
+  opciones.icono = icono;
+  opciones.error = error;
+  toaster->mostrar(texto, std::move(opciones));
+}
+
+// ---------------------------------------------------------------------------
+// The left pane
+
+AccionesDelPanelIzquierdo WorkspaceView::accionesDelPanelIzquierdo() {
+  AccionesDelPanelIzquierdo acciones;
+  acciones.onChatSelected = [this](const std::string& id) { onChatSelected(id); };
+  acciones.onContactTap = [this](const Json& contacto) { onContactTap(contacto); };
+  acciones.onOpenSelfChat = [this] { onOpenSelfChat(); };
+  acciones.onOpenGroupBoard = [this](const std::string& id) { onOpenGroupBoard(id); };
+  acciones.onOpenStarred = [this](const std::string& chat, const std::string& mensaje) { onOpenStarred(chat, mensaje); };
+  acciones.onLinkDevice = vincularDispositivo_;
+  acciones.onLogout = [this] { onLogout(); };
+  acciones.onVolverALaLista = [this] { navegacion_.cerrarPanelDeInicio(); };
+  return acciones;
+}
+
+void WorkspaceView::onChatSelected(const std::string& chatId) { navegacion_.handleChatSelected(chatId); }
+
+void WorkspaceView::onContactTap(const Json& contacto) { spawn(abrirChatDirecto(contacto), "[workspace] "); }
+
+Task<> WorkspaceView::abrirChatDirecto(Json contacto) {
+  std::weak_ptr<bool> vivo = vivo_;
+  const bool abierto = co_await controller_->openDirectChatWith(json::text(contacto, "name"), json::text(contacto, "id"));
+  if (vivo.expired()) co_return;
+  if (!abierto) {
+    avisar(controller_->errorDeChatDirecto.value_or("No se pudo abrir el chat"), "dialog-error-symbolic", true);
+    co_return;
+  }
+  navegacion_.alAbrirChatDirecto();
+}
+
+void WorkspaceView::onOpenSelfChat() {
+  auto abrir = [](WorkspaceView* vista, std::weak_ptr<bool> vivo) -> Task<> {
+    co_await vista->controller_->openSelfChat();
+    if (!vivo.expired()) vista->navegacion_.alAbrirChatDirecto();
+  };
+  spawn(abrir(this, vivo_), "[workspace] ");
+}
+
+void WorkspaceView::onOpenGroupBoard(const std::string& chatId) { navegacion_.abrirTableroDeGrupo(chatId); }
+
+void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {
+  navegacion_.abrirChatEnMensaje(chatId, messageId);
+}
+
+void WorkspaceView::onLogout() {
   if (cerrando_) return;
   cerrando_ = true;
   if (alCerrarSesion_) alCerrarSesion_();
+}
+
+// ---------------------------------------------------------------------------
+// Panes
+
+AccionesDePaneles WorkspaceView::accionesDePaneles() {
+  AccionesDePaneles a;
+  a.riel.alElegirSeccion = [this](int n) { navegacion_.selectWorkspaceSection(n); };
+  a.riel.alAlternar = [this] { navegacion_.alternarRiel(); };
+  a.riel.alConfigurar = [this] { navegacion_.abrirConfiguracion(); };
+  a.riel.alPerfil = [this] { navegacion_.abrirPerfil(); };
+  a.divisorRiel.etiqueta = "Ancho de la barra de navegación";
+  a.divisorRiel.alCambiar = [this](double dx) { navegacion_.redimensionarRiel(navegacion_.anchoDelRiel() + dx); };
+  a.divisorRiel.alTerminar = [this](double v) { navegacion_.alSoltarRiel(v); };
+  a.divisorRiel.alDobleToque = [this] { navegacion_.alternarRiel(); };
+  a.divisorLista.etiqueta = "Ancho de la lista de chats";
+  a.divisorLista.alCambiar = [this](double dx) {
+    navegacion_.arrastrarLista(escena_.anchoDeLista, escena_.anchoDeListaMaximo, dx);
+  };
+  a.divisorLista.alTerminar = [this](double) { navegacion_.guardarLista(); };
+  a.divisorLista.alDobleToque = [this] { navegacion_.restablecerLista(); };
+  a.divisorPanel.etiqueta = "Ancho del panel de la derecha";
+  a.divisorPanel.alCambiar = [this](double dx) { navegacion_.arrastrarPanelDerecho(dx); };
+  a.nuevoChat = [this] { controller_->setLeftPanelMode("new_chat"); };
+  a.cerrarPanelDerecho = [this] {
+    if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(false);
+    else navegacion_.volverDelPanelDerecho();
+  };
+  a.abrirPanelDerecho = [this] {
+    if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(true);
+    else navegacion_.navigateToMobileLevel(2);
+  };
+  a.volverAlChat = [this] {
+    if (escena_.disposicion == pantalla::Disposicion::escritorio) {
+      controller_->showBoard = false;
+      controller_->notifyListeners();
+    } else {
+      navegacion_.volverDelPanelDerecho();
+    }
+  };
+  a.atrasMovil = [this] { atras(); };
+  a.volverDelPanelMovil = [this] { navegacion_.volverDelPanelDerecho(); };
+  a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
+  // Until the main menu arrives, the settings panel holds what it offers.
+  a.menuMovil = [this] { navegacion_.abrirConfiguracion(); };
+  a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
+  a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
+  a.volverDeslizando = [this] {
+    if (mostrada()) navegacion_.volverDeslizando();
+  };
+  // On the chat, a swipe over selected messages clears them instead.
+  a.seleccionAlDeslizar = [this]() -> std::function<void()> {
+    if (navegacion_.nivelMostrado() != 1 || controller_->selectedMessageCount() == 0) return nullptr;
+    return [this] { controller_->clearMessageSelection(); };
+  };
+  return a;
+}
+
+bool WorkspaceView::atras() { return navegacion_.pedidoDeAtras(); }
+
+void WorkspaceView::pedirConstruccion() {
+  if (construccionPedida_) return;
+  construccionPedida_ = true;
+  std::weak_ptr<bool> vivo = vivo_;
+  Glib::signal_idle().connect_once(
+      [this, vivo] {
+        if (!vivo.expired()) construir();
+      },
+      Glib::PRIORITY_HIGH_IDLE);
+}
+
+void WorkspaceView::get_preferred_width_vfunc(int& minimo, int& natural) const {
+  Gtk::Box::get_preferred_width_vfunc(minimo, natural);
+  minimo = std::min(minimo, kAnchoMinimo);
+}
+
+void WorkspaceView::on_size_allocate(Gtk::Allocation& asignacion) {
+  // Until the next build the panes keep the room they ask for; what passes
+  // the window's edge is not drawn.
+  const int ancho = asignacion.get_width();
+  int minimo = 0, natural = 0;
+  paneles_.get_preferred_width(minimo, natural);
+  Gtk::Allocation conLosPaneles = asignacion;
+  conLosPaneles.set_width(std::max(ancho, minimo));
+  Gtk::Box::on_size_allocate(conLosPaneles);
+  if (ancho == ancho_) return;
+  ancho_ = ancho;
+  // Widths change after this allocation, never inside it.
+  pedirConstruccion();
+}
+
+Escena WorkspaceView::escenaActual(double ancho) {
+  WorkspaceController& c = *controller_;
+  Escena e;
+  e.disposicion = navegacion_.aplicarDisposicion(ancho);
+  e.seccion = navegacion_.seccion();
+  e.listaVacia = c.chatsEnOrden().empty();
+  const bool abierto = navegacion_.hayChatAbierto() && !e.listaVacia;
+  const Json& chat = c.activeChat();
+  const bool grupo = json::flag(chat, "isGroup");
+  e.panoramico = navegacion_.panoramicoEnVigor();
+  e.anchoDelRiel = navegacion_.anchoDelRiel();
+  const pantalla::AnchosDeChats anchos = pantalla::anchosDeChats(
+      pantalla::espacioDeChats(ancho, e.anchoDelRiel, e.panoramico), navegacion_.anchoListaElegido(),
+      navegacion_.anchoPanelDerecho());
+  e.anchoDeLista = anchos.lista;
+  e.anchoDeListaMaximo = anchos.listaMaxima;
+  e.anchoPanelDerecho = navegacion_.anchoPanelDerecho();
+  e.anchoTablet = pantalla::anchoListaTablet(ancho);
+  switch (e.disposicion) {
+    case pantalla::Disposicion::escritorio:
+      e.centro = c.showBoard && grupo ? Centro::tablero : (abierto ? Centro::chat : Centro::sinChat);
+      e.panelDerecho = c.showRightSidebar() && !c.showBoard && abierto && anchos.panelDerechoCabe;
+      break;
+    case pantalla::Disposicion::tablet:
+      e.centro = c.showChatOnMobile() && !e.listaVacia ? Centro::chat : Centro::sinChat;
+      break;
+    case pantalla::Disposicion::telefono:
+      e.centro = Centro::chat;
+      e.nivel = navegacion_.nivelMostrado();
+      e.tableroEnPanelMovil = grupo && c.rightPanelMode == "list";
+      break;
+  }
+  e.haciaAdelante = navegacion_.haciaAdelante();
+  const std::string nombre = json::text(chat, "name");
+  e.nombreDelChat = nombre;
+  e.tituloDelTablero = nombre.empty() ? "Tablero" : "Tablero de " + nombre;
+  if (!grupo) e.tituloDelPanelDerecho = "Info del contacto";
+  else if (c.rightPanelMode == "details") e.tituloDelPanelDerecho = "Detalle de la tarea";
+  else if (c.rightPanelMode == "info") e.tituloDelPanelDerecho = "Info del grupo";
+  else e.tituloDelPanelDerecho = e.tituloDelTablero;
+  const std::optional<std::string> tituloDelPanel = zavilo::tituloDelPanel(c.leftPanelMode());
+  e.conVolverMovil = tituloDelPanel.has_value();
+  const char* secciones[] = {"Zavilo", "Mi tablero", "Estado"};
+  e.tituloMovil = tituloDelPanel.value_or(secciones[std::clamp(e.seccion, 0, 2)]);
+  return e;
+}
+
+void WorkspaceView::construir() {
+  construccionPedida_ = false;
+  if (ancho_ <= 0) return;
+  const Escena escena = escenaActual(ancho_);
+  DesktopWorkspaceNavigation::Datos riel;
+  riel.ancho = escena.anchoDelRiel;
+  riel.seccion = escena.seccion;
+  riel.noLeidos = controller_->chatsSinLeerParaAvisar();
+  riel.nombreDePerfil = controller_->profileName;
+  paneles_.mostrar(escena, riel);
+  paneles_.panelIzquierdo().actualizar();
+  escena_ = escena;
+  mostrarFeed();
+  // Panoramic mode ends by itself once no board is in view on the desktop.
+  if (navegacion_.panoramico.value() && !navegacion_.panoramicoEnVigor()) {
+    std::weak_ptr<bool> vivo = vivo_;
+    Glib::signal_idle().connect_once([this, vivo] {
+      if (!vivo.expired() && !(navegacion_.esEscritorio() && navegacion_.hayTableroALaVista()))
+        navegacion_.panoramico.setValue(false);
+    });
+  }
+}
+
+void WorkspaceView::mostrarFeed(bool forzar) {
+  if (escena_.centro != Centro::chat) return;
+  WorkspaceController& c = *controller_;
+  const Json& chat = c.activeChat();
+  const Json& mensajes = json::list(chat, "messages");
+  // A change of layout or of another chat leaves the feed as it is.
+  std::string firma = c.activeChatId + '\n' + std::to_string(mensajes.size()) + '\n' +
+                      (mensajes.empty() ? "" : json::text(mensajes.front(), "id") + json::text(mensajes.back(), "id")) +
+                      '\n' + (c.cargandoAnteriores(c.activeChatId) ? "1" : "0") + std::to_string(c.unreadAlAbrir) +
+                      c.primerNoLeidoId.value_or("");
+  if (!forzar && firma == firmaDelFeed_) return;
+  firmaDelFeed_ = std::move(firma);
+  EntradasDelFeed entradas;
+  entradas.messages = mensajes;
+  entradas.isGroup = json::flag(chat, "isGroup");
+  entradas.cargandoAnteriores = c.cargandoAnteriores(c.activeChatId);
+  entradas.firstUnreadId = c.primerNoLeidoId;
+  entradas.unreadCount = c.unreadAlAbrir;
+  entradas.typingNotifier = &c.avisoEscritura;
+  entradas.typingLabel = [this] { return controller_->activeTypingLabel(); };
+  paneles_.feed().mostrar(std::move(entradas));
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void WorkspaceView::on_map() {
+  Gtk::Box::on_map();
+  if (navegacion_.esEscritorio()) grab_focus();
+}
+
+bool WorkspaceView::alTeclaDeVentana(GdkEventKey* evento) {
+  const pantalla::EventoDeTecla tecla = teclas_.leer(*evento);
+  if (tecla.soltada || !get_mapped()) return false;
+  // A dialog, sheet or page over the screen takes its keys (and Esc) first.
+  Navegador* navegador = Navegador::de(*this);
+  if (navegador != nullptr && !navegador->esTope(*this)) return false;
+  Gtk::Widget* foco = ventana_ != nullptr ? ventana_->get_focus() : nullptr;
+  if (foco != nullptr && foco != this && !foco->is_ancestor(*this)) return false;
+  const bool esc = tecla.tecla == pantalla::Tecla::escape;
+  if (escena_.disposicion != pantalla::Disposicion::escritorio) {
+    // Narrow layouts have no shortcuts; Esc is their back.
+    return esc && !tecla.repeticion && atras();
+  }
+  if (esc && navegacion_.panoramicoEnVigor()) {
+    if (!tecla.repeticion) navegacion_.panoramico.setValue(false);
+    return true;
+  }
+  if (esc && navegacion_.seccion() == 0) {
+    navegacion_.alApretarEsc();
+    return true;
+  }
+  const auto estado = static_cast<GdkModifierType>(evento->state);
+  const auto atajo = pantalla::atajoDe(tecla, estado & GDK_MOD1_MASK, estado & GDK_SHIFT_MASK, estado & GDK_CONTROL_MASK);
+  if (!atajo) return false;
+  navegacion_.alApretarAtajo(*atajo);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The window: keys before its own handlers, and the lifecycle
+
+void WorkspaceView::on_hierarchy_changed(Gtk::Widget* anterior) {
+  Gtk::Box::on_hierarchy_changed(anterior);
+  seguirLaVentana();
+}
+
+void WorkspaceView::seguirLaVentana() {
+  auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (ventana == ventana_) return;
+  for (sigc::connection& conexion : conexionesDeVentana_) conexion.disconnect();
+  conexionesDeVentana_.clear();
+  ventana_ = ventana;
+  if (ventana_ == nullptr) return;
+  // Ctrl+Tab and its kin must reach the screen before the window moves the focus.
+  conexionesDeVentana_.push_back(ventana_->signal_key_press_event().connect(
+      sigc::mem_fun(*this, &WorkspaceView::alTeclaDeVentana), false));
+  conexionesDeVentana_.push_back(ventana_->signal_key_release_event().connect(
+      [this](GdkEventKey* evento) {
+        teclas_.leer(*evento);
+        return false;
+      },
+      false));
+  conexionesDeVentana_.push_back(ventana_->property_is_active().signal_changed().connect([this] { alCambiarVentana(); }));
+  conexionesDeVentana_.push_back(ventana_->signal_window_state_event().connect(
+      [this](GdkEventWindowState*) {
+        alCambiarVentana();
+        return false;
+      },
+      false));
+  conexionesDeVentana_.push_back(ventana_->signal_hide().connect([this] { alCambiarVentana(); }));
+  conexionesDeVentana_.push_back(ventana_->signal_show().connect([this] { alCambiarVentana(); }));
+  conexionesDeVentana_.push_back(ventana_->signal_unrealize().connect([this] {
+    alCambiarCicloDeVida(pantalla::EstadoDeLaApp::detached);
+  }));
+  estadoDeLaApp_.reset();
+  alCambiarVentana();
+}
+
+void WorkspaceView::alCambiarVentana() {
+  if (ventana_ == nullptr) return;
+  const GdkWindow* gdk = ventana_->get_window() ? ventana_->get_window()->gobj() : nullptr;
+  const bool minimizada =
+      gdk != nullptr && (gdk_window_get_state(const_cast<GdkWindow*>(gdk)) & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN));
+  const auto estado = pantalla::estadoDeVentana(false, ventana_->get_visible(), minimizada, ventana_->is_active());
+  // The first reading is where the screen starts, not a change.
+  if (!estadoDeLaApp_) {
+    estadoDeLaApp_ = estado;
+    return;
+  }
+  alCambiarCicloDeVida(estado);
+}
+
+void WorkspaceView::alCambiarCicloDeVida(pantalla::EstadoDeLaApp estado) {
+  if (estadoDeLaApp_ == estado) return;
+  estadoDeLaApp_ = estado;
+  pantalla::aplicarCicloDeVida(*controller_, estado, vivo_, [this] { barrerAvisosLeidos(); });
+}
+
+// ---------------------------------------------------------------------------
+// Dropped files
+
+void WorkspaceView::prepararArrastre() {
+  Gtk::Box& destino = paneles_.columnaDelChat();
+  destino.drag_dest_set({Gtk::TargetEntry("text/uri-list")}, Gtk::DEST_DEFAULT_ALL, Gdk::ACTION_COPY);
+  destino.signal_drag_data_received().connect(
+      [this](const Glib::RefPtr<Gdk::DragContext>&, int, int, const Gtk::SelectionData& datos, guint, guint) {
+        std::vector<std::filesystem::path> rutas;
+        for (const Glib::ustring& uri : datos.get_uris()) {
+          try {
+            rutas.emplace_back(Glib::filename_from_uri(uri));
+          } catch (const Glib::Error&) {
+            // Not a local file: nothing to upload.
+          }
+        }
+        alSoltarArchivos(std::move(rutas));
+      });
+}
+
+void WorkspaceView::alSoltarArchivos(std::vector<std::filesystem::path> rutas) {
+  if (rutas.empty() || escena_.centro != Centro::chat || controller_->chatCerrado) return;
+  spawn(pantalla::enviarArchivosSoltados(*controller_, std::move(rutas), vivo_), "[adjuntos] ");
 }
 
 }  // namespace zavilo

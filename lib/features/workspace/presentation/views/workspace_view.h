@@ -1,15 +1,28 @@
 #pragma once
-// The workspace screen in its least form: the chat list of the connected
-// workspace by name and the way out (logout, and a revoked session). It owns
-// the controller when told so and disposes it with itself.
+// The main screen of a logged-in user. It chooses the desktop, tablet or
+// phone layout by its width, hosts the rail, the chat list, the chat column
+// and the right panel, answers the desktop keys and Esc, follows the
+// window's lifecycle, and stores in the controller the hooks through which
+// the controller reaches back into it. It owns the controller when told so
+// and disposes it with itself.
 
 #include "core/runtime/notifier.h"
+#include "core/utils/json.h"
+#include "features/workspace/presentation/desktop/atajos.h"
+#include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
+#include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/views/paneles_del_workspace.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <vector>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zavilo {
 
@@ -17,26 +30,82 @@ class WorkspaceController;
 
 class WorkspaceView : public Gtk::Box {
  public:
-  // `vincularDispositivo` is empty on the desktop; `alCerrarSesion` runs on
-  // logout and when the session is lost.
+  // Without a controller the screen makes a demo one of its own. `vincularDispositivo`
+  // is empty on the desktop; `alCerrarSesion` runs on logout and when the
+  // session is lost or rejected.
   WorkspaceView(std::shared_ptr<WorkspaceController> controller, std::function<void()> vincularDispositivo,
                 std::function<void()> alCerrarSesion, bool poseeElControlador);
   ~WorkspaceView() override;
 
   WorkspaceController& controller() { return *controller_; }
+  pantalla::NavegacionDelWorkspace& navegacion() { return navegacion_; }
+  PanelesDelWorkspace& paneles() { return paneles_; }
+  // The layout of the last build.
+  pantalla::Disposicion disposicion() const { return escena_.disposicion; }
+
+  // The left pane's callbacks (the full sidebar takes the same).
+  void onChatSelected(const std::string& chatId);
+  void onContactTap(const Json& contacto);
+  void onOpenSelfChat();
+  void onOpenGroupBoard(const std::string& chatId);
+  void onOpenStarred(const std::string& chatId, const std::string& messageId);
+  void onLogout();
+
+  // The application's lifecycle, as the window reports it.
+  void alCambiarCicloDeVida(pantalla::EstadoDeLaApp estado);
+  // Files dropped on the chat take the attachment path.
+  void alSoltarArchivos(std::vector<std::filesystem::path> rutas);
+  // The system back (a phone layout's back): false when let through.
+  bool atras();
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& asignacion) override;
+  // The window may shrink below the desktop panes: narrower, the layout
+  // changes on the next build.
+  void get_preferred_width_vfunc(int& minimo, int& natural) const override;
+  void on_hierarchy_changed(Gtk::Widget* anterior) override;
+  void on_map() override;
 
  private:
-  void mostrarChats();
-  void cerrarSesion();
+  AccionesDelPanelIzquierdo accionesDelPanelIzquierdo();
+  AccionesDePaneles accionesDePaneles();
+  void instalarEnElControlador();
+  void seguirLaVentana();
+  void alCambiarVentana();
+  bool alTeclaDeVentana(GdkEventKey* evento);
+  // Coalesces every change into one build after the current event.
+  void pedirConstruccion();
+  void construir();
+  Escena escenaActual(double ancho);
+  // Hands the open chat to the feed when what it shows changed (`forzar`:
+  // the chat's messages said so).
+  void mostrarFeed(bool forzar = false);
+  void avisar(const std::string& texto, const std::string& icono, bool error = false);
+  void prepararArrastre();
+  Task<> cargar();
+  Task<> abrirSelectorDeTableros();
+  // Withdraws the desktop notifications of chats with nothing unread.
+  void barrerAvisosLeidos();
+  Task<> abrirChatDirecto(Json contacto);
+  bool mostrada() const { return static_cast<bool>(*vivo_); }
 
   std::shared_ptr<WorkspaceController> controller_;
   std::function<void()> vincularDispositivo_;
   std::function<void()> alCerrarSesion_;
   bool poseeElControlador_;
   bool cerrando_ = false;
-  Gtk::Box* lista_ = nullptr;
-  Gtk::Label* estado_ = nullptr;
-  ScopedConnection escucha_;
+  std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+  pantalla::NavegacionDelWorkspace navegacion_;
+  PanelesDelWorkspace paneles_;
+  LectorDeTeclas teclas_;
+  Escena escena_;
+  double ancho_ = 0;
+  std::string firmaDelFeed_;
+  bool construccionPedida_ = false;
+  std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
+  Gtk::Window* ventana_ = nullptr;
+  std::vector<sigc::connection> conexionesDeVentana_;
+  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_;
 };
 
 }  // namespace zavilo

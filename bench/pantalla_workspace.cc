@@ -1,0 +1,139 @@
+// The workspace screen under Xvfb with 500 chats, the open one and the one
+// it switches to at 2,000 messages each. Measures a window resize across
+// the desktop/tablet breakpoint (from the new size to the frame drawn in the
+// other layout) and switching between the two chats (from the click's call
+// to the frame drawn with the other chat's feed).
+//
+// Targets: under 16 ms per relayout frame of application work, under 50 ms
+// per chat switch.
+// Run it on a display: xvfb-run -a build/bin/bench_pantalla_workspace
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "core/preferences/preferences.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/views/workspace_view.h"
+#include "support/cache_caliente.h"
+#include "unit/controller/controller_access.h"
+#include "widget_support/arnes.h"
+
+namespace zavilo {
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+constexpr int kMensajes = 2000;
+const std::string kChatA = "chat-" + std::to_string(bench::kChats - 1);
+const std::string kChatB = "chat-" + std::to_string(bench::kChats - 2);
+
+double msDesde(Reloj::time_point inicio) {
+  return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+}
+
+// The demo workspace's screen with the chat list replaced: 500 chats, the
+// two the benchmark switches between at 2,000 messages each.
+struct Escena {
+  testing::VentanaDePrueba ventana{1280, 800};
+  std::shared_ptr<WorkspaceController> controller = std::make_shared<WorkspaceController>();
+  WorkspaceView* vista = nullptr;
+  int dibujos = 0;
+
+  Escena() {
+    std::vector<Json>& chats = WorkspaceControllerTestAccess::chats(*controller);
+    chats.clear();
+    for (int i = bench::kChats - 1; i >= 0; --i) {
+      Json chat = bench::chatMap(i);
+      const std::string id = chat["id"];
+      Json mensajes = Json::array();
+      for (int m = 0; m < (id == kChatA || id == kChatB ? kMensajes : 0); ++m) {
+        Json mensaje = bench::messageMap(m);
+        mensaje["id"] = id + "-m-" + std::to_string(m);
+        mensajes.push_back(std::move(mensaje));
+      }
+      chat["messages"] = std::move(mensajes);
+      chats.push_back(std::move(chat));
+    }
+    controller->notifyListeners();
+    vista = Gtk::make_managed<WorkspaceView>(controller, nullptr, nullptr, false);
+    vista->signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>&) {
+          ++dibujos;
+          return false;
+        },
+        false);
+    ventana.mostrar(*vista);
+    abrir(kChatA);
+  }
+  ~Escena() {
+    ventana.ventana().remove();
+    controller->dispose();
+  }
+  std::size_t mensajesAbiertos() { return json::list(controller->activeChat(), "messages").size(); }
+  void abrir(const std::string& chat) {
+    const int antes = dibujos;
+    vista->onChatSelected(chat);
+    esperarDibujo(antes);
+  }
+  void esperarDibujo(int antes) {
+    testing::esperarHasta([&] { return dibujos != antes; }, std::chrono::seconds(5));
+  }
+};
+
+void usarPreferenciasPropias() {
+  Preferences::useFileForTesting(std::filesystem::temp_directory_path() /
+                                 ("zavilo_bench_prefs_" + std::to_string(getpid()) + ".json"));
+}
+
+void RelayoutEntreEscritorioYTablet(benchmark::State& state) {
+  if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  usarPreferenciasPropias();
+  Escena escena;
+  double peor = 0;
+  bool escritorio = true;
+  for (auto _ : state) {
+    escritorio = !escritorio;
+    const auto esperada = escritorio ? pantalla::Disposicion::escritorio : pantalla::Disposicion::tablet;
+    const int antes = escena.dibujos;
+    const auto inicio = Reloj::now();
+    escena.ventana.ventana().resize(escritorio ? 1280 : 880, 800);
+    testing::esperarHasta([&] { return escena.vista->disposicion() == esperada && escena.dibujos != antes; },
+                          std::chrono::seconds(5));
+    const double ms = msDesde(inicio);
+    peor = std::max(peor, ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["peor_ms"] = peor;
+}
+BENCHMARK(RelayoutEntreEscritorioYTablet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void CambiarEntreDosChats(benchmark::State& state) {
+  if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  usarPreferenciasPropias();
+  Escena escena;
+  escena.abrir(kChatB);
+  double peor = 0;
+  bool enA = false;
+  for (auto _ : state) {
+    enA = !enA;
+    const std::string destino = enA ? kChatA : kChatB;
+    const int antes = escena.dibujos;
+    const auto inicio = Reloj::now();
+    escena.vista->onChatSelected(destino);
+    testing::esperarHasta(
+        [&] { return escena.controller->activeChatId == destino && escena.dibujos != antes; },
+        std::chrono::seconds(5));
+    const double ms = msDesde(inicio);
+    peor = std::max(peor, ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["peor_ms"] = peor;
+  state.counters["mensajes_en_memoria"] = static_cast<double>(escena.mensajesAbiertos());
+}
+BENCHMARK(CambiarEntreDosChats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace zavilo

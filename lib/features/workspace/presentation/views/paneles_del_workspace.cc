@@ -1,0 +1,405 @@
+#include "features/workspace/presentation/views/paneles_del_workspace.h"
+
+#include "core/utils/marco_de_ventana.h"
+
+
+namespace zavilo {
+namespace {
+
+// A page that stands for a board or an overview section until its own
+// screen arrives: its title, and its way back when it has one.
+void armarPagina(Gtk::Box& pagina, const char* clave, Gtk::Label& titulo) {
+  pagina.set_name(clave);
+  pagina.get_style_context()->add_class("zavilo-fondo");
+  pagina.property_margin() = 16;
+  titulo.get_style_context()->add_class("zavilo-tinta");
+  titulo.set_halign(Gtk::ALIGN_START);
+  titulo.set_ellipsize(Pango::ELLIPSIZE_END);
+  Pango::AttrList atributos;
+  auto tamano = Pango::Attribute::create_attr_size(17 * PANGO_SCALE);
+  auto peso = Pango::Attribute::create_attr_weight(Pango::WEIGHT_BOLD);
+  atributos.insert(tamano);
+  atributos.insert(peso);
+  titulo.set_attributes(atributos);
+  pagina.pack_start(titulo, Gtk::PACK_SHRINK);
+}
+
+void botonDeIcono(Gtk::Button& boton, const char* clave, const char* icono, const char* texto) {
+  boton.set_name(clave);
+  boton.set_image_from_icon_name(icono);
+  boton.set_relief(Gtk::RELIEF_NONE);
+  boton.get_style_context()->add_class("zavilo-plano");
+  boton.set_tooltip_text(texto);
+  boton.get_accessible()->set_name(texto);
+}
+
+void soltar(Gtk::Widget& widget) {
+  if (Gtk::Container* padre = widget.get_parent()) padre->remove(widget);
+}
+
+}  // namespace
+
+std::string Escena::clave() const {
+  if (disposicion != pantalla::Disposicion::telefono) return "ancha";
+  return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
+}
+
+PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, AccionesDelPanelIzquierdo izquierdo,
+                                         AccionesDePaneles acciones)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0),
+      acciones_(std::move(acciones)),
+      riel_(acciones_.riel),
+      divisorRiel_(acciones_.divisorRiel),
+      izquierdo_(controller, std::move(izquierdo)),
+      divisorLista_(acciones_.divisorLista),
+      feed_(*Gtk::make_managed<ChatFeed>()),
+      divisorPanel_(acciones_.divisorPanel),
+      deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))) {
+  // Held here too, so moving it between layouts never destroys it.
+  deslizar_.reference();
+  set_name("workspace-contenido");
+  divisorRiel_.set_name("desktop-navigation-resizer");
+  divisorLista_.set_name("desktop-chat-list-resizer");
+  divisorPanel_.set_name("desktop-right-panel-resizer");
+
+  // The chat column: header, feed, composer.
+  columna_.set_name("columna-del-chat");
+  columna_.get_style_context()->add_class("zavilo-fondo");
+  cabecera_.set_name("cabecera-del-chat");
+  cabecera_.property_margin() = 8;
+  botonDeIcono(atrasDelChat_, "chat-atras", "go-previous-symbolic", "Atrás");
+  atrasDelChat_.signal_clicked().connect([this] {
+    if (acciones_.atrasMovil) acciones_.atrasMovil();
+  });
+  cabecera_.pack_start(atrasDelChat_, Gtk::PACK_SHRINK);
+  nombreDelChat_.set_name("nombre-del-chat");
+  nombreDelChat_.get_style_context()->add_class("zavilo-tinta");
+  nombreDelChat_.set_ellipsize(Pango::ELLIPSIZE_END);
+  nombreDelChat_.set_halign(Gtk::ALIGN_START);
+  cabecera_.pack_start(nombreDelChat_, Gtk::PACK_EXPAND_WIDGET);
+  botonDeIcono(abrirPanel_, "chat-info", "dialog-information-symbolic", "Info del chat");
+  abrirPanel_.signal_clicked().connect([this] {
+    if (acciones_.abrirPanelDerecho) acciones_.abrirPanelDerecho();
+  });
+  cabecera_.pack_end(abrirPanel_, Gtk::PACK_SHRINK);
+  columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
+  feed_.set_vexpand(true);
+  feed_.lista().get_accessible()->set_name("Mensajes");
+  columna_.pack_start(feed_, Gtk::PACK_EXPAND_WIDGET);
+  composer_.set_name("ranura-del-composer");
+  composer_.set_size_request(-1, 56);
+  composer_.get_style_context()->add_class("zavilo-superficie");
+  columna_.pack_start(composer_, Gtk::PACK_SHRINK);
+  columna_.show_all();
+
+  vacio_.set_name("panel-sin-chat");
+  vacio_.get_style_context()->add_class("zavilo-fondo");
+  vacio_.set_hexpand(true);
+
+  panelDerecho_.set_name("panel-derecho");
+  panelDerecho_.get_style_context()->add_class("zavilo-superficie");
+  panelDerecho_.property_margin() = 0;
+  auto* barraPanel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  barraPanel->property_margin() = 12;
+  tituloPanelDerecho_.set_name("titulo-panel-derecho");
+  tituloPanelDerecho_.get_style_context()->add_class("zavilo-tinta");
+  tituloPanelDerecho_.set_ellipsize(Pango::ELLIPSIZE_END);
+  barraPanel->pack_start(tituloPanelDerecho_, Gtk::PACK_EXPAND_WIDGET);
+  auto* cerrarPanel = Gtk::make_managed<Gtk::Button>();
+  botonDeIcono(*cerrarPanel, "cerrar-panel-derecho", "window-close-symbolic", "Cerrar");
+  cerrarPanel->signal_clicked().connect([this] {
+    if (acciones_.cerrarPanelDerecho) acciones_.cerrarPanelDerecho();
+  });
+  barraPanel->pack_end(*cerrarPanel, Gtk::PACK_SHRINK);
+  panelDerecho_.pack_start(*barraPanel, Gtk::PACK_SHRINK);
+  panelDerecho_.show_all();
+
+  // Under a board's title, the way to the other boards.
+  auto cambiarDeTablero = [this](Gtk::Box& pagina, const char* clave) {
+    auto* boton = Gtk::make_managed<Gtk::Button>("Cambiar de tablero");
+    boton->set_name(clave);
+    boton->set_halign(Gtk::ALIGN_START);
+    boton->get_style_context()->add_class("zavilo-texto");
+    boton->signal_clicked().connect([this] {
+      if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
+    });
+    pagina.pack_start(*boton, Gtk::PACK_SHRINK);
+  };
+  armarPagina(tablero_, "tablero-de-grupo", tituloTablero_);
+  cambiarDeTablero(tablero_, "cambiar-de-tablero-del-grupo");
+  auto* volverAlChat = Gtk::make_managed<Gtk::Button>("Volver al chat");
+  volverAlChat->set_name("volver-al-chat");
+  volverAlChat->set_halign(Gtk::ALIGN_START);
+  volverAlChat->signal_clicked().connect([this] {
+    if (acciones_.volverAlChat) acciones_.volverAlChat();
+  });
+  tablero_.pack_start(*volverAlChat, Gtk::PACK_SHRINK);
+  tablero_.set_hexpand(true);
+  tablero_.show_all();
+  auto* tituloMiTablero = Gtk::make_managed<Gtk::Label>("Mi tablero");
+  armarPagina(seccionTablero_, "vista-mi-tablero", *tituloMiTablero);
+  cambiarDeTablero(seccionTablero_, "cambiar-de-tablero");
+  seccionTablero_.set_hexpand(true);
+  seccionTablero_.show_all();
+  auto* tituloEquipo = Gtk::make_managed<Gtk::Label>("Estado");
+  armarPagina(seccionEquipo_, "vista-equipo", *tituloEquipo);
+  seccionEquipo_.set_hexpand(true);
+  seccionEquipo_.show_all();
+
+  // The phone's list screen: top bar, body, bottom bar and the new-chat button.
+  listaMovil_.set_name("chats_list");
+  listaMovil_.get_style_context()->add_class("zavilo-fondo");
+  auto* barraMovil = &barraMovil_;
+  barraMovil->property_margin() = 8;
+  barraMovil->set_margin_top(8 + static_cast<int>(kAltoDeFranja));
+  botonDeIcono(volverMovil_, "inicio-atras", "go-previous-symbolic", "Atrás");
+  volverMovil_.signal_clicked().connect([this] {
+    if (acciones_.atrasMovil) acciones_.atrasMovil();
+  });
+  barraMovil->pack_start(volverMovil_, Gtk::PACK_SHRINK);
+  tituloMovil_.set_name("titulo-inicio");
+  tituloMovil_.get_style_context()->add_class("zavilo-tinta");
+  barraMovil->pack_start(tituloMovil_, Gtk::PACK_SHRINK);
+  botonDeIcono(nuevoChatMovil_, "fab_new_chat", "list-add-symbolic", "Nuevo chat");
+  nuevoChatMovil_.signal_clicked().connect([this] {
+    if (acciones_.nuevoChat) acciones_.nuevoChat();
+  });
+  auto* menu = Gtk::make_managed<Gtk::Button>();
+  botonDeIcono(*menu, "boton-menu", "open-menu-symbolic", "Menú");
+  menu->signal_clicked().connect([this] {
+    if (acciones_.menuMovil) acciones_.menuMovil();
+  });
+  barraMovil->pack_end(*menu, Gtk::PACK_SHRINK);
+  barraMovil->pack_end(nuevoChatMovil_, Gtk::PACK_SHRINK);
+  listaMovil_.pack_start(*barraMovil, Gtk::PACK_SHRINK);
+  cuerpoMovil_.set_vexpand(true);
+  listaMovil_.pack_start(cuerpoMovil_, Gtk::PACK_EXPAND_WIDGET);
+  barraInferior_.set_name("navegacion-inicio");
+  barraInferior_.set_homogeneous(true);
+  const char* claves[] = {"inicio-chats", "inicio-mi-tablero", "inicio-equipo"};
+  const char* rotulos[] = {"Chats", "Mi tablero", "Estado"};
+  for (int i = 0; i < 3; ++i) {
+    auto* boton = Gtk::make_managed<Gtk::Button>(rotulos[i]);
+    boton->set_name(claves[i]);
+    boton->set_relief(Gtk::RELIEF_NONE);
+    boton->get_style_context()->add_class("zavilo-plano");
+    boton->signal_clicked().connect([this, i] {
+      if (acciones_.seccionMovil) acciones_.seccionMovil(i);
+    });
+    barraInferior_.pack_start(*boton, Gtk::PACK_EXPAND_WIDGET);
+  }
+  listaMovil_.pack_end(barraInferior_, Gtk::PACK_SHRINK);
+  listaMovil_.show_all();
+
+  nivelPanel_.set_name("right_panel_screen");
+  nivelPanel_.get_style_context()->add_class("zavilo-fondo");
+  auto* barraNivel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  barraNivel->property_margin() = 8;
+  barraNivel->set_margin_top(8 + static_cast<int>(kAltoDeFranja));
+  auto* atrasNivel = Gtk::make_managed<Gtk::Button>();
+  botonDeIcono(*atrasNivel, "panel-atras", "go-previous-symbolic", "Atrás");
+  atrasNivel->signal_clicked().connect([this] {
+    if (acciones_.volverDelPanelMovil) acciones_.volverDelPanelMovil();
+  });
+  barraNivel->pack_start(*atrasNivel, Gtk::PACK_SHRINK);
+  tituloNivelPanel_.set_ellipsize(Pango::ELLIPSIZE_END);
+  tituloNivelPanel_.get_style_context()->add_class("zavilo-tinta");
+  barraNivel->pack_start(tituloNivelPanel_, Gtk::PACK_SHRINK);
+  nivelPanel_.pack_start(*barraNivel, Gtk::PACK_SHRINK);
+  cuerpoNivelPanel_.set_vexpand(true);
+  nivelPanel_.pack_start(cuerpoNivelPanel_, Gtk::PACK_EXPAND_WIDGET);
+  nivelPanel_.show_all();
+
+  separador_.set_name("separador-tablet");
+  centro_.set_name("centro");
+  centro_.set_hhomogeneous(false);
+  centro_.set_hexpand(true);
+  filaAncha_.set_hexpand(true);
+
+  nivelChat_.set_name("chat_feed");
+  nivelChat_.get_style_context()->add_class("zavilo-fondo");
+  nivelLista_.set_name("nivel-lista");
+  niveles_.set_name("niveles-del-telefono");
+  niveles_.set_transition_duration(300);
+  // Each level asks only for its own room, so the narrowest window fits it.
+  niveles_.set_hhomogeneous(false);
+  niveles_.add(nivelLista_, "0");
+  niveles_.add(nivelChat_, "1");
+  niveles_.add(nivelPanel_, "2");
+  niveles_.show_all();
+  show_all();
+}
+
+PanelesDelWorkspace::~PanelesDelWorkspace() {
+  soltarTodo();
+  // The levels are this object's own: out of the swipe view before it goes.
+  soltar(niveles_);
+  deslizar_.unreference();
+}
+
+VolverDeslizando::Opciones PanelesDelWorkspace::opcionesDeDeslizar() {
+  VolverDeslizando::Opciones opciones;
+  opciones.puedeVolver = [this] { return acciones_.puedeVolverDeslizando && acciones_.puedeVolverDeslizando(); };
+  opciones.atras = [this] {
+    if (acciones_.volverDeslizando) acciones_.volverDeslizando();
+  };
+  opciones.seleccion = [this]() -> std::function<void()> {
+    return acciones_.seleccionAlDeslizar ? acciones_.seleccionAlDeslizar() : nullptr;
+  };
+  return opciones;
+}
+
+void PanelesDelWorkspace::soltarTodo() {
+  for (Gtk::Widget* pane : std::initializer_list<Gtk::Widget*>{
+           &riel_, &divisorRiel_, &izquierdo_, &divisorLista_, &columna_, &vacio_, &divisorPanel_, &panelDerecho_,
+           &tablero_, &seccionTablero_, &seccionEquipo_, &listaMovil_, &deslizar_, &filaAncha_, &separador_, &centro_})
+    soltar(*pane);
+  for (Gtk::Widget* hijo : get_children()) remove(*hijo);
+}
+
+void PanelesDelWorkspace::ponerVacio(bool listaVacia) {
+  if (vacioDeListaVacia_ == listaVacia) return;
+  vacioDeListaVacia_ = listaVacia;
+  for (Gtk::Widget* hijo : vacio_.get_children()) vacio_.remove(*hijo);
+  OpcionesDeEstadoVacio opciones;
+  opciones.icono = "chat-message-new-symbolic";
+  opciones.titulo = listaVacia ? "Todavía no tenés chats" : "Elegí un chat para empezar";
+  opciones.mensaje = listaVacia ? "Escribile a un contacto o creá un grupo de trabajo. Tus conversaciones van a "
+                                  "aparecer a la izquierda."
+                                : "Tus conversaciones están en la lista de la izquierda. Con Esc cerrás el chat "
+                                  "abierto.";
+  opciones.accion = "Nuevo chat";
+  opciones.iconoDeAccion = "chat-message-new-symbolic";
+  opciones.alAccionar = [this] {
+    if (acciones_.nuevoChat) acciones_.nuevoChat();
+  };
+  auto* estado = Gtk::make_managed<EmptyState>(std::move(opciones));
+  estado->set_name("vacio-sin-chat-abierto");
+  estado->set_valign(Gtk::ALIGN_CENTER);
+  estado->set_vexpand(true);
+  vacio_.pack_start(*estado, Gtk::PACK_EXPAND_WIDGET);
+  vacio_.show_all();
+}
+
+const char* PanelesDelWorkspace::centroDe(const Escena& escena) const {
+  if (escena.disposicion == pantalla::Disposicion::escritorio && escena.seccion != 0)
+    return escena.seccion == 1 ? "mi-tablero" : "equipo";
+  switch (escena.centro) {
+    case Centro::chat:
+      return "chat";
+    case Centro::tablero:
+      return "tablero";
+    case Centro::sinChat:
+      break;
+  }
+  return "vacio";
+}
+
+void PanelesDelWorkspace::armarAncho() {
+  pack_start(riel_, Gtk::PACK_SHRINK);
+  pack_start(divisorRiel_, Gtk::PACK_SHRINK);
+  cuerpoMovil_.pack_start(izquierdo_, Gtk::PACK_EXPAND_WIDGET);
+  centro_.add(columna_, "chat");
+  centro_.add(vacio_, "vacio");
+  centro_.add(tablero_, "tablero");
+  centro_.add(seccionTablero_, "mi-tablero");
+  centro_.add(seccionEquipo_, "equipo");
+  filaAncha_.pack_start(listaMovil_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(divisorLista_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(separador_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(centro_, Gtk::PACK_EXPAND_WIDGET);
+  filaAncha_.pack_start(divisorPanel_, Gtk::PACK_SHRINK);
+  filaAncha_.pack_start(panelDerecho_, Gtk::PACK_SHRINK);
+  pack_start(filaAncha_, Gtk::PACK_EXPAND_WIDGET);
+  centro_.show();
+  filaAncha_.show();
+}
+
+void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
+  Gtk::Widget& cuerpo = escena.seccion == 0 || escena.conVolverMovil
+                            ? static_cast<Gtk::Widget&>(izquierdo_)
+                            : (escena.seccion == 1 ? seccionTablero_ : seccionEquipo_);
+  cuerpoMovil_.pack_start(cuerpo, Gtk::PACK_EXPAND_WIDGET);
+  nivelLista_.pack_start(listaMovil_, Gtk::PACK_EXPAND_WIDGET);
+  nivelChat_.pack_start(columna_, Gtk::PACK_EXPAND_WIDGET);
+  cuerpoNivelPanel_.pack_start(escena.tableroEnPanelMovil ? tablero_ : panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(deslizar_, Gtk::PACK_EXPAND_WIDGET);
+  deslizar_.show();
+}
+
+void PanelesDelWorkspace::colocar(const Escena& escena) {
+  soltarTodo();
+  if (escena.disposicion == pantalla::Disposicion::telefono) armarTelefono(escena);
+  else armarAncho();
+  show();
+}
+
+void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
+  const bool escritorio = escena.disposicion == pantalla::Disposicion::escritorio;
+  const bool listaALaVista = !escritorio || (escena.seccion == 0 && !escena.panoramico);
+  filaAncha_.set_name(escritorio ? "desktop-chats" : "tablet-lado-a-lado");
+  // Panoramic mode folds the rail and, in the chats section, the list.
+  riel_.set_visible(escritorio && !escena.panoramico);
+  divisorRiel_.set_visible(escritorio && !escena.panoramico);
+  listaMovil_.set_visible(listaALaVista);
+  listaMovil_.set_size_request(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet), -1);
+  barraMovil_.set_visible(!escritorio);
+  barraInferior_.set_visible(!escritorio && !escena.conVolverMovil);
+  divisorLista_.set_visible(escritorio && listaALaVista);
+  separador_.set_visible(!escritorio);
+  const bool panel = escritorio && escena.seccion == 0 && escena.panelDerecho;
+  divisorPanel_.set_visible(panel);
+  panelDerecho_.set_visible(panel);
+  // Only the child in view is shown, so the others are not looked for.
+  const std::string centro = centroDe(escena);
+  for (Gtk::Widget* hijo : centro_.get_children())
+    hijo->set_visible(centro_.child_property_name(*hijo).get_value() == centro);
+  centro_.set_visible_child(centro);
+}
+
+void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel) {
+  ponerVacio(escena.listaVacia);
+  const std::string clave = escena.clave();
+  const bool recolocado = clave != clave_;
+  if (recolocado) {
+    clave_ = clave;
+    colocar(escena);
+  }
+  const bool telefono = escena.disposicion == pantalla::Disposicion::telefono;
+  riel_.mostrar(riel);
+  divisorRiel_.ponerValor(riel.ancho);
+  divisorLista_.ponerValor(escena.anchoDeLista);
+  panelDerecho_.set_size_request(telefono ? -1 : static_cast<int>(escena.anchoPanelDerecho), -1);
+  divisorPanel_.ponerValor(escena.anchoPanelDerecho);
+  if (telefono) {
+    listaMovil_.set_size_request(-1, -1);
+    listaMovil_.show();
+    barraMovil_.show();
+    barraInferior_.set_visible(!escena.conVolverMovil);
+    panelDerecho_.show();
+  } else {
+    mostrarAncho(escena);
+  }
+  nombreDelChat_.set_text(escena.nombreDelChat);
+  atrasDelChat_.set_visible(telefono);
+  // Below the caption strip, clear of the window's buttons.
+  cabecera_.set_margin_top(8 + static_cast<int>(kAltoDeFranja));
+  tituloPanelDerecho_.set_text(escena.tituloDelPanelDerecho);
+  tituloTablero_.set_text(escena.tituloDelTablero);
+  tituloMovil_.set_text(escena.tituloMovil);
+  volverMovil_.set_visible(escena.conVolverMovil);
+  nuevoChatMovil_.set_visible(escena.seccion == 0 && !escena.conVolverMovil);
+  tituloNivelPanel_.set_text(escena.tableroEnPanelMovil ? escena.tituloDelTablero : escena.tituloDelPanelDerecho);
+  if (telefono) {
+    const std::string nivel = std::to_string(escena.nivel);
+    if (niveles_.get_visible_child_name() != nivel) {
+      // A level the layout change lands on shows at once; a move slides.
+      niveles_.set_transition_type(recolocado            ? Gtk::STACK_TRANSITION_TYPE_NONE
+                                   : escena.haciaAdelante ? Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT
+                                                          : Gtk::STACK_TRANSITION_TYPE_SLIDE_RIGHT);
+      niveles_.set_visible_child(nivel);
+    }
+  }
+}
+
+}  // namespace zavilo

@@ -1,0 +1,147 @@
+#pragma once
+// The workspace screen's panes and where each layout puts them. The panes
+// are made once and kept (the chat list keeps its scroll, the feed its
+// rows). Desktop and tablet share one row whose parts show, hide and
+// resize; only the phone, one level at a time, moves the panes elsewhere.
+
+#include "core/navegacion/volver_deslizando.h"
+#include "core/widgets/vistas_pequenas.h"
+#include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
+#include "features/workspace/presentation/desktop/divisor_redimensionable.h"
+#include "features/workspace/presentation/pantalla/disposicion.h"
+#include "features/workspace/presentation/views/panel_izquierdo_provisional.h"
+#include "features/workspace/presentation/widgets/chat_feed.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/stack.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zavilo {
+
+// What fills the chat area of the chats section.
+enum class Centro { chat, sinChat, tablero };
+
+// Everything a layout depends on, worked out by the screen on each change.
+struct Escena {
+  pantalla::Disposicion disposicion = pantalla::Disposicion::escritorio;
+  int seccion = 0;
+  Centro centro = Centro::sinChat;
+  bool listaVacia = false;
+  bool panelDerecho = false;    // desktop: shown beside the chat
+  bool panoramico = false;      // desktop: rail and list folded
+  int nivel = 0;                // phone: 0 list, 1 chat, 2 right panel
+  bool haciaAdelante = true;    // phone: the last level change went deeper
+  double anchoDelRiel = 64;
+  double anchoDeLista = 340;
+  double anchoDeListaMaximo = 560;
+  double anchoPanelDerecho = 380;
+  double anchoTablet = 280;
+  std::string nombreDelChat;
+  std::string tituloDelPanelDerecho;
+  std::string tituloDelTablero;
+  std::string tituloMovil;      // the phone list screen's top bar
+  bool conVolverMovil = false;  // a left panel mode other than the list
+  bool tableroEnPanelMovil = false;  // phone level 2 shows the group's board
+
+  // Which arrangement of the panes this is; equal keys move nothing.
+  std::string clave() const;
+};
+
+// The pane actions the screen handles.
+struct AccionesDePaneles {
+  DesktopWorkspaceNavigation::Acciones riel;
+  DivisorRedimensionable::Opciones divisorRiel;
+  DivisorRedimensionable::Opciones divisorLista;
+  DivisorRedimensionable::Opciones divisorPanel;
+  std::function<void()> nuevoChat;
+  std::function<void()> cerrarPanelDerecho;
+  std::function<void()> abrirPanelDerecho;
+  std::function<void()> volverAlChat;        // leaves the group board
+  std::function<void()> atrasMovil;          // the back arrow of a phone screen
+  std::function<void()> volverDelPanelMovil; // the level 2 screen's back arrow
+  std::function<void(int seccion)> seccionMovil;
+  std::function<void()> menuMovil;
+  std::function<void()> abrirSelectorDeTableros;
+  // The phone's swipe back.
+  std::function<bool()> puedeVolverDeslizando;
+  std::function<void()> volverDeslizando;
+  std::function<std::function<void()>()> seleccionAlDeslizar;
+};
+
+class PanelesDelWorkspace : public Gtk::Box {
+ public:
+  PanelesDelWorkspace(WorkspaceController& controller, AccionesDelPanelIzquierdo izquierdo,
+                      AccionesDePaneles acciones);
+  ~PanelesDelWorkspace() override;
+
+  void mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel);
+
+  ChatFeed& feed() { return feed_; }
+  PanelIzquierdoProvisional& panelIzquierdo() { return izquierdo_; }
+  // The empty bar the composer fills.
+  Gtk::Box& ranuraDelComposer() { return composer_; }
+  // The chat column, where dropped files land.
+  Gtk::Box& columnaDelChat() { return columna_; }
+
+ private:
+  void colocar(const Escena& escena);
+  // Desktop and tablet share one row; a change between them only shows,
+  // hides and sizes its parts, so nothing is taken down and rebuilt.
+  void armarAncho();
+  void armarTelefono(const Escena& escena);
+  void mostrarAncho(const Escena& escena);
+  const char* centroDe(const Escena& escena) const;
+  void ponerVacio(bool listaVacia);
+  void soltarTodo();
+  VolverDeslizando::Opciones opcionesDeDeslizar();
+
+  AccionesDePaneles acciones_;
+  std::string clave_;
+  // Panes, kept across arrangements.
+  DesktopWorkspaceNavigation riel_;
+  DivisorRedimensionable divisorRiel_;
+  PanelIzquierdoProvisional izquierdo_;
+  DivisorRedimensionable divisorLista_;
+  Gtk::Box filaAncha_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Separator separador_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Stack centro_;
+  Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box cabecera_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button atrasDelChat_;
+  Gtk::Label nombreDelChat_;
+  Gtk::Button abrirPanel_;
+  ChatFeed& feed_;
+  Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Box vacio_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::optional<bool> vacioDeListaVacia_;
+  DivisorRedimensionable divisorPanel_;
+  Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label tituloPanelDerecho_;
+  Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label tituloTablero_;
+  Gtk::Box seccionTablero_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Box seccionEquipo_{Gtk::ORIENTATION_VERTICAL, 8};
+  // The phone's screens.
+  Gtk::Stack niveles_;
+  Gtk::Box nivelLista_{Gtk::ORIENTATION_VERTICAL, 0};
+  VolverDeslizando& deslizar_;
+  Gtk::Box listaMovil_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box barraMovil_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Label tituloMovil_;
+  Gtk::Button volverMovil_;
+  Gtk::Box cuerpoMovil_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box barraInferior_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Button nuevoChatMovil_;
+  Gtk::Box nivelChat_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box nivelPanel_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Label tituloNivelPanel_;
+  Gtk::Box cuerpoNivelPanel_{Gtk::ORIENTATION_VERTICAL, 0};
+};
+
+}  // namespace zavilo

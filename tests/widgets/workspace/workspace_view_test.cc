@@ -1,0 +1,331 @@
+// The workspace screen on the application's root over the fake server on
+// loopback: its three layouts by width, the panes' dividers kept in the
+// preferences, every shortcut, Esc one step at a time and the way out when
+// the session is lost.
+
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/views/workspace_view.h"
+#include "widgets/shell/raiz_fixture.h"
+
+#include <gtkmm/entry.h>
+#include <fstream>
+#include <gtkmm/window.h>
+
+namespace zavilo::testing {
+namespace {
+
+class Workspace : public RaizFixture {
+ protected:
+  // Opens the root with a session, at `ancho` px, once the chats are in.
+  WorkspaceView& entrar(int ancho = 1280) {
+    EXPECT_TRUE(iniciarSesion());
+    abrir();
+    ventana_.redimensionar(ancho, 760);
+    EXPECT_TRUE(aparece("vista-workspace"));
+    vista_ = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
+    EXPECT_TRUE(esperarHasta([this] { return !vista_->controller().chatsVisibles().empty(); }));
+    EXPECT_TRUE(aparece("fila-chat"));
+    const auto esperada = ancho > 900   ? pantalla::Disposicion::escritorio
+                          : ancho >= 600 ? pantalla::Disposicion::tablet
+                                         : pantalla::Disposicion::telefono;
+    EXPECT_TRUE(disposicion(esperada));
+    return *vista_;
+  }
+  WorkspaceController& controller() { return vista_->controller(); }
+  std::vector<std::string> ids() {
+    std::vector<std::string> ids;
+    for (const Json* chat : controller().chatsVisibles()) ids.push_back(json::text(*chat, "id"));
+    return ids;
+  }
+  std::string abierto() { return controller().chatCerrado ? "" : controller().activeChatId; }
+  bool disposicion(pantalla::Disposicion esperada) {
+    return esperarHasta([&] { return vista_->disposicion() == esperada; });
+  }
+  void teclear(unsigned keyval, unsigned modificadores = 0) { tecla(*vista_, keyval, modificadores); }
+  // Whether the widget is on screen (not only built).
+  bool seVe(std::string_view nombre) {
+    Gtk::Widget* widget = buscar(raiz(), nombre);
+    return widget != nullptr && widget->get_mapped();
+  }
+  void abrirChat(const std::string& id) {
+    vista_->onChatSelected(id);
+    ASSERT_TRUE(esperarHasta([&] { return abierto() == id; }));
+  }
+
+  WorkspaceView* vista_ = nullptr;
+};
+
+struct CasoDeAncho {
+  const char* nombre;
+  int ancho;
+  pantalla::Disposicion disposicion;
+  const char* raizDeLaDisposicion;
+};
+
+class Disposiciones : public Workspace, public ::testing::WithParamInterface<CasoDeAncho> {};
+
+TEST_P(Disposiciones, ElAnchoEligeLaDisposicion) {
+  entrar(GetParam().ancho);
+  ASSERT_TRUE(disposicion(GetParam().disposicion));
+  EXPECT_TRUE(aparece(GetParam().raizDeLaDisposicion));
+  EXPECT_EQ(buscar(raiz(), "desktop-navigation") != nullptr,
+            GetParam().disposicion == pantalla::Disposicion::escritorio);
+  EXPECT_EQ(controller().isDesktopLayout, GetParam().disposicion == pantalla::Disposicion::escritorio);
+  EXPECT_TRUE(GetParam().disposicion == pantalla::Disposicion::telefono || aparece("vacio-sin-chat-abierto"));
+  EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchos, Disposiciones,
+    ::testing::Values(CasoDeAncho{"ancho_1280", 1280, pantalla::Disposicion::escritorio, "desktop-chats"},
+                      CasoDeAncho{"ancho_900", 900, pantalla::Disposicion::tablet, "tablet-lado-a-lado"},
+                      CasoDeAncho{"ancho_600", 600, pantalla::Disposicion::tablet, "tablet-lado-a-lado"},
+                      CasoDeAncho{"ancho_599", 599, pantalla::Disposicion::telefono, "chats_list"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
+  entrar(1280);
+  pulsar("fila-chat");
+  ASSERT_TRUE(esperarHasta([&] { return !controller().chatCerrado; }));
+  EXPECT_TRUE(esperarHasta([&] { return seVe("columna-del-chat") && !seVe("vacio-sin-chat-abierto"); }));
+  ventana_.redimensionar(560, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::telefono));
+  EXPECT_TRUE(esperarHasta([&] { return controller().showChatOnMobile(); }));
+  pulsar("chat-atras");
+  EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
+  ventana_.redimensionar(1280, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
+  EXPECT_TRUE(aparece("desktop-chat-list-resizer"));
+}
+
+TEST_F(Workspace, LasSeccionesDelRielCambianElArea) {
+  entrar(1280);
+  pulsar("riel-mi-tablero");
+  EXPECT_TRUE(aparece("vista-mi-tablero"));
+  EXPECT_FALSE(controller().enSeccionDeChats);
+  pulsar("riel-equipo");
+  EXPECT_TRUE(aparece("vista-equipo"));
+  pulsar("riel-chats");
+  EXPECT_TRUE(aparece("desktop-chats"));
+  EXPECT_TRUE(controller().enSeccionDeChats);
+}
+
+TEST_F(Workspace, ElDivisorDeLaListaGuardaSuAnchoYLoRecuerda) {
+  entrar(1280);
+  ASSERT_TRUE(aparece("desktop-chat-list-resizer"));
+  auto* divisor = buscarComo<DivisorRedimensionable>(raiz(), "desktop-chat-list-resizer");
+  ASSERT_NE(divisor, nullptr);
+  divisor->grab_focus();
+  tecla(*divisor, GDK_KEY_Right);
+  EXPECT_EQ(Preferences::instance().getNumber(pantalla::kClaveAnchoDeLaLista), 356);
+  Gtk::Widget* lista = buscar(raiz(), "left_chats_panel");
+  EXPECT_TRUE(esperarHasta([&] { return lista->get_allocated_width() == 356; }));
+  // A new screen starts at the stored width.
+  auto* otra = Gtk::make_managed<WorkspaceView>(nullptr, nullptr, nullptr, true);
+  EXPECT_EQ(otra->navegacion().anchoListaElegido(), 356);
+  delete otra;
+}
+
+TEST_F(Workspace, ElDivisorDelRielAlternaYGuarda) {
+  entrar(1280);
+  ASSERT_TRUE(aparece("desktop-navigation-resizer"));
+  pulsar("riel-alternar");
+  EXPECT_EQ(Preferences::instance().getNumber(pantalla::kClaveAnchoDelRiel), 216);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "desktop-navigation")->get_allocated_width() == 216; }));
+  auto* divisor = buscarComo<DivisorRedimensionable>(raiz(), "desktop-navigation-resizer");
+  divisor->grab_focus();
+  tecla(*divisor, GDK_KEY_Left);
+  EXPECT_EQ(Preferences::instance().getNumber(pantalla::kClaveAnchoDelRiel), 200);
+}
+
+struct CasoDeAtajo {
+  const char* nombre;
+  unsigned keyval;
+  unsigned modificadores;
+  // What the shortcut did, checked on the screen after the key.
+  std::function<bool(Workspace&, WorkspaceView&)> hecho;
+};
+
+class Atajos : public Workspace, public ::testing::WithParamInterface<CasoDeAtajo> {
+ public:
+  bool chatAbiertoEs(std::size_t posicion) {
+    const auto lista = ids();
+    return lista.size() > posicion && abierto() == lista[posicion];
+  }
+  bool dialogoDeAtajos() { return aparece("dialogo-atajos"); }
+  using RaizFixture::aparece;
+  Gtk::Widget* enfocado() { return vista_->get_toplevel() ? dynamic_cast<Gtk::Window*>(vista_->get_toplevel())->get_focus() : nullptr; }
+};
+
+TEST_P(Atajos, CadaAtajoHaceLoSuyo) {
+  entrar(1280);
+  controller().cerrarChat();
+  teclear(GetParam().keyval, GetParam().modificadores);
+  EXPECT_TRUE(GetParam().hecho(*this, *vista_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclas, Atajos,
+    ::testing::Values(
+        CasoDeAtajo{"ctrl_2", GDK_KEY_2, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).chatAbiertoEs(1); }},
+        CasoDeAtajo{"ctrl_tab", GDK_KEY_Tab, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).chatAbiertoEs(0); }},
+        CasoDeAtajo{"ctrl_shift_tab", GDK_KEY_ISO_Left_Tab, GDK_CONTROL_MASK | GDK_SHIFT_MASK,
+                    [](Workspace& w, WorkspaceView& v) {
+                      return static_cast<Atajos&>(w).chatAbiertoEs(v.controller().chatsVisibles().size() - 1);
+                    }},
+        CasoDeAtajo{"ctrl_avpag", GDK_KEY_Page_Down, GDK_CONTROL_MASK | GDK_SHIFT_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).chatAbiertoEs(0); }},
+        CasoDeAtajo{"ctrl_n", GDK_KEY_n, GDK_CONTROL_MASK,
+                    [](Workspace&, WorkspaceView& v) { return v.controller().leftPanelMode() == "new_chat"; }},
+        CasoDeAtajo{"ctrl_alt_n", GDK_KEY_n, GDK_CONTROL_MASK | GDK_MOD1_MASK,
+                    [](Workspace&, WorkspaceView& v) { return v.controller().leftPanelMode() == "chats"; }},
+        CasoDeAtajo{"ctrl_f", GDK_KEY_f, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) {
+                      Gtk::Widget* foco = static_cast<Atajos&>(w).enfocado();
+                      return foco != nullptr && foco->get_name() == "buscar-chat";
+                    }},
+        CasoDeAtajo{"ctrl_barra", GDK_KEY_slash, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).dialogoDeAtajos(); }},
+        CasoDeAtajo{"ctrl_shift_barra", GDK_KEY_slash, GDK_CONTROL_MASK | GDK_SHIFT_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).dialogoDeAtajos(); }},
+        CasoDeAtajo{"ctrl_barra_del_teclado_numerico", GDK_KEY_KP_Divide, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).dialogoDeAtajos(); }},
+        CasoDeAtajo{"ctrl_k", GDK_KEY_k, GDK_CONTROL_MASK,
+                    [](Workspace& w, WorkspaceView&) { return static_cast<Atajos&>(w).aparece("selector-de-tableros"); }},
+        CasoDeAtajo{"ctrl_shift_m_sin_chat", GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK,
+                    [](Workspace&, WorkspaceView& v) { return v.controller().chatCerrado; }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Workspace, ElSelectorDeTablerosLlevaAMiTablero) {
+  entrar(1280);
+  teclear(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(aparece("selector-de-tableros"));
+  pulsar("tablero-opcion");
+  EXPECT_TRUE(aparece("vista-mi-tablero"));
+  EXPECT_EQ(vista_->navegacion().seccion(), 1);
+  EXPECT_EQ(vista_->navegacion().grupoEnMiTablero.value(), std::nullopt);
+  // From the board's own title, a group's board opens inside Mi tablero.
+  pulsar("cambiar-de-tablero");
+  ASSERT_TRUE(aparece("selector-de-tableros"));
+  const auto tableros = vista_->navegacion().tablerosDeGrupo();
+  ASSERT_FALSE(tableros.empty());
+  std::vector<Gtk::Widget*> opciones;
+  for (Gtk::Widget* w : todos(raiz()))
+    if (w->get_name() == "tablero-opcion" && w->get_mapped()) opciones.push_back(w);
+  ASSERT_EQ(opciones.size(), tableros.size() + 1);
+  ASSERT_TRUE(esperarVisible(*opciones[1]));
+  dejarDibujar();
+  clic(*opciones[1]);
+  EXPECT_TRUE(esperarHasta([&] { return vista_->navegacion().grupoEnMiTablero.value() == tableros.front().id; }));
+}
+
+TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {
+  entrar(1280);
+  const std::string id = ids().front();
+  abrirChat(id);
+  const bool antes = controller().chatSilenciado(id);
+  teclear(GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  EXPECT_EQ(controller().chatSilenciado(id), !antes);
+  const std::string texto = antes ? "Notificaciones del chat activadas" : "Chat silenciado";
+  EXPECT_TRUE(esperarHasta([&] {
+    for (Gtk::Widget* w : todos(raiz()))
+      if (auto* label = dynamic_cast<Gtk::Label*>(w); label != nullptr && label->get_text() == texto) return true;
+    return false;
+  }));
+}
+
+TEST_F(Workspace, EscCierraLoDeArribaPrimero) {
+  entrar(1280);
+  const std::string id = ids().front();
+  abrirChat(id);
+  ASSERT_TRUE(esperarHasta([&] { return !json::list(controller().activeChat(), "messages").empty(); }));
+  controller().setShowRightSidebar(true);
+  controller().toggleMessageSelection(json::text(json::list(controller().activeChat(), "messages").back(), "id"));
+  ASSERT_EQ(controller().selectedMessageCount(), 1);
+  controller().openSearch();
+  ASSERT_TRUE(aparece("panel-derecho"));
+  // The shortcuts dialog is on top: Esc closes it and nothing else.
+  teclear(GDK_KEY_slash, GDK_CONTROL_MASK);
+  ASSERT_TRUE(aparece("dialogo-atajos"));
+  teclear(GDK_KEY_Escape);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "dialogo-atajos") == nullptr; }));
+  EXPECT_TRUE(controller().busqueda().abierta());
+  teclear(GDK_KEY_Escape);
+  EXPECT_FALSE(controller().busqueda().abierta());
+  EXPECT_EQ(controller().selectedMessageCount(), 1);
+  teclear(GDK_KEY_Escape);
+  EXPECT_EQ(controller().selectedMessageCount(), 0);
+  teclear(GDK_KEY_Escape);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "panel-derecho") == nullptr; }));
+  EXPECT_EQ(abierto(), id);
+  teclear(GDK_KEY_Escape);
+  EXPECT_EQ(abierto(), "");
+  EXPECT_TRUE(aparece("vacio-sin-chat-abierto"));
+  teclear(GDK_KEY_Escape);
+  EXPECT_EQ(abierto(), "");
+  EXPECT_TRUE(aparece("vista-workspace"));
+}
+
+TEST_F(Workspace, EnElTelefonoEscVuelveUnNivel) {
+  entrar(560);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::telefono));
+  abrirChat(ids().front());
+  EXPECT_TRUE(esperarHasta([&] { return controller().showChatOnMobile(); }));
+  teclear(GDK_KEY_Escape);
+  EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
+}
+
+TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
+  entrar(1280);
+  ASSERT_TRUE(esperarHasta([&] { return controller().chatsListos(); }));
+  dejarDibujar();
+  const std::size_t antes = pedidos("GET", "/api/chats");
+  vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::inactive);
+  dejarDibujar();
+  EXPECT_EQ(pedidos("GET", "/api/chats"), antes);
+  vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::hidden);
+  vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::resumed);
+  EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/chats") == antes + 1; }));
+}
+
+TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
+  entrar(1280);
+  abrirChat(ids().front());
+  const std::filesystem::path chico = dir_ / "minuta.txt";
+  const std::filesystem::path grande = dir_ / "planos.pdf";
+  std::ofstream(chico) << "acta";
+  std::ofstream(grande) << std::string(64, 'x');
+  controller().maxUploadBytes = 32;
+  ASSERT_TRUE(esperarHasta([&] { return seVe("columna-del-chat"); }));
+  const std::size_t antes = json::list(controller().activeChat(), "messages").size();
+  vista_->alSoltarArchivos({chico, grande, dir_ / "no-existe.txt"});
+  esperarHasta([&] { return json::list(controller().activeChat(), "messages").size() == antes + 2; });
+  ASSERT_EQ(json::list(controller().activeChat(), "messages").size(), antes + 2);
+  const Json& mensajes = json::list(controller().activeChat(), "messages");
+  EXPECT_EQ(json::text(mensajes[antes], "text"), "minuta.txt");
+  EXPECT_EQ(json::text(mensajes[antes], "type"), "file");
+  // Past the server's limit the file stays as a failed message, never sent.
+  EXPECT_EQ(json::text(mensajes[antes + 1], "text"), "planos.pdf");
+  EXPECT_EQ(json::text(mensajes[antes + 1], "status"), "failed");
+}
+
+TEST_F(Workspace, LaSesionRevocadaVuelveALaBienvenida) {
+  entrar(1280);
+  server_.workspace().revokeToken(*session_.token());
+  controller().onSesionPerdida();
+  EXPECT_TRUE(aparece("pantalla-bienvenida"));
+  EXPECT_EQ(buscar(raiz(), "vista-workspace"), nullptr);
+}
+
+TEST_F(Workspace, LaSesionRechazadaAlEntrarVuelveALaBienvenida) {
+  ASSERT_TRUE(iniciarSesion());
+  server_.workspace().revokeToken(*session_.token());
+  abrir();
+  EXPECT_TRUE(aparece("pantalla-bienvenida"));
+}
+
+}  // namespace
+}  // namespace zavilo::testing
