@@ -34,6 +34,7 @@ void boton(Gtk::Button& b, const char* icon, const char* tooltip, const char* cl
 
 VisorPdfDialog::Servicios conPorDefecto(VisorPdfDialog::Servicios s) {
   if (!s.bajar) s.bajar = bajarParaVer;
+  if (!s.reloj) s.reloj = &Clock::system();
   if (!s.descargar)
     s.descargar = [](const Gtk::Widget& contexto, std::string nombre, std::string url) {
       auto toaster = Toaster::maybeOf(contexto);
@@ -68,7 +69,8 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       url_(std::move(url)),
       nombre_(std::move(nombre)),
-      servicios_(conPorDefecto(std::move(servicios))) {
+      servicios_(conPorDefecto(std::move(servicios))),
+      vista_(*servicios_.reloj) {
   set_name("visor-pdf");
   set_can_focus(true);
   set_hexpand(true);
@@ -269,7 +271,7 @@ void VisorPdfDialog::actualizar() {
       pulso_.cancel();
       progresoBarra_.set_fraction(*progreso_);
     } else if (!pulso_.isActive()) {
-      pulso_ = Clock::system().startPeriodic(Millis(120), [this] { progresoBarra_.pulse(); });
+      pulso_ = servicios_.reloj->startPeriodic(Millis(120), [this] { progresoBarra_.pulse(); });
     }
     cuerpo_.set_visible_child("cargando");
   } else if (ilegible_) {
@@ -306,20 +308,20 @@ void VisorPdfDialog::armarMenu() {
 }
 
 void VisorPdfDialog::irAZoom(double zoom, double px, double py) {
-  vista_.ponerTransformacion(zoomEn(vista_.transformacion(), zoom, px, py));
+  vista_.animarHacia(zoomEn(vista_.destino(), zoom, px, py));
   vista_.grab_focus();
 }
 
 void VisorPdfDialog::acercar() {
   if (!hayDocumento()) return;
-  const double z = vista_.transformacion().zoom;
+  const double z = vista_.destino().zoom;
   for (double p : vista_.pasos())
     if (p > z + 1e-6) return irAZoom(p, vista_.get_allocated_width() / 2.0, vista_.get_allocated_height() / 2.0);
 }
 
 void VisorPdfDialog::alejar() {
   if (!hayDocumento()) return;
-  const double z = vista_.transformacion().zoom;
+  const double z = vista_.destino().zoom;
   auto pasos = vista_.pasos();
   for (auto it = pasos.rbegin(); it != pasos.rend(); ++it)
     if (*it < z - 1e-6)
@@ -334,7 +336,7 @@ void VisorPdfDialog::ajustarAlAncho() {
 
 void VisorPdfDialog::dobleToque(double x, double y) {
   if (!hayDocumento() || !vista_.ajuste()) return;
-  if (auto objetivo = objetivoDeDobleToque(vista_.transformacion().zoom, vista_.ajuste(), vista_.pasos()))
+  if (auto objetivo = objetivoDeDobleToque(vista_.destino().zoom, vista_.ajuste(), vista_.pasos()))
     irAZoom(*objetivo, x, y);
   else
     ajustarAlAncho();
@@ -379,9 +381,9 @@ bool VisorPdfDialog::on_key_press_event(GdkEventKey* evento) {
   }
   vista_.grab_focus();
   if (pagina) {
-    vista_.irAPagina(paginaDestino(*pagina, vista_.paginaActual(), paginas_));
+    vista_.irAPagina(paginaDestino(*pagina, vista_.paginaDelDestino(), paginas_));
   } else {
-    auto t = vista_.transformacion();
+    auto t = vista_.destino();
     vista_.ponerTransformacion({t.zoom, t.tx + dx, t.ty + dy});
   }
   return true;

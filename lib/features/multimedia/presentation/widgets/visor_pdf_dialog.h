@@ -25,17 +25,21 @@
 
 namespace zavilo {
 
+// What the PDF viewer uses of the outside world; empty members take the
+// application's own.
+struct ServiciosDelVisorPdf {
+  std::function<Task<BytesDeArchivo>(std::string url, AlAvanzarDescarga alAvanzar)> bajar;
+  std::function<void(const Gtk::Widget& contexto, std::string nombre, std::string url)> descargar;
+  // Opens the file outside: the bytes already held, or none to download.
+  std::function<void(const Gtk::Widget& contexto, const BytesDeArchivo* bytes, std::string nombre,
+                     std::string url)>
+      abrirAfuera;
+  Clock* reloj = nullptr;  // of the zoom and page animations; the system's when none
+};
+
 class VisorPdfDialog : public Gtk::Box {
  public:
-  // The outside effects; empty members take the application's own.
-  struct Servicios {
-    std::function<Task<BytesDeArchivo>(std::string url, AlAvanzarDescarga alAvanzar)> bajar;
-    std::function<void(const Gtk::Widget& contexto, std::string nombre, std::string url)> descargar;
-    // Opens the file outside: the bytes already held, or none to download.
-    std::function<void(const Gtk::Widget& contexto, const BytesDeArchivo* bytes, std::string nombre,
-                       std::string url)>
-        abrirAfuera;
-  };
+  using Servicios = ServiciosDelVisorPdf;
 
   static constexpr int kAnchoDeBarraCompleta = 460;
 
