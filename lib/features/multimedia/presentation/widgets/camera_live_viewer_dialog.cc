@@ -11,6 +11,7 @@
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/services/temporales_privados.h"
@@ -68,6 +69,7 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
   iniciando->pack_start(*Gtk::make_managed<Gtk::Label>("Inicializando cámara..."), false, false);
   previa_.set_name("camara-previa");
   previa_.signal_draw().connect(sigc::mem_fun(*this, &CameraLiveViewerDialog::dibujar));
+  vista_.set_name("camara-vista");
   vista_.add(errorTexto_, "error");
   vista_.add(*iniciando, "iniciando");
   vista_.add(previa_, "previa");
@@ -99,6 +101,7 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
     w->set_halign(Gtk::ALIGN_CENTER);
     w->set_valign(Gtk::ALIGN_CENTER);
   }
+  for (Gtk::Button* b : {&cerrar_, &disparador_, &flash_}) manoSobre(*b);
   controles->pack_start(cerrar_, true, false);
   controles->pack_start(disparador_, true, false);
   controles->pack_start(hueco_, true, false);
