@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
 
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/visor_pdf_dialog.h"
@@ -273,6 +275,31 @@ TEST_F(VisorPdfTest, NarrowBarHasTheMenu) {
   EXPECT_FALSE(visible("pdf-acercar"));
   EXPECT_FALSE(visible("pdf-descargar"));
   retratar("visor_pdf_angosto.png");
+}
+
+TEST_F(VisorPdfTest, TheMenuOfNarrowWindowsGainsTheZoomOnceTheBytesAreHeld) {
+  abrir(459, "un informe con un nombre muy largo que no entra en la barra angosta.pdf");
+  auto opciones = [&] {
+    std::vector<std::string> textos;
+    auto* menu = t::buscarComo<Gtk::MenuButton>(navegador_, "pdf-mas")->get_popup();
+    for (auto* hijo : menu->get_children()) {
+      if (!hijo->get_visible()) continue;
+      std::string texto = "—";
+      for (auto* w : t::todos(*hijo))
+        if (auto* l = dynamic_cast<Gtk::Label*>(w)) texto = l->get_text();
+      textos.push_back(texto);
+    }
+    return textos;
+  };
+  ASSERT_TRUE(t::esperarHasta([&] { return visible("pdf-mas"); }));
+  EXPECT_EQ(opciones(), (std::vector<std::string>{"Descargar", "Abrir en otra app"}));
+  terminarBajada();
+  EXPECT_EQ(opciones(), (std::vector<std::string>{"Acercar", "Alejar", "Ajustar al ancho", "—", "Descargar",
+                                                  "Abrir en otra app"}));
+  auto* titulo = t::buscarComo<Gtk::Label>(navegador_, "pdf-titulo");
+  const std::string corto = titulo->get_text();
+  EXPECT_LT(corto.size(), 60u) << "a long name is shortened";
+  EXPECT_EQ(corto.substr(corto.size() - 4), ".pdf") << "keeping its extension";
 }
 
 TEST_F(VisorPdfTest, ADownloadFailureOffersRetry) {

@@ -10,6 +10,7 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/carga_diferida.h"
+#include "core/widgets/pintura.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
@@ -20,6 +21,14 @@
 
 namespace zavilo {
 namespace {
+
+constexpr const char* kEstilo =
+    "#pdf-barra { border-bottom: 1px solid @outline; }"
+    "#pdf-titulo { font-size: 14px; font-weight: 600; }"
+    "#pdf-paginas { font-size: 11px; }"
+    "#pdf-zoom { border-radius: 12px; }"
+    "#pdf-zoom label { font-size: 12px; font-feature-settings: \"tnum\"; }"
+    ".zavilo-menu-pdf menuitem { min-height: 48px; }";
 
 constexpr const char* kIlegible = "Este PDF no se puede mostrar acá (puede estar dañado o tener contraseña).";
 
@@ -70,24 +79,27 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
       url_(std::move(url)),
       nombre_(std::move(nombre)),
       servicios_(conPorDefecto(std::move(servicios))),
+      titulo_(nombre_.empty() ? "Documento PDF" : nombre_),
       vista_(*servicios_.reloj) {
   set_name("visor-pdf");
+  instalarCss(kEstilo);
+  get_style_context()->add_class("zavilo-fondo");
   set_can_focus(true);
   set_hexpand(true);
   set_vexpand(true);
 
   // The top bar.
   barra_.set_name("pdf-barra");
+  barra_.get_style_context()->add_class("zavilo-superficie");
   barra_.set_size_request(-1, 44);
   boton(cerrar_, "window-close-symbolic", "Cerrar (Esc)", "pdf-cerrar");
   cerrar_.signal_clicked().connect([this] { cerrar(); });
   auto* titulos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   titulos->set_valign(Gtk::ALIGN_CENTER);
   titulo_.set_name("pdf-titulo");
-  titulo_.set_text(nombre_.empty() ? "Documento PDF" : nombre_);
-  titulo_.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
   titulo_.set_xalign(0);
   contador_.set_name("pdf-paginas");
+  contador_.get_style_context()->add_class("zavilo-apagado");
   contador_.set_xalign(0);
   titulos->pack_start(titulo_, false, false);
   titulos->pack_start(contador_, false, false);
@@ -288,21 +300,32 @@ void VisorPdfDialog::actualizar() {
 void VisorPdfDialog::armarMenu() {
   // The menu of narrow windows holds the same actions, each run after it closes.
   auto* menu = Gtk::make_managed<Gtk::Menu>();
-  auto item = [&](const char* texto, void (VisorPdfDialog::*accion)()) -> Gtk::MenuItem& {
-    auto* i = Gtk::make_managed<Gtk::MenuItem>(texto);
+  menu->get_style_context()->add_class("zavilo-menu-pdf");
+  auto item = [&](const char* texto, const char* icono, void (VisorPdfDialog::*accion)()) -> Gtk::MenuItem& {
+    auto* i = Gtk::make_managed<Gtk::MenuItem>();
+    auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto& imagen = iconoDeMedios(icono, 20);
+    imagen.get_style_context()->add_class("zavilo-apagado");
+    auto* rotulo = Gtk::make_managed<Gtk::Label>(texto);
+    rotulo->set_ellipsize(Pango::ELLIPSIZE_END);
+    rotulo->set_xalign(0);
+    fila->pack_start(imagen, false, false);
+    fila->pack_start(*rotulo, true, true);
+    i->add(*fila);
     i->signal_activate().connect([this, accion] {
       postToMainLoop(vida_.guard([this, accion] { (this->*accion)(); }));
     });
     menu->append(*i);
     return *i;
   };
-  itemsDeZoom_ = {&item("Acercar", &VisorPdfDialog::acercar), &item("Alejar", &VisorPdfDialog::alejar),
-                  &item("Ajustar al ancho", &VisorPdfDialog::ajustarAlAncho)};
+  itemsDeZoom_ = {&item("Acercar", "zoom-in-symbolic", &VisorPdfDialog::acercar),
+                  &item("Alejar", "zoom-out-symbolic", &VisorPdfDialog::alejar),
+                  &item("Ajustar al ancho", "zoom-fit-best-symbolic", &VisorPdfDialog::ajustarAlAncho)};
   auto* divisor = Gtk::make_managed<Gtk::SeparatorMenuItem>();
   menu->append(*divisor);
   itemsDeZoom_.push_back(divisor);
-  item("Descargar", &VisorPdfDialog::descargar);
-  item("Abrir en otra app", &VisorPdfDialog::abrirAfuera);
+  item("Descargar", "folder-download-symbolic", &VisorPdfDialog::descargar);
+  item("Abrir en otra app", "document-open-symbolic", &VisorPdfDialog::abrirAfuera);
   menu->show_all();
   mas_.set_popup(*menu);
 }

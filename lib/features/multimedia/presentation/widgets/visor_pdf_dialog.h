@@ -22,6 +22,7 @@
 #include "core/runtime/task.h"
 #include "features/multimedia/presentation/widgets/vista_de_pdf.h"
 #include "features/multimedia/services/apertura.h"
+#include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 
 namespace zavilo {
 
@@ -88,7 +89,8 @@ class VisorPdfDialog : public Gtk::Box {
   std::uint64_t turno_ = 0;
 
   Gtk::Box barra_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::Label titulo_, contador_, textoDeZoom_;
+  NombreDeArchivo titulo_;
+  Gtk::Label contador_, textoDeZoom_;
   Gtk::Button cerrar_, alejar_, porcentaje_, acercar_, descargar_, abrirAfuera_;
   Gtk::MenuButton mas_;
   std::vector<Gtk::Widget*> itemsDeZoom_;  // hidden until the bytes are held
