@@ -123,6 +123,17 @@ TEST_F(CamaraTest, ClosingKillsTheEncoderAndAnswersNothing) {
   EXPECT_TRUE(t::esperarHasta([&] { return encoderTerminado(); }));
 }
 
+TEST_F(CamaraTest, ATapOutsideKillsTheEncoderAndAnswersNothing) {
+  encoder(1);
+  auto r = abrir();
+  ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
+  t::dejarDibujar();
+  t::clicEn(navegador_, 5, 5);
+  ASSERT_TRUE(t::esperarHasta([&] { return r->done; }));
+  EXPECT_FALSE(r->value && *r->value);
+  EXPECT_TRUE(t::esperarHasta([&] { return encoderTerminado(); }));
+}
+
 TEST_F(CamaraTest, NoSignalWithinFiveSeconds) {
   encoder(0);
   abrir();

@@ -8,6 +8,7 @@
 #include "core/media/tercios.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/capa_pequena.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
@@ -19,7 +20,6 @@
 namespace zavilo {
 namespace {
 
-constexpr int kAnchoCompacto = 600;
 
 constexpr const char* kEstilo =
     "#camara { background: #101214; border-radius: 16px; padding: 16px; }"
@@ -118,7 +118,7 @@ CameraLiveViewerDialog::~CameraLiveViewerDialog() {
 
 void CameraLiveViewerDialog::on_map() {
   Gtk::Box::on_map();
-  const bool compacto = get_toplevel()->get_allocated_width() < kAnchoCompacto;
+  const bool compacto = esCompacta(get_toplevel()->get_allocated_width());
   vista_.set_size_request(-1, compacto ? 240 : 320);
   if (empezo_) return;
   empezo_ = true;
@@ -234,19 +234,7 @@ Task<std::optional<std::string>> mostrarCamara(const Gtk::Widget& contexto, Opci
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
   auto* dialogo = Gtk::make_managed<CameraLiveViewerDialog>(std::move(opciones));
-  OpcionesDeCapa capa;
-  if (navegador->get_allocated_width() < kAnchoCompacto) {
-    capa.horizontal = Gtk::ALIGN_FILL;
-    capa.vertical = Gtk::ALIGN_END;
-    dialogo->set_margin_start(10);
-    dialogo->set_margin_end(10);
-    dialogo->set_margin_bottom(20);
-  } else {
-    dialogo->set_size_request(500, -1);
-    dialogo->set_margin_start(20);
-    dialogo->set_margin_end(20);
-  }
-  co_return co_await navegador->abrir<std::string>(Capa::dialogo, *dialogo, capa);
+  co_return co_await navegador->abrir<std::string>(Capa::dialogo, *dialogo, capaPequena(*navegador, *dialogo, 500));
 }
 
 }  // namespace zavilo
