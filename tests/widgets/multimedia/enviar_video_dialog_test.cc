@@ -136,7 +136,7 @@ TEST_F(EnviarVideoTest, ACaptionPastTheLimitAsksAndCanBeErased) {
 TEST_F(EnviarVideoTest, ShiftEnterAddsALineAndTheCaptionIsTrimmed) {
   auto respuesta = abrir(std::nullopt, "  hola");
   auto* pie = t::buscarComo<CampoDeVariasLineas>(navegador_, "enviar-video-pie");
-  ASSERT_TRUE(t::esperarHasta([&] { return pie->vista().has_focus(); })) << "the caption takes the focus";
+  ASSERT_TRUE(t::esperarHasta([&] { return pie->vista().is_focus(); })) << "the caption takes the focus";
   t::tecla(pie->vista(), GDK_KEY_Return, GDK_SHIFT_MASK);
   EXPECT_FALSE(respuesta->done);
   EXPECT_NE(pie->texto().find('\n'), std::string::npos) << "a line break, not a send";
