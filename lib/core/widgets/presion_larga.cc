@@ -20,6 +20,8 @@ bool PresionLarga::alEvento(GdkEvent* evento) {
   gdk_event_get_coords(evento, &x, &y);
   switch (evento->type) {
     case GDK_BUTTON_PRESS:
+      // Any new press forgets a long press whose click never came.
+      hecha_ = false;
       if (evento->button.button != 1) return false;
       [[fallthrough]];
     case GDK_TOUCH_BEGIN:
