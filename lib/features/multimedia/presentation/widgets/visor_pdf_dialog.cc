@@ -26,6 +26,7 @@ constexpr const char* kEstilo =
     "#pdf-barra { border-bottom: 1px solid @outline; }"
     "#pdf-titulo { font-size: 14px; font-weight: 600; }"
     "#pdf-paginas { font-size: 11px; }"
+    "#pdf-bajando { font-size: 12px; }"
     "#pdf-zoom { border-radius: 12px; }"
     "#pdf-zoom label { font-size: 12px; font-feature-settings: \"tnum\"; }"
     ".zavilo-menu-pdf menuitem { min-height: 48px; }";
@@ -143,7 +144,8 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   progresoBarra_.set_size_request(220, -1);
   progresoBarra_.set_name("pdf-progreso");
   auto* bajando = Gtk::make_managed<Gtk::Label>("Bajando el PDF…");
-  bajando->set_opacity(0.7);
+  bajando->set_name("pdf-bajando");
+  bajando->get_style_context()->add_class("zavilo-apagado");
   cargando->pack_start(progresoBarra_, false, false);
   cargando->pack_start(*bajando, false, false);
   cuerpo_.add(*cargando, "cargando");
