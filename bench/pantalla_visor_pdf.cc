@@ -88,6 +88,8 @@ void RecorrerTodasLasPaginas(benchmark::State& state) {
     const double antes = bench::residenteMb();
     for (int p = 1; p <= kPaginas; ++p) {
       vista.irAPagina(p);
+      // Straight to the page: the move's easing is not what is measured.
+      vista.ponerTransformacion(vista.destino());
       esperar([&] { return vista.vistaCompleta(); });
       paginas = std::max(paginas, vista.paginasGuardadas());
       bytes = std::max(bytes, vista.bytesGuardados());

@@ -201,6 +201,10 @@ void apretarEn(Gtk::Widget& widget, double x, double y, int boton) {
   botonEn(widget, x, y, boton, {GDK_BUTTON_PRESS});
 }
 
+void soltarEn(Gtk::Widget& widget, double x, double y, int boton) {
+  botonEn(widget, x, y, boton, {GDK_BUTTON_RELEASE});
+}
+
 void clic(Gtk::Widget& widget, int boton) {
   clicEn(widget, widget.get_allocated_width() / 2.0, widget.get_allocated_height() / 2.0, boton);
 }

@@ -72,6 +72,8 @@ void clicEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
 // The press alone, as where a drag starts.
 void apretarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
+// The release alone, as where a held press ends.
+void soltarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 // Pointer entering or leaving `widget`'s window.
 void cruzar(Gtk::Widget& widget, bool entrar);
 // A key press (and release) sent to the toplevel of `widget`, as the keyboard would.

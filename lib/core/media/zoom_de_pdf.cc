@@ -101,6 +101,11 @@ TransformacionDePdf limitar(TransformacionDePdf t, double anchoVista, double alt
   return t;
 }
 
+TransformacionDePdf interpolar(const TransformacionDePdf& desde, const TransformacionDePdf& hasta, double t) {
+  auto mezcla = [t](double a, double b) { return a + (b - a) * t; };
+  return {mezcla(desde.zoom, hasta.zoom), mezcla(desde.tx, hasta.tx), mezcla(desde.ty, hasta.ty)};
+}
+
 TransformacionDePdf zoomEn(const TransformacionDePdf& t, double zoom, double px, double py) {
   const double dx = (px - t.tx) / t.zoom, dy = (py - t.ty) / t.zoom;
   return {zoom, px - dx * zoom, py - dy * zoom};

@@ -71,6 +71,10 @@ struct TransformacionDePdf {
 // never scrolled past its edges.
 TransformacionDePdf limitar(TransformacionDePdf t, double anchoVista, double altoVista, double anchoDoc,
                             double altoDoc);
+// The view at progress `t` (0..1) from `desde` to `hasta`. Zoom and offsets
+// move together, so a view point that both keep over one document point
+// stays over it all the way.
+TransformacionDePdf interpolar(const TransformacionDePdf& desde, const TransformacionDePdf& hasta, double t);
 // Zooms to `zoom` keeping the document point under the view point (px, py) still.
 TransformacionDePdf zoomEn(const TransformacionDePdf& t, double zoom, double px, double py);
 

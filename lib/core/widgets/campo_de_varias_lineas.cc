@@ -1,5 +1,6 @@
 #include "core/widgets/campo_de_varias_lineas.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <pangomm/layout.h>
 
 namespace zavilo {
@@ -52,6 +53,18 @@ void CampoDeVariasLineas::medirLineas() {
   vista_.create_pango_layout("X")->get_pixel_size(ancho, linea);
   desplazable_.set_min_content_height(linea * minimo_);
   desplazable_.set_max_content_height(linea * maximo_);
+}
+
+void CampoDeVariasLineas::enviarConEnter(std::function<void()> enviar) {
+  if (!enviar_) vista_.signal_key_press_event().connect(sigc::mem_fun(*this, &CampoDeVariasLineas::alTecla), false);
+  enviar_ = std::move(enviar);
+}
+
+bool CampoDeVariasLineas::alTecla(GdkEventKey* evento) {
+  const bool enter = evento->keyval == GDK_KEY_Return || evento->keyval == GDK_KEY_KP_Enter;
+  if (!enter || (evento->state & GDK_SHIFT_MASK)) return false;
+  enviar_();
+  return true;
 }
 
 void CampoDeVariasLineas::mostrarPista() { pista_.set_visible(vista_.get_buffer()->size() == 0); }

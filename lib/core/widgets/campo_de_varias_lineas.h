@@ -1,8 +1,10 @@
 #pragma once
 // A rounded text field of several lines that grows with its text between a
 // least and a most number of lines (then scrolls), with a hint while it is
-// empty and the accent outline while it has the focus.
+// empty and the accent outline while it has the focus. A caption field sends
+// with Enter, and Shift+Enter starts a new line.
 
+#include <functional>
 #include <string>
 
 #include <gtkmm/box.h>
@@ -22,6 +24,9 @@ class CampoDeVariasLineas : public Gtk::Box {
   void enfocar() { vista_.grab_focus(); }
   // The editing view itself, for keys and input hints.
   Gtk::TextView& vista() { return vista_; }
+  // A press of Enter without Shift runs `enviar` and goes no further; every
+  // other key, Shift+Enter included, reaches the text.
+  void enviarConEnter(std::function<void()> enviar);
 
  protected:
   void on_style_updated() override;
@@ -29,12 +34,14 @@ class CampoDeVariasLineas : public Gtk::Box {
  private:
   void medirLineas();
   void mostrarPista();
+  bool alTecla(GdkEventKey* evento);
 
   int minimo_, maximo_;
   Gtk::Overlay capas_;
   Gtk::ScrolledWindow desplazable_;
   Gtk::TextView vista_;
   Gtk::Label pista_;
+  std::function<void()> enviar_;
 };
 
 }  // namespace zavilo

@@ -198,4 +198,13 @@ bool LienzoTactil::on_button_press_event(GdkEventButton* evento) {
   return Gtk::EventBox::on_button_press_event(evento);
 }
 
+void manoSobre(Gtk::Button& boton) {
+  auto poner = [&boton] {
+    if (GdkWindow* ventana = gtk_button_get_event_window(boton.gobj()))
+      gdk_window_set_cursor(ventana, Gdk::Cursor::create(boton.get_display(), "pointer")->gobj());
+  };
+  if (boton.get_realized()) poner();
+  boton.signal_realize().connect(poner, true);
+}
+
 }  // namespace zavilo

@@ -2,11 +2,13 @@
 // Two accessibility aids: a focus ring drawn only while the user works with
 // the keyboard (any key press turns keyboard mode on, any pointer press turns
 // it off), and hit zones of at least 44 x 44 around small controls, served by
-// the nearest touch canvas (a chat bubble) without changing any layout.
+// the nearest touch canvas (a chat bubble) without changing any layout; and
+// the pointing hand over a button.
 
 #include <functional>
 #include <vector>
 
+#include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
@@ -88,5 +90,8 @@ class LienzoTactil : public Gtk::EventBox {
  private:
   std::vector<AreaTactil*> areas_;
 };
+
+// The pointing hand over `boton` (on its own input window, so only there).
+void manoSobre(Gtk::Button& boton);
 
 }  // namespace zavilo

@@ -97,6 +97,20 @@ TEST(Transformacion, LimitadaAlDocumento) {
   EXPECT_EQ(z, (TransformacionDePdf{2, -100, -100}));
 }
 
+TEST(ZoomDePdf, AnEasedZoomKeepsItsPointStillAllTheWay) {
+  const TransformacionDePdf desde{0.8, 10, -40};
+  const auto hasta = zoomEn(desde, 2.5, 300, 200);
+  for (double t : {0.0, 0.25, 0.5, 0.9, 1.0}) {
+    SCOPED_TRACE(t);
+    const auto v = interpolar(desde, hasta, t);
+    EXPECT_NEAR(v.zoom, 0.8 + 1.7 * t, 1e-12);
+    // The document point under (300, 200) at the start stays under it.
+    EXPECT_NEAR((300 - v.tx) / v.zoom, (300 - desde.tx) / desde.zoom, 1e-9);
+    EXPECT_NEAR((200 - v.ty) / v.zoom, (200 - desde.ty) / desde.zoom, 1e-9);
+  }
+  EXPECT_EQ(interpolar(desde, hasta, 1), hasta);
+}
+
 TEST(DocumentoPdf, AbreYRenderizaEnElTrabajador) {
   auto documento = t::await(DocumentoPdf::abrir(t::pdfDePrueba(3, 200, 100)));
   ASSERT_EQ(documento->paginas().size(), 3u);

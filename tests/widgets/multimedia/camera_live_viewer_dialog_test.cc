@@ -1,12 +1,13 @@
 // The webcam dialog under Xvfb with a fake ffmpeg on PATH that writes JPEG
 // frames: the encoder's arguments, the live preview, the photo saved in the
 // private folder, the encoder killed and reaped however the dialog ends, the
-// wait for a signal on the manual clock, and the toast when the photo cannot
-// be written.
+// wait for a signal on the manual clock, the toasts of the flash and of a
+// photo that cannot be written, the pointing hand, and the compact layout.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <sys/stat.h>
 
@@ -65,6 +66,14 @@ class CamaraTest : public t::ConGtk, public ::testing::Test {
     return r;
   }
 
+  // The text of the toast shown, or none.
+  std::optional<std::string> textoDelToast() {
+    auto* toast = t::buscar(navegador_, "toast");
+    if (!toast) return std::nullopt;
+    auto* titulo = t::buscarComo<Gtk::Label>(*toast, "toast-titulo");
+    return titulo ? std::optional<std::string>(titulo->get_text()) : std::nullopt;
+  }
+
   // Whether the encoder is gone for good: a child left unreaped still answers.
   bool encoderTerminado() {
     std::ifstream f(pid_);
@@ -114,6 +123,17 @@ TEST_F(CamaraTest, ClosingKillsTheEncoderAndAnswersNothing) {
   EXPECT_TRUE(t::esperarHasta([&] { return encoderTerminado(); }));
 }
 
+TEST_F(CamaraTest, ATapOutsideKillsTheEncoderAndAnswersNothing) {
+  encoder(1);
+  auto r = abrir();
+  ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
+  t::dejarDibujar();
+  t::clicEn(navegador_, 5, 5);
+  ASSERT_TRUE(t::esperarHasta([&] { return r->done; }));
+  EXPECT_FALSE(r->value && *r->value);
+  EXPECT_TRUE(t::esperarHasta([&] { return encoderTerminado(); }));
+}
+
 TEST_F(CamaraTest, NoSignalWithinFiveSeconds) {
   encoder(0);
   abrir();
@@ -142,14 +162,82 @@ TEST_F(CamaraTest, APhotoThatCannotBeWrittenShowsAToastAndStays) {
   t::buscarComo<Gtk::Button>(navegador_, "camara-disparador")->clicked();
   t::dejarDibujar();
   EXPECT_FALSE(r->done);
-  auto* toast = t::buscar(navegador_, "toast");
-  ASSERT_TRUE(toast);
-  bool hallado = false;
-  for (auto* w : t::todos(*toast))
-    if (auto* l = dynamic_cast<Gtk::Label*>(w); l && l->get_text() == "No se pudo guardar la foto") hallado = true;
-  EXPECT_TRUE(hallado);
+  EXPECT_EQ(textoDelToast(), "No se pudo guardar la foto");
   EXPECT_TRUE(t::esperarHasta([&] { return encoderTerminado(); }));
 }
+
+TEST_F(CamaraTest, TheFlashOnlySaysItIsNotSupported) {
+  encoder(1);
+  auto r = abrir();
+  ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
+  t::buscarComo<Gtk::Button>(navegador_, "camara-flash")->clicked();
+  t::dejarDibujar();
+  EXPECT_EQ(textoDelToast(), "Flash no soportado en este dispositivo");
+  auto* icono = t::buscarComo<Gtk::Image>(navegador_, "toast-icono");
+  ASSERT_TRUE(icono);
+  EXPECT_NE(icono->get_icon_name(), "dialog-error-symbolic") << "a notice, not an error";
+  EXPECT_FALSE(r->done);
+  EXPECT_TRUE(dialogo_->enVivo());
+  EXPECT_TRUE(dialogo_->encoderCorriendo());
+}
+
+TEST_F(CamaraTest, EveryControlShowsThePointingHand) {
+  encoder(1);
+  abrir();
+  ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
+  t::dejarDibujar();
+  for (const char* clave : {"camara-cerrar", "camara-disparador", "camara-flash"}) {
+    SCOPED_TRACE(clave);
+    auto* boton = t::buscarComo<Gtk::Button>(navegador_, clave);
+    ASSERT_TRUE(boton && boton->get_realized());
+    GdkWindow* propia = gtk_button_get_event_window(boton->gobj());
+    ASSERT_TRUE(propia);
+    EXPECT_TRUE(gdk_window_get_cursor(propia));
+  }
+  EXPECT_FALSE(gdk_window_get_cursor(dialogo_->get_window()->gobj())) << "only over the controls";
+}
+
+// The dialog's frame in a window just under and at the compact width.
+struct Disposicion {
+  const char* nombre;
+  int anchoDeVentana;
+  bool compacta;
+  int altoDeVista;
+};
+
+class DisposicionDeCamara : public CamaraTest, public ::testing::WithParamInterface<Disposicion> {};
+
+TEST_P(DisposicionDeCamara, FollowsTheWindowWidth) {
+  const auto& c = GetParam();
+  ventana_.redimensionar(c.anchoDeVentana, 700);
+  ASSERT_TRUE(t::esperarHasta([&] { return navegador_.get_allocated_width() == c.anchoDeVentana; }));
+  encoder(1);
+  abrir();
+  ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
+  t::dejarDibujar();
+  auto* vista = t::buscar(navegador_, "camara-vista");
+  ASSERT_TRUE(vista);
+  EXPECT_EQ(vista->get_allocated_height(), c.altoDeVista);
+  int x = 0, y = 0;
+  ASSERT_TRUE(dialogo_->translate_coordinates(navegador_, 0, 0, x, y));
+  const int ancho = dialogo_->get_allocated_width(), alto = dialogo_->get_allocated_height();
+  if (c.compacta) {
+    EXPECT_EQ(ancho, c.anchoDeVentana - 20) << "full width less 10 on each side";
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y + alto, navegador_.get_allocated_height() - 20) << "at the bottom, 20 above it";
+  } else {
+    EXPECT_EQ(ancho, 500);
+    EXPECT_NEAR(x + ancho / 2.0, c.anchoDeVentana / 2.0, 1) << "centred";
+    EXPECT_EQ(dialogo_->get_margin_start(), 20);
+    EXPECT_EQ(dialogo_->get_margin_end(), 20);
+  }
+  t::retratar(navegador_, std::string("camara_") + c.nombre + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Camara, DisposicionDeCamara,
+                         ::testing::Values(Disposicion{"Compacta", 599, true, 240},
+                                           Disposicion{"Ancha", 600, false, 320}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
 }  // namespace zavilo

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/textview.h>
 
 #include <optional>
 
@@ -131,18 +130,40 @@ TEST_F(EnviarVideoTest, ACaptionPastTheLimitAsksAndCanBeErased) {
   t::clic(*t::buscar(navegador_, "texto-largo-borrar"));
   ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "texto-largo-borrar") == nullptr; }));
   EXPECT_FALSE(respuesta->done);
-  EXPECT_EQ(t::buscarComo<Gtk::TextView>(navegador_, "enviar-video-pie")->get_buffer()->get_text(), "");
+  EXPECT_EQ(t::buscarComo<CampoDeVariasLineas>(navegador_, "enviar-video-pie")->texto(), "");
 }
 
 TEST_F(EnviarVideoTest, ShiftEnterAddsALineAndTheCaptionIsTrimmed) {
   auto respuesta = abrir(std::nullopt, "  hola");
-  auto* pie = t::buscarComo<Gtk::TextView>(navegador_, "enviar-video-pie");
-  t::tecla(*pie, GDK_KEY_Return, GDK_SHIFT_MASK);
+  auto* pie = t::buscarComo<CampoDeVariasLineas>(navegador_, "enviar-video-pie");
+  ASSERT_TRUE(t::esperarHasta([&] { return pie->vista().is_focus(); })) << "the caption takes the focus";
+  t::tecla(pie->vista(), GDK_KEY_Return, GDK_SHIFT_MASK);
   EXPECT_FALSE(respuesta->done);
+  EXPECT_NE(pie->texto().find('\n'), std::string::npos) << "a line break, not a send";
   EXPECT_FALSE(visible("enviar-video-datos")) << "an absent size shows no data line";
   t::clic(*t::buscar(navegador_, "enviar-video-enviar"));
   ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
   EXPECT_EQ((*respuesta->value)->texto, "hola");
+}
+
+TEST_F(EnviarVideoTest, TheCaptionIsTheGrowingFieldWithItsHintUpTo640Wide) {
+  ventana_.redimensionar(1200, 800);
+  abrir(1'048'576, "");
+  auto* pie = t::buscarComo<CampoDeVariasLineas>(navegador_, "enviar-video-pie");
+  ASSERT_TRUE(pie);
+  auto hint = [&] {
+    for (auto* w : t::todos(*pie))
+      if (auto* l = dynamic_cast<Gtk::Label*>(w); l && l->get_text() == "Agregá un comentario") return l->is_visible();
+    return false;
+  };
+  EXPECT_TRUE(hint());
+  ASSERT_TRUE(t::esperarHasta([&] { return pie->get_allocated_width() > 1 && navegador_.get_allocated_width() == 1200; }));
+  t::dejarDibujar();
+  EXPECT_EQ(pie->get_allocated_width(), EnviarVideoDialog::kAnchoMaximoDelPie);
+  const int unaLinea = pie->get_allocated_height();
+  pie->ponerTexto("uno\ndos\ntres");
+  EXPECT_FALSE(hint());
+  EXPECT_TRUE(t::esperarHasta([&] { return pie->get_allocated_height() > unaLinea; })) << "it grows with its lines";
 }
 
 TEST_F(EnviarVideoTest, TooHeavyRefusesEvenEnter) {

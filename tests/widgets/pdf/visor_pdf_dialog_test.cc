@@ -1,15 +1,19 @@
 // The PDF viewer under Xvfb over a document made with cairo: loading and its
 // failures, the bar at both widths, zoom keys and buttons, fit to width, page
 // keys, the double click, and opening outside with the bytes already held.
+// Zoom and page moves ease over 200 ms on a manual clock that the tests advance.
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
 
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/visor_pdf_dialog.h"
 #include "features/multimedia/services/descargas.h"
+#include "support/manual_clock.h"
 #include "support/pdf_de_prueba.h"
 #include "widget_support/arnes.h"
 
@@ -40,8 +44,12 @@ class VisorPdfTest : public t::ConGtk, public ::testing::Test {
     s.abrirAfuera = [this](const Gtk::Widget&, const BytesDeArchivo* bytes, std::string, std::string) {
       afuera_.push_back(bytes != nullptr);
     };
+    s.reloj = &reloj_;
     return s;
   }
+
+  // Lets a zoom or page animation run to its end, and the frame that ends it.
+  void animar() { reloj_.advance(VistaDePdf::kAnimacion + Millis(16)); }
 
   VisorPdfDialog& abrir(int ancho = 900, std::string nombre = "informe.pdf") {
     ventana_.mostrar(navegador_);
@@ -70,6 +78,7 @@ class VisorPdfTest : public t::ConGtk, public ::testing::Test {
 
   void retratar(const char* archivo) { t::retratar(navegador_, archivo); }
 
+  t::ManualClock reloj_;
   t::VentanaDePrueba ventana_;
   Navegador& navegador_ = *Gtk::make_managed<Navegador>();
   VisorPdfDialog* visor_ = nullptr;
@@ -114,13 +123,17 @@ TEST_F(VisorPdfTest, ThePageCounterAndTheLiveZoom) {
 
   auto& vista = visor_->vista();
   t::tecla(vista, GDK_KEY_End);
+  animar();
   EXPECT_EQ(vista.paginaActual(), 12);
   EXPECT_EQ(texto("pdf-paginas"), "Página 12 de 12");
   t::tecla(vista, GDK_KEY_Home);
+  animar();
   EXPECT_EQ(vista.paginaActual(), 1);
   t::tecla(vista, GDK_KEY_Page_Up);
+  animar();
   EXPECT_EQ(vista.paginaActual(), 1);
   t::tecla(vista, GDK_KEY_Page_Down);
+  animar();
   EXPECT_EQ(vista.paginaActual(), 2);
   const double antes = vista.transformacion().ty;
   t::tecla(vista, GDK_KEY_Down);
@@ -134,16 +147,19 @@ TEST_F(VisorPdfTest, ZoomKeysStepAndCtrlZeroFits) {
   auto& vista = visor_->vista();
   const double f = *vista.ajuste();
   t::tecla(vista, GDK_KEY_plus, GDK_CONTROL_MASK);
+  animar();
   const double acercado = vista.transformacion().zoom;
   EXPECT_GT(acercado, f);
   auto pasos = vista.pasos();
   EXPECT_NE(std::find_if(pasos.begin(), pasos.end(), [&](double p) { return std::abs(p - acercado) < 1e-9; }),
             pasos.end()) << "a zoom stop";
   t::tecla(vista, GDK_KEY_minus, GDK_CONTROL_MASK);
+  animar();
   EXPECT_NEAR(vista.transformacion().zoom, f, 1e-9);
   t::clic(*t::buscar(navegador_, "pdf-acercar"));
   t::clic(*t::buscar(navegador_, "pdf-acercar"));
   t::tecla(vista, GDK_KEY_0, GDK_CONTROL_MASK);
+  animar();
   EXPECT_NEAR(vista.transformacion().zoom, f, 1e-9);
   EXPECT_FALSE(t::buscar(navegador_, "pdf-zoom") == nullptr);
 }
@@ -154,11 +170,91 @@ TEST_F(VisorPdfTest, DoubleClickZoomsInThenFitsAgain) {
   auto& vista = visor_->vista();
   const double f = *vista.ajuste();
   visor_->dobleToque(200, 200);
+  animar();
   const double z = vista.transformacion().zoom;
   EXPECT_NEAR(z, f < 0.87 ? 1.0 : z, 1e-9);
   EXPECT_GT(z, f);
   visor_->dobleToque(200, 200);
+  animar();
   EXPECT_NEAR(vista.transformacion().zoom, f, 1e-9);
+}
+
+// Each zoom or page move of the viewer, started on a fitted first page.
+struct MovidaAnimada {
+  const char* nombre;
+  std::function<void(VisorPdfDialog&)> mover;
+};
+
+class MovidasAnimadas : public VisorPdfTest, public ::testing::WithParamInterface<MovidaAnimada> {};
+
+TEST_P(MovidasAnimadas, EaseOverTwoHundredMilliseconds) {
+  abrir();
+  terminarBajada();
+  auto& vista = visor_->vista();
+  if (std::string(GetParam().nombre) == "AjustarAlAncho") {
+    t::tecla(vista, GDK_KEY_plus, GDK_CONTROL_MASK);
+    animar();
+  }
+  const auto antes = vista.transformacion();
+  GetParam().mover(*visor_);
+  ASSERT_TRUE(vista.animando());
+  const auto destino = vista.destino();
+  ASSERT_NE(destino, antes);
+  EXPECT_EQ(vista.transformacion(), antes) << "nothing moves before the first frame";
+  auto entre = [](double a, double x, double b) { return a == b ? x == a : (x - a) * (b - x) > 0; };
+  reloj_.advance(Millis(100));
+  const auto medio = vista.transformacion();
+  EXPECT_TRUE(entre(antes.zoom, medio.zoom, destino.zoom)) << medio.zoom;
+  EXPECT_TRUE(entre(antes.ty, medio.ty, destino.ty)) << medio.ty;
+  EXPECT_EQ(texto("pdf-zoom"), textoDeZoom(medio.zoom)) << "the percentage follows every frame";
+  reloj_.advance(Millis(99));
+  EXPECT_TRUE(vista.animando());
+  reloj_.advance(Millis(17));
+  EXPECT_FALSE(vista.animando());
+  EXPECT_EQ(vista.transformacion(), destino);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visor, MovidasAnimadas,
+    ::testing::Values(
+        MovidaAnimada{"Acercar", [](VisorPdfDialog& v) { v.acercar(); }},
+        MovidaAnimada{"DobleToque", [](VisorPdfDialog& v) { v.dobleToque(300, 300); }},
+        MovidaAnimada{"AjustarAlAncho", [](VisorPdfDialog& v) { v.ajustarAlAncho(); }},
+        MovidaAnimada{"UltimaPagina", [](VisorPdfDialog& v) { t::tecla(v.vista(), GDK_KEY_End); }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VisorPdfTest, AStepDuringAnAnimationGoesOnFromWhereItEnds) {
+  abrir();
+  terminarBajada();
+  auto& vista = visor_->vista();
+  const auto pasos = vista.pasos();
+  const double f = vista.transformacion().zoom;
+  const auto arriba = std::upper_bound(pasos.begin(), pasos.end(), f + 1e-6);
+  ASSERT_GE(pasos.end() - arriba, 2);
+  visor_->acercar();
+  reloj_.advance(Millis(50));
+  visor_->acercar();
+  animar();
+  EXPECT_NEAR(vista.transformacion().zoom, *(arriba + 1), 1e-9) << "two stops above, not one";
+  t::tecla(vista, GDK_KEY_Page_Down);
+  reloj_.advance(Millis(50));
+  t::tecla(vista, GDK_KEY_Page_Down);
+  animar();
+  EXPECT_EQ(vista.paginaActual(), 3);
+}
+
+TEST_F(VisorPdfTest, AnArrowStepMovesAtOnceAndStopsTheAnimation) {
+  abrir();
+  terminarBajada();
+  auto& vista = visor_->vista();
+  t::tecla(vista, GDK_KEY_Page_Down);
+  ASSERT_TRUE(vista.animando());
+  const double destino = vista.destino().ty;
+  t::tecla(vista, GDK_KEY_Down);
+  EXPECT_FALSE(vista.animando());
+  EXPECT_DOUBLE_EQ(vista.transformacion().ty, destino - 48);
+  animar();
+  EXPECT_DOUBLE_EQ(vista.transformacion().ty, destino - 48);
 }
 
 TEST_F(VisorPdfTest, AFittedViewStaysFittedWhenTheWindowChanges) {
@@ -167,6 +263,7 @@ TEST_F(VisorPdfTest, AFittedViewStaysFittedWhenTheWindowChanges) {
   ventana_.redimensionar(700, 700);
   ASSERT_TRUE(t::esperarHasta([&] { return visor_->vista().get_allocated_width() < 800; }));
   t::dejarDibujar();
+  animar();
   EXPECT_NEAR(visor_->vista().transformacion().zoom, *visor_->vista().ajuste(), 1e-9);
 }
 
@@ -178,6 +275,31 @@ TEST_F(VisorPdfTest, NarrowBarHasTheMenu) {
   EXPECT_FALSE(visible("pdf-acercar"));
   EXPECT_FALSE(visible("pdf-descargar"));
   retratar("visor_pdf_angosto.png");
+}
+
+TEST_F(VisorPdfTest, TheMenuOfNarrowWindowsGainsTheZoomOnceTheBytesAreHeld) {
+  abrir(459, "un informe con un nombre muy largo que no entra en la barra angosta.pdf");
+  auto opciones = [&] {
+    std::vector<std::string> textos;
+    auto* menu = t::buscarComo<Gtk::MenuButton>(navegador_, "pdf-mas")->get_popup();
+    for (auto* hijo : menu->get_children()) {
+      if (!hijo->get_visible()) continue;
+      std::string texto = "—";
+      for (auto* w : t::todos(*hijo))
+        if (auto* l = dynamic_cast<Gtk::Label*>(w)) texto = l->get_text();
+      textos.push_back(texto);
+    }
+    return textos;
+  };
+  ASSERT_TRUE(t::esperarHasta([&] { return visible("pdf-mas"); }));
+  EXPECT_EQ(opciones(), (std::vector<std::string>{"Descargar", "Abrir en otra app"}));
+  terminarBajada();
+  EXPECT_EQ(opciones(), (std::vector<std::string>{"Acercar", "Alejar", "Ajustar al ancho", "—", "Descargar",
+                                                  "Abrir en otra app"}));
+  auto* titulo = t::buscarComo<Gtk::Label>(navegador_, "pdf-titulo");
+  const std::string corto = titulo->get_text();
+  EXPECT_LT(corto.size(), 60u) << "a long name is shortened";
+  EXPECT_EQ(corto.substr(corto.size() - 4), ".pdf") << "keeping its extension";
 }
 
 TEST_F(VisorPdfTest, ADownloadFailureOffersRetry) {

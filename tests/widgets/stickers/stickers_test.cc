@@ -1,7 +1,8 @@
 // The sticker panel, the sticker sheet and the sticker editor under Xvfb,
 // over the demo workspace and a sticker maker whose answers the test sets:
 // sections, the pack sent once and reused, the busy pack, the options and
-// the removal's question, and the editor's frame and answer.
+// the removal's question, the options from a secondary click or a long
+// press (timed on a manual clock), and the editor's frame and answer.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
+#include "core/widgets/presion_larga.h"
 #include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "support/manual_clock.h"
 #include "support/task_outcome.h"
 #include "unit/controller/controller_fixture.h"
 #include "widget_support/arnes.h"
@@ -135,11 +138,24 @@ class PackConectadoTest : public t::ConGtk, public t::ControllerFixture {
     ventana_.mostrar(navegador_);
     OpcionesDelPanelDeStickers o;
     o.subidas = &subidas_;
+    o.reloj = &reloj_;
     panel_ = Gtk::make_managed<StickerPickerSheet>(*controller_, [this](const std::string& u) { elegidos_.push_back(u); }, o);
     spawn(navegador_.abrir(Capa::hoja, *panel_, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_FILL}), "test");
     ASSERT_TRUE(t::esperarVisible(*panel_));
   }
 
+  // The collection's one sticker, shown in its tile.
+  Gtk::Widget& tileMio() {
+    terminar(controller_->loadStickers(true));
+    EXPECT_TRUE(t::esperarHasta([&] {
+      auto* tile = t::buscar(navegador_, "sticker-mio");
+      return tile && tile->get_mapped() && tile->get_allocated_width() > 1;
+    }));
+    return *t::buscar(navegador_, "sticker-mio");
+  }
+  bool hayOpciones() { return t::buscar(navegador_, "accion-1") != nullptr; }
+
+  t::ManualClock reloj_;
   t::VentanaDePrueba ventana_;
   Navegador& navegador_ = *Gtk::make_managed<Navegador>();
   SubidasDelPack subidas_;
@@ -192,6 +208,48 @@ TEST_F(PackConectadoTest, RemovingAStickerAsksFirst) {
     ASSERT_TRUE(t::esperarHasta([&] { return opciones->done; }));
     EXPECT_EQ(repo_->cuantas("removeSticker"), c.quitados);
   }
+}
+
+// Each way of asking for a collection sticker's options, on its tile.
+struct PedidoDeOpciones {
+  const char* nombre;
+  std::function<void(Gtk::Widget& tile, t::ManualClock& reloj)> pedir;
+};
+
+class OpcionesDeUnSticker : public PackConectadoTest, public ::testing::WithParamInterface<PedidoDeOpciones> {};
+
+TEST_P(OpcionesDeUnSticker, OpenTheOptionsWithoutSendingIt) {
+  Gtk::Widget& tile = tileMio();
+  GetParam().pedir(tile, reloj_);
+  ASSERT_TRUE(t::esperarHasta([&] { return hayOpciones(); }));
+  EXPECT_TRUE(hayTexto(navegador_, "Quitar de mis stickers"));
+  EXPECT_TRUE(elegidos_.empty()) << "the press that opened the options sends nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stickers, OpcionesDeUnSticker,
+    ::testing::Values(PedidoDeOpciones{"ClicSecundario", [](Gtk::Widget& tile, t::ManualClock&) { t::clic(tile, 3); }},
+                      PedidoDeOpciones{"PresionLarga",
+                                       [](Gtk::Widget& tile, t::ManualClock& reloj) {
+                                         const double x = tile.get_allocated_width() / 2.0,
+                                                      y = tile.get_allocated_height() / 2.0;
+                                         t::apretarEn(tile, x, y);
+                                         reloj.advance(PresionLarga::kEspera);
+                                         t::soltarEn(tile, x, y);
+                                       }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(PackConectadoTest, APressReleasedBeforeHalfASecondSendsTheSticker) {
+  Gtk::Widget& tile = tileMio();
+  const double x = tile.get_allocated_width() / 2.0, y = tile.get_allocated_height() / 2.0;
+  t::apretarEn(tile, x, y);
+  reloj_.advance(PresionLarga::kEspera - Millis(1));
+  t::soltarEn(tile, x, y);
+  EXPECT_EQ(elegidos_, std::vector<std::string>{"/s/fuego"});
+  reloj_.advance(Millis(10));
+  t::dejarDibujar();
+  EXPECT_FALSE(hayOpciones()) << "the release ended the wait";
+  EXPECT_EQ(reloj_.pendingTimers(), 0u);
 }
 
 }  // namespace

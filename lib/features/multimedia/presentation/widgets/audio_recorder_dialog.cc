@@ -6,6 +6,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/grabadora_simulada.h"
+#include "features/multimedia/presentation/widgets/capa_pequena.h"
 
 namespace zavilo {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr Millis kTic{1000};
 constexpr int kAnchoAncho = 340;
-constexpr int kAnchoCompacto = 600;
 constexpr double kEspacioDeBarra = 1.5;
 
 // The panel's own look, in the theme's named colours, so it follows a theme
@@ -162,19 +162,8 @@ Task<std::optional<int>> mostrarGrabadoraDeAudio(const Gtk::Widget& contexto, Cl
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
   auto* panel = Gtk::make_managed<AudioRecorderDialog>(clock);
-  OpcionesDeCapa opciones;
+  OpcionesDeCapa opciones = capaPequena(*navegador, *panel, kAnchoAncho);
   opciones.cuerpo = &panel->tarjeta();
-  if (navegador->get_allocated_width() < kAnchoCompacto) {
-    opciones.horizontal = Gtk::ALIGN_FILL;
-    opciones.vertical = Gtk::ALIGN_END;
-    panel->set_margin_start(10);
-    panel->set_margin_end(10);
-    panel->set_margin_bottom(20);
-  } else {
-    panel->set_size_request(kAnchoAncho, -1);
-    panel->set_margin_start(20);
-    panel->set_margin_end(20);
-  }
   co_return co_await navegador->abrir<int>(Capa::dialogo, *panel, opciones);
 }
 

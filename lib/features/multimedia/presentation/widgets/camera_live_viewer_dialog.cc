@@ -8,9 +8,11 @@
 #include "core/media/tercios.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "features/multimedia/presentation/widgets/capa_pequena.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/services/temporales_privados.h"
@@ -18,7 +20,6 @@
 namespace zavilo {
 namespace {
 
-constexpr int kAnchoCompacto = 600;
 
 constexpr const char* kEstilo =
     "#camara { background: #101214; border-radius: 16px; padding: 16px; }"
@@ -68,6 +69,7 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
   iniciando->pack_start(*Gtk::make_managed<Gtk::Label>("Inicializando cámara..."), false, false);
   previa_.set_name("camara-previa");
   previa_.signal_draw().connect(sigc::mem_fun(*this, &CameraLiveViewerDialog::dibujar));
+  vista_.set_name("camara-vista");
   vista_.add(errorTexto_, "error");
   vista_.add(*iniciando, "iniciando");
   vista_.add(previa_, "previa");
@@ -99,6 +101,7 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
     w->set_halign(Gtk::ALIGN_CENTER);
     w->set_valign(Gtk::ALIGN_CENTER);
   }
+  for (Gtk::Button* b : {&cerrar_, &disparador_, &flash_}) manoSobre(*b);
   controles->pack_start(cerrar_, true, false);
   controles->pack_start(disparador_, true, false);
   controles->pack_start(hueco_, true, false);
@@ -115,7 +118,7 @@ CameraLiveViewerDialog::~CameraLiveViewerDialog() {
 
 void CameraLiveViewerDialog::on_map() {
   Gtk::Box::on_map();
-  const bool compacto = get_toplevel()->get_allocated_width() < kAnchoCompacto;
+  const bool compacto = esCompacta(get_toplevel()->get_allocated_width());
   vista_.set_size_request(-1, compacto ? 240 : 320);
   if (empezo_) return;
   empezo_ = true;
@@ -231,19 +234,7 @@ Task<std::optional<std::string>> mostrarCamara(const Gtk::Widget& contexto, Opci
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
   auto* dialogo = Gtk::make_managed<CameraLiveViewerDialog>(std::move(opciones));
-  OpcionesDeCapa capa;
-  if (navegador->get_allocated_width() < kAnchoCompacto) {
-    capa.horizontal = Gtk::ALIGN_FILL;
-    capa.vertical = Gtk::ALIGN_END;
-    dialogo->set_margin_start(10);
-    dialogo->set_margin_end(10);
-    dialogo->set_margin_bottom(20);
-  } else {
-    dialogo->set_size_request(500, -1);
-    dialogo->set_margin_start(20);
-    dialogo->set_margin_end(20);
-  }
-  co_return co_await navegador->abrir<std::string>(Capa::dialogo, *dialogo, capa);
+  co_return co_await navegador->abrir<std::string>(Capa::dialogo, *dialogo, capaPequena(*navegador, *dialogo, 500));
 }
 
 }  // namespace zavilo

@@ -1,11 +1,11 @@
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/ancho_limitado.h"
 #include "core/widgets/carga_diferida.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
@@ -28,8 +28,11 @@ constexpr const char* kEstilo =
     "#enviar-video-pesa-demasiado { color: #F74553; }"
     "#enviar-video-signo { background: rgba(0,0,0,0.55); border-radius: 999px; color: white; }"
     "#enviar-video-tramo { font-size: 12.5px; }"
-    "#enviar-video-pie, #enviar-video-pie text { background: rgba(255,255,255,0.1); color: white; font-size: 15px; }"
-    "#enviar-video-pie { border: 1px solid rgba(255,255,255,0.18); border-radius: 28px; padding: 12px 20px; }"
+    "#enviar-video-pie { background: rgba(255,255,255,0.1); border: 1px solid rgba(255,255,255,0.18);"
+    "  border-radius: 28px; padding: 12px 20px; }"
+    "#enviar-video-pie.enfocado { border: 1.5px solid @primary; }"
+    "#enviar-video-pie textview, #enviar-video-pie textview text { color: white; font-size: 15px; }"
+    "#enviar-video-pie .zavilo-apagado { color: rgba(255,255,255,0.55); font-size: 15px; }"
     "#enviar-video-enviar { background: #45ACF7; color: white; border-radius: 999px; min-width: 56px;"
     "  min-height: 56px; border: none; }";
 
@@ -55,7 +58,8 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
       ruta_(std::move(ruta)),
       peso_(pesoEnBytes),
       maxUploadBytes_(maxUploadBytes),
-      tira_([this](double d, double h) { alMoverManijas(d, h); }, [this](Millis t) { pausarEIr(t); }) {
+      tira_([this](double d, double h) { alMoverManijas(d, h); }, [this](Millis t) { pausarEIr(t); }),
+      pie_("Agregá un comentario", 1, 5) {
   set_name("enviar-video");
   set_hexpand(true);
   set_vexpand(true);
@@ -157,18 +161,18 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   pie->set_margin_bottom(16);
   pie->set_margin_top(16);
   pie_.set_name("enviar-video-pie");
-  pie_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  pie_.get_buffer()->set_text(pieInicial);
-  pie_.set_size_request(-1, 48);
-  pie_.set_hexpand(true);
-  pie_.get_accessible()->set_name("Agregá un comentario");
-  pie_.signal_key_press_event().connect(sigc::mem_fun(*this, &EnviarVideoDialog::alTeclaDelPie), false);
+  pie_.ponerTexto(pieInicial);
+  pie_.vista().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+  pie_.enviarConEnter([this] { spawn(enviar(), "[video] "); });
+  auto& limite = *Gtk::make_managed<AnchoLimitado>(kAnchoMaximoDelPie);
+  limite.set_valign(Gtk::ALIGN_END);
+  limite.add(pie_);
   enviar_.set_name("enviar-video-enviar");
   enviar_.set_tooltip_text("Enviar");
   enviar_.set_image(iconoDeMedios("mail-send-symbolic", 26));
   enviar_.set_valign(Gtk::ALIGN_END);
   enviar_.signal_clicked().connect([this] { spawn(enviar(), "[video] "); });
-  pie->pack_start(pie_, true, true);
+  pie->pack_start(limite, true, true);
   pie->pack_start(enviar_, false, false);
   pack_end(*pie, false, false);
 
@@ -188,7 +192,7 @@ void EnviarVideoDialog::on_map() {
   if (empezo_) return;
   empezo_ = true;
   // The caption takes the focus once the layer has settled its own.
-  postToMainLoop(vida_.guard([this] { pie_.grab_focus(); }));
+  postToMainLoop(vida_.guard([this] { pie_.enfocar(); }));
   spawn(abrir(), "[video] ");
 }
 
@@ -280,21 +284,14 @@ void EnviarVideoDialog::alMoverManijas(double desdeMs, double hastaMs) {
 
 Task<> EnviarVideoDialog::enviar() {
   if (pesaDemasiado()) co_return;
-  const std::string texto(zavilo::trim(std::string(pie_.get_buffer()->get_text())));
+  const std::string texto(zavilo::trim(pie_.texto()));
   auto vivo = vida_.token();
   std::optional<std::string> pie = co_await confirmarLargoDelTexto(*this, texto, [this, vivo] {
-    if (vivo) pie_.get_buffer()->set_text("");
+    if (vivo) pie_.ponerTexto("");
   });
   if (!vivo || !pie) co_return;
   if (reproductor_) spawn(reproductor_->pausar(), "[video] ");
   cerrarSiSigueAbierta(*this, ReglasDeEnvioDeVideo::resultado(std::move(*pie), sePuedeRecortar(), tramo_, duracionMs()));
-}
-
-bool EnviarVideoDialog::alTeclaDelPie(GdkEventKey* evento) {
-  const bool enter = evento->keyval == GDK_KEY_Return || evento->keyval == GDK_KEY_KP_Enter;
-  if (!enter || (evento->state & GDK_SHIFT_MASK)) return false;
-  spawn(enviar(), "[video] ");
-  return true;
 }
 
 void EnviarVideoDialog::actualizar() {

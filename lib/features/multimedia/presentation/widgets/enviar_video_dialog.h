@@ -19,9 +19,9 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/textview.h>
 
 #include "core/runtime/alive.h"
+#include "core/widgets/campo_de_varias_lineas.h"
 #include "features/multimedia/presentation/recorte_de_video.h"
 #include "features/multimedia/presentation/widgets/reproductor_de_previa.h"
 #include "features/multimedia/presentation/widgets/tira_de_recorte.h"
@@ -41,6 +41,8 @@ class EnviarVideoDialog : public Gtk::Box {
     SacarCuadros sacarCuadros;
   };
   static Servicios& servicios();
+
+  static constexpr int kAnchoMaximoDelPie = 640;
 
   EnviarVideoDialog(std::string ruta, std::string nombre, std::optional<std::int64_t> pesoEnBytes,
                     std::string pieInicial, std::int64_t maxUploadBytes);
@@ -66,7 +68,6 @@ class EnviarVideoDialog : public Gtk::Box {
   void actualizar();
   std::int64_t duracionMs() const;
   bool pesaDemasiado() const;
-  bool alTeclaDelPie(GdkEventKey* evento);
   void pausarEIr(Millis destino);
 
   std::string ruta_;
@@ -97,7 +98,7 @@ class EnviarVideoDialog : public Gtk::Box {
   TiraDeRecorte tira_;
   Gtk::Label posicion_, tramoTexto_;
   Gtk::Label pesaDemasiado_;
-  Gtk::TextView pie_;
+  CampoDeVariasLineas pie_;
   Gtk::Button enviar_;
   Alive vida_;
 };

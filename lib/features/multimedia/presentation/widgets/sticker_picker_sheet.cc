@@ -16,6 +16,7 @@
 #include "core/runtime/error_text.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/imagen_de_red.h"
+#include "core/widgets/presion_larga.h"
 #include "core/widgets/toaster.h"
 #include "engine/project.h"
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
@@ -65,6 +66,7 @@ StickerPickerSheet::StickerPickerSheet(WorkspaceController& controller, AlElegir
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), controller_(controller), alElegir_(std::move(alElegir)),
       opciones_(std::move(opciones)) {
   if (!opciones_.subidas) opciones_.subidas = &SubidasDelPack::compartidas();
+  if (!opciones_.reloj) opciones_.reloj = &Clock::system();
   set_name("stickers");
   auto* cabecera = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   cabecera->set_border_width(12);
@@ -140,7 +142,13 @@ void StickerPickerSheet::reconstruir() {
     b->set_size_request(kTile, kTile);
     b->add(imagenDeSticker(url, kTile - 12));
     b->get_accessible()->set_name("Sticker");
-    b->signal_clicked().connect([this, url] { alElegir_(url); });
+    // A long press, as a secondary click, opens the sticker's options; the
+    // tap that ends it does not send the sticker too.
+    auto larga = std::make_shared<PresionLarga>(*b, *opciones_.reloj,
+                                                [this, url] { spawn(opciones(url), "[stickers] "); });
+    b->signal_clicked().connect([this, url, larga] {
+      if (!larga->tomarClic()) alElegir_(url);
+    });
     b->signal_button_press_event().connect(
         [this, url](GdkEventButton* e) {
           if (e->button != 3) return false;

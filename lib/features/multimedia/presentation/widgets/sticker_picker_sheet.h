@@ -1,7 +1,7 @@
 #pragma once
 // The sticker panel of the emoji menu: favourites, the rest of the user's
 // collection and the built-in pack; a tap hands a sticker's address to the
-// caller, a secondary click manages the collection, and "+" makes a new
+// caller, a long press or a secondary click manages the collection, and "+" makes a new
 // sticker from a picture. Also the sheet of a sticker message and the
 // picture of a sticker at a fixed size.
 
@@ -16,6 +16,7 @@
 #include <gtkmm/spinner.h>
 
 #include "core/runtime/alive.h"
+#include "core/runtime/clock.h"
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
 #include "features/multimedia/presentation/subidas_del_pack.h"
@@ -32,6 +33,7 @@ Gtk::Widget& imagenDeSticker(const std::string& url, int lado);
 struct OpcionesDelPanelDeStickers {
   std::shared_ptr<ElectorDeImagenes> elector;  // "+" does nothing without one
   SubidasDelPack* subidas = nullptr;           // the run's shared memory when none
+  Clock* reloj = nullptr;                      // times long presses; the system's when none
 };
 
 class StickerPickerSheet : public Gtk::Box {

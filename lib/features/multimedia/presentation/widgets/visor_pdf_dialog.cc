@@ -10,6 +10,7 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/carga_diferida.h"
+#include "core/widgets/pintura.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
@@ -20,6 +21,15 @@
 
 namespace zavilo {
 namespace {
+
+constexpr const char* kEstilo =
+    "#pdf-barra { border-bottom: 1px solid @outline; }"
+    "#pdf-titulo { font-size: 14px; font-weight: 600; }"
+    "#pdf-paginas { font-size: 11px; }"
+    "#pdf-bajando { font-size: 12px; }"
+    "#pdf-zoom { border-radius: 12px; }"
+    "#pdf-zoom label { font-size: 12px; font-feature-settings: \"tnum\"; }"
+    ".zavilo-menu-pdf menuitem { min-height: 48px; }";
 
 constexpr const char* kIlegible = "Este PDF no se puede mostrar acá (puede estar dañado o tener contraseña).";
 
@@ -34,6 +44,7 @@ void boton(Gtk::Button& b, const char* icon, const char* tooltip, const char* cl
 
 VisorPdfDialog::Servicios conPorDefecto(VisorPdfDialog::Servicios s) {
   if (!s.bajar) s.bajar = bajarParaVer;
+  if (!s.reloj) s.reloj = &Clock::system();
   if (!s.descargar)
     s.descargar = [](const Gtk::Widget& contexto, std::string nombre, std::string url) {
       auto toaster = Toaster::maybeOf(contexto);
@@ -68,24 +79,28 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       url_(std::move(url)),
       nombre_(std::move(nombre)),
-      servicios_(conPorDefecto(std::move(servicios))) {
+      servicios_(conPorDefecto(std::move(servicios))),
+      titulo_(nombre_.empty() ? "Documento PDF" : nombre_),
+      vista_(*servicios_.reloj) {
   set_name("visor-pdf");
+  instalarCss(kEstilo);
+  get_style_context()->add_class("zavilo-fondo");
   set_can_focus(true);
   set_hexpand(true);
   set_vexpand(true);
 
   // The top bar.
   barra_.set_name("pdf-barra");
+  barra_.get_style_context()->add_class("zavilo-superficie");
   barra_.set_size_request(-1, 44);
   boton(cerrar_, "window-close-symbolic", "Cerrar (Esc)", "pdf-cerrar");
   cerrar_.signal_clicked().connect([this] { cerrar(); });
   auto* titulos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   titulos->set_valign(Gtk::ALIGN_CENTER);
   titulo_.set_name("pdf-titulo");
-  titulo_.set_text(nombre_.empty() ? "Documento PDF" : nombre_);
-  titulo_.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
   titulo_.set_xalign(0);
   contador_.set_name("pdf-paginas");
+  contador_.get_style_context()->add_class("zavilo-apagado");
   contador_.set_xalign(0);
   titulos->pack_start(titulo_, false, false);
   titulos->pack_start(contador_, false, false);
@@ -129,7 +144,8 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   progresoBarra_.set_size_request(220, -1);
   progresoBarra_.set_name("pdf-progreso");
   auto* bajando = Gtk::make_managed<Gtk::Label>("Bajando el PDF…");
-  bajando->set_opacity(0.7);
+  bajando->set_name("pdf-bajando");
+  bajando->get_style_context()->add_class("zavilo-apagado");
   cargando->pack_start(progresoBarra_, false, false);
   cargando->pack_start(*bajando, false, false);
   cuerpo_.add(*cargando, "cargando");
@@ -269,7 +285,7 @@ void VisorPdfDialog::actualizar() {
       pulso_.cancel();
       progresoBarra_.set_fraction(*progreso_);
     } else if (!pulso_.isActive()) {
-      pulso_ = Clock::system().startPeriodic(Millis(120), [this] { progresoBarra_.pulse(); });
+      pulso_ = servicios_.reloj->startPeriodic(Millis(120), [this] { progresoBarra_.pulse(); });
     }
     cuerpo_.set_visible_child("cargando");
   } else if (ilegible_) {
@@ -286,40 +302,51 @@ void VisorPdfDialog::actualizar() {
 void VisorPdfDialog::armarMenu() {
   // The menu of narrow windows holds the same actions, each run after it closes.
   auto* menu = Gtk::make_managed<Gtk::Menu>();
-  auto item = [&](const char* texto, void (VisorPdfDialog::*accion)()) -> Gtk::MenuItem& {
-    auto* i = Gtk::make_managed<Gtk::MenuItem>(texto);
+  menu->get_style_context()->add_class("zavilo-menu-pdf");
+  auto item = [&](const char* texto, const char* icono, void (VisorPdfDialog::*accion)()) -> Gtk::MenuItem& {
+    auto* i = Gtk::make_managed<Gtk::MenuItem>();
+    auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto& imagen = iconoDeMedios(icono, 20);
+    imagen.get_style_context()->add_class("zavilo-apagado");
+    auto* rotulo = Gtk::make_managed<Gtk::Label>(texto);
+    rotulo->set_ellipsize(Pango::ELLIPSIZE_END);
+    rotulo->set_xalign(0);
+    fila->pack_start(imagen, false, false);
+    fila->pack_start(*rotulo, true, true);
+    i->add(*fila);
     i->signal_activate().connect([this, accion] {
       postToMainLoop(vida_.guard([this, accion] { (this->*accion)(); }));
     });
     menu->append(*i);
     return *i;
   };
-  itemsDeZoom_ = {&item("Acercar", &VisorPdfDialog::acercar), &item("Alejar", &VisorPdfDialog::alejar),
-                  &item("Ajustar al ancho", &VisorPdfDialog::ajustarAlAncho)};
+  itemsDeZoom_ = {&item("Acercar", "zoom-in-symbolic", &VisorPdfDialog::acercar),
+                  &item("Alejar", "zoom-out-symbolic", &VisorPdfDialog::alejar),
+                  &item("Ajustar al ancho", "zoom-fit-best-symbolic", &VisorPdfDialog::ajustarAlAncho)};
   auto* divisor = Gtk::make_managed<Gtk::SeparatorMenuItem>();
   menu->append(*divisor);
   itemsDeZoom_.push_back(divisor);
-  item("Descargar", &VisorPdfDialog::descargar);
-  item("Abrir en otra app", &VisorPdfDialog::abrirAfuera);
+  item("Descargar", "folder-download-symbolic", &VisorPdfDialog::descargar);
+  item("Abrir en otra app", "document-open-symbolic", &VisorPdfDialog::abrirAfuera);
   menu->show_all();
   mas_.set_popup(*menu);
 }
 
 void VisorPdfDialog::irAZoom(double zoom, double px, double py) {
-  vista_.ponerTransformacion(zoomEn(vista_.transformacion(), zoom, px, py));
+  vista_.animarHacia(zoomEn(vista_.destino(), zoom, px, py));
   vista_.grab_focus();
 }
 
 void VisorPdfDialog::acercar() {
   if (!hayDocumento()) return;
-  const double z = vista_.transformacion().zoom;
+  const double z = vista_.destino().zoom;
   for (double p : vista_.pasos())
     if (p > z + 1e-6) return irAZoom(p, vista_.get_allocated_width() / 2.0, vista_.get_allocated_height() / 2.0);
 }
 
 void VisorPdfDialog::alejar() {
   if (!hayDocumento()) return;
-  const double z = vista_.transformacion().zoom;
+  const double z = vista_.destino().zoom;
   auto pasos = vista_.pasos();
   for (auto it = pasos.rbegin(); it != pasos.rend(); ++it)
     if (*it < z - 1e-6)
@@ -334,7 +361,7 @@ void VisorPdfDialog::ajustarAlAncho() {
 
 void VisorPdfDialog::dobleToque(double x, double y) {
   if (!hayDocumento() || !vista_.ajuste()) return;
-  if (auto objetivo = objetivoDeDobleToque(vista_.transformacion().zoom, vista_.ajuste(), vista_.pasos()))
+  if (auto objetivo = objetivoDeDobleToque(vista_.destino().zoom, vista_.ajuste(), vista_.pasos()))
     irAZoom(*objetivo, x, y);
   else
     ajustarAlAncho();
@@ -379,9 +406,9 @@ bool VisorPdfDialog::on_key_press_event(GdkEventKey* evento) {
   }
   vista_.grab_focus();
   if (pagina) {
-    vista_.irAPagina(paginaDestino(*pagina, vista_.paginaActual(), paginas_));
+    vista_.irAPagina(paginaDestino(*pagina, vista_.paginaDelDestino(), paginas_));
   } else {
-    auto t = vista_.transformacion();
+    auto t = vista_.destino();
     vista_.ponerTransformacion({t.zoom, t.tx + dx, t.ty + dy});
   }
   return true;

@@ -22,20 +22,25 @@
 #include "core/runtime/task.h"
 #include "features/multimedia/presentation/widgets/vista_de_pdf.h"
 #include "features/multimedia/services/apertura.h"
+#include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 
 namespace zavilo {
 
+// What the PDF viewer uses of the outside world; empty members take the
+// application's own.
+struct ServiciosDelVisorPdf {
+  std::function<Task<BytesDeArchivo>(std::string url, AlAvanzarDescarga alAvanzar)> bajar;
+  std::function<void(const Gtk::Widget& contexto, std::string nombre, std::string url)> descargar;
+  // Opens the file outside: the bytes already held, or none to download.
+  std::function<void(const Gtk::Widget& contexto, const BytesDeArchivo* bytes, std::string nombre,
+                     std::string url)>
+      abrirAfuera;
+  Clock* reloj = nullptr;  // of the zoom and page animations; the system's when none
+};
+
 class VisorPdfDialog : public Gtk::Box {
  public:
-  // The outside effects; empty members take the application's own.
-  struct Servicios {
-    std::function<Task<BytesDeArchivo>(std::string url, AlAvanzarDescarga alAvanzar)> bajar;
-    std::function<void(const Gtk::Widget& contexto, std::string nombre, std::string url)> descargar;
-    // Opens the file outside: the bytes already held, or none to download.
-    std::function<void(const Gtk::Widget& contexto, const BytesDeArchivo* bytes, std::string nombre,
-                       std::string url)>
-        abrirAfuera;
-  };
+  using Servicios = ServiciosDelVisorPdf;
 
   static constexpr int kAnchoDeBarraCompleta = 460;
 
@@ -84,7 +89,8 @@ class VisorPdfDialog : public Gtk::Box {
   std::uint64_t turno_ = 0;
 
   Gtk::Box barra_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::Label titulo_, contador_, textoDeZoom_;
+  NombreDeArchivo titulo_;
+  Gtk::Label contador_, textoDeZoom_;
   Gtk::Button cerrar_, alejar_, porcentaje_, acercar_, descargar_, abrirAfuera_;
   Gtk::MenuButton mas_;
   std::vector<Gtk::Widget*> itemsDeZoom_;  // hidden until the bytes are held

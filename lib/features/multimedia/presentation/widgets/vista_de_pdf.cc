@@ -2,6 +2,7 @@
 
 #include <gdkmm/general.h>
 
+#include "core/media/gestos_del_visor.h"
 #include "core/runtime/main_loop.h"
 
 #include <algorithm>
@@ -10,7 +11,13 @@
 
 namespace zavilo {
 
-VistaDePdf::VistaDePdf() {
+namespace {
+
+constexpr Millis kCuadro{16};
+
+}  // namespace
+
+VistaDePdf::VistaDePdf(Clock& reloj) : reloj_(reloj) {
   set_name("pdf-vista");
   set_can_focus(true);
   set_hexpand(true);
@@ -64,7 +71,7 @@ void VistaDePdf::on_size_allocate(Gtk::Allocation& caja) {
     const double z = ajuste().value_or(disposicion_->zoomDeCubrir(caja.get_width(), caja.get_height()));
     t_ = limitar({z, 0, 0}, caja.get_width(), caja.get_height(), disposicion_->ancho(), disposicion_->alto());
   } else if (anterior > 0 && anterior != caja.get_width() &&
-             estaAjustado(t_.zoom, anterior / disposicion_->ancho())) {
+             estaAjustado(destino().zoom, anterior / disposicion_->ancho())) {
     // A view fitted to its old width stays fitted to the new one.
     ajustarAlAncho();
     return;
@@ -80,29 +87,55 @@ void VistaDePdf::ajustarAlAncho() {
   auto f = ajuste();
   if (!f) return;
   const double vw = get_allocated_width(), vh = get_allocated_height();
-  const double y = (vh / 2 - t_.ty) / t_.zoom;
-  ponerTransformacion({*f, vw / 2 - disposicion_->ancho() / 2 * *f, vh / 2 - y * *f});
+  const auto& d = destino();
+  const double y = (vh / 2 - d.ty) / d.zoom;
+  animarHacia({*f, vw / 2 - disposicion_->ancho() / 2 * *f, vh / 2 - y * *f});
 }
 
-void VistaDePdf::ponerTransformacion(TransformacionDePdf t) {
-  if (!disposicion_) return;
+TransformacionDePdf VistaDePdf::acotada(TransformacionDePdf t) const {
   t.zoom = std::clamp(t.zoom, std::min(zoomMinimo(), kZoomMaximo), std::max(zoomMinimo(), kZoomMaximo));
-  t_ = limitar(t, get_allocated_width(), get_allocated_height(), disposicion_->ancho(), disposicion_->alto());
+  return limitar(t, get_allocated_width(), get_allocated_height(), disposicion_->ancho(), disposicion_->alto());
+}
+
+void VistaDePdf::aplicar(TransformacionDePdf t) {
+  t_ = t;
   pedirPaginas();
   queue_draw();
   cambio_.emit();
 }
 
-std::optional<int> VistaDePdf::paginaActual() const {
+void VistaDePdf::ponerTransformacion(TransformacionDePdf t) {
+  if (!disposicion_) return;
+  paso_.cancel();
+  aplicar(acotada(t));
+}
+
+void VistaDePdf::animarHacia(TransformacionDePdf t) {
+  if (!disposicion_) return;
+  hasta_ = acotada(t);
+  if (!animando() && hasta_ == t_) return;
+  desde_ = t_;
+  inicio_ = reloj_.monotonicMs();
+  paso_ = reloj_.startPeriodic(kCuadro, [this] {
+    const double p = std::min(1.0, static_cast<double>(reloj_.monotonicMs() - inicio_) / kAnimacion.count());
+    if (p < 1) return aplicar(acotada(interpolar(desde_, hasta_, curvaEaseOut(p))));
+    // The last step, no longer animating, renders the pages at their final scale.
+    paso_.cancel();
+    aplicar(acotada(hasta_));
+  });
+}
+
+std::optional<int> VistaDePdf::paginaEn(const TransformacionDePdf& t) const {
   if (!disposicion_ || disposicion_->cantidad() == 0) return std::nullopt;
-  const double medio = (get_allocated_height() / 2.0 - t_.ty) / t_.zoom;
+  const double medio = (get_allocated_height() / 2.0 - t.ty) / t.zoom;
   return disposicion_->paginaEn(medio) + 1;
 }
 
 void VistaDePdf::irAPagina(int pagina) {
   if (!disposicion_ || disposicion_->cantidad() == 0) return;
   const auto caja = disposicion_->caja(std::clamp(pagina, 1, disposicion_->cantidad()) - 1);
-  ponerTransformacion({t_.zoom, t_.tx, -(caja.y - DisposicionDePdf::kMargen) * t_.zoom});
+  const auto& d = destino();
+  animarHacia({d.zoom, d.tx, -(caja.y - DisposicionDePdf::kMargen) * d.zoom});
 }
 
 std::pair<int, int> VistaDePdf::alcance() const {
@@ -128,7 +161,8 @@ void VistaDePdf::pedirPaginas() {
   const double escala = t_.zoom * std::max(1, get_scale_factor());
   for (int i = primera; i <= ultima; ++i) {
     Render& r = cache_[i];
-    if (r.pedido && std::abs(r.escala - escala) / escala < 0.01) continue;
+    // While the zoom eases, a page already drawn is scaled, not drawn again each frame.
+    if (r.pedido && (animando() || std::abs(r.escala - escala) / escala < 0.01)) continue;
     if (r.cancelada) *r.cancelada = true;
     r.pedido = true;
     r.escala = escala;

@@ -2,9 +2,11 @@
 // The pages of an open PDF in a scrolling, zooming view. Only the pages that
 // the view reaches, and one on either side, are rendered (on the PDF worker)
 // and kept; the others are dropped as the reader moves, so memory follows
-// the view and not the document.
+// the view and not the document. Zoom and page moves ease over 200 ms on the
+// given clock; the wheel, drags and arrow steps move at once.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,14 +17,16 @@
 #include "core/media/documento_pdf.h"
 #include "core/media/zoom_de_pdf.h"
 #include "core/runtime/alive.h"
+#include "core/runtime/clock.h"
 
 namespace zavilo {
 
 class VistaDePdf : public Gtk::DrawingArea {
  public:
   static constexpr double kPasoDeFlecha = 48;
+  static constexpr Millis kAnimacion{200};
 
-  VistaDePdf();
+  explicit VistaDePdf(Clock& reloj = Clock::system());
   ~VistaDePdf() override;
 
   void ponerDocumento(std::shared_ptr<DocumentoPdf> documento);
@@ -31,10 +35,17 @@ class VistaDePdf : public Gtk::DrawingArea {
   int cantidadDePaginas() const { return disposicion_ ? disposicion_->cantidad() : 0; }
 
   const TransformacionDePdf& transformacion() const { return t_; }
-  // Replaces the view's position, kept within the document.
+  // Where a running animation ends, else where the view is.
+  const TransformacionDePdf& destino() const { return animando() ? hasta_ : t_; }
+  bool animando() const { return paso_.isActive(); }
+  // Replaces the view's position at once, kept within the document; a
+  // running animation stops where it is.
   void ponerTransformacion(TransformacionDePdf t);
-  // The page at the middle of the view, from 1.
-  std::optional<int> paginaActual() const;
+  // Eases the view to `t` (kept within the document).
+  void animarHacia(TransformacionDePdf t);
+  // The page at the middle of the view, from 1; the one where an animation ends.
+  std::optional<int> paginaActual() const { return paginaEn(t_); }
+  std::optional<int> paginaDelDestino() const { return paginaEn(destino()); }
   void irAPagina(int pagina);
   // Fits the width, the page centred across and the height kept where it was.
   void ajustarAlAncho();
@@ -71,8 +82,16 @@ class VistaDePdf : public Gtk::DrawingArea {
     bool pedido = false;
   };
 
+  TransformacionDePdf acotada(TransformacionDePdf t) const;
+  void aplicar(TransformacionDePdf t);
+  std::optional<int> paginaEn(const TransformacionDePdf& t) const;
   void pedirPaginas();
   std::pair<int, int> alcance() const;
+
+  Clock& reloj_;
+  Timer paso_;
+  TransformacionDePdf desde_, hasta_;
+  std::int64_t inicio_ = 0;
 
   std::shared_ptr<DocumentoPdf> documento_;
   std::optional<DisposicionDePdf> disposicion_;

@@ -137,7 +137,7 @@ Gtk::Widget& EnviarImagenDialog::filaDeAbajo() {
   pie_.set_name("enviar-imagen-pie");
   pie_.ponerTexto(opciones_.texto);
   pie_.vista().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
-  pie_.vista().signal_key_press_event().connect(sigc::mem_fun(*this, &EnviarImagenDialog::alTeclaEnPie), false);
+  pie_.enviarConEnter([this] { spawn(enviar(), "[media] "); });
   auto& limite = *Gtk::make_managed<AnchoLimitado>(kAnchoMaximoDelPie);
   limite.set_valign(Gtk::ALIGN_END);
   limite.add(pie_);
@@ -233,13 +233,6 @@ Task<> EnviarImagenDialog::aplicarMarcas(std::vector<Anotacion> marcas) {
 }
 
 void EnviarImagenDialog::salidaRechazada() { edicion_.salidaRechazada(); }
-
-bool EnviarImagenDialog::alTeclaEnPie(GdkEventKey* evento) {
-  const bool enter = evento->keyval == GDK_KEY_Return || evento->keyval == GDK_KEY_KP_Enter;
-  if (!enter || (evento->state & GDK_SHIFT_MASK)) return false;
-  spawn(enviar(), "[media] ");
-  return true;
-}
 
 Task<> EnviarImagenDialog::enviar() {
   if (!edicion_.puedeEnviar()) co_return;

@@ -69,7 +69,6 @@ class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {
   void enfocarPie();
   void decodificar();
   bool alDibujar(const Cairo::RefPtr<Cairo::Context>& cr);
-  bool alTeclaEnPie(GdkEventKey* evento);
   Task<> enviar();
   Task<> aplicarRecorte(AjusteDeImagen ajuste);
   Task<> aplicarMarcas(std::vector<Anotacion> marcas);
