@@ -69,24 +69,27 @@ def press(name):
 
 
 def open_first_chat(lista):
-    """Clicks the first row of the chat list."""
+    """Clicks the first row of the chat list where it shows, as a person would:
+    rows are announced by their chat's name and take a click, not an action."""
     end = time.monotonic() + 20
     while time.monotonic() < end:
-        fila = find_role(lista, pyatspi.ROLE_PUSH_BUTTON)
+        fila = find_named(lista)
         if fila is not None:
-            fila.queryAction().doAction(0)
+            x, y, ancho, alto = fila.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            subprocess.run(["xdotool", "mousemove", str(x + ancho // 2), str(y + alto // 2), "click", "1"],
+                           check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             return
         time.sleep(0.1)
     fail("la lista de chats no tiene filas")
 
 
-def find_role(root, role):
-    """The first showing node below root with that role, or None."""
+def find_named(root):
+    """The first showing node below root that has a name of its own."""
     try:
         for child in root:
-            if child.getRole() == role and child.getState().contains(pyatspi.STATE_SHOWING):
+            if child.name and child.getState().contains(pyatspi.STATE_SHOWING):
                 return child
-            found = find_role(child, role)
+            found = find_named(child)
             if found is not None:
                 return found
     except Exception:  # a node that went away while walking

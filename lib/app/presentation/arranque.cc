@@ -108,6 +108,7 @@ Task<> arrancar(engine::View& view) {
   co_await p.session->load();
   p.tema = std::make_unique<ThemeController>(Preferences::instance());
   p.tema->load();
+  ThemeController::usarDelProceso(p.tema.get());
   p.oscuroDelSistema = std::make_unique<PreferenciaOscuraDelSistema>();
   p.oscuroDelSistema->iniciar();
   p.aplicador = std::make_unique<AplicadorDeTema>(*p.tema, *p.oscuroDelSistema);

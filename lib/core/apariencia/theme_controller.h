@@ -40,7 +40,12 @@ class ThemeController : public Notifier {
   // a dark system shows the ordinary dark theme, never high contrast.
   const ZaviloColors& colores(bool sistemaOscuro) const;
 
+  // The process's one controller, once start-up made it; none before (tests).
+  static ThemeController* delProceso() { return delProceso_; }
+  static void usarDelProceso(ThemeController* tema) { delProceso_ = tema; }
+
  private:
+  static inline ThemeController* delProceso_ = nullptr;
   Preferences& preferencias_;
   TemaZavilo tema_ = TemaZavilo::sistema;
 };

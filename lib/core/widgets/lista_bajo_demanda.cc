@@ -29,15 +29,15 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
     revisarAlturas_ = true;
     if (pendiente_) return;
     pendiente_ = true;
-    // Tracked: a list destroyed before the idle turn (a screen rebuilt in
-    // the same turn) must not be reached by it.
-    Glib::signal_idle().connect_once(sigc::track_obj(
-                                         [this] {
-                                           pendiente_ = false;
-                                           actualizar();
-                                         },
-                                         *this),
-                                     Glib::PRIORITY_HIGH_IDLE);
+    // A list destroyed before the idle turn (a screen rebuilt in the same
+    // turn, a window closing) must not be reached by it.
+    Glib::signal_idle().connect_once(
+        [this, vivo = std::weak_ptr<const bool>(vida_)] {
+          if (vivo.expired()) return;
+          pendiente_ = false;
+          actualizar();
+        },
+        Glib::PRIORITY_HIGH_IDLE);
   });
 }
 

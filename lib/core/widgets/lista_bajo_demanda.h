@@ -8,6 +8,7 @@
 // unless the reader rests at the list's start edge, which it then follows.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +62,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   bool ocupada_ = false;
   bool pendiente_ = false;
   bool revisarAlturas_ = false;  // a row asked for room since the last measure
+  std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list
 };
 
 }  // namespace zavilo

@@ -137,9 +137,10 @@ TEST_F(Ingreso, ConSesionEntraDirectoYCerrarSesionVuelveALaBienvenida) {
   ASSERT_TRUE(iniciarSesion());
   abrir();
   ASSERT_TRUE(aparece("vista-workspace"));
-  ASSERT_TRUE(aparece("fila-chat"));
+  ASSERT_TRUE(aparece("buscar-chat"));
   pulsar("boton-menu");
-  pulsar("boton-cerrar-sesion");
+  pulsar("menu-cerrar-sesion");
+  pulsar("confirmar-accion");
   ASSERT_TRUE(aparece("pantalla-bienvenida"));
   EXPECT_FALSE(session_.isLoggedIn());
   EXPECT_EQ(pedidos("POST", "/api/auth/logout"), 1u);
@@ -150,7 +151,8 @@ TEST_F(Ingreso, CerrarSesionSinServidorTerminaEnLaBienvenidaALos3s) {
   server_.addFault("POST", "/api/auth/logout", fake::Fault::silent());
   abrir();
   pulsar("boton-menu");
-  pulsar("boton-cerrar-sesion");
+  pulsar("menu-cerrar-sesion");
+  pulsar("confirmar-accion");
   ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/auth/logout") == 1; }));
   clock_.advance(Millis(2'999));
   dejarDibujar();

@@ -22,6 +22,8 @@ class Campo : public t::ConGtk, public ::testing::Test {
     std::string texto = "linea";
     for (int i = 1; i < lineas; ++i) texto += "\nlinea";
     campo_->ponerTexto(texto);
+    // Two frames: a busy machine may paint one laid out before the change.
+    t::esperarCuadro(*campo_);
     t::esperarCuadro(*campo_);
     return campo_->get_allocated_height();
   }

@@ -25,7 +25,7 @@ class Workspace : public RaizFixture {
     EXPECT_TRUE(aparece("vista-workspace"));
     vista_ = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
     EXPECT_TRUE(esperarHasta([this] { return !vista_->controller().chatsVisibles().empty(); }));
-    EXPECT_TRUE(aparece("fila-chat"));
+    EXPECT_TRUE(aparece("fila-chat-" + ids().front()));
     const auto esperada = ancho > 900   ? pantalla::Disposicion::escritorio
                           : ancho >= 600 ? pantalla::Disposicion::tablet
                                          : pantalla::Disposicion::telefono;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
   entrar(1280);
-  pulsar("fila-chat");
+  pulsar("fila-chat-" + ids().front());
   ASSERT_TRUE(esperarHasta([&] { return !controller().chatCerrado; }));
   EXPECT_TRUE(esperarHasta([&] { return seVe("columna-del-chat") && !seVe("vacio-sin-chat-abierto"); }));
   ventana_.redimensionar(560, 760);

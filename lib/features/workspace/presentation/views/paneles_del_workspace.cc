@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 
+#include "core/apariencia/theme_controller.h"
 #include "core/utils/marco_de_ventana.h"
 
 
@@ -44,13 +45,14 @@ std::string Escena::clave() const {
   return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
 }
 
-PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, AccionesDelPanelIzquierdo izquierdo,
+PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo,
                                          AccionesDePaneles acciones)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0),
       acciones_(std::move(acciones)),
       riel_(acciones_.riel),
       divisorRiel_(acciones_.divisorRiel),
-      izquierdo_(controller, std::move(izquierdo)),
+      izquierdo_(controller, Gtk::EntryBuffer::create(), Gtk::EntryBuffer::create(), std::move(izquierdo),
+                 ThemeController::delProceso()),
       divisorLista_(acciones_.divisorLista),
       feed_(*Gtk::make_managed<ChatFeed>()),
       divisorPanel_(acciones_.divisorPanel),
@@ -166,8 +168,8 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Accion
   });
   auto* menu = Gtk::make_managed<Gtk::Button>();
   botonDeIcono(*menu, "boton-menu", "open-menu-symbolic", "Menú");
-  menu->signal_clicked().connect([this] {
-    if (acciones_.menuMovil) acciones_.menuMovil();
+  menu->signal_clicked().connect([this, menu] {
+    if (acciones_.menuMovil) acciones_.menuMovil(*menu);
   });
   barraMovil->pack_end(*menu, Gtk::PACK_SHRINK);
   barraMovil->pack_end(nuevoChatMovil_, Gtk::PACK_SHRINK);

@@ -9,8 +9,8 @@
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
-#include "features/workspace/presentation/views/panel_izquierdo_provisional.h"
 #include "features/workspace/presentation/widgets/chat_feed.h"
+#include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -66,7 +66,7 @@ struct AccionesDePaneles {
   std::function<void()> atrasMovil;          // the back arrow of a phone screen
   std::function<void()> volverDelPanelMovil; // the level 2 screen's back arrow
   std::function<void(int seccion)> seccionMovil;
-  std::function<void()> menuMovil;
+  std::function<void(Gtk::Widget& boton)> menuMovil;  // the main menu, under its button
   std::function<void()> abrirSelectorDeTableros;
   // The phone's swipe back.
   std::function<bool()> puedeVolverDeslizando;
@@ -76,14 +76,13 @@ struct AccionesDePaneles {
 
 class PanelesDelWorkspace : public Gtk::Box {
  public:
-  PanelesDelWorkspace(WorkspaceController& controller, AccionesDelPanelIzquierdo izquierdo,
-                      AccionesDePaneles acciones);
+  PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo, AccionesDePaneles acciones);
   ~PanelesDelWorkspace() override;
 
   void mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel);
 
   ChatFeed& feed() { return feed_; }
-  PanelIzquierdoProvisional& panelIzquierdo() { return izquierdo_; }
+  LeftSidebar& panelIzquierdo() { return izquierdo_; }
   // The empty bar the composer fills.
   Gtk::Box& ranuraDelComposer() { return composer_; }
   // The chat column, where dropped files land.
@@ -106,7 +105,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   // Panes, kept across arrangements.
   DesktopWorkspaceNavigation riel_;
   DivisorRedimensionable divisorRiel_;
-  PanelIzquierdoProvisional izquierdo_;
+  LeftSidebar izquierdo_;
   DivisorRedimensionable divisorLista_;
   Gtk::Box filaAncha_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Separator separador_{Gtk::ORIENTATION_VERTICAL};

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 
+#include "core/apariencia/theme_controller.h"
 #include "core/desktop/desktop_notifier.h"
 #include "core/navegacion/navegador.h"
 #include "core/preferences/preferences.h"
@@ -8,6 +9,8 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/desktop/selector_de_tableros.h"
 #include "features/workspace/presentation/pantalla/archivos_soltados.h"
+#include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
+#include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 
 #include <glibmm/convert.h>
 #include <glibmm/main.h>
@@ -44,9 +47,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     if (posicion.adjunta()) posicion.saltarA(posicion.minimo());
   };
   vista.enfocarBusquedaDeChats = [this] {
-    Gtk::Entry& busqueda = paneles_.panelIzquierdo().busqueda();
-    busqueda.grab_focus();
-    busqueda.select_region(0, -1);
+    paneles_.panelIzquierdo().enfocarBusqueda();
   };
   vista.enfocarTeclas = [this] { grab_focus(); };
   vista.mostrarAtajos = [this] { zavilo::mostrarAtajos(*this); };
@@ -134,17 +135,33 @@ void WorkspaceView::avisar(const std::string& texto, const std::string& icono, b
 // ---------------------------------------------------------------------------
 // The left pane
 
-AccionesDelPanelIzquierdo WorkspaceView::accionesDelPanelIzquierdo() {
-  AccionesDelPanelIzquierdo acciones;
-  acciones.onChatSelected = [this](const std::string& id) { onChatSelected(id); };
-  acciones.onContactTap = [this](const Json& contacto) { onContactTap(contacto); };
-  acciones.onOpenSelfChat = [this] { onOpenSelfChat(); };
-  acciones.onOpenGroupBoard = [this](const std::string& id) { onOpenGroupBoard(id); };
-  acciones.onOpenStarred = [this](const std::string& chat, const std::string& mensaje) { onOpenStarred(chat, mensaje); };
-  acciones.onLinkDevice = vincularDispositivo_;
-  acciones.onLogout = [this] { onLogout(); };
-  acciones.onVolverALaLista = [this] { navegacion_.cerrarPanelDeInicio(); };
-  return acciones;
+CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
+  CallbacksDelPanel c;
+  c.onChatSelected = [this](const std::string& id) { onChatSelected(id); };
+  c.onContactTap = [this](const Json& contacto) { onContactTap(contacto); };
+  c.onOpenSelfChat = [this] { onOpenSelfChat(); };
+  c.onOpenGroupBoard = [this](const std::string& id) { onOpenGroupBoard(id); };
+  c.onOpenStarred = [this](const std::string& chat, const std::string& mensaje) { onOpenStarred(chat, mensaje); };
+  c.onLinkDevice = vincularDispositivo_;
+  c.onLogout = [this] { onLogout(); };
+  c.onCreateGroup = [this] { spawn(WorkspaceDialogs::showCreateGroup(*this, *controller_), "[workspace] "); };
+  // People are found on the server, never typed in, in a connected workspace.
+  c.onCreateContact = [this] {
+    if (Navegador* navegador = Navegador::de(*this))
+      spawn(navegador->push(*Gtk::make_managed<FindPeopleScreen>(*controller_)), "[workspace] ");
+  };
+  c.onHelp = [this] { spawn(WorkspaceDialogs::showHelp(*this), "[workspace] "); };
+  c.onThemeSettings = [this] {
+    if (ThemeController* tema = ThemeController::delProceso())
+      spawn(WorkspaceDialogs::showThemeSettings(*this, *tema), "[workspace] ");
+  };
+  c.onNotificationSettings = [this] {
+    spawn(WorkspaceDialogs::showNotificationsSettings(*this, true, DesktopNotifier::instance()), "[workspace] ");
+  };
+  c.onWallpaperSettings = [this] {
+    spawn(WorkspaceDialogs::showChatWallpaperSettings(*this, *controller_, "global"), "[workspace] ");
+  };
+  return c;
 }
 
 void WorkspaceView::onChatSelected(const std::string& chatId) { navegacion_.handleChatSelected(chatId); }
@@ -224,7 +241,11 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.volverDelPanelMovil = [this] { navegacion_.volverDelPanelDerecho(); };
   a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
   // Until the main menu arrives, the settings panel holds what it offers.
-  a.menuMovil = [this] { navegacion_.abrirConfiguracion(); };
+  a.menuMovil = [this](Gtk::Widget& boton) {
+    LeftSidebar::showMainMenu(boton, *controller_, [this] { onLogout(); }, vincularDispositivo_, [this] {
+      spawn(WorkspaceDialogs::showCreateGroup(*this, *controller_), "[workspace] ");
+    });
+  };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
   a.volverDeslizando = [this] {
@@ -311,7 +332,7 @@ Escena WorkspaceView::escenaActual(double ancho) {
   else if (c.rightPanelMode == "details") e.tituloDelPanelDerecho = "Detalle de la tarea";
   else if (c.rightPanelMode == "info") e.tituloDelPanelDerecho = "Info del grupo";
   else e.tituloDelPanelDerecho = e.tituloDelTablero;
-  const std::optional<std::string> tituloDelPanel = zavilo::tituloDelPanel(c.leftPanelMode());
+  const std::optional<std::string> tituloDelPanel = LeftSidebar::panelTitle(c.leftPanelMode());
   e.conVolverMovil = tituloDelPanel.has_value();
   const char* secciones[] = {"Zavilo", "Mi tablero", "Estado"};
   e.tituloMovil = tituloDelPanel.value_or(secciones[std::clamp(e.seccion, 0, 2)]);

@@ -67,7 +67,7 @@ class WorkspaceView : public Gtk::Box {
   void on_map() override;
 
  private:
-  AccionesDelPanelIzquierdo accionesDelPanelIzquierdo();
+  CallbacksDelPanel accionesDelPanelIzquierdo();
   AccionesDePaneles accionesDePaneles();
   void instalarEnElControlador();
   void seguirLaVentana();

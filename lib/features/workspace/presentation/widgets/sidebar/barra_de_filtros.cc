@@ -27,6 +27,7 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
   set_margin_end(4);
   tira_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   tira_.set_size_request(-1, 44);
+  tira_.get_accessible()->set_name("Filtros de chats");
   // A chip is 30 high; a press anywhere in the 44-high strip over it counts.
   auto* lienzo = Gtk::make_managed<LienzoTactil>(chips_);
   tira_.add(*lienzo);

@@ -102,6 +102,7 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
                            &controller_.avisoMensajes, &controller_.avisoListaDeChats}) {
     escuchas_.push_back(aviso->addListener(olvidar));
   }
+  lista_.get_accessible()->set_name("Lista de chats");
   pack_start(lista_, true, true);
 }
 
