@@ -207,7 +207,7 @@ TEST_F(MenuDeMensajeTest, BorrarVariosConUnFalloParcialLoAvisa) {
   controller_->toggleMessageSelection(json::text(b, "id"));
   spawn(acciones_->confirmarEliminarSeleccion(), "[prueba] ");
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar-varios"); }));
-  elegir("eliminar-para-todos");
+  elegir("eliminar-varios-todos");
   ASSERT_TRUE(esperar([&] { return hay("toast"); }));
   bool dice = false;
   for (Gtk::Widget* w : todos(*buscarEnVentana("toast")))

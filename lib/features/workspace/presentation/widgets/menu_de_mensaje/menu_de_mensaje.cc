@@ -14,6 +14,7 @@
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "features/workspace/presentation/widgets/selectores/texto_largo.h"
 
 namespace zavilo {
@@ -367,12 +368,8 @@ Task<> AccionesDeMensaje::confirmarEliminarSeleccion() {
   if (noEnviados == total) {
     if (!(co_await confirmarDescartarNoEnviados(total))) co_return;
   } else {
-    std::vector<BotonDeDialogo> botones{{"Cancelar", "cancelar", "zavilo-apagado", ""},
-                                        {"Eliminar para mí", "eliminar-para-mi", "zavilo-tinta", "me"}};
-    if (controller_.puedoBorrarSeleccionParaTodos())
-      botones.push_back({"Eliminar para todos", "eliminar-para-todos", "zavilo-destructivo", "all"});
-    const auto eleccion = co_await preguntar(*navegador, "dialogo-eliminar-varios",
-                                             "¿Eliminar " + std::to_string(total) + " mensajes?", "", std::move(botones));
+    const auto eleccion =
+        co_await mostrarEliminarVarios(contexto_, total, noEnviados, controller_.puedoBorrarSeleccionParaTodos());
     if (!eleccion) co_return;
     paraTodos = *eleccion == "all";
   }
