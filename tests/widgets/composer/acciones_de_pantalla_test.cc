@@ -23,25 +23,6 @@ class AccionesDePantallaTest : public CompositorTest {
       if (linea.find(parte) != std::string::npos) return true;
     return false;
   }
-  bool hay(std::string_view nombre) { return buscarEnVentana(nombre) != nullptr; }
-  // Clicks, then lets the delays and the server run.
-  void elegir(std::string_view nombre) {
-    pulsar(nombre);
-    avanzar(Millis(300));
-  }
-  void correr(Task<> tarea) {
-    spawn(std::move(tarea), "[prueba] ");
-    avanzar(Millis(200));
-  }
-  // The texts of the toast on screen, joined.
-  std::string toast() {
-    if (!esperar([&] { return hay("toast"); })) return "(sin toast)";
-    std::string out;
-    for (Gtk::Widget* w : todos(*buscarEnVentana("toast")))
-      if (auto* label = dynamic_cast<Gtk::Label*>(w); label && !label->get_text().empty())
-        out += (out.empty() ? "" : " | ") + label->get_text().raw();
-    return out;
-  }
   // The chats the picker lists, less the open one.
   std::vector<std::string> otrosChats(const std::string& abierto) {
     std::vector<std::string> ids;

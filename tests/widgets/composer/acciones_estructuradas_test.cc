@@ -33,23 +33,6 @@ class AccionesEstructuradasTest : public CompositorTest {
     acciones_ = std::make_unique<AccionesEstructuradas>(*controller_, *compositor_);
     return *acciones_;
   }
-  bool hay(std::string_view nombre) { return buscarEnVentana(nombre) != nullptr; }
-  void correr(Task<> tarea) {
-    spawn(std::move(tarea), "[prueba] ");
-    avanzar(Millis(200));
-  }
-  void elegir(std::string_view nombre) {
-    pulsar(nombre);
-    avanzar(Millis(300));
-  }
-  std::string toast() {
-    if (!esperar([&] { return hay("toast"); })) return "(sin toast)";
-    std::string out;
-    for (Gtk::Widget* w : todos(*buscarEnVentana("toast")))
-      if (auto* label = dynamic_cast<Gtk::Label*>(w); label && !label->get_text().empty())
-        out += (out.empty() ? "" : " | ") + label->get_text().raw();
-    return out;
-  }
   Json deChat(const std::string& chatId, const std::string& tipo) {
     for (const Json* chat : controller_->chatsEnOrden())
       if (json::text(*chat, "id") == chatId)

@@ -37,19 +37,6 @@ class SeleccionYReaccionesTest : public CompositorTest {
     menu_.reset();
   }
 
-  bool hay(std::string_view nombre) { return buscarEnVentana(nombre) != nullptr; }
-  void elegir(std::string_view nombre) {
-    pulsar(nombre);
-    avanzar(Millis(300));
-  }
-  std::string toast() {
-    if (!esperar([&] { return hay("toast"); })) return "(sin toast)";
-    std::string out;
-    for (Gtk::Widget* w : todos(*buscarEnVentana("toast")))
-      if (auto* label = dynamic_cast<Gtk::Label*>(w); label && !label->get_text().empty())
-        out += (out.empty() ? "" : " | ") + label->get_text().raw();
-    return out;
-  }
   std::vector<Json> usuarios(std::size_t cuantos) {
     std::vector<Json> out;
     for (const Json& m : json::list(controller_->activeChat(), "messages"))

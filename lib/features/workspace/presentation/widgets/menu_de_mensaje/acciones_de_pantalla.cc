@@ -65,15 +65,6 @@ Task<bool> AccionesDePantalla::tras(Millis espera) {
   co_return static_cast<bool>(vida) && sigueMostrada();
 }
 
-void AccionesDePantalla::aviso(const std::string& texto, bool error, const std::string& icono) {
-  if (auto toaster = Toaster::maybeOf(contexto_)) {
-    OpcionesDeToast opciones;
-    opciones.error = error;
-    opciones.icono = icono;
-    toaster->mostrar(texto, opciones);
-  }
-}
-
 Task<> AccionesDePantalla::ejecutar(std::string valor, Json message) {
   if (valor == "forward") {
     if (co_await tras(kTrasElCuadro)) co_await reenviar(std::move(message));
@@ -118,14 +109,14 @@ Task<> AccionesDePantalla::reenviar(std::optional<Json> message) {
   } else {
     cuenta = controller_.forwardSelectedToMany(ids);
   }
-  aviso(avisoDeReenvio(cuenta, destinoDeReenvio(*elegidos)), false, "mail-forward-symbolic");
+  mostrarAviso(contexto_, avisoDeReenvio(cuenta, destinoDeReenvio(*elegidos)), false, "mail-forward-symbolic");
 }
 
 void AccionesDePantalla::compartir(const Json& message) {
   const std::string texto = json::text(message, "text");
   if (texto.empty()) return;
   portapapeles().setText(texto);
-  aviso("Copiado para compartir", false, "edit-copy-symbolic");
+  mostrarAviso(contexto_, "Copiado para compartir", false, "edit-copy-symbolic");
 }
 
 Task<> AccionesDePantalla::descargar(Json message) {
@@ -157,7 +148,7 @@ Task<> AccionesDePantalla::crearStickerDeFoto(Json message) {
   }
   if (!vida || !sigueMostrada()) co_return;
   if (bytes.empty()) {
-    aviso("No se pudo abrir la foto", true, "dialog-error-symbolic");
+    mostrarAviso(contexto_, "No se pudo abrir la foto", true, "dialog-error-symbolic");
     co_return;
   }
   co_await crearStickerConEditor(contexto_, std::move(bytes), controller_);
@@ -169,7 +160,7 @@ Task<> AccionesDePantalla::fijar(Json message) {
   const auto plazo = co_await elegirPlazoDeFijado(contexto_);
   if (!plazo || !vida || !sigueMostrada()) co_return;
   const auto error = co_await controller_.fijarMensaje(chatId, std::move(message), *plazo);
-  if (error && vida) aviso(*error, true, "dialog-error-symbolic");
+  if (error && vida) mostrarAviso(contexto_, *error, true, "dialog-error-symbolic");
 }
 
 void AccionesDePantalla::abrirTareaDeMensaje(const Json& message) {
@@ -180,7 +171,7 @@ void AccionesDePantalla::abrirTareaDeMensaje(const Json& message) {
     for (std::size_t i = 0; i < tareas.size(); ++i)
       if (json::deepEqual(tareas[i], *tarea)) posicion = static_cast<int>(i);
   if (posicion < 0) {
-    aviso("No se encontró la tarea de este mensaje.", true, "dialog-error-symbolic");
+    mostrarAviso(contexto_, "No se encontró la tarea de este mensaje.", true, "dialog-error-symbolic");
     return;
   }
   if (onAbrirTarea) onAbrirTarea(*tarea, posicion);

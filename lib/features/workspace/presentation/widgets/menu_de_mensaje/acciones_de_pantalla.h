@@ -53,7 +53,6 @@ class AccionesDePantalla {
  private:
   Task<bool> tras(Millis espera);
   bool sigueMostrada() const;
-  void aviso(const std::string& texto, bool error, const std::string& icono = "emblem-ok-symbolic");
 
   WorkspaceController& controller_;
   Gtk::Widget& contexto_;

@@ -42,13 +42,7 @@ AccionesEstructuradas::AccionesEstructuradas(WorkspaceController& controller, Gt
 bool AccionesEstructuradas::sigueMostrada() const { return contexto_.get_mapped(); }
 
 void AccionesEstructuradas::error(const std::string& texto, std::optional<std::string> descripcion) {
-  if (auto toaster = Toaster::maybeOf(contexto_)) {
-    OpcionesDeToast opciones;
-    opciones.error = true;
-    opciones.icono = "dialog-error-symbolic";
-    opciones.descripcion = std::move(descripcion);
-    toaster->mostrar(texto, opciones);
-  }
+  mostrarAviso(contexto_, texto, true, "dialog-error-symbolic", std::move(descripcion));
 }
 
 std::optional<Json> AccionesEstructuradas::mensajeVivo(const std::string& chatId, const std::string& messageId) const {

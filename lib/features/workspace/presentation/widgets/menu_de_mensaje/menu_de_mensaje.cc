@@ -159,12 +159,7 @@ AccionesDeMensaje::AccionesDeMensaje(WorkspaceController& controller, Gtk::Widge
     : controller_(controller), contexto_(contexto), clock_(clock) {}
 
 void AccionesDeMensaje::aviso(const std::string& texto, bool error, const std::string& icono) {
-  if (auto toaster = Toaster::maybeOf(contexto_)) {
-    OpcionesDeToast opciones;
-    opciones.error = error;
-    opciones.icono = icono;
-    toaster->mostrar(texto, opciones);
-  }
+  mostrarAviso(contexto_, texto, error, icono);
 }
 
 Task<bool> AccionesDeMensaje::sigueMostrada(MomentoDeAccion momento) {
@@ -291,14 +286,7 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
   const auto tareaId = tarea ? json::optionalText(*tarea, "id") : std::nullopt;
   if (!tareaId) co_return;
   const auto fallo = co_await controller_.closeMilestone(*tareaId, std::string("deleted"));
-  if (fallo && vida) {
-    if (auto toaster = Toaster::maybeOf(contexto_)) {
-      OpcionesDeToast opciones;
-      opciones.error = true;
-      opciones.descripcion = *fallo;
-      toaster->mostrar("El mensaje se eliminó, pero la tarea no", opciones);
-    }
-  }
+  if (fallo && vida) mostrarAviso(contexto_, "El mensaje se eliminó, pero la tarea no", true, "", *fallo);
 }
 
 Task<> AccionesDeMensaje::iniciarEdicion(Json message) {

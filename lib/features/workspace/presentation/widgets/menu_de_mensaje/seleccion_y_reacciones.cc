@@ -30,15 +30,6 @@ SeleccionYReacciones::SeleccionYReacciones(WorkspaceController& controller, Gtk:
 
 bool SeleccionYReacciones::sigueMostrada() const { return contexto_.get_mapped(); }
 
-void SeleccionYReacciones::aviso(const std::string& texto, bool error, const std::string& icono) {
-  if (auto toaster = Toaster::maybeOf(contexto_)) {
-    OpcionesDeToast opciones;
-    opciones.error = error;
-    opciones.icono = icono;
-    toaster->mostrar(texto, opciones);
-  }
-}
-
 BarraDeSeleccion& SeleccionYReacciones::construirBarra(bool escritorio) {
   const SeleccionParaLaBarra seleccion = seleccionParaLaBarra(controller_);
   const BotonesDeSeleccion botones = botonesDeSeleccion(seleccion);
@@ -92,7 +83,7 @@ std::optional<std::string> SeleccionYReacciones::ultimoMensajeSeleccionable() co
 void SeleccionYReacciones::copiarSeleccionados(const std::vector<Json>& mensajes) {
   portapapeles().setText(textoParaCopiar(mensajes));
   controller_.clearMessageSelection();
-  aviso(mensajes.size() == 1 ? "Mensaje copiado" : "Mensajes copiados", false, "edit-copy-symbolic");
+  mostrarAviso(contexto_, mensajes.size() == 1 ? "Mensaje copiado" : "Mensajes copiados", false, "edit-copy-symbolic");
 }
 
 Task<> SeleccionYReacciones::destacarSeleccionados(bool todosDestacados) {
@@ -110,7 +101,7 @@ Task<> SeleccionYReacciones::destacarSeleccionados(bool todosDestacados) {
     if (auto error = co_await std::move(pedido)) errores.push_back(*error);
   if (!vida || !sigueMostrada()) co_return;
   const AvisoDeSeleccion texto = avisoDeDestacados(todosDestacados, static_cast<int>(objetivos.size()), errores);
-  aviso(texto.texto, texto.error, texto.error ? "dialog-error-symbolic" : "emblem-ok-symbolic");
+  mostrarAviso(contexto_, texto.texto, texto.error, texto.error ? "dialog-error-symbolic" : "emblem-ok-symbolic");
 }
 
 Task<> SeleccionYReacciones::verReacciones(const Gtk::Widget& burbuja, Json message) {

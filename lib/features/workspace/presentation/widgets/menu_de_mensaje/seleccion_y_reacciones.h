@@ -49,7 +49,6 @@ class SeleccionYReacciones {
 
  private:
   bool sigueMostrada() const;
-  void aviso(const std::string& texto, bool error, const std::string& icono);
 
   WorkspaceController& controller_;
   Gtk::Widget& contexto_;
