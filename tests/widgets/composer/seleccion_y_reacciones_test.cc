@@ -175,5 +175,40 @@ TEST_F(SeleccionYReaccionesTest, ElPanelSigueLasReaccionesYSeCierraSolo) {
   EXPECT_FALSE(hay("panel-de-reacciones"));
 }
 
+
+TEST_F(SeleccionYReaccionesTest, ElPanelSeVaDeDebajoDeLaEleccionDeEmoji) {
+  preparar("c-lucia");
+  const Json m = usuarios(1).front();
+  const std::string id = json::text(m, "id");
+  controller_->reactToMessage(id, "👍");
+  asentar();
+  auto panel = watch(seleccion_->verReacciones(*compositor_, m));
+  ASSERT_TRUE(esperarHasta([&] { return hay("sumar-reaccion"); }));
+  pulsar("sumar-reaccion");
+  ASSERT_TRUE(esperarHasta([&] { return hay("hoja-de-reaccion"); }));
+  controller_->reactToMessage(id, "👍");  // the last reaction goes meanwhile
+  ASSERT_TRUE(esperarHasta([&] { return panel->done; }));
+  EXPECT_FALSE(hay("panel-de-reacciones"));
+  EXPECT_TRUE(hay("hoja-de-reaccion"));
+}
+
+TEST_F(SeleccionYReaccionesTest, ConLaPersonaBloqueadaElPanelSoloMuestra) {
+  preparar("c-lucia");
+  Json m;
+  for (const Json& propio : usuarios(20))
+    if (json::flag(propio, "isMe")) m = propio;  // blocking takes the other person's away
+  ASSERT_TRUE(m.is_object());
+  controller_->reactToMessage(json::text(m, "id"), "👍");
+  asentar();
+  spawn(controller_->bloquear("u-lucia"), "[prueba] ");
+  ASSERT_TRUE(esperar([&] { return !controller_->puedoReaccionarEn(controller_->activeChat()); }));
+  auto panel = watch(seleccion_->verReacciones(*compositor_, m));
+  ASSERT_TRUE(esperarHasta([&] { return hay("reacciones-titulo"); }));
+  EXPECT_FALSE(hay("sumar-reaccion"));
+  EXPECT_FALSE(muestra(*navegador_, "Tocá para quitar"));
+  navegador_->atras();
+  ASSERT_TRUE(esperarHasta([&] { return panel->done; }));
+}
+
 }  // namespace
 }  // namespace zavilo::testing
