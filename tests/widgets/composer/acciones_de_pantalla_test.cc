@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include "compositor_fixture.h"
+#include "features/multimedia/services/guardar_medio.h"
 
 namespace zavilo::testing {
 namespace {
@@ -142,6 +143,28 @@ TEST_F(AccionesDePantallaTest, InfoYDenunciaAbrenSusHojas) {
   asentar();
   correr(acciones_->ejecutar("info", mio));
   EXPECT_TRUE(esperarHasta([&] { return hay("info-mensaje"); }));
+}
+
+
+TEST_F(AccionesDePantallaTest, DescargarGuardaDondeSeElige) {
+  preparar("c-lucia");
+  // Put back whatever happens, so later tests save the usual way.
+  struct Restaurar {
+    GuardarMedio antes = GuardarMedio::actual();
+    ~Restaurar() { GuardarMedio::actual() = antes; }
+  } restaurar;
+  const auto destino = carpeta_.path() / "guardado.pdf";
+  std::optional<std::string> propuesto;
+  GuardarMedio::actual().dialogoGuardarComo = [&](std::string nombre) -> Task<std::optional<std::filesystem::path>> {
+    propuesto = nombre;
+    co_return destino;
+  };
+  server_.media().put("/media/seed/informe.pdf", std::string(4096, 'p'), "application/pdf");
+  correr(acciones_->ejecutar(
+      "descargar", Json{{"id", "d"}, {"type", "file"}, {"text", "informe.pdf"}, {"mediaUrl", url("/media/seed/informe.pdf")}}));
+  EXPECT_TRUE(esperar([&] { return std::filesystem::exists(destino); }));
+  EXPECT_EQ(propuesto, "informe.pdf");
+  EXPECT_EQ(std::filesystem::file_size(destino), 4096u);
 }
 
 }  // namespace
