@@ -56,6 +56,15 @@ class SeleccionYReaccionesTest : public CompositorTest {
     return b;
   }
 
+  // My reaction on `m`, then its panel open; the panel's outcome.
+  std::shared_ptr<Outcome<void>> panelConMiReaccion(const Json& m) {
+    controller_->reactToMessage(json::text(m, "id"), "👍");
+    asentar();
+    auto panel = watch(seleccion_->verReacciones(*compositor_, m));
+    EXPECT_TRUE(esperarHasta([&] { return hay("reacciones-titulo"); }));
+    return panel;
+  }
+
   std::unique_ptr<AccionesDeMensaje> menu_;
   std::unique_ptr<AccionesDePantalla> pantalla_;
   std::unique_ptr<SeleccionYReacciones> seleccion_;
@@ -156,34 +165,26 @@ TEST_F(SeleccionYReaccionesTest, ElPanelSigueLasReaccionesYSeCierraSolo) {
   preparar("c-lucia");
   const Json m = usuarios(1).front();
   const std::string id = json::text(m, "id");
-  controller_->reactToMessage(id, "👍");
-  asentar();
-  auto panel = watch(seleccion_->verReacciones(*compositor_, m));
-  ASSERT_TRUE(esperarHasta([&] { return hay("panel-de-reacciones") && hay("reacciones-titulo"); }));
+  auto panel = panelConMiReaccion(m);
   EXPECT_TRUE(muestra(*navegador_, "1 reacción"));
   EXPECT_TRUE(hay("sumar-reaccion"));
   EXPECT_EQ(buscar(*navegador_, "sumar-reaccion")->get_tooltip_text(), "Cambiar mi reacción");
   ASSERT_TRUE(hay("filtro-reaccion-👍"));
   EXPECT_TRUE(muestra(*navegador_, "Tocá para quitar"));
-  // Filtering by an emoji, then a new one arriving, keeps the panel live.
   elegir("filtro-reaccion-👍");
   asentar();
-  EXPECT_EQ(nombreAccesible(*buscar(*navegador_, "filtro-reaccion-👍")).find("👍"), 0u);
+  EXPECT_EQ(nombreAccesible(*buscar(*navegador_, "filtro-reaccion-👍")), "👍, 1 reacción");
   controller_->reactToMessage(id, "👍");  // my own again: it goes
   asentar();
   ASSERT_TRUE(esperarHasta([&] { return panel->done; }));
   EXPECT_FALSE(hay("panel-de-reacciones"));
 }
 
-
 TEST_F(SeleccionYReaccionesTest, ElPanelSeVaDeDebajoDeLaEleccionDeEmoji) {
   preparar("c-lucia");
   const Json m = usuarios(1).front();
   const std::string id = json::text(m, "id");
-  controller_->reactToMessage(id, "👍");
-  asentar();
-  auto panel = watch(seleccion_->verReacciones(*compositor_, m));
-  ASSERT_TRUE(esperarHasta([&] { return hay("sumar-reaccion"); }));
+  auto panel = panelConMiReaccion(m);
   pulsar("sumar-reaccion");
   ASSERT_TRUE(esperarHasta([&] { return hay("hoja-de-reaccion"); }));
   controller_->reactToMessage(id, "👍");  // the last reaction goes meanwhile
@@ -198,7 +199,7 @@ TEST_F(SeleccionYReaccionesTest, ConLaPersonaBloqueadaElPanelSoloMuestra) {
   for (const Json& propio : usuarios(20))
     if (json::flag(propio, "isMe")) m = propio;  // blocking takes the other person's away
   ASSERT_TRUE(m.is_object());
-  controller_->reactToMessage(json::text(m, "id"), "👍");
+  controller_->reactToMessage(json::text(m, "id"), "👍");  // before blocking, which forbids it
   asentar();
   spawn(controller_->bloquear("u-lucia"), "[prueba] ");
   ASSERT_TRUE(esperar([&] { return !controller_->puedoReaccionarEn(controller_->activeChat()); }));
