@@ -235,4 +235,15 @@ void Toaster::ocultar() {
 
 void Toaster::usarReloj(Clock* nuevo) { relojDeToasts() = nuevo; }
 
+void mostrarAviso(const Gtk::Widget& contexto, std::string texto, bool error, std::string icono,
+                  std::optional<std::string> descripcion) {
+  if (auto toaster = Toaster::maybeOf(contexto)) {
+    OpcionesDeToast opciones;
+    opciones.error = error;
+    opciones.icono = std::move(icono);
+    opciones.descripcion = std::move(descripcion);
+    toaster->mostrar(std::move(texto), std::move(opciones));
+  }
+}
+
 }  // namespace zavilo

@@ -50,4 +50,9 @@ class Toaster {
   AliveToken vida_;
 };
 
+// A toast on the root of `contexto`, when it sits inside one; an error toast
+// takes the error icon whatever `icono` says.
+void mostrarAviso(const Gtk::Widget& contexto, std::string texto, bool error, std::string icono = "emblem-ok-symbolic",
+                  std::optional<std::string> descripcion = std::nullopt);
+
 }  // namespace zavilo

@@ -118,6 +118,27 @@ class CompositorTest : public ConGtk, public EnvioTest {
     asentar();
   }
 
+  bool hay(std::string_view nombre) { return buscarEnVentana(nombre) != nullptr; }
+  // Clicks, then lets the 100 ms delays and the server run.
+  void elegir(std::string_view nombre) {
+    pulsar(nombre);
+    avanzar(Millis(300));
+  }
+  // Starts a screen action and lets its first delays pass.
+  void correr(Task<> tarea) {
+    spawn(std::move(tarea), "[prueba] ");
+    avanzar(Millis(200));
+  }
+  // The texts of the toast on screen, joined with " | ".
+  std::string toast() {
+    if (!esperar([&] { return hay("toast"); })) return "(sin toast)";
+    std::string out;
+    for (Gtk::Widget* w : todos(*buscarEnVentana("toast")))
+      if (auto* label = dynamic_cast<Gtk::Label*>(w); label && !label->get_text().empty())
+        out += (out.empty() ? "" : " | ") + label->get_text().raw();
+    return out;
+  }
+
   PortapapelesDePrueba portapapeles_;
   ElegirArchivo elegirOriginal_ = elegirArchivo();
   TempDir carpeta_;

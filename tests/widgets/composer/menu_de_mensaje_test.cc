@@ -37,12 +37,6 @@ class MenuDeMensajeTest : public CompositorTest {
     spawn(acciones_->abrirMenu(message, 100, 100, reducido), "[prueba] ");
     ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("menu-de-mensaje") != nullptr; }));
   }
-  // Clicks a row or button, then lets the 100 ms delays and the server run.
-  void elegir(std::string_view nombre) {
-    pulsar(nombre);
-    avanzar(Millis(300));
-  }
-  bool hay(std::string_view nombre) { return buscarEnVentana(nombre) != nullptr; }
 
   std::unique_ptr<AccionesDeMensaje> acciones_;
   std::vector<std::string> otras_;
@@ -207,7 +201,7 @@ TEST_F(MenuDeMensajeTest, BorrarVariosConUnFalloParcialLoAvisa) {
   controller_->toggleMessageSelection(json::text(b, "id"));
   spawn(acciones_->confirmarEliminarSeleccion(), "[prueba] ");
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar-varios"); }));
-  elegir("eliminar-para-todos");
+  elegir("eliminar-varios-todos");
   ASSERT_TRUE(esperar([&] { return hay("toast"); }));
   bool dice = false;
   for (Gtk::Widget* w : todos(*buscarEnVentana("toast")))

@@ -14,6 +14,7 @@
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "features/workspace/presentation/widgets/selectores/texto_largo.h"
 
 namespace zavilo {
@@ -158,12 +159,7 @@ AccionesDeMensaje::AccionesDeMensaje(WorkspaceController& controller, Gtk::Widge
     : controller_(controller), contexto_(contexto), clock_(clock) {}
 
 void AccionesDeMensaje::aviso(const std::string& texto, bool error, const std::string& icono) {
-  if (auto toaster = Toaster::maybeOf(contexto_)) {
-    OpcionesDeToast opciones;
-    opciones.error = error;
-    opciones.icono = icono;
-    toaster->mostrar(texto, opciones);
-  }
+  mostrarAviso(contexto_, texto, error, icono);
 }
 
 Task<bool> AccionesDeMensaje::sigueMostrada(MomentoDeAccion momento) {
@@ -290,14 +286,7 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
   const auto tareaId = tarea ? json::optionalText(*tarea, "id") : std::nullopt;
   if (!tareaId) co_return;
   const auto fallo = co_await controller_.closeMilestone(*tareaId, std::string("deleted"));
-  if (fallo && vida) {
-    if (auto toaster = Toaster::maybeOf(contexto_)) {
-      OpcionesDeToast opciones;
-      opciones.error = true;
-      opciones.descripcion = *fallo;
-      toaster->mostrar("El mensaje se eliminó, pero la tarea no", opciones);
-    }
-  }
+  if (fallo && vida) mostrarAviso(contexto_, "El mensaje se eliminó, pero la tarea no", true, "", *fallo);
 }
 
 Task<> AccionesDeMensaje::iniciarEdicion(Json message) {
@@ -367,12 +356,8 @@ Task<> AccionesDeMensaje::confirmarEliminarSeleccion() {
   if (noEnviados == total) {
     if (!(co_await confirmarDescartarNoEnviados(total))) co_return;
   } else {
-    std::vector<BotonDeDialogo> botones{{"Cancelar", "cancelar", "zavilo-apagado", ""},
-                                        {"Eliminar para mí", "eliminar-para-mi", "zavilo-tinta", "me"}};
-    if (controller_.puedoBorrarSeleccionParaTodos())
-      botones.push_back({"Eliminar para todos", "eliminar-para-todos", "zavilo-destructivo", "all"});
-    const auto eleccion = co_await preguntar(*navegador, "dialogo-eliminar-varios",
-                                             "¿Eliminar " + std::to_string(total) + " mensajes?", "", std::move(botones));
+    const auto eleccion =
+        co_await mostrarEliminarVarios(contexto_, total, noEnviados, controller_.puedoBorrarSeleccionParaTodos());
     if (!eleccion) co_return;
     paraTodos = *eleccion == "all";
   }
