@@ -39,6 +39,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // Builds and drops rows for the current scroll at once (normally this runs
   // on every scroll and resize).
   void actualizar();
+  // With `diferir`, the rows of the margin are built on an idle turn after
+  // the frame that shows the rows in view, so that frame pays only for them.
+  void diferirMargen(bool diferir) { diferirMargen_ = diferir; }
 
  private:
   bool enElBorde() const;
@@ -50,6 +53,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   void colocar(Gtk::Widget& fila, std::size_t indice);
   void ajustarAncho(Gtk::Widget& fila) const;
   Gtk::Widget& crear(const std::string& clave);
+  void construirMargenLuego();
 
   Fabrica fabrica_;
   double margen_;
@@ -59,6 +63,10 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   int ancho_ = 0;
   bool ocupada_ = false;
   bool pendiente_ = false;
+  bool diferirMargen_ = false;
+  bool margenEnEspera_ = false;  // an idle turn will build the margin's rows
+  bool conMargen_ = false;       // that turn is running
+  sigc::connection trasElCuadro_;
 };
 
 }  // namespace zavilo

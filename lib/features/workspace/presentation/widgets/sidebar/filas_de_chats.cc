@@ -91,6 +91,8 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
           },
           70, false, kMargen) {
   set_name("lista-de-chats");
+  // The chat list's first frame pays only for the rows it shows.
+  lista_.diferirMargen(true);
   // A row that takes the keyboard focus is scrolled into view.
   if (auto* capa = dynamic_cast<Gtk::Container*>(lista_.get_child())) {
     capa->set_focus_vadjustment(lista_.get_vadjustment());

@@ -12,6 +12,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include "core/runtime/alive.h"
 #include "core/utils/zavilo_colors.h"
@@ -58,10 +59,12 @@ class HoverChatListItem : public Gtk::EventBox {
   double anchoDe(const std::string& texto, int tamano) const;
   Gtk::Widget& lineaSuperior();
   Gtk::Widget& lineaInferior();
+  void construirChevron();
 
   DatosDeFilaDeChat datos_;
   Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label* hora_ = nullptr;
+  Gtk::Overlay* capas_ = nullptr;
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
   std::optional<bool> compacto_;
