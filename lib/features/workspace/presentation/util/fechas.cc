@@ -141,6 +141,14 @@ bool sameLocalDay(std::int64_t a, std::int64_t b, const ZonaHoraria& zona) {
   return ya == yb && ma == mb && da == db;
 }
 
+std::int64_t siguienteMedianoche(std::int64_t ahora, const ZonaHoraria& zona) {
+  Fecha hoy = enZona(ahora, zona);
+  if (!hoy) return ahora + kDiaMs;
+  // The wall date of tomorrow: a 23 or 25 hour day still ends at its midnight.
+  Fecha manana(g_date_time_add_days(hoy.get(), 1), &g_date_time_unref);
+  return manana ? medianoche(manana.get(), zona) : ahora + kDiaMs;
+}
+
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora, const ZonaHoraria& zona) {
   const Json* conHora = json::find(tarea, "dueHasTime");
   const std::optional<bool> dueHasTime =

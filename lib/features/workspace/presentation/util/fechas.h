@@ -55,6 +55,10 @@ std::string chatListLabel(Instante instante, std::string_view fallback = {}, Ins
 // A day separator: "Hoy", "Ayer", a weekday or "03/02/2025".
 std::string dayLabel(std::int64_t instante, Instante ahora = {}, const ZonaHoraria& zona = ZonaHoraria::local());
 bool sameLocalDay(std::int64_t a, std::int64_t b, const ZonaHoraria& zona = ZonaHoraria::local());
+// The first local midnight after `ahora`, in epoch milliseconds: when the
+// texts above that name a day ("Ayer", a weekday) change. It also names the
+// day `ahora` falls in.
+std::int64_t siguienteMedianoche(std::int64_t ahora, const ZonaHoraria& zona = ZonaHoraria::local());
 
 // The deadline of a task map ("dueHasTime", "dueAt", "dueDate").
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora = {},

@@ -115,7 +115,7 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   if (conMarcas) linea->pack_start(*nombreYMarcas, true, true);
 
   const Instante instante = chat.lastMessageAtMs > 0 ? Instante(chat.lastMessageAtMs) : std::nullopt;
-  hora_ = &sidebar::etiqueta(chatListLabel(instante, chat.lastMessageTime), {"fila-hora"}, "fila-hora");
+  hora_ = &sidebar::etiqueta(chatListLabel(instante, chat.lastMessageTime, datos_.ahoraMs), {"fila-hora"}, "fila-hora");
   if (conNoLeidos(chat)) hora_->get_style_context()->add_class("destacada");
   linea->pack_end(*hora_, false, false);
 

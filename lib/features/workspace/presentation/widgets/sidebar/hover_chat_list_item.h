@@ -28,6 +28,7 @@ struct DatosDeFilaDeChat {
   std::optional<Argb> statusColor;
   std::optional<std::string> typingLabel;
   std::optional<std::string> imageUrl;  // absolute
+  std::optional<std::int64_t> ahoraMs;  // "now" for the time shown; none reads the system's
   std::function<void()> onTap;
   std::function<void()> onTasksTap;
   std::function<void(double x, double y)> onMenu;
