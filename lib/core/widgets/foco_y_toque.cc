@@ -88,8 +88,6 @@ AnilloDeFoco::AnilloDeFoco(Gtk::Widget& child, double radio) : radio_(radio) {
     return true;
   });
   anillo_.set_no_show_all(true);
-  add_overlay(anillo_);
-  set_overlay_pass_through(anillo_, true);
   FocoDeTeclado::suscribir();
   modo_ = FocoDeTeclado::conTeclado().addListener([this] { actualizar(); });
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
@@ -111,7 +109,15 @@ AnilloDeFoco::~AnilloDeFoco() {
 }
 
 void AnilloDeFoco::actualizar() {
-  anillo_.set_visible(tieneFoco_ && FocoDeTeclado::conTeclado().value());
+  const bool visible = tieneFoco_ && FocoDeTeclado::conTeclado().value();
+  // The ring joins the overlay the first time it shows: an overlay gives each
+  // of its layers a window of its own, and long lists wrap every row in a ring
+  // that most rows never show.
+  if (visible && !anillo_.get_parent()) {
+    add_overlay(anillo_);
+    set_overlay_pass_through(anillo_, true);
+  }
+  anillo_.set_visible(visible);
 }
 
 AreaTactil::AreaTactil(Gtk::Widget& child, double minimo, bool soloAlto, bool desborda)

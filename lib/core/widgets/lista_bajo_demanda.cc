@@ -157,10 +157,10 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
   for (int pasada = 0; pasada < 4; ++pasada) {
     const double vista = ajuste->get_page_size();
     const double valor = ajuste->get_value();
-    const auto indices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
+    const auto quedanIndices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
     std::unordered_set<std::string> quedan;
-    quedan.reserve(indices.size());
-    for (std::size_t i : indices) quedan.insert(disposicion_.claves()[i]);
+    quedan.reserve(quedanIndices.size());
+    for (std::size_t i : quedanIndices) quedan.insert(disposicion_.claves()[i]);
     for (auto it = vivas_.begin(); it != vivas_.end();) {
       if (quedan.count(it->first)) {
         ++it;
@@ -170,10 +170,19 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
       destruirLuego(*it->second);
       it = vivas_.erase(it);
     }
-    for (std::size_t i : indices) {
+    // The margin's rows already built stay; the missing ones wait for the
+    // idle turn when the margin is deferred.
+    const bool soloLaVista = diferirMargen_ && !conMargen_;
+    for (std::size_t i : soloLaVista ? disposicion_.enRango(valor, valor + vista) : quedanIndices) {
       const std::string& clave = disposicion_.claves()[i];
       if (!vivas_.count(clave)) crear(clave);
     }
+    std::vector<std::size_t> indices;
+    indices.reserve(quedanIndices.size());
+    for (std::size_t i : quedanIndices) {
+      if (vivas_.count(disposicion_.claves()[i])) indices.push_back(i);
+    }
+    if (indices.size() < quedanIndices.size()) construirMargenLuego();
     const double totalAntes = disposicion_.total();
     medirVivas();
     const bool cambio = disposicion_.total() != totalAntes || (reubicar && pasada == 0);
@@ -189,6 +198,29 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
     for (std::size_t i : indices) colocar(*vivas_.at(disposicion_.claves()[i]), i);
     if (std::abs(ajuste->get_value() - valor) < 0.5 && disposicion_.total() == totalAntes) break;
   }
+}
+
+void ListaBajoDemanda::construirMargenLuego() {
+  if (margenEnEspera_) return;
+  margenEnEspera_ = true;
+  // After the next frame has drawn the rows in view, on an idle turn: a
+  // first showing waits for the window to map, and idle work done meanwhile
+  // would delay that frame. Tracked, as the list may be destroyed first.
+  auto construir = sigc::track_obj(
+      [this] {
+        margenEnEspera_ = false;
+        conMargen_ = true;
+        actualizar();
+        conMargen_ = false;
+      },
+      *this);
+  trasElCuadro_ = capa_.signal_draw().connect(
+      [this, construir](const Cairo::RefPtr<Cairo::Context>&) {
+        trasElCuadro_.disconnect();
+        Glib::signal_idle().connect_once(construir);
+        return false;
+      },
+      true);
 }
 
 }  // namespace zavilo

@@ -41,6 +41,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // Builds and drops rows for the current scroll at once (normally this runs
   // on every scroll and resize).
   void actualizar();
+  // With `diferir`, the rows of the margin are built on an idle turn after
+  // the frame that shows the rows in view, so that frame pays only for them.
+  void diferirMargen(bool diferir) { diferirMargen_ = diferir; }
 
  private:
   bool enElBorde() const;
@@ -52,6 +55,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   void colocar(Gtk::Widget& fila, std::size_t indice);
   void ajustarAncho(Gtk::Widget& fila) const;
   Gtk::Widget& crear(const std::string& clave);
+  void construirMargenLuego();
 
   Fabrica fabrica_;
   double margen_;
@@ -63,6 +67,10 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   bool pendiente_ = false;
   bool revisarAlturas_ = false;  // a row asked for room since the last measure
   std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list
+  bool diferirMargen_ = false;
+  bool margenEnEspera_ = false;  // an idle turn will build the margin's rows
+  bool conMargen_ = false;       // that turn is running
+  sigc::connection trasElCuadro_;
 };
 
 }  // namespace zavilo

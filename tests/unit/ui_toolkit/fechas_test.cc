@@ -158,5 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeDia{"finDeAnio", en(2024, 12, 31, 23, 0), en(2024, 12, 31, 0, 0), en(2025, 1, 1, 0, 0)}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(SiguienteMedianoche, EsElComienzoDelDiaLocalQueSigue) {
+  struct Caso {
+    const char* nombre;
+    std::int64_t ahora;
+    std::int64_t esperada;
+  } casos[] = {
+      {"mediodía", en(2025, 3, 10, 12, 0), en(2025, 3, 11, 0, 0)},
+      {"la medianoche misma empieza ese día", en(2025, 3, 10, 0, 0), en(2025, 3, 11, 0, 0)},
+      {"un minuto antes", en(2025, 3, 10, 23, 59), en(2025, 3, 11, 0, 0)},
+      {"fin de año", en(2025, 12, 31, 18, 0), en(2026, 1, 1, 0, 0)},
+      {"día de 23 horas", en(2025, 3, 30, 1, 0), en(2025, 3, 31, 0, 0)},
+      {"día de 25 horas", en(2025, 10, 26, 1, 0), en(2025, 10, 27, 0, 0)},
+  };
+  for (const Caso& caso : casos) EXPECT_EQ(siguienteMedianoche(caso.ahora, madrid()), caso.esperada) << caso.nombre;
+}
+
 }  // namespace
 }  // namespace zavilo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/workspace/presentation/util/fechas.h"
 #include "panel_fixture.h"
 
 namespace zavilo::testing {
@@ -54,6 +55,37 @@ TEST_F(Panel, EscrituraYPresenciaReconstruyenSoloSuFila) {
   events.cambiarDisponibilidad("u-martin", {{"id", "ocupado"}, {"name", "Ocupado"}, {"color", "#E53935"}});
   ASSERT_TRUE(esperarHasta([&] { return martin->construcciones() > deMartin; }));
   EXPECT_EQ(lucia->construcciones(), luciaAntes);
+}
+
+TEST_F(Panel, ALaMedianocheLasFilasVivasSeRehacenConLaHoraDelDiaNuevo) {
+  abrir();
+  const std::int64_t ahora = clock.nowMs();
+  events.actualizarChat("c-lucia", {{"lastMessageAtMs", ahora}});
+  auto hora = [&] {
+    auto* label = fila("c-lucia") ? buscarComo<Gtk::Label>(*fila("c-lucia"), "fila-hora") : nullptr;
+    return label ? label->get_text().raw() : "";
+  };
+  ASSERT_TRUE(esperarHasta([&] { return hora() == clockLabel(ahora); })) << hora();
+  asentar();
+  FilaDeChat* lucia = fila("c-lucia");
+  FilaDeChat* martin = fila("c-martin");
+  ASSERT_NE(martin, nullptr);
+  const int deLucia = lucia->construcciones(), deMartin = martin->construcciones();
+
+  const std::int64_t medianoche = siguienteMedianoche(ahora);
+  clock.advance(Millis(medianoche - ahora - 1));
+  dejarDibujar();
+  EXPECT_EQ(lucia->construcciones(), deLucia) << "nothing is built again before the day ends";
+  EXPECT_EQ(hora(), clockLabel(ahora));
+
+  clock.advance(Millis(1));
+  ASSERT_TRUE(esperarHasta([&] { return hora() == "Ayer"; })) << hora();
+  EXPECT_EQ(fila("c-lucia"), lucia) << "the row stays; its item is built again";
+  EXPECT_EQ(lucia->construcciones(), deLucia + 1);
+  EXPECT_EQ(martin->construcciones(), deMartin + 1) << "every live row reads the new day";
+
+  clock.advance(Millis(24LL * 60 * 60 * 1000));
+  EXPECT_TRUE(esperarHasta([&] { return hora() != "Ayer"; })) << "the next midnight is awaited too";
 }
 
 TEST_F(Panel, LosFiltrosEligenLasFilasYElVacioCorrecto) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,40 @@ TEST_P(ListaTest, EnElBordeSigueLasFilasNuevas) {
   mas.insert(mas.end(), lista_.disposicion().claves().begin(), lista_.disposicion().claves().end());
   lista_.ponerClaves(mas);
   EXPECT_NE(lista_.filaDe("500"), nullptr) << "the newest row at the start edge is shown";
+}
+
+TEST_P(ListaTest, ConElMargenDiferidoUnCuadroSoloPagaLasFilasALaVista) {
+  lista_.diferirMargen(true);
+  // Live rows that lie wholly outside the viewport: the margin's.
+  auto fueraDeLaVista = [&] {
+    const auto& d = lista_.disposicion();
+    const double desde = ajuste_->get_value(), hasta = desde + ajuste_->get_page_size();
+    int fuera = 0;
+    for (const std::string& clave : d.claves()) {
+      if (!lista_.filaDe(clave)) continue;
+      const std::size_t i = *d.indiceDe(clave);
+      if (d.arriba(i) + d.alto(i) <= desde || d.arriba(i) >= hasta) ++fuera;
+    }
+    return fuera;
+  };
+  std::optional<int> fueraAlDibujar;
+  lista_.signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        if (!fueraAlDibujar && ajuste_->get_page_size() > 500 && lista_.filasVivas() > 0) {
+          fueraAlDibujar = fueraDeLaVista();
+        }
+        return false;
+      },
+      false);
+  mostrar(200);
+  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return fueraAlDibujar.has_value(); }));
+  EXPECT_EQ(*fueraAlDibujar, 0) << "the first frame with rows shows only the rows in view";
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return fueraDeLaVista() > 3; })) << "the margin follows that frame";
+
+  const double paso = ajuste_->get_page_size() * 2;
+  lista_.desplazarA(GetParam() ? ajuste_->get_value() - paso : ajuste_->get_value() + paso);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return fueraDeLaVista() > 3 && filasEnSuLugar(); }))
+      << "a scroll gets its margin after its frame too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),

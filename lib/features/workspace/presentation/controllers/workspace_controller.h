@@ -154,6 +154,8 @@ class WorkspaceController : public Notifier {
   void desconectar();
   // Stops everything the controller runs; see the .cc for the order.
   void dispose();
+  // The controller's time and timers, for screens that show times next to now.
+  Clock& reloj() const { return _clock; }
 
   // ---------------------------------------------------------------------
   // Session, connection and loading

@@ -149,6 +149,12 @@ std::optional<DiaLocal> diaLocalDe(std::int64_t instante, const ZonaHoraria& zon
   return DiaLocal{medianoche(f.get(), zona), medianoche(manana.get(), zona)};
 }
 
+std::int64_t siguienteMedianoche(std::int64_t ahora, const ZonaHoraria& zona) {
+  // The wall date of tomorrow: a 23 or 25 hour day still ends at its midnight.
+  if (auto dia = diaLocalDe(ahora, zona)) return dia->hasta;
+  return ahora + kDiaMs;
+}
+
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora, const ZonaHoraria& zona) {
   const Json* conHora = json::find(tarea, "dueHasTime");
   const std::optional<bool> dueHasTime =

@@ -65,6 +65,11 @@ struct DiaLocal {
 };
 std::optional<DiaLocal> diaLocalDe(std::int64_t instante, const ZonaHoraria& zona = ZonaHoraria::local());
 
+// The first local midnight after `ahora`, in epoch milliseconds: when the
+// texts above that name a day ("Ayer", a weekday) change. It also names the
+// day `ahora` falls in.
+std::int64_t siguienteMedianoche(std::int64_t ahora, const ZonaHoraria& zona = ZonaHoraria::local());
+
 // The deadline of a task map ("dueHasTime", "dueAt", "dueDate").
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora = {},
                                     const ZonaHoraria& zona = ZonaHoraria::local());

@@ -17,6 +17,7 @@
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
+#include "features/workspace/presentation/widgets/barras_del_chat/barra_de_mensaje_fijado.h"
 #include "features/workspace/presentation/widgets/dialogos/info_mensaje_sheet.h"
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/selectores/selector_de_chats.h"
@@ -29,30 +30,6 @@ constexpr Millis kTrasElMenu{100};
 constexpr Millis kTrasElCuadro{0};
 
 }  // namespace
-
-Task<std::optional<PlazoDeFijado>> elegirPlazoDeFijado(const Gtk::Widget& contexto) {
-  Navegador* navegador = Navegador::de(contexto);
-  if (!navegador) co_return std::nullopt;
-  TarjetaDeDialogo dialogo = armarDialogo("dialogo-plazo-fijado", "¿Por cuánto tiempo querés fijarlo?", "");
-  dialogo.botones->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  for (PlazoDeFijado plazo : {PlazoDeFijado::horas24, PlazoDeFijado::dias7, PlazoDeFijado::dias30}) {
-    auto& opcion = *Gtk::make_managed<Gtk::Button>(std::string(label(plazo)));
-    opcion.set_name("plazo-fijado-" + std::string(wireCode(plazo)));
-    opcion.set_relief(Gtk::RELIEF_NONE);
-    opcion.get_style_context()->add_class("zavilo-tinta");
-    opcion.signal_clicked().connect([&opcion, plazo] { cerrarSiSigueAbierta(opcion, plazo); });
-    dialogo.botones->pack_start(opcion, Gtk::PACK_SHRINK);
-  }
-  auto& cancelar = *Gtk::make_managed<Gtk::Button>("Cancelar");
-  cancelar.set_name("plazo-fijado-cancelar");
-  cancelar.set_halign(Gtk::ALIGN_END);
-  cancelar.set_margin_end(16);
-  cancelar.get_style_context()->add_class("zavilo-apagado");
-  cancelar.signal_clicked().connect([&cancelar] { cerrarSiSigueAbierta(cancelar); });
-  dialogo.botones->pack_start(cancelar, Gtk::PACK_SHRINK);
-  dialogo.tarjeta->show_all();
-  co_return co_await navegador->abrir<PlazoDeFijado>(Capa::dialogo, *dialogo.tarjeta);
-}
 
 AccionesDePantalla::AccionesDePantalla(WorkspaceController& controller, Gtk::Widget& contexto, Clock& clock)
     : controller_(controller), contexto_(contexto), clock_(clock) {}

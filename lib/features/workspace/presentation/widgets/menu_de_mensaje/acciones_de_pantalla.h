@@ -20,9 +20,6 @@ namespace zavilo {
 
 class WorkspaceController;
 
-// "¿Por cuánto tiempo querés fijarlo?": the chosen duration, or none.
-Task<std::optional<PlazoDeFijado>> elegirPlazoDeFijado(const Gtk::Widget& contexto);
-
 // Bound by the screen to `AccionesDeMensaje::onOtraAccion`.
 class AccionesDePantalla {
  public:

@@ -1,6 +1,5 @@
 #include "features/workspace/presentation/widgets/selectores/new_chat_screen.h"
 
-#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
@@ -9,6 +8,7 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/selectores/filtros.h"
 #include "features/workspace/presentation/widgets/selectores/piezas.h"
+#include "features/workspace/presentation/widgets/sidebar/paneles_pequenos.h"
 
 namespace zavilo {
 namespace {
@@ -19,15 +19,6 @@ struct FilaDeAccionDeChat {
   const char* nombre;
   std::function<void()> AccionesDeNuevoChat::*accion;
 };
-
-Gtk::Widget& iconoDeAccion(const char* icono) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>(icono, Gtk::ICON_SIZE_LARGE_TOOLBAR);
-  auto* circulo = Gtk::make_managed<Gtk::Box>();
-  circulo->get_style_context()->add_class("zavilo-circulo-de-icono");
-  circulo->set_size_request(40, 40);
-  circulo->pack_start(*imagen, Gtk::PACK_EXPAND_WIDGET);
-  return *circulo;
-}
 
 }  // namespace
 
@@ -49,12 +40,11 @@ NewChatScreen::NewChatScreen(WorkspaceController& controller, AccionesDeNuevoCha
       {"insert-link-symbolic", "Crear link de acceso", "nuevo-chat-link", &AccionesDeNuevoChat::onCreateAccessLink},
       {"starred-symbolic", "Charlar con un agente", "nuevo-chat-agentes", &AccionesDeNuevoChat::onAgents}};
   for (const FilaDeAccionDeChat& accion : kAcciones) {
-    auto& fila =
-        selectores::fila({.nombre = accion.nombre, .avatar = &iconoDeAccion(accion.icono), .titulo = accion.etiqueta});
-    fila.signal_clicked().connect([this, &accion] {
+    auto* tesela = Gtk::make_managed<NewChatActionTile>(accion.icono, accion.etiqueta, [this, &accion] {
       if (const auto& llamar = acciones_.*(accion.accion)) llamar();
     });
-    columna->pack_start(fila, Gtk::PACK_SHRINK);
+    tesela->set_name(accion.nombre);
+    columna->pack_start(*tesela, Gtk::PACK_SHRINK);
   }
   auto* divisor = Gtk::make_managed<Gtk::Separator>();
   divisor->set_margin_top(12);

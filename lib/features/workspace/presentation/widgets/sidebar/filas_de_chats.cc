@@ -1,10 +1,9 @@
 #include "features/workspace/presentation/widgets/sidebar/filas_de_chats.h"
 
-#include <glibmm/datetime.h>
-
 #include "core/config/api_config.h"
 #include "core/widgets/foco_y_toque.h"
 #include "features/workspace/domain/models/vista_previa_de_chat.h"
+#include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
 #include "features/workspace/presentation/widgets/sidebar/menu_de_chat.h"
 
@@ -13,11 +12,6 @@ namespace {
 
 // Rows built beyond the visible part: a fling of the chat list is short.
 constexpr double kMargen = 150;
-
-int diaDeHoy() {
-  const Glib::DateTime ahora = Glib::DateTime::create_now_local();
-  return ahora.get_year() * 10000 + ahora.get_month() * 100 + ahora.get_day_of_month();
-}
 
 }  // namespace
 
@@ -56,6 +50,7 @@ Gtk::Widget& FilaDeChat::construirItem() {
   datos.openTasks = json::flag(*chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(*chat);
   datos.statusColor = controller_.availabilityColorForChat(*chat);
   datos.typingLabel = controller_.typingLabelFor(chatId_);
+  datos.ahoraMs = controller_.reloj().nowMs();
   if (datos.chat.avatarUrl) datos.imageUrl = ApiConfig::mediaUrl(*datos.chat.avatarUrl);
   datos.onTap = [this] {
     if (acciones_.onChatSelected) acciones_.onChatSelected(chatId_);
@@ -91,6 +86,8 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
           },
           70, false, kMargen) {
   set_name("lista-de-chats");
+  // The chat list's first frame pays only for the rows it shows.
+  lista_.diferirMargen(true);
   // A row that takes the keyboard focus is scrolled into view.
   if (auto* capa = dynamic_cast<Gtk::Container*>(lista_.get_child())) {
     capa->set_focus_vadjustment(lista_.get_vadjustment());
@@ -135,7 +132,8 @@ void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritori
   // Only rows alive decide anything: the others are built from the map when
   // they show. A live row whose record changed since it was last seen is
   // built again; one seen for the first time was just built.
-  const int dia = diaDeHoy();
+  const std::int64_t dia = siguienteMedianoche(controller_.reloj().nowMs());
+  if (!cambioDeDia_.isActive()) esperarElDiaSiguiente();
   std::unordered_map<std::string, Firma> firmas;
   for (std::size_t i = 0; i < chats.size(); ++i) {
     FilaDeChat* fila = filaDe(claves[i]);
@@ -148,6 +146,22 @@ void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritori
     firmas.emplace(claves[i], std::move(firma));
   }
   firmas_ = std::move(firmas);
+}
+
+void FilasDeChats::esperarElDiaSiguiente() {
+  Clock& reloj = controller_.reloj();
+  const std::int64_t espera = siguienteMedianoche(reloj.nowMs()) - reloj.nowMs();
+  cambioDeDia_ = reloj.startTimer(Millis(std::max<std::int64_t>(espera, 1)), [this] {
+    // "Ayer" and the weekdays move on: the live rows seen on another day are
+    // built again; the others read the day when they show.
+    const std::int64_t dia = siguienteMedianoche(controller_.reloj().nowMs());
+    for (auto& [chatId, firma] : firmas_) {
+      if (firma.dia == dia) continue;
+      firma.dia = dia;
+      if (FilaDeChat* fila = filaDe(chatId)) fila->reconstruir();
+    }
+    esperarElDiaSiguiente();
+  });
 }
 
 }  // namespace zavilo

@@ -1,7 +1,8 @@
 #pragma once
 // The row list of the chat list and of the archived chats, built on demand.
 // A new list of chats puts its keys in order and rebuilds only the live rows
-// whose record changed (preview, count, marks, name, selection, the day);
+// whose record changed (preview, count, marks, name, selection); at local
+// midnight on the controller's clock the live rows are built again;
 // each row also rebuilds alone when typing, receipts or the presence of its
 // person change.
 
@@ -14,6 +15,7 @@
 #include <gtkmm/box.h>
 
 #include "core/runtime/alive.h"
+#include "core/runtime/clock.h"
 #include "core/utils/json.h"
 #include "core/widgets/escucha_fina.h"
 #include "core/widgets/lista_bajo_demanda.h"
@@ -80,9 +82,12 @@ class FilasDeChats : public Gtk::Box {
     FirmaDeFila fila;
     int tareas = 0;
     bool elegida = false;
-    int dia = 0;
+    std::int64_t dia = 0;  // the midnight that ends the day it was seen on
     bool operator==(const Firma&) const = default;
   };
+
+  // At the next local midnight on the controller's clock, then every day.
+  void esperarElDiaSiguiente();
 
   WorkspaceController& controller_;
   AccionesDeFila acciones_;
@@ -90,6 +95,7 @@ class FilasDeChats : public Gtk::Box {
   std::unordered_map<std::string, Firma> firmas_;  // of the rows alive at the last showing
   std::optional<std::unordered_map<std::string, const Json*>> indice_;
   std::vector<ScopedConnection> escuchas_;
+  Timer cambioDeDia_;
   ListaBajoDemanda lista_;
 };
 

@@ -85,9 +85,12 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   const Chat& chat = datos_.chat;
   auto* linea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   linea->set_size_request(-1, 22);
-  auto* nombreYMarcas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto& nombre = sidebar::etiqueta(chat.name, {"fila-nombre"}, "fila-nombre");
   nombre.set_ellipsize(Pango::ELLIPSIZE_END);
+  // Most rows carry no marks: their name goes straight into the line, one box
+  // fewer to lay out.
+  const bool conMarcas = chat.visita || chat.pinnedAt || chat.isMuted.value_or(false) || datos_.openTasks > 0;
+  Gtk::Box* nombreYMarcas = conMarcas ? Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4) : linea;
   nombreYMarcas->pack_start(nombre, false, true);
   if (chat.visita) nombreYMarcas->pack_start(sidebar::etiqueta("Visita", {"fila-tareas"}, "etiqueta-visita"), false, false);
   if (chat.pinnedAt) nombreYMarcas->pack_start(icono("view-pin-symbolic", 13, "chat-fijado"), false, false);
@@ -109,16 +112,21 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
       Glib::signal_idle().connect_once(vida_.guard([this, ancho = area.get_width()] { ajustarIndicador(ancho); }));
     });
   }
-  linea->pack_start(*nombreYMarcas, true, true);
+  if (conMarcas) linea->pack_start(*nombreYMarcas, true, true);
 
   const Instante instante = chat.lastMessageAtMs > 0 ? Instante(chat.lastMessageAtMs) : std::nullopt;
-  hora_ = &sidebar::etiqueta(chatListLabel(instante, chat.lastMessageTime), {"fila-hora"}, "fila-hora");
+  hora_ = &sidebar::etiqueta(chatListLabel(instante, chat.lastMessageTime, datos_.ahoraMs), {"fila-hora"}, "fila-hora");
   if (conNoLeidos(chat)) hora_->get_style_context()->add_class("destacada");
   linea->pack_end(*hora_, false, false);
 
-  // The chevron covers the line's right end while the pointer is over the row.
-  auto* capas = Gtk::make_managed<Gtk::Overlay>();
-  capas->add(*linea);
+  // The chevron covers the line's right end while the pointer is over the
+  // row; it is built at the first hover, so rows never hovered carry none.
+  capas_ = Gtk::make_managed<Gtk::Overlay>();
+  capas_->add(*linea);
+  return *capas_;
+}
+
+void HoverChatListItem::construirChevron() {
   auto* chevron = Gtk::make_managed<Gtk::EventBox>();
   chevron->set_visible_window(true);  // takes the press even over its transparent part
   chevron->set_name("chevron-del-chat");
@@ -158,8 +166,7 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
     return true;
   });
   chevron_ = chevron;
-  capas->add_overlay(*chevron);
-  return *capas;
+  capas_->add_overlay(*chevron);
 }
 
 Gtk::Widget& HoverChatListItem::lineaInferior() {
@@ -207,7 +214,8 @@ void HoverChatListItem::ponerEncima(bool encima) {
     estilo->remove_class("encima");
   }
   hora_->set_opacity(encima ? 0 : 1);
-  chevron_->set_visible(encima);
+  if (encima && !chevron_) construirChevron();
+  if (chevron_) chevron_->set_visible(encima);
 }
 
 bool HoverChatListItem::on_enter_notify_event(GdkEventCrossing* evento) {

@@ -12,6 +12,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include "core/runtime/alive.h"
 #include "core/utils/zavilo_colors.h"
@@ -27,6 +28,7 @@ struct DatosDeFilaDeChat {
   std::optional<Argb> statusColor;
   std::optional<std::string> typingLabel;
   std::optional<std::string> imageUrl;  // absolute
+  std::optional<std::int64_t> ahoraMs;  // "now" for the time shown; none reads the system's
   std::function<void()> onTap;
   std::function<void()> onTasksTap;
   std::function<void(double x, double y)> onMenu;
@@ -58,10 +60,12 @@ class HoverChatListItem : public Gtk::EventBox {
   double anchoDe(const std::string& texto, int tamano) const;
   Gtk::Widget& lineaSuperior();
   Gtk::Widget& lineaInferior();
+  void construirChevron();
 
   DatosDeFilaDeChat datos_;
   Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label* hora_ = nullptr;
+  Gtk::Overlay* capas_ = nullptr;
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
   std::optional<bool> compacto_;

@@ -37,30 +37,6 @@ std::string textoDeColor(std::optional<std::uint32_t> color) { return color ? st
 
 }  // namespace
 
-SettingsTile::SettingsTile(const std::string& icon, const std::string& title, const std::string& subtitle,
-                           std::function<void()> onTap) {
-  get_style_context()->add_class("panel-tarjeta");
-  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
-  auto* icono = Gtk::make_managed<Gtk::Image>();
-  icono->set_from_icon_name(icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
-  icono->get_style_context()->add_class("panel-icono-teselado");
-  fila->pack_start(*icono, false, false);
-  auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  textos->set_valign(Gtk::ALIGN_CENTER);
-  textos->pack_start(sidebar::etiqueta(title, {"tarjeta-titulo"}), false, false);
-  if (!subtitle.empty()) textos->pack_start(sidebar::etiqueta(subtitle, {"tarjeta-subtitulo"}, "tarjeta-subtitulo"), false, false);
-  fila->pack_start(*textos, true, true);
-  auto* chevron = Gtk::make_managed<Gtk::Image>();
-  chevron->set_from_icon_name("go-next-symbolic", Gtk::ICON_SIZE_BUTTON);
-  chevron->get_style_context()->add_class("zavilo-apagado");
-  fila->pack_end(*chevron, false, false);
-  add(*fila);
-  get_accessible()->set_name(title);
-  signal_clicked().connect([onTap = std::move(onTap)] {
-    if (onTap) onTap();
-  });
-}
-
 ProfileEditCard::ProfileEditCard(std::string label, std::string dialogTitle, std::string value, std::string hint,
                                  std::function<void(const std::string&)> onSave)
     : dialogTitle_(std::move(dialogTitle)), value_(std::move(value)), hint_(std::move(hint)), onSave_(std::move(onSave)) {

@@ -13,14 +13,16 @@
 #include "core/runtime/alive.h"
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/widgets/sidebar/contexto_del_panel.h"
+#include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 namespace zavilo {
 
 // A settings entry: tinted icon, title, optional subtitle and a chevron.
-class SettingsTile : public Gtk::Button {
+class SettingsTile : public sidebar::TeselaDelPanel {
  public:
   SettingsTile(const std::string& icon, const std::string& title, const std::string& subtitle,
-               std::function<void()> onTap);
+               std::function<void()> onTap)
+      : TeselaDelPanel({icon, title, subtitle, /*conChevron=*/true, std::move(onTap)}) {}
 };
 
 // A profile value with its label; a tap opens its edit dialog.

@@ -1,6 +1,5 @@
 #include "features/workspace/presentation/widgets/sidebar/paneles_pequenos.h"
 
-#include <gtkmm/image.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/config/api_config.h"
@@ -11,22 +10,6 @@
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 
 namespace zavilo {
-
-NewChatActionTile::NewChatActionTile(const std::string& icon, const std::string& label, std::function<void()> onTap) {
-  get_style_context()->add_class("panel-tarjeta");
-  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
-  auto* icono = Gtk::make_managed<Gtk::Image>();
-  icono->set_from_icon_name(icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
-  icono->get_style_context()->add_class("panel-icono-teselado");
-  fila->pack_start(*icono, false, false);
-  fila->pack_start(sidebar::etiqueta(label, {"tarjeta-titulo"}), true, true);
-  add(*fila);
-  get_accessible()->set_name(label);
-  signal_clicked().connect([onTap = std::move(onTap)] {
-    if (onTap) onTap();
-  });
-  show_all();
-}
 
 PanelDeNuevoChat::PanelDeNuevoChat(ContextoDelPanel& contexto)
     : SubPanelDelPanel(contexto, "left_new_chat_panel"),

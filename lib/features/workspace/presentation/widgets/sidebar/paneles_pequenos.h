@@ -13,9 +13,10 @@
 namespace zavilo {
 
 // A rounded tile with a tinted icon and a label; the whole tile is its button.
-class NewChatActionTile : public Gtk::Button {
+class NewChatActionTile : public sidebar::TeselaDelPanel {
  public:
-  NewChatActionTile(const std::string& icon, const std::string& label, std::function<void()> onTap);
+  NewChatActionTile(const std::string& icon, const std::string& label, std::function<void()> onTap)
+      : TeselaDelPanel({icon, label, {}, /*conChevron=*/false, std::move(onTap)}) {}
 };
 
 class PanelDeNuevoChat : public SubPanelDelPanel {

@@ -85,6 +85,39 @@ Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*
   return *label;
 }
 
+TeselaDelPanel::TeselaDelPanel(Datos datos) {
+  // Also shown outside the left panel (the new-chat page): its rules go with it.
+  instalarEstilo();
+  get_style_context()->add_class("panel-tarjeta");
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name(datos.icono, Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  icono->get_style_context()->add_class("panel-icono-teselado");
+  fila->pack_start(*icono, false, false);
+  auto& titulo = etiqueta(datos.titulo, {"tarjeta-titulo"});
+  if (datos.subtitulo.empty()) {
+    fila->pack_start(titulo, true, true);
+  } else {
+    auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    textos->set_valign(Gtk::ALIGN_CENTER);
+    textos->pack_start(titulo, false, false);
+    textos->pack_start(etiqueta(datos.subtitulo, {"tarjeta-subtitulo"}, "tarjeta-subtitulo"), false, false);
+    fila->pack_start(*textos, true, true);
+  }
+  if (datos.conChevron) {
+    auto* chevron = Gtk::make_managed<Gtk::Image>();
+    chevron->set_from_icon_name("go-next-symbolic", Gtk::ICON_SIZE_BUTTON);
+    chevron->get_style_context()->add_class("zavilo-apagado");
+    fila->pack_end(*chevron, false, false);
+  }
+  add(*fila);
+  get_accessible()->set_name(datos.titulo);
+  signal_clicked().connect([alTocar = std::move(datos.alTocar)] {
+    if (alTocar) alTocar();
+  });
+  show_all();
+}
+
 Gtk::Button& botonIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre) {
   auto* boton = Gtk::make_managed<Gtk::Button>();
   boton->set_image_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);

@@ -33,6 +33,22 @@ void vaciar(Gtk::Box& caja);
 Gtk::Widget& encabezado(const std::string& titulo, std::vector<Gtk::Widget*> acciones = {},
                         std::function<void()> onBack = nullptr);
 
+// A rounded tile in the raised surface, tappable as a whole: an accent-tinted
+// icon square, the title with its subtitle under it when there is one, and a
+// chevron on entries that lead to a page of their own. Settings entries and
+// new-chat actions are both made of it.
+class TeselaDelPanel : public Gtk::Button {
+ public:
+  struct Datos {
+    std::string icono;
+    std::string titulo;
+    std::string subtitulo;  // none when empty
+    bool conChevron = false;
+    std::function<void()> alTocar;
+  };
+  explicit TeselaDelPanel(Datos datos);
+};
+
 // A rounded search field with a search icon and a clear button ("Borrar
 // búsqueda") shown while its text is not empty.
 class PildoraDeBusqueda : public Gtk::Box {
