@@ -171,15 +171,5 @@ TEST(NuevoContacto, NeedsNameAndPhoneButNotABio) {
   EXPECT_EQ(contacto->bio, "");
 }
 
-TEST(Ayuda, ElevenShortcutsOnCtrl) {
-  const auto& atajos = listaDeAtajos();
-  ASSERT_EQ(atajos.size(), 11u);
-  EXPECT_EQ(atajos[0].teclas, "Ctrl + N");
-  EXPECT_EQ(atajos[4].teclas, "Ctrl + 1 … 9");
-  EXPECT_EQ(atajos[7].teclas, "Esc");
-  EXPECT_EQ(atajos[9].teclas, "Shift + Enter");
-  EXPECT_EQ(atajos[10].descripcion, "Ver estos atajos");
-}
-
 }  // namespace
 }  // namespace zavilo

@@ -78,7 +78,9 @@ TEST(ListaDeAtajos, OnceFilasConCtrlDondeCorresponde) {
   const auto& lista = listaDeAtajos();
   ASSERT_EQ(lista.size(), 11u);
   EXPECT_EQ(lista[0], (std::pair<std::string, std::string>{"Ctrl + N", "Nuevo chat"}));
+  EXPECT_EQ(lista[4].first, "Ctrl + 1 … 9");
   EXPECT_EQ(lista[7], (std::pair<std::string, std::string>{"Esc", "Cerrar lo que esté abierto"}));
+  EXPECT_EQ(lista[9].first, "Shift + Enter");
   EXPECT_EQ(lista[10], (std::pair<std::string, std::string>{"Ctrl + /", "Ver estos atajos"}));
 }
 

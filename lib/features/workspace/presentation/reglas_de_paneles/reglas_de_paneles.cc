@@ -143,22 +143,4 @@ std::optional<NuevoContacto> nuevoContacto(const std::string& nombre, const std:
   return contacto;
 }
 
-const std::vector<Atajo>& listaDeAtajos() {
-  static const std::string ctrl = "Ctrl";
-  static const std::vector<Atajo> atajos = {
-      {ctrl + " + N", "Nuevo chat"},
-      {ctrl + " + F", "Buscar un chat"},
-      {ctrl + " + Tab", "Chat siguiente"},
-      {ctrl + " + Shift + Tab", "Chat anterior"},
-      {ctrl + " + 1 … 9", "Abrir el chat en esa posición"},
-      {ctrl + " + Shift + M", "Silenciar o reactivar el chat abierto"},
-      {ctrl + " + K", "Cambiar de tablero"},
-      {"Esc", "Cerrar lo que esté abierto"},
-      {"Enter", "Enviar el mensaje"},
-      {"Shift + Enter", "Salto de línea"},
-      {ctrl + " + /", "Ver estos atajos"},
-  };
-  return atajos;
-}
-
 }  // namespace zavilo

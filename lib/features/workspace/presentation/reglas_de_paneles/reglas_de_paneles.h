@@ -95,11 +95,5 @@ std::optional<NuevoContacto> nuevoContacto(const std::string& nombre, const std:
 
 // --- help ---
 
-struct Atajo {
-  std::string teclas;
-  std::string descripcion;
-};
-// The eleven shortcuts on the main modifier, in the order the help lists them.
-const std::vector<Atajo>& listaDeAtajos();
 
 }  // namespace zavilo

@@ -8,6 +8,7 @@
 #include "core/desktop/desktop_notifier.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
+#include "features/workspace/presentation/pantalla/atajos.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
@@ -29,11 +30,11 @@ Gtk::Expander& seccion(const std::string& titulo, const std::string& nombre, Gtk
 
 Gtk::Widget& atajos() {
   auto* filas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  for (const Atajo& atajo : listaDeAtajos()) {
+  for (const auto& [combinacion, descripcion] : pantalla::listaDeAtajos()) {
     auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     fila->set_name("atajo");
-    fila->pack_start(etiqueta(atajo.descripcion, {"zavilo-apagado"}), Gtk::PACK_EXPAND_WIDGET);
-    Gtk::Label& teclas = etiqueta(atajo.teclas, {"zavilo-tinta"});
+    fila->pack_start(etiqueta(descripcion, {"zavilo-apagado"}), Gtk::PACK_EXPAND_WIDGET);
+    Gtk::Label& teclas = etiqueta(combinacion, {"zavilo-tinta"});
     teclas.set_line_wrap(false);
     fila->pack_end(teclas, Gtk::PACK_SHRINK);
     filas->pack_start(*fila, Gtk::PACK_SHRINK);
