@@ -222,20 +222,22 @@ void cruzar(Gtk::Widget& widget, bool entrar) {
   pumpPending();
 }
 
+void activarVentana(Gtk::Widget& widget) {
+  auto* arriba = dynamic_cast<Gtk::Window*>(widget.get_toplevel());
+  if (!arriba || arriba->is_active()) return;
+  GdkWindow* ventana = arriba->get_window()->gobj();
+  GdkEvent* foco = gdk_event_new(GDK_FOCUS_CHANGE);
+  foco->focus_change.window = GDK_WINDOW(g_object_ref(ventana));
+  foco->focus_change.send_event = TRUE;
+  foco->focus_change.in = TRUE;
+  gdk_event_set_device(foco, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+  gtk_main_do_event(foco);
+  gdk_event_free(foco);
+  pumpPending();
+}
+
 void tecla(Gtk::Widget& widget, unsigned keyval, unsigned modificadores) {
   GdkWindow* ventana = widget.get_toplevel()->get_window()->gobj();
-  // Tests share one display: another program's window may hold the input
-  // focus, and GTK moves focus with the arrows only in the active window.
-  // The keyboard would have come with the focus, so it comes first here too.
-  if (auto* arriba = dynamic_cast<Gtk::Window*>(widget.get_toplevel()); arriba && !arriba->is_active()) {
-    GdkEvent* foco = gdk_event_new(GDK_FOCUS_CHANGE);
-    foco->focus_change.window = GDK_WINDOW(g_object_ref(ventana));
-    foco->focus_change.send_event = TRUE;
-    foco->focus_change.in = TRUE;
-    gdk_event_set_device(foco, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
-    gtk_main_do_event(foco);
-    gdk_event_free(foco);
-  }
   GdkKeymap* mapa = gdk_keymap_get_for_display(gdk_window_get_display(ventana));
   GdkKeymapKey* claves = nullptr;
   gint cuantas = 0;

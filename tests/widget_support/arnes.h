@@ -76,6 +76,10 @@ void apretarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 void soltarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 // Pointer entering or leaving `widget`'s window.
 void cruzar(Gtk::Widget& widget, bool entrar);
+// Gives `widget`'s window the input focus, as a window manager would. Tests
+// share one display, so another program's window may hold it; GTK moves the
+// focus with the arrow keys only in the active window.
+void activarVentana(Gtk::Widget& widget);
 // A key press (and release) sent to the toplevel of `widget`, as the keyboard would.
 void tecla(Gtk::Widget& widget, unsigned keyval, unsigned modificadores = 0);
 

@@ -343,10 +343,12 @@ TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
   ASSERT_GE(claves.size(), 3u);
   Gtk::Widget* primera = buscar(*fila(claves[0]), "fila-chat-" + claves[0]);
   ASSERT_NE(primera, nullptr);
+  activarVentana(*primera);
   primera->grab_focus();
   tecla(*primera, GDK_KEY_Down);
   Gtk::Widget* segunda = buscar(*fila(claves[1]), "fila-chat-" + claves[1]);
   EXPECT_TRUE(esperarHasta([&] { return segunda->is_focus(); }));
+  activarVentana(*segunda);  // another test's window may have taken the focus meanwhile
   tecla(*segunda, GDK_KEY_Up);
   EXPECT_TRUE(esperarHasta([&] { return primera->is_focus(); }));
 }

@@ -291,6 +291,25 @@ TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
   EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/chats") == antes + 1; }));
 }
 
+TEST_F(Workspace, ElCompositorDelChatAbiertoEnviaConEnter) {
+  entrar(1280);
+  abrirChat(ids().front());
+  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  ASSERT_NE(campo, nullptr);
+  ASSERT_TRUE(esperarVisible(*campo));
+  campo->get_buffer()->set_text("Hola desde la computadora");
+  campo->grab_focus();
+  tecla(*campo, GDK_KEY_Return);
+  // The text goes out on the socket and lands on the server.
+  const std::string chat = ids().front();
+  ASSERT_TRUE(esperarHasta([&] {
+    for (const Json& mensaje : server_.workspace().messages[chat])
+      if (json::text(mensaje, "text") == "Hola desde la computadora") return true;
+    return false;
+  }));
+  EXPECT_EQ(campo->get_buffer()->get_text(), "");
+}
+
 TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
   entrar(1280);
   abrirChat(ids().front());

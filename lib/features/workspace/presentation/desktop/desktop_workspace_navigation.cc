@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 
-#include "core/utils/marco_de_ventana.h"
+#include "core/desktop/marco_de_ventana.h"
+
 #include "core/utils/utf16.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
 
@@ -19,10 +20,7 @@ DesktopWorkspaceNavigation::DesktopWorkspaceNavigation(Acciones acciones)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), acciones_(std::move(acciones)) {
   set_name("desktop-navigation");
   get_style_context()->add_class("zavilo-superficie");
-  // The window's caption strip sits above the first destination.
-  auto* franja = Gtk::make_managed<Gtk::Box>();
-  franja->set_size_request(-1, static_cast<int>(kAltoDeFranja));
-  pack_start(*franja, Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<FranjaDelSemaforo>(), Gtk::PACK_SHRINK);
   for (int i = 0; i < 3; ++i) {
     destinos_[i] = fila(*this, kClaves[i], kIconos[i], 24);
     destinos_[i].boton->signal_clicked().connect([this, i] {

@@ -9,7 +9,10 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/desktop/selector_de_tableros.h"
 #include "features/workspace/presentation/pantalla/archivos_soltados.h"
+#include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
+#include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
+#include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 
 #include <glibmm/convert.h>
@@ -33,13 +36,16 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       // A view given no controller made its own, so it is the owner.
       poseeElControlador_(poseeElControlador || !controller),
       navegacion_(*controller_, Preferences::instance()),
-      paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()) {
+      paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()),
+      compositor_(*controller_, llamadasDelCompositor()) {
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
   // The screen itself is the scope that takes the desktop keys.
   set_can_focus(true);
   get_accessible()->set_name("workspace-esc");
-  pack_start(paneles_, Gtk::PACK_EXPAND_WIDGET);
+  marco_.add(paneles_);
+  pack_start(marco_, Gtk::PACK_EXPAND_WIDGET);
+  paneles_.ranuraDelComposer().pack_start(compositor_, Gtk::PACK_EXPAND_WIDGET);
 
   auto& vista = navegacion_.vista;
   vista.irAlMasNuevo = [this] {
@@ -162,6 +168,34 @@ CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
     spawn(WorkspaceDialogs::showChatWallpaperSettings(*this, *controller_, "global"), "[workspace] ");
   };
   return c;
+}
+
+LlamadasDelCompositor WorkspaceView::llamadasDelCompositor() {
+  LlamadasDelCompositor llamadas;
+  llamadas.onEnviarImagenes = [this](ImagenParaConfirmar imagen) { return confirmarImagen(std::move(imagen)); };
+  llamadas.onEnviarVideo = [this](VideoParaConfirmar video) { return confirmarVideo(std::move(video)); };
+  return llamadas;
+}
+
+Task<bool> WorkspaceView::confirmarImagen(ImagenParaConfirmar imagen) {
+  std::weak_ptr<bool> vivo = vivo_;
+  auto elegida = co_await mostrarEnviarImagen(*this, std::move(imagen.bytes), imagen.caption);
+  if (vivo.expired() || !elegida) co_return false;
+  controller_->sendImageMessage(std::move(elegida->bytes),
+                                nombreDeImagenAEnviar(imagen.nombre, elegida->editada, imagen.editadaComo),
+                                elegida->texto);
+  co_return true;
+}
+
+Task<bool> WorkspaceView::confirmarVideo(VideoParaConfirmar video) {
+  std::weak_ptr<bool> vivo = vivo_;
+  auto elegido = co_await mostrarEnviarVideo(*this, video.nombre, video.pesoEnBytes, video.path, video.caption,
+                                             controller_->maxUploadBytes);
+  if (vivo.expired() || !elegido) co_return false;
+  spawn(controller_->sendVideoFile(video.path, video.nombre, elegido->texto, elegido->recorteDesdeMs,
+                                   elegido->recorteHastaMs),
+        "[workspace] ");
+  co_return true;
 }
 
 void WorkspaceView::onChatSelected(const std::string& chatId) { navegacion_.handleChatSelected(chatId); }
@@ -350,6 +384,7 @@ void WorkspaceView::construir() {
   riel.nombreDePerfil = controller_->profileName;
   paneles_.mostrar(escena, riel);
   paneles_.panelIzquierdo().actualizar();
+  compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
   mostrarFeed();
   // Panoramic mode ends by itself once no board is in view on the desktop.

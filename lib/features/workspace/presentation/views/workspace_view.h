@@ -6,12 +6,14 @@
 // the controller reaches back into it. It owns the controller when told so
 // and disposes it with itself.
 
+#include "core/desktop/marco_de_ventana.h"
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"
 #include "features/workspace/presentation/desktop/atajos.h"
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
+#include "features/workspace/presentation/widgets/composer/compositor.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/window.h>
@@ -68,6 +70,9 @@ class WorkspaceView : public Gtk::Box {
 
  private:
   CallbacksDelPanel accionesDelPanelIzquierdo();
+  LlamadasDelCompositor llamadasDelCompositor();
+  Task<bool> confirmarImagen(ImagenParaConfirmar imagen);
+  Task<bool> confirmarVideo(VideoParaConfirmar video);
   AccionesDePaneles accionesDePaneles();
   void instalarEnElControlador();
   void seguirLaVentana();
@@ -96,7 +101,10 @@ class WorkspaceView : public Gtk::Box {
   bool cerrando_ = false;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   pantalla::NavegacionDelWorkspace navegacion_;
+  // The screen draws its own top bars inside the window's caption strip.
+  MarcoIntegrado marco_;
   PanelesDelWorkspace paneles_;
+  Compositor compositor_;
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;
