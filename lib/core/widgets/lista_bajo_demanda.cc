@@ -24,10 +24,14 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   // Not inside the allocation itself: rows moved there would never be
   // allocated. Once per main-loop turn, at the new width, or when a row's
   // content changed its height (a row asking for room reallocates the layer).
-  capa_.signal_size_allocate().connect([this](Gtk::Allocation&) {
-    if (ocupada_) return;
-    revisarAlturas_ = true;
-    if (pendiente_) return;
+  capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
+    if (ocupada_ || pendiente_) return;
+    // Moving rows reallocates the layer too: only a new width or a row
+    // whose content now asks for another height is worth a pass.
+    if (area.get_width() == ancho_) {
+      if (!unaFilaPideOtraAltura()) return;
+      revisarAlturas_ = true;
+    }
     pendiente_ = true;
     // A list destroyed before the idle turn (a screen rebuilt in the same
     // turn, a window closing) must not be reached by it.
@@ -98,6 +102,18 @@ Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
   capa_.put(fila, 0, 0);
   vivas_.emplace(clave, &fila);
   return fila;
+}
+
+bool ListaBajoDemanda::unaFilaPideOtraAltura() const {
+  if (ancho_ <= 0) return false;
+  for (const auto& [clave, fila] : vivas_) {
+    const auto indice = disposicion_.indiceDe(clave);
+    if (!indice || !disposicion_.medida(clave)) continue;
+    int minimo = 0, natural = 0;
+    fila->get_preferred_height_for_width(ancho_, minimo, natural);
+    if (minimo != static_cast<int>(std::lround(disposicion_.alto(*indice)))) return true;
+  }
+  return false;
 }
 
 void ListaBajoDemanda::medirVivas() {

@@ -52,6 +52,8 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // reader at the edge or the anchor when heights changed (or `reubicar`).
   void poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar);
   void medirVivas();
+  // A live row's content asks for another height than the one measured.
+  bool unaFilaPideOtraAltura() const;
   void colocar(Gtk::Widget& fila, std::size_t indice);
   void ajustarAncho(Gtk::Widget& fila) const;
   Gtk::Widget& crear(const std::string& clave);
