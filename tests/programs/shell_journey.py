@@ -134,7 +134,7 @@ try:
     lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     screenshot("3-workspace")
     open_first_chat(lista)
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Info del chat")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Buscar en el chat")
     screenshot("4-chat")
     press("Mi tablero")
     wait_for(pyatspi.ROLE_LABEL, "Mi tablero")

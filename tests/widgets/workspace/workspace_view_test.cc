@@ -92,7 +92,7 @@ TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
   ventana_.redimensionar(560, 760);
   ASSERT_TRUE(disposicion(pantalla::Disposicion::telefono));
   EXPECT_TRUE(esperarHasta([&] { return controller().showChatOnMobile(); }));
-  pulsar("chat-atras");
+  pulsar("chat-header-atras");
   EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
   ventana_.redimensionar(1280, 760);
   ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
@@ -289,6 +289,16 @@ TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
   vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::hidden);
   vista_->alCambiarCicloDeVida(pantalla::EstadoDeLaApp::resumed);
   EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/chats") == antes + 1; }));
+}
+
+TEST_F(Workspace, LaCabeceraDelChatAbiertoLoNombraYAbreSuBusqueda) {
+  entrar(1280);
+  const std::string id = ids().front();
+  abrirChat(id);
+  ASSERT_TRUE(aparece("chat-header-titulo"));
+  EXPECT_EQ(nombreAccesible(*buscar(raiz(), "chat-header-titulo")), controller().chatNameById(id));
+  pulsar("chat-header-buscar");
+  EXPECT_TRUE(controller().busqueda().abierta());
 }
 
 TEST_F(Workspace, ElCompositorDelChatAbiertoEnviaConEnter) {

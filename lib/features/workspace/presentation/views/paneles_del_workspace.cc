@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 
 #include "core/apariencia/theme_controller.h"
+#include "core/navegacion/navegador.h"
 #include "core/utils/marco_de_ventana.h"
 
 
@@ -68,22 +69,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   columna_.set_name("columna-del-chat");
   columna_.get_style_context()->add_class("zavilo-fondo");
   cabecera_.set_name("cabecera-del-chat");
-  cabecera_.property_margin() = 8;
-  botonDeIcono(atrasDelChat_, "chat-atras", "go-previous-symbolic", "Atrás");
-  atrasDelChat_.signal_clicked().connect([this] {
-    if (acciones_.atrasMovil) acciones_.atrasMovil();
-  });
-  cabecera_.pack_start(atrasDelChat_, Gtk::PACK_SHRINK);
-  nombreDelChat_.set_name("nombre-del-chat");
-  nombreDelChat_.get_style_context()->add_class("zavilo-tinta");
-  nombreDelChat_.set_ellipsize(Pango::ELLIPSIZE_END);
-  nombreDelChat_.set_halign(Gtk::ALIGN_START);
-  cabecera_.pack_start(nombreDelChat_, Gtk::PACK_EXPAND_WIDGET);
-  botonDeIcono(abrirPanel_, "chat-info", "dialog-information-symbolic", "Info del chat");
-  abrirPanel_.signal_clicked().connect([this] {
-    if (acciones_.abrirPanelDerecho) acciones_.abrirPanelDerecho();
-  });
-  cabecera_.pack_end(abrirPanel_, Gtk::PACK_SHRINK);
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
   feed_.set_vexpand(true);
   feed_.lista().get_accessible()->set_name("Mensajes");
@@ -230,6 +215,15 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   niveles_.add(nivelPanel_, "2");
   niveles_.show_all();
   show_all();
+}
+
+void PanelesDelWorkspace::ponerCabecera(Gtk::Widget& cabecera) {
+  for (Gtk::Widget* anterior : cabecera_.get_children()) {
+    cabecera_.remove(*anterior);
+    destruirLuego(*anterior);
+  }
+  cabecera_.pack_start(cabecera, Gtk::PACK_EXPAND_WIDGET);
+  cabecera.show();
 }
 
 PanelesDelWorkspace::~PanelesDelWorkspace() {
@@ -382,10 +376,9 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   } else {
     mostrarAncho(escena);
   }
-  nombreDelChat_.set_text(escena.nombreDelChat);
-  atrasDelChat_.set_visible(telefono);
-  // Below the caption strip, clear of the window's buttons.
-  cabecera_.set_margin_top(8 + static_cast<int>(kAltoDeFranja));
+  // The phone's header spans the window under its buttons: it keeps below
+  // the caption strip. Wider, the header keeps clear of them by itself.
+  cabecera_.set_margin_top(telefono ? static_cast<int>(kAltoDeFranja) : 0);
   tituloPanelDerecho_.set_text(escena.tituloDelPanelDerecho);
   tituloTablero_.set_text(escena.tituloDelTablero);
   tituloMovil_.set_text(escena.tituloMovil);

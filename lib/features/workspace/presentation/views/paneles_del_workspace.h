@@ -83,6 +83,8 @@ class PanelesDelWorkspace : public Gtk::Box {
 
   ChatFeed& feed() { return feed_; }
   LeftSidebar& panelIzquierdo() { return izquierdo_; }
+  // The open chat's header, built by the screen for the layout in use.
+  void ponerCabecera(Gtk::Widget& cabecera);
   // The empty bar the composer fills.
   Gtk::Box& ranuraDelComposer() { return composer_; }
   // The chat column, where dropped files land.
@@ -112,9 +114,6 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Stack centro_;
   Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cabecera_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Button atrasDelChat_;
-  Gtk::Label nombreDelChat_;
-  Gtk::Button abrirPanel_;
   ChatFeed& feed_;
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box vacio_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -11,6 +11,7 @@
 #include "features/workspace/presentation/pantalla/archivos_soltados.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
+#include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
@@ -386,6 +387,7 @@ void WorkspaceView::construir() {
   paneles_.panelIzquierdo().actualizar();
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
+  mostrarCabecera();
   mostrarFeed();
   // Panoramic mode ends by itself once no board is in view on the desktop.
   if (navegacion_.panoramico.value() && !navegacion_.panoramicoEnVigor()) {
@@ -394,6 +396,34 @@ void WorkspaceView::construir() {
       if (!vivo.expired() && !(navegacion_.esEscritorio() && navegacion_.hayTableroALaVista()))
         navegacion_.panoramico.setValue(false);
     });
+  }
+}
+
+void WorkspaceView::mostrarCabecera() {
+  const bool telefono = escena_.disposicion == pantalla::Disposicion::telefono;
+  const Json& chat = controller_->activeChat();
+  std::string firma = controller_->activeChatId + "|" + std::to_string(static_cast<int>(escena_.disposicion)) + "|" +
+                      (escena_.panelDerecho ? "panel" : "") + "|" + json::text(chat, "name");
+  if (firma == firmaDeLaCabecera_) return;
+  firmaDeLaCabecera_ = std::move(firma);
+  auto abrirInfo = [this] {
+    if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(true);
+    else navegacion_.navigateToMobileLevel(2);
+  };
+  auto abrirTablero = [this] { onOpenGroupBoard(controller_->activeChatId); };
+  // The task sheet is not built yet: its button stays, and does nothing.
+  std::function<void()> nuevaTarea;
+  if (telefono) {
+    AccionesDeCabeceraMovil acciones;
+    acciones.onBack = [this] { atras(); };
+    acciones.onInfo = abrirInfo;
+    acciones.onBoard = abrirTablero;
+    acciones.onNewTask = nuevaTarea;
+    paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones)));
+  } else {
+    paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderDesktop>(
+        *controller_, escena_.panelDerecho,
+        AccionesDeCabeceraDeComputadora{abrirInfo, abrirTablero, nuevaTarea, abrirInfo}));
   }
 }
 

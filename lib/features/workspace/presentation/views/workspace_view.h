@@ -85,6 +85,9 @@ class WorkspaceView : public Gtk::Box {
   // Hands the open chat to the feed when what it shows changed (`forzar`:
   // the chat's messages said so).
   void mostrarFeed(bool forzar = false);
+  // Builds the open chat's header again when the chat, the layout or the
+  // right panel's place changed.
+  void mostrarCabecera();
   void avisar(const std::string& texto, const std::string& icono, bool error = false);
   void prepararArrastre();
   Task<> cargar();
@@ -109,6 +112,7 @@ class WorkspaceView : public Gtk::Box {
   Escena escena_;
   double ancho_ = 0;
   std::string firmaDelFeed_;
+  std::string firmaDeLaCabecera_;
   bool construccionPedida_ = false;
   std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
   Gtk::Window* ventana_ = nullptr;
