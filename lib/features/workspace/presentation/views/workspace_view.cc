@@ -402,10 +402,16 @@ void WorkspaceView::construir() {
 void WorkspaceView::mostrarCabecera() {
   const bool telefono = escena_.disposicion == pantalla::Disposicion::telefono;
   const Json& chat = controller_->activeChat();
-  std::string firma = controller_->activeChatId + "|" + std::to_string(static_cast<int>(escena_.disposicion)) + "|" +
-                      (escena_.panelDerecho ? "panel" : "") + "|" + json::text(chat, "name");
+  std::string firma = controller_->activeChatId + (controller_->chatCerrado ? "|cerrado|" : "|") +
+                      std::to_string(static_cast<int>(escena_.disposicion)) + "|" + (escena_.panelDerecho ? "panel" : "") +
+                      "|" + json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
+  // No chat open, no header: the empty pane shows instead.
+  if (controller_->activeChatId.empty() || controller_->chatCerrado) {
+    paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
+    return;
+  }
   auto abrirInfo = [this] {
     if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(true);
     else navegacion_.navigateToMobileLevel(2);
