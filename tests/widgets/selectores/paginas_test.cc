@@ -176,6 +176,9 @@ TEST_F(BuscarPersonasTest, TwoQuickTapsOpenOnlyTheFirstPerson) {
   ASSERT_TRUE(tocar(navegador_, "persona-u-diego"));
   ASSERT_TRUE(tocar(navegador_, "persona-u-martin"));  // his chat would open at once
   EXPECT_FALSE(cerrada_->done);
+  // The late answer is timed from the request's arrival on the shared clock:
+  // the clock moves only once the server holds the request.
+  ASSERT_TRUE(esperarHasta([&] { return server_->lastRequest("POST", "/api/chats") != nullptr; }));
   clock_.advance(Millis(500));
   ASSERT_TRUE(esperarHasta([&] { return cerrada_->done; }));
   EXPECT_EQ(controller_->chatNameById(controller_->activeChatId), "Diego Herrera");
