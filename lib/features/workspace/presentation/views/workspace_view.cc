@@ -407,8 +407,8 @@ void WorkspaceView::mostrarCabecera() {
                       "|" + json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
-  // No chat open, no header: the empty pane shows instead.
-  if (controller_->activeChatId.empty() || controller_->chatCerrado) {
+  // No chat open (or not loaded yet), no header: the empty pane shows instead.
+  if (controller_->activeChatId.empty() || controller_->chatCerrado || json::text(chat, "name").empty()) {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
     return;
   }
