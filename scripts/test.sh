@@ -16,5 +16,7 @@ if [ "${ZAVILO_SANITIZE:-0}" = 1 ]; then
   export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-16
 fi
 cd "$build_dir"
-exec xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: a test program starting while the display resets after another
+# one left would be refused the display.
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   dbus-run-session -- ctest --output-on-failure --parallel "$(nproc)"
