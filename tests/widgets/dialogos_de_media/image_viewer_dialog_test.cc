@@ -351,16 +351,25 @@ TEST_F(VisorDeRed, ASmallerCopyInMemoryShowsFirstThenTheFullPictureAtOnce) {
   EXPECT_TRUE(t::esperarHasta([&] { return cerrado->done; }));
 }
 
-TEST_F(VisorDeRed, APictureWithNothingStandingInFadesInOverHalfASecond) {
+TEST_F(VisorDeRed, APictureWithNothingStandingInFadesInOverHalfASecondAndTheRingLeavesOverOne) {
   auto& v = crear();
   EXPECT_FALSE(v.tieneImagen());
   auto cerrado = t::watch(navegador_.abrir(Capa::dialogo, v));
+  EXPECT_EQ(v.opacidadDelIndicador(), 1);
   ASSERT_TRUE(t::pumpUntil([&] { return v.tieneImagen(); }));
   EXPECT_EQ(v.opacidad(), 0);
+  EXPECT_EQ(v.opacidadDelIndicador(), 1);
   avanzar(Millis(250));
   EXPECT_DOUBLE_EQ(v.opacidad(), 0.5);
+  EXPECT_DOUBLE_EQ(v.opacidadDelIndicador(), 0.75);
+  EXPECT_TRUE(visible("visor-cargando"));
   avanzar(Millis(250));
   EXPECT_EQ(v.opacidad(), 1);
+  EXPECT_DOUBLE_EQ(v.opacidadDelIndicador(), 0.5);
+  avanzar(Millis(500));
+  EXPECT_EQ(v.opacidadDelIndicador(), 0);
+  avanzar(Millis(20));  // the next frame takes the spent ring away
+  EXPECT_FALSE(visible("visor-cargando"));
   v.cerrar();
   EXPECT_TRUE(t::esperarHasta([&] { return cerrado->done; }));
 }

@@ -254,7 +254,8 @@ void ImageViewerDialog::actualizarControles() {
     descargar_.set_image(*Gtk::make_managed<IconoDeDescarga>(urlDelIcono_, 18, Gdk::RGBA("white")));
   }
   falla_.set_visible(fallo_);
-  cargando_.set_visible(!fallo_ && !imagen_);
+  cargando_.set_visible(!fallo_ && opacidadDelIndicador() > 0);
+  cargando_.set_opacity(opacidadDelIndicador());
   if (cargando_.get_visible()) cargando_.start();
   else cargando_.stop();
   lienzo_.queue_draw();
@@ -329,16 +330,25 @@ void ImageViewerDialog::aparecer() {
   entradaDesde_ = reloj().monotonicMs();
   entradaTick_ = reloj().startPeriodic(kCuadro, [this] {
     lienzo_.queue_draw();
-    if (opacidad() >= 1) {
+    cargando_.set_opacity(opacidadDelIndicador());
+    if (avanceDeLaEntrada(kSalidaDelIndicador) >= 1) {
       entradaDesde_.reset();
       entradaTick_.cancel();
+      actualizarControles();
     }
   });
 }
 
-double ImageViewerDialog::opacidad() const {
+double ImageViewerDialog::avanceDeLaEntrada(Millis duracion) const {
   if (!entradaDesde_) return 1;
-  return std::clamp(static_cast<double>(reloj().monotonicMs() - *entradaDesde_) / kEntrada.count(), 0.0, 1.0);
+  return std::clamp(static_cast<double>(reloj().monotonicMs() - *entradaDesde_) / duracion.count(), 0.0, 1.0);
+}
+
+double ImageViewerDialog::opacidad() const { return avanceDeLaEntrada(kEntrada); }
+
+double ImageViewerDialog::opacidadDelIndicador() const {
+  if (!imagen_) return 1;
+  return 1 - avanceDeLaEntrada(kSalidaDelIndicador);
 }
 
 void ImageViewerDialog::ponerFallo() {

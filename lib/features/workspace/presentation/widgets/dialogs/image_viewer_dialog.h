@@ -76,6 +76,8 @@ class ImageViewerDialog : public Gtk::Overlay {
 
   static constexpr Millis kAnimacion{180};
   static constexpr Millis kEntrada{500};
+  // The progress ring a picture with no smaller copy replaces leaves slower.
+  static constexpr Millis kSalidaDelIndicador{1000};
 
   ImageViewerDialog(Opciones opciones, Servicios servicios = {});
   ~ImageViewerDialog() override;
@@ -92,6 +94,9 @@ class ImageViewerDialog : public Gtk::Overlay {
   bool tieneImagen() const { return imagen_ != nullptr; }
   // How opaque the picture is drawn: below 1 while it fades in.
   double opacidad() const;
+  // How opaque the progress ring is: 1 while loading, falling to 0 as the
+  // picture arrives.
+  double opacidadDelIndicador() const;
   // The picture's box in the view's coordinates, after zoom and pan.
   Rectangulo cajaDeLaImagen() const;
 
@@ -117,6 +122,9 @@ class ImageViewerDialog : public Gtk::Overlay {
   Task<> esperarRed(PedidoDeImagen pedido, PedidoDeImagen respaldo, std::uint64_t turno);
   void ponerImagen(Pixbuf imagen, bool miniatura);
   void aparecer();
+  // The share of `duracion` passed since the picture began to appear (1 once
+  // it stands still).
+  double avanceDeLaEntrada(Millis duracion) const;
   void ponerFallo();
   void actualizarControles();
   void animarHacia(MatrizDeZoom destino);
