@@ -205,6 +205,47 @@ void soltarEn(Gtk::Widget& widget, double x, double y, int boton) {
   botonEn(widget, x, y, boton, {GDK_BUTTON_RELEASE});
 }
 
+void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, int pasos) {
+  Gtk::Widget* arriba = widget.get_toplevel();
+  int tx = 0, ty = 0;
+  widget.translate_coordinates(*arriba, static_cast<int>(x), static_cast<int>(y), tx, ty);
+  double vx = tx, vy = ty;
+  GdkWindow* destino = ventanaEn(arriba->get_window()->gobj(), vx, vy);
+  auto enviar = [](GdkEvent* evento) {
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+    pumpPending();
+  };
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(destino, &ox, &oy);
+  const double rx = ox + vx, ry = oy + vy;
+  enviar(eventoDeBoton(GDK_BUTTON_PRESS, destino, vx, vy, 1));
+  // The window may move under the pointer (a strip that scrolls): like the X
+  // server, place each move by where the window is now.
+  auto enLaVentana = [destino](double x, double y) {
+    int ax = 0, ay = 0;
+    gdk_window_get_origin(destino, &ax, &ay);
+    return std::pair{x - ax, y - ay};
+  };
+  for (int i = 1; i <= pasos; ++i) {
+    const double mx = rx + dx * i / pasos, my = ry + dy * i / pasos;
+    const auto [lx, ly] = enLaVentana(mx, my);
+    GdkEvent* movimiento = gdk_event_new(GDK_MOTION_NOTIFY);
+    movimiento->motion.window = GDK_WINDOW(g_object_ref(destino));
+    movimiento->motion.send_event = TRUE;
+    movimiento->motion.time = GDK_CURRENT_TIME;
+    movimiento->motion.x = lx;
+    movimiento->motion.y = ly;
+    movimiento->motion.x_root = mx;
+    movimiento->motion.y_root = my;
+    movimiento->motion.state = GDK_BUTTON1_MASK;
+    gdk_event_set_device(movimiento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(destino))));
+    enviar(movimiento);
+  }
+  const auto [lx, ly] = enLaVentana(rx + dx, ry + dy);
+  enviar(eventoDeBoton(GDK_BUTTON_RELEASE, destino, lx, ly, 1));
+}
+
 void clic(Gtk::Widget& widget, int boton) {
   clicEn(widget, widget.get_allocated_width() / 2.0, widget.get_allocated_height() / 2.0, boton);
 }

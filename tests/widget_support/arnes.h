@@ -74,6 +74,10 @@ void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
 void apretarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 // The release alone, as where a held press ends.
 void soltarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
+// A press at (x, y) in `widget`, moves to (x + dx, y + dy) in `pasos` steps
+// and the release there, all to the window under the press (the pointer's
+// implicit grab), as a mouse drag arrives.
+void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, int pasos = 4);
 // Pointer entering or leaving `widget`'s window.
 void cruzar(Gtk::Widget& widget, bool entrar);
 // Gives `widget`'s window the input focus, as a window manager would. Tests

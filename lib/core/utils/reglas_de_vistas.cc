@@ -21,4 +21,8 @@ GeometriaDeFlor GeometriaDeFlor::para(double ancho, double alto) {
   return {s, (ancho - 24 * s) / 2, (alto - 24 * s) / 2};
 }
 
+double desplazamientoTrasArrastrar(double inicio, double dx, double inferior, double superior, double pagina) {
+  return std::clamp(inicio - dx, inferior, std::max(inferior, superior - pagina));
+}
+
 }  // namespace zavilo

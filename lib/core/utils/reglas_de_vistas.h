@@ -17,6 +17,11 @@ int distanciaInferiorDelToast(int altoDelTeclado, int altoDeLaVentana);
 // A toast's width: the window less 16 on each side, at most 356.
 int anchoDelToast(int anchoDeLaVentana);
 
+// Where a strip's horizontal scroll lands after a drag of `dx` that began
+// with the scroll at `inicio`: the content follows the pointer, within the
+// scroll's range [`inferior`, `superior` - `pagina`].
+double desplazamientoTrasArrastrar(double inicio, double dx, double inferior, double superior, double pagina);
+
 // Where the starred-message flower's 24-unit grid sits on a surface: scaled by
 // its shorter side and centred.
 struct GeometriaDeFlor {

@@ -1,4 +1,5 @@
 #include "core/utils/gesto_de_volver.h"
+#include "core/utils/reglas_de_vistas.h"
 #include "core/utils/posicion_menu.h"
 #include "core/utils/zona_tactil.h"
 
@@ -145,6 +146,27 @@ TEST(ReglasDeVistas, LaFlorSeCentraEnSuLadoCorto) {
   EXPECT_DOUBLE_EQ(g.dx, 9);
   EXPECT_DOUBLE_EQ(g.dy, 0);
 }
+
+struct CasoDeArrastre {
+  const char* nombre;
+  double inicio, dx, inferior, superior, pagina;
+  double esperado;
+};
+
+class ArrastreDeTira : public ::testing::TestWithParam<CasoDeArrastre> {};
+
+// The content follows the pointer and stops at either end.
+TEST_P(ArrastreDeTira, SigueAlPunteroDentroDelRecorrido) {
+  const CasoDeArrastre& c = GetParam();
+  EXPECT_DOUBLE_EQ(desplazamientoTrasArrastrar(c.inicio, c.dx, c.inferior, c.superior, c.pagina), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, ArrastreDeTira,
+                         ::testing::Values(CasoDeArrastre{"hacia_la_izquierda", 0, -60, 0, 300, 100, 60},
+                                           CasoDeArrastre{"antes_del_comienzo", 20, 60, 0, 300, 100, 0},
+                                           CasoDeArrastre{"pasado_el_final", 150, -100, 0, 300, 100, 200},
+                                           CasoDeArrastre{"contenido_mas_corto", 0, -50, 0, 80, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
 }  // namespace zavilo

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/checkbutton.h>
 
+#include "features/workspace/presentation/widgets/sidebar/barra_de_filtros.h"
 #include "panel_fixture.h"
 
 namespace zavilo::testing {
@@ -108,6 +109,35 @@ TEST_F(Filtros, UnFijoSeSacaDeLaBarraDesdeSuMenu) {
     const auto claves = controller->clavesDeLaBarra();
     return std::find(claves.begin(), claves.end(), "no_leidos") == claves.end();
   }));
+}
+
+// The strip scrolls under a mouse drag that starts on a chip, and that
+// drag chooses nothing; a press that barely moves still chooses the chip.
+TEST_F(Filtros, LaTiraSeArrastraConElMouseSinElegirElChipDondeEmpieza) {
+  abrir();
+  ASSERT_TRUE(aparece("filtro-chip-grupos"));
+  auto* barra = dynamic_cast<BarraDeFiltrosDelPanel*>(en("barra-de-filtros"));
+  ASSERT_NE(barra, nullptr);
+  // Narrow enough for the chips to overflow the strip.
+  ventana.redimensionar(300, 600);
+  dejarDibujar();
+  auto ajuste = barra->tira().get_hadjustment();
+  ASSERT_GT(ajuste->get_upper(), ajuste->get_page_size() + 40);
+  const std::string antes = controller->chatFilter();
+
+  Gtk::Widget* chip = en("filtro-chip-grupos");
+  ASSERT_TRUE(esperarVisible(*chip));
+  arrastrarEn(*chip, 8, 8, -40, 0);
+  EXPECT_DOUBLE_EQ(ajuste->get_value(), 40);
+  dejarDibujar();
+  EXPECT_EQ(controller->chatFilter(), antes);
+
+  arrastrarEn(barra->tira(), 60, 20, 400, 0);
+  EXPECT_DOUBLE_EQ(ajuste->get_value(), 0) << "the strip stops at its start";
+
+  chip = en("filtro-chip-grupos");
+  arrastrarEn(*chip, 8, 8, 2, 0);
+  EXPECT_TRUE(esperarHasta([&] { return controller->chatFilter() == "grupos"; }));
 }
 
 }  // namespace

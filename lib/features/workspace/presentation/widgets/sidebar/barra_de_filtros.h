@@ -13,6 +13,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/alive.h"
+#include "core/widgets/arrastrar_para_desplazar.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
 #include "core/utils/posicion_menu.h"
@@ -42,6 +43,7 @@ class BarraDeFiltrosDelPanel : public Gtk::Box {
 
   WorkspaceController& controller_;
   Gtk::ScrolledWindow tira_;
+  ArrastrarParaDesplazar arrastre_{tira_};
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Button* elegido_ = nullptr;
   std::vector<std::string> mostradas_;  // keys, names and the selection last built
