@@ -15,12 +15,12 @@
 // _lista_de_chats (order, filters and marks), _lectura (opening and reading),
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
 // (loading a chat's history), _acciones (the steps every action shares, on
-// top of acciones/), and one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero, _chats, _grupos,
-// _perfil, _enlaces, _stickers).
 // top of acciones/), one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero), and the task
-// actions over the rules and classes of tareas/.
+// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero, _chats, _grupos,
+// _perfil, _enlaces, _stickers), the realtime half (_tiempo_real, _eventos,
+// _eventos_de_chat, _anteriores, _resync), sending (_envio, _adjuntos,
+// _fallos, _reenvio, _voz) and the task actions over the rules and classes
+// of tareas/.
 
 #include <chrono>
 #include <cstdint>
