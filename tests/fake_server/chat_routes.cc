@@ -95,7 +95,8 @@ class ChatRoutes {
   FakeResponse list(const FakeRequest& request) {
     Json chats = Json::array();
     for (const Json& chat : workspace_.chats) {
-      if (isMemberOf(chat, request.userId) && !state_.hidden.contains(json::text(chat, "id"))) chats.push_back(chat);
+      if (isMemberOf(chat, request.userId) && !state_.hidden.contains(json::text(chat, "id")))
+        chats.push_back(chatSeenBy(chat, workspace_.messages[json::text(chat, "id")], request.userId));
     }
     return FakeResponse::ok(chats);
   }
@@ -237,7 +238,7 @@ class ChatRoutes {
       if ((before && at >= *before) || (after && at <= *after)) continue;
       const auto hiddenFor = json::textList(message, "hiddenFor");
       if (std::find(hiddenFor.begin(), hiddenFor.end(), request.userId) != hiddenFor.end()) continue;
-      page.push_back(message);
+      page.push_back(messageSeenBy(message, request.userId));
     }
     // A page after a time holds the oldest messages past it; any other page
     // the newest ones.

@@ -1,4 +1,5 @@
 #include "fake_server/realtime_events.h"
+#include "fake_server/route_helpers.h"
 
 #include <glib.h>
 
@@ -70,13 +71,6 @@ std::vector<std::string> FakeEvents::miembros(const std::string& chatId) {
   return held ? json::textList(*held, "memberIds") : std::vector<std::string>{};
 }
 
-Json FakeEvents::vistoPor(Json message, const std::string& userId) {
-  const bool mine = json::text(message, "senderId") == userId;
-  message["isMe"] = mine;
-  if (!mine) message.erase("status");
-  return message;
-}
-
 void FakeEvents::enviarATodos(const Json& envelope, const std::optional<std::string>& chatId) {
   if (chatId) {
     for (const std::string& userId : miembros(*chatId)) server_.sockets().sendToUser(userId, envelope);
@@ -131,7 +125,7 @@ Json FakeEvents::publicarMensaje(const std::string& chatId, const std::string& s
   for (const std::string& userId : miembros(chatId)) {
     Json envelope{{"type", "message.new"}, {"chatId", chatId}};
     if (clientTempId && userId == senderId) envelope["clientTempId"] = *clientTempId;
-    envelope["payload"] = vistoPor(message, userId);
+    envelope["payload"] = messageSeenBy(message, userId);
     server_.sockets().sendToUser(userId, envelope);
   }
   return message;
@@ -155,7 +149,7 @@ Json FakeEvents::actualizarMensaje(const std::string& chatId, const std::string&
   aplicarBorradoAVistaPrevia(*held, *message);
   const Json updated = *message;
   for (const std::string& userId : miembros(chatId))
-    server_.sockets().sendToUser(userId, sobre("message.updated", chatId, vistoPor(updated, userId)));
+    server_.sockets().sendToUser(userId, sobre("message.updated", chatId, messageSeenBy(updated, userId)));
   return updated;
 }
 

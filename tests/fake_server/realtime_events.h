@@ -102,8 +102,6 @@ class FakeEvents {
   Json* chat(const std::string& chatId);
   Json* mensaje(const std::string& chatId, const std::string& messageId);
   std::vector<std::string> miembros(const std::string& chatId);
-  // A message map as `userId` sees it.
-  static Json vistoPor(Json message, const std::string& userId);
   void ponerVistaPrevia(Json& chat, const Json& message);
 
   FakeWorkspaceServer& server_;

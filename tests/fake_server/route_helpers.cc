@@ -1,5 +1,7 @@
 #include "fake_server/route_helpers.h"
 
+#include <algorithm>
+
 namespace zavilo::fake {
 
 Json* memberChat(FakeWorkspace& workspace, const FakeRequest& request) {
@@ -65,5 +67,24 @@ Json memberMap(const FakeWorkspace& workspace, const std::string& userId, bool a
 }
 
 FakeResponse notFound(const std::string& what) { return FakeResponse::error(404, "No existe " + what); }
+
+Json messageSeenBy(Json message, const std::string& userId) {
+  const bool mine = json::text(message, "senderId") == userId;
+  message["isMe"] = mine;
+  if (!mine) message.erase("status");
+  return message;
+}
+
+Json chatSeenBy(Json chat, const std::vector<Json>& messages, const std::string& userId) {
+  const std::string lastId = json::text(chat, "lastMessageId");
+  auto last = std::find_if(messages.rbegin(), messages.rend(),
+                           [&](const Json& message) { return json::text(message, "id") == lastId; });
+  if (lastId.empty() || last == messages.rend()) return chat;
+  const Json seen = messageSeenBy(*last, userId);
+  chat["lastMessageIsMine"] = seen["isMe"];
+  if (json::flag(seen, "isMe")) chat["lastMessageStatus"] = seen.value("status", Json());
+  else chat.erase("lastMessageStatus");
+  return chat;
+}
 
 }  // namespace zavilo::fake

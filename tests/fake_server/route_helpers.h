@@ -3,6 +3,7 @@
 // messages and tasks by id, in the seeded workspace's own maps.
 
 #include <string>
+#include <vector>
 
 #include "fake_server/fake_workspace.h"
 #include "fake_server/route_table.h"
@@ -25,6 +26,13 @@ bool isMemberOf(const Json& chat, const std::string& userId);
 bool isAdminOf(const Json& chat, const std::string& userId);
 // {"id", "name", "isAdmin"} of a known user.
 Json memberMap(const FakeWorkspace& workspace, const std::string& userId, bool admin);
+
+// A message as `userId` sees it: "isMe" is theirs to know, and only the
+// sender sees its delivery status. The stored maps are the main user's view.
+Json messageSeenBy(Json message, const std::string& userId);
+// A chat map as `userId` sees it: whether the last message is theirs (and its
+// status only then), from the chat's stored messages.
+Json chatSeenBy(Json chat, const std::vector<Json>& messages, const std::string& userId);
 
 // "No existe ..." with 404.
 FakeResponse notFound(const std::string& what);

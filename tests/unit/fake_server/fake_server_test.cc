@@ -144,6 +144,24 @@ TEST_F(FakeServerTest, DeletingTheAccountClosesTheSocketsOfEveryDeviceWith4401) 
   EXPECT_EQ(server_.sockets().openSockets(), 1u);
 }
 
+// The stored maps are Ana's view; anyone else must see Ana's messages as
+// someone else's, in the chat list as in the pages.
+TEST_F(FakeServerTest, EachPersonSeesOnlyTheirOwnMessagesAsTheirs) {
+  for (const char* persona : {"u-ana", "u-lucia"}) {
+    speakAs(server_.workspace().issueToken(persona));
+    for (const Json& message : finish(api_.get("/api/chats/c-lucia/messages", {{"limit", "50"}}))) {
+      const bool suyo = json::text(message, "senderId") == persona;
+      EXPECT_EQ(json::flag(message, "isMe"), suyo) << persona << " " << json::text(message, "id");
+      if (!suyo) EXPECT_FALSE(message.contains("status")) << persona << " " << json::text(message, "id");
+    }
+    for (const Json& chat : finish(api_.get("/api/chats"))) {
+      if (json::text(chat, "id") != "c-lucia") continue;
+      const Json& ultimo = server_.workspace().messages["c-lucia"].back();
+      EXPECT_EQ(json::flag(chat, "lastMessageIsMine"), json::text(ultimo, "senderId") == persona) << persona;
+    }
+  }
+}
+
 TEST_F(FakeServerTest, TheDevicesTimeZoneIsKeptAsThePersons) {
   speakAs(server_.workspace().issueToken("u-ana"));
   finish(api_.post("/api/devices/timezone", Json{{"timezone", "America/Montevideo"}}));
