@@ -1,8 +1,6 @@
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 
 #include "core/desktop/marco_de_ventana.h"
-
-#include "core/utils/utf16.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
 
 #include <algorithm>
@@ -13,6 +11,16 @@ namespace {
 constexpr const char* kRotulos[] = {"Chats", "Mi tablero", "Equipo"};
 constexpr const char* kClaves[] = {"riel-chats", "riel-mi-tablero", "riel-equipo"};
 constexpr const char* kIconos[] = {"chat-message-new-symbolic", "view-grid-symbolic", "system-users-symbolic"};
+
+// The profile's avatar: the photo over the name's letter, the availability
+// as its ring.
+OpcionesDeAvatar opcionesDelAvatar(const DesktopWorkspaceNavigation::Datos& datos) {
+  OpcionesDeAvatar opciones;
+  opciones.imageUrl = datos.fotoDePerfil;
+  opciones.radius = 17;
+  opciones.statusColor = datos.colorDeDisponibilidad;
+  return UserAvatar::fromName(datos.nombreDePerfil, std::move(opciones));
+}
 
 }  // namespace
 
@@ -49,11 +57,9 @@ DesktopWorkspaceNavigation::DesktopWorkspaceNavigation(Acciones acciones)
   perfil_ = fila(*abajo, "riel-perfil", "avatar-default-symbolic", 22);
   auto* avatar = perfil_.caja->get_children().front();
   perfil_.caja->remove(*avatar);
-  inicialDePerfil_ = Gtk::make_managed<Gtk::Label>();
-  inicialDePerfil_->set_size_request(34, 34);
-  inicialDePerfil_->get_style_context()->add_class("zavilo-avatar");
-  perfil_.caja->pack_start(*inicialDePerfil_, Gtk::PACK_SHRINK);
-  perfil_.caja->reorder_child(*inicialDePerfil_, 0);
+  avatarDePerfil_ = Gtk::make_managed<UserAvatar>(opcionesDelAvatar({}));
+  perfil_.caja->pack_start(*avatarDePerfil_, Gtk::PACK_SHRINK);
+  perfil_.caja->reorder_child(*avatarDePerfil_, 0);
   perfil_.boton->signal_clicked().connect([this] {
     if (acciones_.alPerfil) acciones_.alPerfil();
   });
@@ -119,7 +125,7 @@ void DesktopWorkspaceNavigation::mostrar(const Datos& datos) {
   iconoAlternar_->set_from_icon_name(expandido ? "go-first-symbolic" : "go-last-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   ponerRotulo(configurar_, "Configuración", expandido);
   ponerRotulo(perfil_, datos.nombreDePerfil, expandido);
-  inicialDePerfil_->set_text(primerCaracter(datos.nombreDePerfil));
+  avatarDePerfil_->actualizar(opcionesDelAvatar(datos));
 }
 
 }  // namespace zavilo

@@ -4,6 +4,7 @@
 // and the profile. From 136 px wide it shows labels; narrower, icons with
 // tooltips. The screen owns the width and the section; the rail reports taps.
 
+#include "core/widgets/user_avatar.h"
 #include "core/widgets/vistas_pequenas.h"
 
 #include <gtkmm/box.h>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zavilo {
@@ -31,6 +33,8 @@ class DesktopWorkspaceNavigation : public Gtk::Box {
     int noLeidos = 0;
     bool equiposActivos = false;
     std::string nombreDePerfil;
+    std::optional<std::string> fotoDePerfil;  // absolute address
+    std::optional<Argb> colorDeDisponibilidad;
   };
 
   explicit DesktopWorkspaceNavigation(Acciones acciones);
@@ -51,7 +55,7 @@ class DesktopWorkspaceNavigation : public Gtk::Box {
   Fila alternar_, configurar_, perfil_;
   Gtk::Image* iconoAlternar_ = nullptr;
   InsigniaDeNoLeidos* insignia_ = nullptr;
-  Gtk::Label* inicialDePerfil_ = nullptr;
+  UserAvatar* avatarDePerfil_ = nullptr;
 };
 
 }  // namespace zavilo

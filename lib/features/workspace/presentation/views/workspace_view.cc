@@ -383,6 +383,8 @@ void WorkspaceView::construir() {
   riel.seccion = escena.seccion;
   riel.noLeidos = controller_->chatsSinLeerParaAvisar();
   riel.nombreDePerfil = controller_->profileName;
+  riel.fotoDePerfil = controller_->profileAvatarFullUrl();
+  riel.colorDeDisponibilidad = controller_->myAvailabilityColor();
   paneles_.mostrar(escena, riel);
   paneles_.panelIzquierdo().actualizar();
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
