@@ -16,6 +16,8 @@ packages=(
   libgtkmm-3.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libpoppler-glib-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libqrencode-dev
   libayatana-appindicator3-dev libnotify-dev
+  # emoji in messages, reactions and the emoji picker are drawn in colour
+  fonts-noto-color-emoji
   # animated stickers are written as GIF, which gdk-pixbuf can read but not write
   libgif-dev
   # voice notes: the base plugins bring playbin, decodebin, audioconvert and
