@@ -464,9 +464,9 @@ class ChatRoutes {
   // Stores the changes and tells every member, each with its own view of
   // the message; answers the requester's view.
   FakeResponse conCambios(const FakeRequest& request, const Json& changes) {
-    Json updated = events_.actualizarMensaje(request.params.at("chatId"), request.params.at("messageId"), changes);
-    updated["isMe"] = json::text(updated, "senderId") == request.userId;
-    return FakeResponse::ok(updated);
+    return FakeResponse::ok(messageSeenBy(
+        events_.actualizarMensaje(request.params.at("chatId"), request.params.at("messageId"), changes),
+        request.userId));
   }
 
   FakeResponse rsvp(const FakeRequest& request) {

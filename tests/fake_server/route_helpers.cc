@@ -68,10 +68,54 @@ Json memberMap(const FakeWorkspace& workspace, const std::string& userId, bool a
 
 FakeResponse notFound(const std::string& what) { return FakeResponse::error(404, "No existe " + what); }
 
+namespace {
+
+bool lists(const Json& people, const std::string& userId) {
+  if (!people.is_array()) return false;
+  return std::any_of(people.begin(), people.end(),
+                     [&](const Json& person) { return json::text(person, "userId") == userId; });
+}
+
+// The person's own choices, read back from who chose what; left as stored
+// where the lists are not kept (hidden voters).
+void ownChoices(Json& message, const std::string& userId) {
+  if (Json* poll = message.contains("poll") && message["poll"].is_object() ? &message["poll"] : nullptr) {
+    Json mine = Json::array();
+    bool known = false;
+    for (const Json& option : json::list(*poll, "options")) {
+      const Json* voters = json::find(option, "voters");
+      if (!voters || !voters->is_array()) continue;
+      known = true;
+      if (lists(*voters, userId)) mine.push_back(option.value("id", Json()));
+    }
+    if (known) (*poll)["myVotes"] = mine;
+  }
+  if (message.contains("event") && message["event"].is_object() && message["event"].contains("attendance") &&
+      message["event"]["attendance"].is_object()) {
+    Json& attendance = message["event"]["attendance"];
+    Json mine;
+    for (const auto& [list, code] : {std::pair{"going", "yes"}, {"notGoing", "no"}, {"maybe", "maybe"}}) {
+      if (lists(attendance.value(list, Json()), userId)) mine = code;
+    }
+    attendance["mine"] = mine;
+  }
+  const Json& groups = json::list(message, "reactions");
+  if (!groups.empty() && std::all_of(groups.begin(), groups.end(), [](const Json& g) { return g.contains("userIds"); })) {
+    Json mine;
+    for (const Json& group : groups) {
+      if (std::ranges::count(json::textList(group, "userIds"), userId)) mine = group.value("emoji", Json());
+    }
+    message["myReaction"] = mine;
+  }
+}
+
+}  // namespace
+
 Json messageSeenBy(Json message, const std::string& userId) {
   const bool mine = json::text(message, "senderId") == userId;
   message["isMe"] = mine;
   if (!mine) message.erase("status");
+  ownChoices(message, userId);
   return message;
 }
 

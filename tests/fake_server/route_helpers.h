@@ -27,8 +27,9 @@ bool isAdminOf(const Json& chat, const std::string& userId);
 // {"id", "name", "isAdmin"} of a known user.
 Json memberMap(const FakeWorkspace& workspace, const std::string& userId, bool admin);
 
-// A message as `userId` sees it: "isMe" is theirs to know, and only the
-// sender sees its delivery status. The stored maps are the main user's view.
+// A message as `userId` sees it: "isMe", their own vote, answer and reaction
+// are theirs to know, and only the sender sees its delivery status. The
+// stored maps are the main user's view.
 Json messageSeenBy(Json message, const std::string& userId);
 // A chat map as `userId` sees it: whether the last message is theirs (and its
 // status only then), from the chat's stored messages.

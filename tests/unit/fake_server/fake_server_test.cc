@@ -162,6 +162,23 @@ TEST_F(FakeServerTest, EachPersonSeesOnlyTheirOwnMessagesAsTheirs) {
   }
 }
 
+// Each member sees their own vote and answer, read from who chose what.
+TEST_F(FakeServerTest, EachPersonSeesTheirOwnVoteAndAnswer) {
+  struct Caso {
+    const char* persona;
+    Json votos;
+    Json respuesta;
+  };
+  for (const Caso& c : {Caso{"u-ana", Json::array({"op-1"}), "yes"}, Caso{"u-martin", Json::array({"op-2"}), "maybe"},
+                        Caso{"u-lucia", Json::array(), "yes"}, Caso{"u-sofia", Json::array({"op-1"}), Json()}}) {
+    speakAs(server_.workspace().issueToken(c.persona));
+    for (const Json& message : finish(api_.get("/api/chats/c-producto/messages", {{"limit", "50"}}))) {
+      if (message.contains("poll")) EXPECT_EQ(message["poll"]["myVotes"], c.votos) << c.persona;
+      if (message.contains("event")) EXPECT_EQ(message["event"]["attendance"]["mine"], c.respuesta) << c.persona;
+    }
+  }
+}
+
 TEST_F(FakeServerTest, TheDevicesTimeZoneIsKeptAsThePersons) {
   speakAs(server_.workspace().issueToken("u-ana"));
   finish(api_.post("/api/devices/timezone", Json{{"timezone", "America/Montevideo"}}));
