@@ -193,6 +193,8 @@ TEST_F(BuscarPersonasTest, ALateAnswerStillFillsTheResultsAfterTheQueryWasErased
   ASSERT_TRUE(pagina.buscando());
   escribir("personas-buscar", "");
   EXPECT_NE(buscar(navegador_, "cargando"), nullptr);  // the circle stays until the answer
+  // The late answer is timed from the request's arrival on the shared clock.
+  ASSERT_TRUE(esperarHasta([&] { return server_->lastRequest("GET", "/api/contacts/search") != nullptr; }));
   clock_.advance(Millis(1000));
   ASSERT_TRUE(esperarHasta([&] { return !pagina.buscando(); }));
   EXPECT_TRUE(muestra(navegador_, "Escribí al menos 2 caracteres para buscar a alguien de Zavilo."));
