@@ -1,5 +1,7 @@
 #include "core/media/decodificar_a_tamano.h"
 
+#include "core/media/trabajador_de_imagenes.h"
+
 namespace zavilo {
 namespace {
 
@@ -42,6 +44,14 @@ std::optional<ImagenDecodificada> decodificarATamano(std::span<const std::uint8_
   decodificada.original = pedido.original;
   decodificada.reducida = pedido.reducida;
   return decodificada;
+}
+
+Task<GObjectPtr<GdkPixbuf>> decodificarATamanoEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
+                                                             std::optional<int> alto) {
+  return trabajadorDeImagenes().run([bytes = std::move(bytes), ancho, alto] {
+    auto decodificada = decodificarATamano(bytes, ancho, alto);
+    return decodificada ? std::move(decodificada->imagen) : GObjectPtr<GdkPixbuf>();
+  });
 }
 
 }  // namespace zavilo

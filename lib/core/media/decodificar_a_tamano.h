@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "core/media/tamano_de_decodificacion.h"
 #include "core/runtime/gobject_ptr.h"
+#include "core/runtime/task.h"
 
 namespace zavilo {
 
@@ -27,5 +29,9 @@ struct ImagenDecodificada {
 // `orientar`; none when the bytes do not decode. Safe on any thread.
 std::optional<ImagenDecodificada> decodificarATamano(std::span<const std::uint8_t> bytes, int ancho,
                                                      std::optional<int> alto = std::nullopt, bool orientar = true);
+// The same, oriented, on the image worker: the picture, or null when the
+// bytes do not decode.
+Task<GObjectPtr<GdkPixbuf>> decodificarATamanoEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
+                                                             std::optional<int> alto = std::nullopt);
 
 }  // namespace zavilo

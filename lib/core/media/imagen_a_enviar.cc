@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/media/decodificar_a_tamano.h"
 #include "core/media/pintar_anotaciones.h"
 
 namespace zavilo {
@@ -11,6 +12,30 @@ EdicionDeImagenAEnviar::EdicionDeImagenAEnviar(Bytes bytes, Operaciones operacio
   if (!ops_.medir) ops_.medir = medirImagenEnSegundoPlano;
   if (!ops_.ajustar) ops_.ajustar = aplicarAjusteEnSegundoPlano;
   if (!ops_.marcar) ops_.marcar = aplicarAnotacionesEnSegundoPlano;
+  if (!ops_.vista) {
+    ops_.vista = [](Bytes b) { return decodificarATamanoEnSegundoPlano(std::move(b), kLadoDeVista, kLadoDeVista); };
+  }
+  spawn(decodificarVista(), "[media] ");
+}
+
+void EdicionDeImagenAEnviar::cambiarBytes(Bytes nuevos) {
+  bytes_ = std::move(nuevos);
+  ++revision_;
+  spawn(decodificarVista(), "[media] ");
+}
+
+Task<> EdicionDeImagenAEnviar::decodificarVista() {
+  const int revision = revision_;
+  auto vivo = vida_.token();
+  GObjectPtr<GdkPixbuf> imagen;
+  try {
+    imagen = co_await ops_.vista(bytes_);
+  } catch (const std::exception&) {
+  }
+  // Decodes finish in order: an older one is simply dropped.
+  if (!vivo || revision != revision_) co_return;
+  vista_ = std::move(imagen);
+  avisar();
 }
 
 bool EdicionDeImagenAEnviar::editada() const {
@@ -56,10 +81,9 @@ Task<> EdicionDeImagenAEnviar::aplicarRecorte(AjusteDeImagen ajuste) {
   if (!vivo) co_return;
   ocupado_ = false;
   if (resultado) {
-    bytes_ = std::move(*resultado);
-    ++revision_;
     ajusteAplicado_ = ajuste;
     error_.reset();
+    cambiarBytes(std::move(*resultado));
   } else {
     error_ = kNoSePudoRecortar;
   }
@@ -109,11 +133,10 @@ Task<> EdicionDeImagenAEnviar::aplicarMarcas(std::vector<Anotacion> marcas) {
     // The marks fix whatever crop came before: a later crop starts afresh
     // from the marked picture.
     base_ = *resultado;
-    bytes_ = std::move(*resultado);
-    ++revision_;
     ajusteAplicado_.reset();
     marcada_ = true;
     error_.reset();
+    cambiarBytes(std::move(*resultado));
   } else {
     error_ = kNoSePudoMarcar;
   }

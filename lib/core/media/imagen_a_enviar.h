@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include "core/media/anotaciones_imagen.h"
 #include "core/media/medir_imagen.h"
 #include "core/media/recorte_imagen.h"
 #include "core/runtime/alive.h"
+#include "core/runtime/gobject_ptr.h"
 #include "core/runtime/task.h"
 
 namespace zavilo {
@@ -27,8 +30,8 @@ struct ImagenAEnviar {
   bool editada = false;
 };
 
-// The photo being prepared, its mode (normal, cropping, marking) and the one
-// image operation that may run at a time.
+// The photo being prepared, its mode (normal, cropping, marking), the one
+// image operation that may run at a time, and the picture shown of it.
 class EdicionDeImagenAEnviar {
  public:
   using Bytes = std::vector<std::uint8_t>;
@@ -37,7 +40,14 @@ class EdicionDeImagenAEnviar {
     std::function<Task<std::optional<TamanoDeImagen>>(Bytes)> medir;
     std::function<Task<Bytes>(Bytes, AjusteDeImagen)> ajustar;
     std::function<Task<Bytes>(Bytes, std::vector<Anotacion>)> marcar;
+    // Decodes the picture shown, covering a `kLadoDeVista` square (never
+    // larger than the photo); null when the bytes do not decode.
+    std::function<Task<GObjectPtr<GdkPixbuf>>(Bytes)> vista;
   };
+
+  // Wide enough for any window the dialog fills; the decoder scales down
+  // before it makes pixels, so a large photo never decodes whole.
+  static constexpr int kLadoDeVista = 2048;
 
   static constexpr const char* kNoSePudoRecortarAbrir = "No se pudo abrir la imagen para recortarla.";
   static constexpr const char* kNoSePudoRecortar = "No se pudo recortar la imagen. Se enviará sin recortar.";
@@ -49,8 +59,10 @@ class EdicionDeImagenAEnviar {
   // The image crops start from, and the one shown and sent.
   const Bytes& base() const { return base_; }
   const Bytes& bytes() const { return bytes_; }
-  // Grows each time `bytes` changes, so a view knows when to decode again.
-  int revision() const { return revision_; }
+  // `bytes` decoded for the screen, off the main loop: the previous picture
+  // stays until the new one is ready; null before the first and when the
+  // bytes do not decode.
+  GdkPixbuf* vista() const { return vista_.get(); }
   const std::optional<AjusteDeImagen>& ajusteAplicado() const { return ajusteAplicado_; }
   const std::optional<Medida>& tamanoParaMarcas() const { return tamanoParaMarcas_; }
   const std::optional<std::string>& error() const { return error_; }
@@ -79,6 +91,11 @@ class EdicionDeImagenAEnviar {
 
  private:
   void avisar();
+  // `bytes` are now `nuevos`; the picture shown follows.
+  void cambiarBytes(Bytes nuevos);
+  // Decodes the picture shown of the current bytes, unless newer bytes come
+  // before it is ready.
+  Task<> decodificarVista();
 
   Operaciones ops_;
   Bytes base_, bytes_;
@@ -86,7 +103,8 @@ class EdicionDeImagenAEnviar {
   std::optional<Medida> tamanoParaMarcas_;
   std::optional<std::string> error_;
   bool recortando_ = false, marcando_ = false, ocupado_ = false, marcada_ = false;
-  int revision_ = 0;
+  int revision_ = 0;  // grows each time `bytes_` changes
+  GObjectPtr<GdkPixbuf> vista_;
   Alive vida_;
 };
 

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> pngDeSuperficie(cairo_surface_t* superficie);
 // A new transparent ARGB32 surface, or null when cairo refuses the size.
 Superficie superficieNueva(int ancho, int alto);
 
-// Makes `color` (0xAARRGGBB), its alpha times `alfa`, the source of `cr`.
+// Makes `color` (0xAARRGGBB), its alpha times `alfa`, the source of `cr`: the
+// one way pictures and widgets alike set a colour (a widget passes `cobj()`).
 void usarColor(cairo_t* cr, std::uint32_t color, double alfa = 1);
 
 }  // namespace zavilo

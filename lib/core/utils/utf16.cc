@@ -251,6 +251,17 @@ std::string primerCaracter(std::string_view text) {
   return std::string(utf16::firstGrapheme(trimmed));
 }
 
+namespace {
+
+// Whether a word of a name starts with a letter or a digit: a note after the
+// name ("(vos)"), a dash or an emoji gives no initial.
+bool empiezaConLetraOCifra(std::string_view word) {
+  const gunichar c = g_utf8_get_char_validated(word.data(), static_cast<gssize>(word.size()));
+  return c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2) && g_unichar_isalnum(c);
+}
+
+}  // namespace
+
 std::string inicialesDe(std::string_view name) {
   std::string_view first, last;
   std::string_view rest = trim(name);
@@ -258,8 +269,10 @@ std::string inicialesDe(std::string_view name) {
     std::size_t end = 0;
     while (end < rest.size() && whiteSpaceAt(rest, end) == 0) ++end;
     std::string_view word = rest.substr(0, end);
-    if (first.empty()) first = word;
-    last = word;
+    if (empiezaConLetraOCifra(word)) {
+      if (first.empty()) first = word;
+      last = word;
+    }
     rest = trim(rest.substr(end));
   }
   if (first.empty()) return "?";

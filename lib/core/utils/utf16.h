@@ -48,8 +48,9 @@ std::string enMinusculas(std::string_view text);
 // The first grapheme cluster of the trimmed text, or "?" when it is empty.
 std::string primerCaracter(std::string_view text);
 
-// Initials of a name: the first characters of its first and last words, in
-// upper case ("Ana María López" gives "AL"); "?" for a blank name.
+// Initials of a name: the first characters of its first and last words that
+// start with a letter or a digit, in upper case ("Ana María López" and "Ana
+// Torres (vos)" give "AL" and "AT"); "?" when no word does.
 std::string inicialesDe(std::string_view name);
 
 }  // namespace zavilo

@@ -11,6 +11,7 @@
 #include <gtkmm/stylecontext.h>
 #include <pangomm/layout.h>
 
+#include "core/media/superficie_de_imagen.h"
 #include "core/navegacion/navegador.h"
 #include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/avatar_svg.h"
@@ -33,7 +34,7 @@ class CirculoElevado : public Gtk::DrawingArea {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double lado = std::min(get_allocated_width(), get_allocated_height());
-    ponerColor(cr, colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC));
+    usarColor(cr->cobj(), colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC));
     circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, lado / 2.0);
     cr->fill();
     return true;
@@ -73,10 +74,6 @@ Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto
          byte(color.get_blue());
 }
 
-void ponerColor(const Cairo::RefPtr<Cairo::Context>& cr, Argb color, double alfa) {
-  cr->set_source_rgba(canal(color, 16), canal(color, 8), canal(color, 0), canal(color, 24) * alfa);
-}
-
 // ---------------------------------------------------------------------------
 
 RespaldoDeAvatar::RespaldoDeAvatar(OpcionesDeAvatar opciones, double radio)
@@ -102,7 +99,7 @@ void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb
   const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
   // The shadow: the second colour at 0.28, 2 down, softened over its 6 of blur.
   for (int paso = 0; paso < 6; ++paso) {
-    ponerColor(cr, colores.segundo, 0.28 / 6);
+    usarColor(cr->cobj(), colores.segundo, 0.28 / 6);
     circulo(cr, cx, cy + 2, radio_ - 3 + paso);
     cr->fill();
   }
@@ -121,7 +118,7 @@ void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb
   layout->set_font_description(fuente);
   int ancho = 0, alto = 0;
   layout->get_pixel_size(ancho, alto);
-  ponerColor(cr, colores.tinta);
+  usarColor(cr->cobj(), colores.tinta);
   cr->move_to(cx - ancho / 2.0, cy - alto / 2.0);
   layout->show_in_cairo_context(cr);
 }
@@ -129,9 +126,9 @@ void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb
 void RespaldoDeAvatar::pintarIcono(const Cairo::RefPtr<Cairo::Context>& cr, Argb acento) {
   const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
   if (opciones_.backgroundColor) {
-    ponerColor(cr, *opciones_.backgroundColor);
+    usarColor(cr->cobj(), *opciones_.backgroundColor);
   } else {
-    ponerColor(cr, acento, 0.15);
+    usarColor(cr->cobj(), acento, 0.15);
   }
   circulo(cr, cx, cy, radio_);
   cr->fill();
@@ -158,7 +155,7 @@ class FotoSobreRespaldo::Circulo : public ImagenDeRed {
     const double w = get_allocated_width(), h = get_allocated_height();
     circulo(cr, w / 2, h / 2, std::min(w, h) / 2);
     cr->clip();
-    ponerColor(cr, fondo_.value_or(colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC)));
+    usarColor(cr->cobj(), fondo_.value_or(colorDelTema(*this, "surfaceRaised", 0xFFF3F1EC)));
     cr->paint();
     return ImagenDeRed::on_draw(cr);
   }
@@ -228,7 +225,7 @@ bool UserAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const ZaviloColors& base = ZaviloColors::light();
   const Argb superficie = colorDelTema(*this, "surface", base.surface);
   // `legible` reads only the colour it is given and the surface passed.
-  ponerColor(cr, base.legible(*opciones_.statusColor, superficie, 3));
+  usarColor(cr->cobj(), base.legible(*opciones_.statusColor, superficie, 3));
   cr->set_line_width(2.5);
   circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, opciones_.radius - 1.25);
   cr->stroke();

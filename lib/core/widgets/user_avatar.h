@@ -105,7 +105,5 @@ Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto
 // A symbolic icon of the theme drawn at `tamano` pixels in one colour; null
 // when the theme cannot draw it.
 Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Argb tinta);
-// Cairo's source set to an ARGB colour.
-void ponerColor(const Cairo::RefPtr<Cairo::Context>& cr, Argb color, double alfa = 1.0);
 
 }  // namespace zavilo

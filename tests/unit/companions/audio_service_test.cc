@@ -11,8 +11,8 @@
 
 #include "core/runtime/debug_log.h"
 #include "features/multimedia/services/audio_fuera_de_la_app.h"
-#include "features/multimedia/services/audio_sin_reproductor.h"
 #include "features/multimedia/services/directorios_propios.h"
+#include "support/audio_sin_reproductor.h"
 #include "support/fake_audio_service.h"
 #include "support/task_outcome.h"
 #include "support/temp_dir.h"
@@ -21,6 +21,7 @@ namespace zavilo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AudioSinReproductor;
 using testing::FakeAudioService;
 using testing::TempDir;
 
@@ -123,7 +124,7 @@ TEST_F(Grabaciones, CancelStopsTheRecorderAndDeletesItsFile) {
   EXPECT_FALSE(fs::exists(*inicio->value));
 }
 
-// The production service of this build: no recorder, no player.
+// A service with no recorder and no player hands notes to the system.
 class SinReproductor : public ConLog {
  protected:
   SinReproductor() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/media/decodificar_a_tamano.h"
 #include "core/media/pintar_anotaciones.h"
 #include "unit/media_edicion/pixeles.h"
 
@@ -20,13 +21,17 @@ Task<std::optional<TamanoDeImagen>> medirYa(Bytes b) { co_return medirImagen(b);
 Task<Bytes> ajustarYa(Bytes b, AjusteDeImagen a) { co_return aplicarAjuste(b, a); }
 Task<Bytes> marcarYa(Bytes b, std::vector<Anotacion> m) { co_return aplicarAnotaciones(b, m); }
 Task<std::optional<TamanoDeImagen>> noMide(Bytes) { co_return std::nullopt; }
+Task<GObjectPtr<GdkPixbuf>> vistaYa(Bytes b) {
+  auto d = decodificarATamano(b, EdicionDeImagenAEnviar::kLadoDeVista, EdicionDeImagenAEnviar::kLadoDeVista);
+  co_return d ? std::move(d->imagen) : nullptr;
+}
 Task<Bytes> falla(Bytes, auto) {
   throw std::runtime_error("no");
   co_return Bytes{};
 }
 
 // The real operations, run at once on this thread.
-EdicionDeImagenAEnviar::Operaciones enElActo() { return {medirYa, ajustarYa, marcarYa}; }
+EdicionDeImagenAEnviar::Operaciones enElActo() { return {medirYa, ajustarYa, marcarYa, vistaYa}; }
 
 std::vector<Anotacion> unTrazo() { return {Trazo{0xffff0000, {{0.1, 0.1}, {0.9, 0.9}}}}; }
 
@@ -114,10 +119,10 @@ TEST_P(FallasDeEdicion, LeaveThePhotoAsItWasWithTheirText) {
 INSTANTIATE_TEST_SUITE_P(
     Edicion, FallasDeEdicion,
     ::testing::Values(
-        Falla{"MedirParaRecortar", {noMide, ajustarYa, marcarYa}, false, EdicionDeImagenAEnviar::kNoSePudoRecortarAbrir},
-        Falla{"Recortar", {medirYa, falla<AjusteDeImagen>, marcarYa}, false, EdicionDeImagenAEnviar::kNoSePudoRecortar},
-        Falla{"MedirParaMarcar", {noMide, ajustarYa, marcarYa}, true, EdicionDeImagenAEnviar::kNoSePudoMarcarAbrir},
-        Falla{"Marcar", {medirYa, ajustarYa, falla<std::vector<Anotacion>>}, true,
+        Falla{"MedirParaRecortar", {noMide, ajustarYa, marcarYa, vistaYa}, false, EdicionDeImagenAEnviar::kNoSePudoRecortarAbrir},
+        Falla{"Recortar", {medirYa, falla<AjusteDeImagen>, marcarYa, vistaYa}, false, EdicionDeImagenAEnviar::kNoSePudoRecortar},
+        Falla{"MedirParaMarcar", {noMide, ajustarYa, marcarYa, vistaYa}, true, EdicionDeImagenAEnviar::kNoSePudoMarcarAbrir},
+        Falla{"Marcar", {medirYa, ajustarYa, falla<std::vector<Anotacion>>, vistaYa}, true,
               EdicionDeImagenAEnviar::kNoSePudoMarcar}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
@@ -128,7 +133,7 @@ TEST(EdicionDeImagenAEnviar, OneOperationAtATimeAndNoSendingMeanwhile) {
                                      ++mediciones;
                                      return medida.task();
                                    },
-                                   ajustarYa, marcarYa});
+                                   ajustarYa, marcarYa, vistaYa});
   spawn(e.abrirRecorte(), "");
   EXPECT_TRUE(e.ocupado());
   EXPECT_FALSE(e.puedeEnviar());
@@ -148,7 +153,8 @@ TEST(EdicionDeImagenAEnviar, AnOperationEndingAfterTheDialogClosedTouchesNothing
   auto e = std::make_unique<EdicionDeImagenAEnviar>(
       kFoto, EdicionDeImagenAEnviar::Operaciones{medirYa, ajustarYa, [&](Bytes, std::vector<Anotacion>) {
                                                    return marcado.task();
-                                                 }});
+                                                 },
+                                                 vistaYa});
   int cambios = 0;
   e->alCambiar = [&] { ++cambios; };
   spawn(e->abrirMarcas(), "");

@@ -194,6 +194,9 @@ TEST_F(Convergencia, AMessageSentFromHereIsConfirmedByItsEchoOnce) {
     return false;
   };
   ASSERT_TRUE(testing::pumpUntil(confirmado));
+  // The shared clock also times the REST client: it moves only once the read
+  // mark of the opened chat is with the server, not still connecting.
+  ASSERT_TRUE(testing::pumpUntil([&] { return server.lastRequest("POST", "/api/chats/c-lucia/read") != nullptr; }));
   // The confirmation timer of the send is over: nothing fails later.
   clock.advance(Millis(15'000));
   int copias = 0;

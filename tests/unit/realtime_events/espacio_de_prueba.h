@@ -1,6 +1,6 @@
 #pragma once
-// A connected workspace for the realtime tests: the fake server (REST over
-// loopback), a session on it, and controllers loaded from it. A controller's
+// A connected workspace for the realtime tests: the workspace on the fake
+// server (`EspacioEnServidor`) and controllers loaded from it. A controller's
 // socket is scripted (the test hands frames in and reads what was written)
 // or real (the fake server sends its events). Timers run on a manual clock.
 
@@ -10,23 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/auth/session_store.h"
-#include "core/config/api_config.h"
-#include "core/network/api_client.h"
-#include "fake_server/fake_workspace_server.h"
 #include "fake_server/realtime_events.h"
 #include "features/workspace/data/local/noop_local_store.h"
-#include "features/workspace/data/workspace_repository.h"
+#include "support/espacio_en_servidor.h"
 #include "support/main_loop_pump.h"
-#include "support/manual_clock.h"
-#include "support/memory_token_storage.h"
 #include "support/task_outcome.h"
 #include "unit/controller/controller_access.h"
 #include "unit/controller/sockets_de_prueba.h"
 
 namespace zavilo::testing {
 
-class EspacioDePrueba : public ::testing::Test {
+class EspacioDePrueba : public ::testing::Test, public EspacioEnServidor {
  public:
   // An envelope as the server writes it; a null `chatId` leaves the key out.
   static Json sobre(const std::string& type, const Json& chatId, Json payload) {
@@ -39,22 +33,12 @@ class EspacioDePrueba : public ::testing::Test {
  protected:
   using Access = WorkspaceControllerTestAccess;
 
-  EspacioDePrueba() {
-    server.start();
-    ApiConfig::useBaseUrlForTesting(server.baseUrl());
-    token = server.workspace().issueToken(fake::FakeWorkspace::kMainUserId);
-    spawn(session.save(token, fake::FakeWorkspace::kMainUserId), "[test] ");
-  }
-
   // A controller on the fake server; `socketReal` connects it to the fake
   // server's "/ws", else its socket is scripted.
   std::unique_ptr<WorkspaceController> crear(bool socketReal = false,
                                              std::shared_ptr<LocalStore> store = std::make_shared<NoopLocalStore>()) {
-    WorkspaceController::Opciones opciones;
-    opciones.repository = repository;
-    opciones.deviceToken = token;
+    WorkspaceController::Opciones opciones = opcionesDeController();
     opciones.localStore = std::move(store);
-    opciones.clock = &clock;
     if (!socketReal) opciones.crearCliente = sockets.fabrica();
     return std::make_unique<WorkspaceController>(std::move(opciones));
   }
@@ -104,13 +88,7 @@ class EspacioDePrueba : public ::testing::Test {
   Json& chat(const std::string& id) { return *Access::chat(*controller, id); }
   Json& mensajes(const std::string& id) { return chat(id)["messages"]; }
 
-  fake::FakeWorkspaceServer server;
   fake::FakeEvents events{server};
-  ManualClock clock;
-  std::string token;
-  SessionStore session{std::make_unique<MemoryTokenStorage>()};
-  ApiClient api{session};
-  std::shared_ptr<WorkspaceRepository> repository = std::make_shared<WorkspaceRepository>(api);
   SocketsDePrueba sockets{clock};
   std::unique_ptr<WorkspaceController> controller;
   ScopedConnection escucha;

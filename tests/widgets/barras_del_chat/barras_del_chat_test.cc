@@ -14,7 +14,7 @@
 #include "features/workspace/presentation/widgets/barras_del_chat/barra_de_mensaje_fijado.h"
 #include "features/workspace/presentation/widgets/barras_del_chat/fondo_del_chat.h"
 #include "features/workspace/presentation/widgets/barras_del_chat/punto_pulsante.h"
-#include "widgets/panel_derecho/espacio_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kLucia = "Lucía Fernández";
 constexpr std::int64_t kDiaMs = 24LL * 60 * 60 * 1000;
 
-class BarrasDelChat : public EspacioDePrueba {
+class BarrasDelChat : public EspacioCargado {
  protected:
   // Opens `nombre` with its history and shows `vista` under the navigator.
   void mostrar(const std::string& nombre, Gtk::Widget& vista) {
@@ -64,11 +64,11 @@ class BarrasDelChat : public EspacioDePrueba {
   // Puts a pin on the server that ends `dentroDeMs` from the manual clock's
   // now, and loads the workspace again so that the controller reads it.
   void fijarEnElServidor(const std::string& chatId, const Json& mensaje, std::int64_t dentroDeMs) {
-    Json* chat = server_.workspace().chat(chatId);
+    Json* chat = server.workspace().chat(chatId);
     ASSERT_NE(chat, nullptr);
     (*chat)["pinnedMessage"] = Json{{"messageId", mensaje["id"]},
                                     {"text", "Primera línea\nsegunda línea"},
-                                    {"expiresAt", clock_.nowMs() + dentroDeMs},
+                                    {"expiresAt", clock.nowMs() + dentroDeMs},
                                     {"type", "user"}};
     await(controller_->loadFromBackend());
   }
@@ -134,7 +134,7 @@ TEST_F(BarrasDelChat, PinFromTheDurationDialogThenUnpinFromTheBar) {
   abrirChat(kLucia);
   const std::string chatId = controller_->activeChatId;
   auto& barra = *Gtk::make_managed<BarraDeMensajeFijado>(
-      *controller_, chatId, [this](const std::string& id) { saltos_.push_back(id); }, clock_);
+      *controller_, chatId, [this](const std::string& id) { saltos_.push_back(id); }, clock);
   mostrar(kLucia, barra);
   EXPECT_FALSE(barra.get_visible());
   const Json mensaje = mensajeDe("u-lucia");
@@ -150,7 +150,7 @@ TEST_F(BarrasDelChat, PinFromTheDurationDialogThenUnpinFromTheBar) {
   EXPECT_EQ(await(controller_->fijarMensaje(chatId, mensaje, PlazoDeFijado::dias7)), std::nullopt);
   ASSERT_TRUE(esperarVisible(barra));
   EXPECT_EQ(texto("barra-mensaje-fijado-texto"), json::text(mensaje, "text"));
-  ASSERT_NE(pedido("POST", "/api/chats/" + chatId + "/pinned-message"), nullptr);
+  ASSERT_NE(server.lastRequest("POST", "/api/chats/" + chatId + "/pinned-message"), nullptr);
 
   clic(*buscar(navegador_, "barra-mensaje-fijado-texto"));
   ASSERT_EQ(saltos_.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(BarrasDelChat, PinFromTheDurationDialogThenUnpinFromTheBar) {
 
   tocar("barra-mensaje-fijado-menu");
   tocar("barra-mensaje-fijado-desfijar");
-  EXPECT_TRUE(esperarHasta([&] { return pedido("DELETE", "/api/chats/" + chatId + "/pinned-message") != nullptr; }));
+  EXPECT_TRUE(esperarHasta([&] { return server.lastRequest("DELETE", "/api/chats/" + chatId + "/pinned-message") != nullptr; }));
   EXPECT_TRUE(esperarHasta([&] { return !barra.get_visible(); }));
   EXPECT_EQ(controller_->mensajeFijadoDe(chatId), std::nullopt);
   EXPECT_EQ(saltos_.size(), 1u);  // unpinning does not jump
@@ -167,11 +167,11 @@ TEST_F(BarrasDelChat, PinFromTheDurationDialogThenUnpinFromTheBar) {
 TEST_F(BarrasDelChat, ARefusedUnpinBringsTheBarBackWithAnErrorToast) {
   abrirChat(kLucia);
   const std::string chatId = controller_->activeChatId;
-  auto& barra = *Gtk::make_managed<BarraDeMensajeFijado>(*controller_, chatId, nullptr, clock_);
+  auto& barra = *Gtk::make_managed<BarraDeMensajeFijado>(*controller_, chatId, nullptr, clock);
   mostrar(kLucia, barra);
   ASSERT_EQ(await(controller_->fijarMensaje(chatId, mensajeDe("u-lucia"), PlazoDeFijado::horas24)), std::nullopt);
   ASSERT_TRUE(esperarVisible(barra));
-  server_.addFault("DELETE", "/api/chats/" + chatId + "/pinned-message", fake::Fault::failWith(500, "caído"));
+  server.addFault("DELETE", "/api/chats/" + chatId + "/pinned-message", fake::Fault::failWith(500, "caído"));
   tocar("barra-mensaje-fijado-menu");
   tocar("barra-mensaje-fijado-desfijar");
   EXPECT_TRUE(esperarHasta([&] { return !toast().empty(); }));
@@ -183,7 +183,7 @@ TEST_F(BarrasDelChat, WhoMayNotPinOnlyGoesToTheMessage) {
   abrirChat("Soporte");  // only administrators manage, and the user is none
   const std::string chatId = controller_->activeChatId;
   auto& barra = *Gtk::make_managed<BarraDeMensajeFijado>(
-      *controller_, chatId, [this](const std::string& id) { saltos_.push_back(id); }, clock_);
+      *controller_, chatId, [this](const std::string& id) { saltos_.push_back(id); }, clock);
   mostrar("Soporte", barra);
   const Json mensaje = mensajeDe("u-diego");
   fijarEnElServidor(chatId, mensaje, kDiaMs);
@@ -210,14 +210,14 @@ class VencimientoDelFijado : public BarrasDelChat, public ::testing::WithParamIn
 TEST_P(VencimientoDelFijado, TheBarGoesWhenThePinRunsOut) {
   abrirChat(kLucia);
   const std::string chatId = controller_->activeChatId;
-  auto& barra = *Gtk::make_managed<BarraDeMensajeFijado>(*controller_, chatId, nullptr, clock_);
+  auto& barra = *Gtk::make_managed<BarraDeMensajeFijado>(*controller_, chatId, nullptr, clock);
   mostrar(kLucia, barra);
   fijarEnElServidor(chatId, mensajeDe("u-lucia"), GetParam().dentroDeMs);
   ASSERT_TRUE(esperarVisible(barra));
   EXPECT_TRUE(barra.esperandoVencimiento());
-  clock_.advance(Millis(GetParam().avanceMs - 1));
+  clock.advance(Millis(GetParam().avanceMs - 1));
   EXPECT_TRUE(barra.get_visible());
-  clock_.advance(Millis(1));
+  clock.advance(Millis(1));
   EXPECT_EQ(barra.get_visible(), GetParam().sigue);
   EXPECT_EQ(barra.esperandoVencimiento(), GetParam().sigue);  // a longer pin waits again
 }
@@ -259,15 +259,15 @@ TEST_F(BarrasDelChat, TheWallpaperFollowsTheChatThenEveryChat) {
 }
 
 TEST_F(BarrasDelChat, TheRecordingDotPulsesFromWhenItIsShown) {
-  auto& punto = *Gtk::make_managed<PulsingRedDot>(clock_);
+  auto& punto = *Gtk::make_managed<PulsingRedDot>(clock);
   EXPECT_EQ(punto.opacidad(), 0.0);
   punto.show();
   mostrar(kLucia, punto);
   EXPECT_EQ(punto.get_allocated_width(), PulsingRedDot::kLado);
   EXPECT_NEAR(punto.opacidad(), 0.0, 1e-6);
-  clock_.advance(Millis(600));
+  clock.advance(Millis(600));
   EXPECT_NEAR(punto.opacidad(), 1.0, 1e-6);
-  clock_.advance(Millis(600));
+  clock.advance(Millis(600));
   EXPECT_NEAR(punto.opacidad(), 0.0, 1e-6);
 }
 

@@ -8,14 +8,14 @@
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/panel_derecho/right_sidebar.h"
-#include "widgets/panel_derecho/espacio_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
 
 constexpr const char* kLucia = "Lucía Fernández";
 
-class Acciones : public EspacioDePrueba {
+class Acciones : public EspacioCargado {
  protected:
   // The contact card of the direct chat with Lucía, as the right panel shows it.
   RightSidebar& panelDeLucia() {
@@ -40,7 +40,7 @@ TEST_F(Acciones, BlockingFromTheContactCardAsksThenBlocks) {
   tocar("contacto-bloquear");
   tocar("confirmar-accion");
   EXPECT_TRUE(esperarToast("Bloqueaste a Lucía Fernández."));
-  EXPECT_NE(pedido("POST", "/api/users/u-lucia/block"), nullptr);
+  EXPECT_NE(server.lastRequest("POST", "/api/users/u-lucia/block"), nullptr);
   EXPECT_TRUE(controller_->estaBloqueado(std::string("u-lucia")));
   foto("panel-contacto-bloqueado", "info-del-contacto");
   // The rebuilt row offers the way back, without asking.
@@ -54,12 +54,12 @@ TEST_F(Acciones, ACancelledBlockSendsNothing) {
   tocar("contacto-bloquear");
   tocar("cancelar");
   dejarDibujar();
-  EXPECT_EQ(pedido("POST", "/api/users/u-lucia/block"), nullptr);
+  EXPECT_EQ(server.lastRequest("POST", "/api/users/u-lucia/block"), nullptr);
   EXPECT_EQ(toast(), "");
 }
 
 TEST_F(Acciones, ARefusedBlockShowsTheServersReason) {
-  server_.addFault("POST", "/api/users/u-lucia/block", fake::Fault::failWith(403, "No podés bloquear a esta persona"));
+  server.addFault("POST", "/api/users/u-lucia/block", fake::Fault::failWith(403, "No podés bloquear a esta persona"));
   panelDeLucia();
   tocar("contacto-bloquear");
   tocar("confirmar-accion");
@@ -82,7 +82,7 @@ TEST_F(Acciones, AReportWithABlockSendsTheReasonAndBlocks) {
   tocar("enviar-denuncia");
   EXPECT_TRUE(esperarToast("Gracias. Enviamos la denuncia y bloqueaste a Lucía Fernández."));
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
-  const auto* denuncia = pedido("POST", "/api/messages/" + json::text(mensaje, "id") + "/report");
+  const auto* denuncia = server.lastRequest("POST", "/api/messages/" + json::text(mensaje, "id") + "/report");
   ASSERT_NE(denuncia, nullptr);
   EXPECT_NE(denuncia->body.find("acoso"), std::string::npos);
   EXPECT_NE(denuncia->body.find("Me escribe a la madrugada"), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(Acciones, AReportWithABlockSendsTheReasonAndBlocks) {
 TEST_F(Acciones, ARefusedReportIsAnErrorToastAndBlocksNobody) {
   abrirChat(kLucia);
   const Json mensaje = ultimoMensajeDeLucia();
-  server_.addFault("POST", "/api/messages/" + json::text(mensaje, "id") + "/report",
+  server.addFault("POST", "/api/messages/" + json::text(mensaje, "id") + "/report",
                    fake::Fault::failWith(500, "Denuncias en mantenimiento"));
   auto flujo = watch(mostrarDenunciarMensaje(raiz_, *controller_, mensaje));
   tocar("bloquear-tambien");
@@ -100,7 +100,7 @@ TEST_F(Acciones, ARefusedReportIsAnErrorToastAndBlocksNobody) {
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
   EXPECT_TRUE(toastDeError());
   EXPECT_EQ(toast(), "Denuncias en mantenimiento");
-  EXPECT_EQ(pedido("POST", "/api/users/u-lucia/block"), nullptr);
+  EXPECT_EQ(server.lastRequest("POST", "/api/users/u-lucia/block"), nullptr);
 }
 
 TEST_F(Acciones, TheDetailStopsAtFiveHundredCharacters) {
@@ -125,7 +125,7 @@ TEST_F(Acciones, ANewGroupWithTwoMembersIsCreated) {
   tocar("grupo-crear");
   EXPECT_TRUE(esperarToast("Grupo de trabajo \"Equipo de Frontend\" creado."));
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
-  const auto* alta = pedido("POST", "/api/chats");
+  const auto* alta = server.lastRequest("POST", "/api/chats");
   ASSERT_NE(alta, nullptr);
   EXPECT_NE(alta->body.find("Equipo de Frontend"), std::string::npos);
   EXPECT_NE(chatLlamado("Equipo de Frontend"), "");
@@ -137,12 +137,12 @@ TEST_F(Acciones, ABlankGroupNameIsRefusedWithoutARequest) {
   buscarComo<Gtk::Entry>(navegador_, "grupo-nombre")->set_text("   ");
   tocar("grupo-crear");
   EXPECT_TRUE(esperarToast("El nombre del grupo de trabajo no puede estar vacío."));
-  EXPECT_EQ(pedido("POST", "/api/chats"), nullptr);
+  EXPECT_EQ(server.lastRequest("POST", "/api/chats"), nullptr);
   EXPECT_FALSE(flujo->done);
 }
 
 TEST_F(Acciones, ARefusedGroupKeepsTheFormAndEnablesCreateAgain) {
-  server_.addFault("POST", "/api/chats", fake::Fault::failWith(409, "Ya existe un grupo con ese nombre"));
+  server.addFault("POST", "/api/chats", fake::Fault::failWith(409, "Ya existe un grupo con ese nombre"));
   auto flujo = watch(WorkspaceDialogs::showCreateGroup(raiz_, *controller_));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "grupo-nombre") != nullptr; }));
   buscarComo<Gtk::Entry>(navegador_, "grupo-nombre")->set_text("Ventas");
@@ -176,7 +176,7 @@ TEST_F(Acciones, AGeneralColourDropsTheBackgroundsOfSingleChats) {
   controller_->setChatWallpaper(chat, false, Json{{"type", "color"}, {"value", "violeta"}});
   auto flujo = watch(WorkspaceDialogs::showChatWallpaperSettings(raiz_, *controller_, "global"));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "dialogo-fondo") != nullptr; }));
-  EXPECT_TRUE(dice(navegador_, "Fondo de chat (general)"));
+  EXPECT_TRUE(muestra(navegador_, "Fondo de chat (general)"));
   tocar("fondo-azul");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
   EXPECT_EQ(*controller_->wallpaperFor(chat), (Json{{"type", "color"}, {"value", "azul"}}));

@@ -10,12 +10,12 @@
 #include "features/workspace/presentation/widgets/dialogos/elegir_chats_page.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/panel_derecho/right_sidebar.h"
-#include "widgets/panel_derecho/espacio_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
 
-using Pasos = EspacioDePrueba;
+using Pasos = EspacioCargado;
 
 TEST_F(Pasos, SeveralEmojisGoInAtTheCursorAndTheKeyboardButtonGivesTheFocusBack) {
   auto texto = Gtk::TextBuffer::create();
@@ -53,7 +53,7 @@ TEST_F(Pasos, APickedStickerClosesTheMenuBeforeItIsSent) {
 }
 
 TEST_F(Pasos, AllChatsAnswersTheServersAccessOrAFailureToast) {
-  HttpAgentesRepository agentes(api_);
+  HttpAgentesRepository agentes(api);
   (void)await(agentes.crear("Asistente", false));
   AccesoDelegado acceso = await(agentes.listar()).front();
   acceso.estado = "activo";
@@ -66,11 +66,11 @@ TEST_F(Pasos, AllChatsAnswersTheServersAccessOrAFailureToast) {
   ASSERT_TRUE(todos->value->has_value());
   EXPECT_EQ((*todos->value)->id, acceso.id);
   EXPECT_TRUE(esperarToast("Lee todos tus grupos, también los nuevos"));
-  const auto* cambio = pedido("PATCH", "/api/me/agentes/" + acceso.id);
+  const auto* cambio = server.lastRequest("PATCH", "/api/me/agentes/" + acceso.id);
   ASSERT_NE(cambio, nullptr);
   EXPECT_EQ(cambio->json["chatsTodos"], true);
 
-  server_.addFault("PATCH", "/api/me/agentes/" + acceso.id, fake::Fault::failWith(500, "Probá más tarde"));
+  server.addFault("PATCH", "/api/me/agentes/" + acceso.id, fake::Fault::failWith(500, "Probá más tarde"));
   auto fallido = watch(preguntarQueChats(raiz_, acceso, agentes));
   tocar("accion-2");
   ASSERT_TRUE(pumpUntil([&] { return fallido->done; }));
@@ -89,18 +89,18 @@ TEST_F(Pasos, AllChatsAnswersTheServersAccessOrAFailureToast) {
 }
 
 TEST_F(Pasos, CreatePressedTwiceStartsOneCreation) {
-  server_.addFault("POST", "/api/chats", fake::Fault::silent());
+  server.addFault("POST", "/api/chats", fake::Fault::silent());
   auto flujo = watch(WorkspaceDialogs::showCreateGroup(raiz_, *controller_));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "grupo-nombre") != nullptr; }));
   buscarComo<Gtk::Entry>(navegador_, "grupo-nombre")->set_text("Diseño");
   auto* crear = buscarComo<Gtk::Button>(navegador_, "grupo-crear");
   crear->clicked();
   crear->clicked();
-  EXPECT_TRUE(pumpUntil([&] { return pedido("POST", "/api/chats") != nullptr; }));
+  EXPECT_TRUE(pumpUntil([&] { return server.lastRequest("POST", "/api/chats") != nullptr; }));
   EXPECT_EQ(std::string(crear->get_label()), "Creando…");
   EXPECT_FALSE(crear->get_sensitive());
   int altas = 0;
-  for (const auto& r : server_.requests()) altas += r.method == "POST" && r.path == "/api/chats";
+  for (const auto& r : server.requests()) altas += r.method == "POST" && r.path == "/api/chats";
   EXPECT_EQ(altas, 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(Pasos, ClosingTheSelectedTaskLeavesTheDetailAtOnceAndReportsAFailure) {
       const_cast<Json&>(*chat)["milestones"] = Json::array({tarea});
     }
   }
-  server_.addFault("PATCH", "/api/milestones/t-local", fake::Fault::failWith(500, "No se pudo"));
+  server.addFault("PATCH", "/api/milestones/t-local", fake::Fault::failWith(500, "No se pudo"));
   controller_->selectMilestone(tarea, 0, true);
   ASSERT_TRUE(esperarHasta([&] { return buscar(panel, "detalle-de-prueba") != nullptr; }));
   ASSERT_TRUE(resolver);

@@ -1,6 +1,8 @@
 // The right panel's views, the settings dialogs, the message information
 // sheet, a member's profile and the agent's chat choice.
 
+#include <algorithm>
+
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
@@ -16,7 +18,7 @@
 #include "features/workspace/presentation/widgets/panel_derecho/right_sidebar.h"
 #include "support/fake_desktop_window.h"
 #include "support/temp_dir.h"
-#include "widgets/panel_derecho/espacio_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
@@ -32,7 +34,7 @@ int mostrados(Gtk::Widget& raiz, const std::string& nombre) {
   return n;
 }
 
-class Paneles : public EspacioDePrueba {
+class Paneles : public EspacioCargado {
  protected:
   RightSidebar& panel(AccionesDelPanelDerecho acciones = {}) {
     auto& p = *Gtk::make_managed<RightSidebar>(*controller_, std::move(acciones));
@@ -65,8 +67,8 @@ TEST_F(Paneles, AGroupOnTheDesktopShowsItsSummaryAndOpenTasks) {
   };
   auto& p = panel(acciones);
   tareas(3, 2);
-  EXPECT_TRUE(dice(p, "TAREAS · 3"));
-  EXPECT_TRUE(dice(p, "Tareas del grupo"));
+  EXPECT_TRUE(muestra(p, "TAREAS · 3"));
+  EXPECT_TRUE(muestra(p, "Tareas del grupo"));
   EXPECT_EQ(textoDe(buscar(p, "panel-miembros")), "4 miembros");
   EXPECT_EQ(contar(p, "tarea-0") + contar(p, "tarea-1") + contar(p, "tarea-2"), 3);
   foto("panel-tareas-del-grupo", "panel-tareas");
@@ -105,7 +107,7 @@ TEST_F(Paneles, WithoutOpenTasksTheListIsEmptyAndNarrowerLayoutsDropTheHeader) {
   acciones.boardOverride = [&] { ++tableros; };
   auto& p = panel(acciones);
   tareas(0, 2);
-  EXPECT_TRUE(dice(p, "TAREAS"));
+  EXPECT_TRUE(muestra(p, "TAREAS"));
   EXPECT_NE(buscar(p, "vacio-sin-hitos"), nullptr);
   EXPECT_EQ(buscar(p, "sidebar-open-board"), nullptr);
   EXPECT_EQ(buscar(p, "panel-resumen-del-grupo"), nullptr);
@@ -141,7 +143,7 @@ TEST_F(Paneles, TheHelpListsTheElevenShortcuts) {
   EXPECT_FALSE(atajos->get_expanded());
   atajos->activate();
   EXPECT_TRUE(esperarHasta([&] { return atajos->get_expanded() && mostrados(navegador_, "atajo") == 11; }));
-  EXPECT_TRUE(dice(navegador_, "Ctrl + Shift + Tab"));
+  EXPECT_TRUE(muestra(navegador_, "Ctrl + Shift + Tab"));
   foto("dialogo-ayuda", "dialogo-ayuda");
   tocar("ayuda-cerrar");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
@@ -197,7 +199,7 @@ TEST_F(Paneles, TheNotificationSwitchStoresItsValue) {
   }
 }
 
-class InfoDeMensaje : public EspacioDePrueba {
+class InfoDeMensaje : public EspacioCargado {
  protected:
   Json propio() {
     abrirChat("Equipo de producto");
@@ -232,12 +234,17 @@ TEST_F(InfoDeMensaje, OnlyReceiptsOfThisMessageReloadAndAFailedQuietReloadKeepsT
   controller_->ultimoAcuse.setValue(Json{{"chatId", "otro"}, {"messageIds", {id}}});
   controller_->ultimoAcuse.setValue(Json{{"chatId", controller_->activeChatId}, {"messageIds", {"otro"}}});
   EXPECT_EQ(hoja.cargas(), 1);
-  server_.addFault("GET", "/api/chats/" + controller_->activeChatId + "/messages/" + id + "/receipts",
+  server.addFault("GET", "/api/chats/" + controller_->activeChatId + "/messages/" + id + "/receipts",
                    fake::Fault::failWith(500, "caído"));
   controller_->ultimoAcuse.setValue(Json{{"chatId", controller_->activeChatId}});
   EXPECT_EQ(hoja.cargas(), 2);
   dejarDibujar();
-  EXPECT_TRUE(pumpUntil([&] { return server_.requests().back().path.ends_with("/receipts"); }));
+  // Other requests of the open chat (its read mark) may come in between.
+  auto recibos = [&] {
+    return std::count_if(server.requests().begin(), server.requests().end(),
+                         [](const fake::FakeRequest& r) { return r.path.ends_with("/receipts"); });
+  };
+  EXPECT_TRUE(pumpUntil([&] { return recibos() == 2; }));
   dejarDibujar();
   EXPECT_NE(buscar(navegador_, "info-leido"), nullptr);
   EXPECT_EQ(buscar(navegador_, "info-error"), nullptr);
@@ -245,7 +252,7 @@ TEST_F(InfoDeMensaje, OnlyReceiptsOfThisMessageReloadAndAFailedQuietReloadKeepsT
 
 TEST_F(InfoDeMensaje, AFailedFirstLoadOffersARetry) {
   const Json mensaje = propio();
-  server_.addFault("GET",
+  server.addFault("GET",
                    "/api/chats/" + controller_->activeChatId + "/messages/" + json::text(mensaje, "id") + "/receipts",
                    fake::Fault::failWith(500, "caído"));
   auto flujo = watch(mostrarInfoDeMensaje(raiz_, *controller_, mensaje));
@@ -269,7 +276,7 @@ TEST_F(Paneles, AMembersProfileOpensTheDirectChat) {
   EXPECT_EQ(json::text(controller_->activeChat(), "name"), "Lucía Fernández");
 }
 
-class ChatsDelAgente : public EspacioDePrueba {
+class ChatsDelAgente : public EspacioCargado {
  protected:
   AccesoDelegado acceso() {
     const auto codigo = await(agentes_.crear("Asistente de Ana", false));
@@ -278,11 +285,11 @@ class ChatsDelAgente : public EspacioDePrueba {
     EXPECT_FALSE(lista.empty());
     return lista.front();
   }
-  HttpAgentesRepository agentes_{api_};
+  HttpAgentesRepository agentes_{api};
 };
 
 TEST_F(ChatsDelAgente, TickedChatsAreSavedAndThePageAnswersTheirCount) {
-  auto& pagina = *Gtk::make_managed<ElegirChatsPage>(acceso(), agentes_, clock_);
+  auto& pagina = *Gtk::make_managed<ElegirChatsPage>(acceso(), agentes_, clock);
   auto respuesta = watch(navegador_.push<int>(pagina));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "guardar-chats") != nullptr; }));
   EXPECT_FALSE(buscar(navegador_, "guardar-chats")->get_sensitive());
@@ -303,7 +310,7 @@ TEST_F(ChatsDelAgente, TickedChatsAreSavedAndThePageAnswersTheirCount) {
   ASSERT_TRUE(pumpUntil([&] { return respuesta->done; }));
   EXPECT_EQ(respuesta->value->value_or(-1), elegidos + 1);
   bool guardado = false;
-  for (const auto& r : server_.requests()) {
+  for (const auto& r : server.requests()) {
     guardado |= r.method == "PUT" && r.body.find(nuevo.substr(5)) != std::string::npos;
   }
   EXPECT_TRUE(guardado);
@@ -311,8 +318,8 @@ TEST_F(ChatsDelAgente, TickedChatsAreSavedAndThePageAnswersTheirCount) {
 
 TEST_F(ChatsDelAgente, ARefusedSaveKeepsThePageAndTheChoice) {
   const AccesoDelegado a = acceso();
-  server_.addFault("PUT", "/api/me/agentes/" + a.id + "/chats", fake::Fault::failWith(500, "Sin lugar"));
-  auto& pagina = *Gtk::make_managed<ElegirChatsPage>(a, agentes_, clock_);
+  server.addFault("PUT", "/api/me/agentes/" + a.id + "/chats", fake::Fault::failWith(500, "Sin lugar"));
+  auto& pagina = *Gtk::make_managed<ElegirChatsPage>(a, agentes_, clock);
   auto respuesta = watch(navegador_.push<int>(pagina));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "guardar-chats") != nullptr; }));
   tocar("chat-" + chatLlamado("Equipo de producto"));
@@ -332,23 +339,28 @@ TEST_F(ChatsDelAgente, ChooseThenBackGivesNothing) {
   auto respuesta = watch(preguntarQueChats(raiz_, a, agentes_));
   tocar("accion-1");
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "guardar-chats") != nullptr; }));
-  EXPECT_TRUE(dice(navegador_, "Elegir chats"));
+  EXPECT_TRUE(muestra(navegador_, "Elegir chats"));
   tocar("elegir-chats-atras");
   ASSERT_TRUE(pumpUntil([&] { return respuesta->done; }));
   EXPECT_EQ(*respuesta->value, std::nullopt);
-  EXPECT_EQ(pedido("PUT", "/api/me/agentes/" + a.id + "/chats"), nullptr);
+  EXPECT_EQ(server.lastRequest("PUT", "/api/me/agentes/" + a.id + "/chats"), nullptr);
 }
 
 TEST_F(ChatsDelAgente, NoneSendsNothing) {
   AccesoDelegado a = acceso();
   a.estado = "activo";
   a.chatsDisponible = true;
-  const std::size_t antes = server_.requests().size();
+  // The loaded workspace may still fetch things of its own meanwhile.
+  auto deAgentes = [&] {
+    return std::count_if(server.requests().begin(), server.requests().end(),
+                         [](const fake::FakeRequest& r) { return r.path.starts_with("/api/me/agentes"); });
+  };
+  const auto antes = deAgentes();
   auto respuesta = watch(preguntarQueChats(raiz_, a, agentes_));
   tocar("accion-0");
   ASSERT_TRUE(pumpUntil([&] { return respuesta->done; }));
   EXPECT_EQ(*respuesta->value, std::nullopt);
-  EXPECT_EQ(server_.requests().size(), antes);
+  EXPECT_EQ(deAgentes(), antes);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
-#include "widgets/panel_derecho/espacio_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
@@ -16,7 +16,7 @@ struct FormaDeTelefono {
   std::string boton;
 };
 
-class Telefono : public EspacioDePrueba, public ::testing::WithParamInterface<FormaDeTelefono> {
+class Telefono : public EspacioCargado, public ::testing::WithParamInterface<FormaDeTelefono> {
  protected:
   Telefono() { ventana_.redimensionar(599, 800); }
 };

@@ -13,7 +13,7 @@
 #include "support/manual_clock.h"
 #include "support/task_outcome.h"
 #include "widget_support/arnes.h"
-#include "widgets/selectores/workspace_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {

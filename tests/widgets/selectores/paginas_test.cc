@@ -8,14 +8,14 @@
 #include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 #include "features/workspace/presentation/widgets/selectores/new_chat_screen.h"
 #include "features/workspace/presentation/widgets/selectores/share_target_screen.h"
-#include "widgets/selectores/workspace_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
 
-class PaginaTest : public WorkspaceDePrueba, public ::testing::Test {
+class PaginaTest : public EspacioEnPantalla, public ::testing::Test {
  protected:
-  PaginaTest() : WorkspaceDePrueba(599, 800) {}
+  PaginaTest() : EspacioEnPantalla(599, 800) {}
 
   void escribir(const char* campo, const std::string& texto) {
     buscarComo<Gtk::SearchEntry>(navegador_, campo)->set_text(texto);
@@ -102,7 +102,7 @@ TEST_F(CompartirTest, ChoosesOneChatAndAnswersItsIdEvenWhenTheSearchHidesIt) {
 }
 
 TEST_F(CompartirTest, AFailedLoadOffersToRetryAndLeavingAnswersNothing) {
-  server_->addFault("GET", "/api/chats", fake::Fault::failWith(500, "caído"), -1);
+  server.addFault("GET", "/api/chats", fake::Fault::failWith(500, "caído"), -1);
   auto& c = controller();
   auto carga = watch(c.loadFromBackend());
   ASSERT_TRUE(pumpUntil([&] { return carga->done; }));
@@ -110,7 +110,7 @@ TEST_F(CompartirTest, AFailedLoadOffersToRetryAndLeavingAnswersNothing) {
   auto elegido = abrir(c, {{TipoCompartido::imagen, "/no/existe.png"}, {TipoCompartido::imagen, "/tampoco.png"}});
   EXPECT_EQ(textoDe(navegador_, "compartir-resumen"), "2 fotos");
   EXPECT_TRUE(muestra(navegador_, "No pudimos cargar tus chats. Revisá tu conexión."));
-  server_->clearFaults();
+  server.clearFaults();
   ASSERT_TRUE(tocar(navegador_, "aviso-boton"));
   ASSERT_TRUE(esperarHasta([&] { return !c.chatsEnOrden().empty() && buscar(navegador_, "compartir-buscar"); }));
   tecla(navegador_, GDK_KEY_Escape);
@@ -123,7 +123,7 @@ TEST_F(CompartirTest, AFailedLoadOffersToRetryAndLeavingAnswersNothing) {
 class BuscarPersonasTest : public PaginaTest {
  protected:
   FindPeopleScreen& abrir() {
-    auto& pagina = *Gtk::make_managed<FindPeopleScreen>(cargado(), clock_);
+    auto& pagina = *Gtk::make_managed<FindPeopleScreen>(cargado(), clock);
     cerrada_ = watch(navegador_.push(pagina));
     EXPECT_TRUE(esperarVisible(pagina));
     return pagina;
@@ -135,12 +135,12 @@ TEST_F(BuscarPersonasTest, SearchesOnlyAfterTheQuietTimeAndOpensTheFirstTappedPe
   FindPeopleScreen& pagina = abrir();
   EXPECT_TRUE(muestra(navegador_, "Escribí al menos 2 caracteres para buscar a alguien de Zavilo."));
   escribir("personas-buscar", " l  ");
-  clock_.advance(Millis(1000));
+  clock.advance(Millis(1000));
   EXPECT_FALSE(pagina.buscando());
   escribir("personas-buscar", " lu ");
-  clock_.advance(Millis(349));
+  clock.advance(Millis(349));
   EXPECT_FALSE(pagina.buscando());
-  clock_.advance(Millis(1));
+  clock.advance(Millis(1));
   EXPECT_TRUE(pagina.buscando());
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "persona-u-lucia") != nullptr; }));
   EXPECT_EQ(nombreAccesible(*buscar(navegador_, "persona-u-lucia")), "Lucía Fernández");
@@ -154,7 +154,7 @@ TEST_F(BuscarPersonasTest, SearchesOnlyAfterTheQuietTimeAndOpensTheFirstTappedPe
 TEST_F(BuscarPersonasTest, NoMatchSaysSoAndShorteningShowsTheHintAgain) {
   FindPeopleScreen& pagina = abrir();
   escribir("personas-buscar", "zzzz");
-  clock_.advance(Millis(350));
+  clock.advance(Millis(350));
   ASSERT_TRUE(esperarHasta([&] { return !pagina.buscando(); }));
   EXPECT_TRUE(esperarHasta([&] { return muestra(navegador_, "Sin resultados."); }));
   escribir("personas-buscar", "z");
@@ -167,9 +167,9 @@ TEST_F(BuscarPersonasTest, TwoQuickTapsOpenOnlyTheFirstPerson) {
   abrir();
   const std::size_t chatsAntes = controller_->chatsEnOrden().size();
   // Diego has no direct chat yet: opening it waits for the server.
-  server_->addFault("POST", "/api/chats", fake::Fault::late(Millis(500)));
+  server.addFault("POST", "/api/chats", fake::Fault::late(Millis(500)));
   escribir("personas-buscar", "go");
-  clock_.advance(Millis(350));
+  clock.advance(Millis(350));
   ASSERT_TRUE(esperarHasta([&] {
     return buscar(navegador_, "persona-u-diego") != nullptr && buscar(navegador_, "persona-u-martin") != nullptr;
   }));
@@ -178,8 +178,8 @@ TEST_F(BuscarPersonasTest, TwoQuickTapsOpenOnlyTheFirstPerson) {
   EXPECT_FALSE(cerrada_->done);
   // The late answer is timed from the request's arrival on the shared clock:
   // the clock moves only once the server holds the request.
-  ASSERT_TRUE(esperarHasta([&] { return server_->lastRequest("POST", "/api/chats") != nullptr; }));
-  clock_.advance(Millis(500));
+  ASSERT_TRUE(esperarHasta([&] { return server.lastRequest("POST", "/api/chats") != nullptr; }));
+  clock.advance(Millis(500));
   ASSERT_TRUE(esperarHasta([&] { return cerrada_->done; }));
   EXPECT_EQ(controller_->chatNameById(controller_->activeChatId), "Diego Herrera");
   EXPECT_EQ(controller_->chatsEnOrden().size(), chatsAntes + 1);
@@ -187,13 +187,15 @@ TEST_F(BuscarPersonasTest, TwoQuickTapsOpenOnlyTheFirstPerson) {
 
 TEST_F(BuscarPersonasTest, ALateAnswerStillFillsTheResultsAfterTheQueryWasErased) {
   FindPeopleScreen& pagina = abrir();
-  server_->addFault("GET", "/api/contacts/search", fake::Fault::late(Millis(1000)));
+  server.addFault("GET", "/api/contacts/search", fake::Fault::late(Millis(1000)));
   escribir("personas-buscar", "mart");
-  clock_.advance(Millis(350));
+  clock.advance(Millis(350));
   ASSERT_TRUE(pagina.buscando());
   escribir("personas-buscar", "");
   EXPECT_NE(buscar(navegador_, "cargando"), nullptr);  // the circle stays until the answer
-  clock_.advance(Millis(1000));
+  // The late answer is timed from the request's arrival on the shared clock.
+  ASSERT_TRUE(esperarHasta([&] { return server.lastRequest("GET", "/api/contacts/search") != nullptr; }));
+  clock.advance(Millis(1000));
   ASSERT_TRUE(esperarHasta([&] { return !pagina.buscando(); }));
   EXPECT_TRUE(muestra(navegador_, "Escribí al menos 2 caracteres para buscar a alguien de Zavilo."));
   // Two characters again show the late answer before any new search.

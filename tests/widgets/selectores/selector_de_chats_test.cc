@@ -5,19 +5,19 @@
 #include <gtkmm/searchentry.h>
 
 #include "features/workspace/presentation/selectores/filtros.h"
-#include "widgets/selectores/workspace_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
 
-class SelectorDeChatsTest : public WorkspaceDePrueba, public ::testing::Test {
+class SelectorDeChatsTest : public EspacioEnPantalla, public ::testing::Test {
  protected:
-  SelectorDeChatsTest() : WorkspaceDePrueba(599, 800) {}
+  SelectorDeChatsTest() : EspacioEnPantalla(599, 800) {}
 
   void abrir(std::optional<std::string> excluido) {
     auto& c = cargado();
     for (const Json* chat : c.chatsEnOrden()) ids_.push_back(selectores::idDe(*chat));
-    hoja_ = watch(showChatPickerSheet(*raiz_, c, std::move(excluido), [this](std::vector<Json> elegidos) {
+    hoja_ = watch(showChatPickerSheet(raiz_, c, std::move(excluido), [this](std::vector<Json> elegidos) {
       EXPECT_EQ(selector(), nullptr);  // the sheet is gone first
       ids_elegidos_.emplace();
       for (const Json& chat : elegidos) ids_elegidos_->push_back(selectores::idDe(chat));
@@ -74,7 +74,7 @@ TEST_F(SelectorDeChatsTest, DismissingCallsNothing) {
 
 TEST_F(SelectorDeChatsTest, ChatsThatArriveWhileOpenAreListed) {
   auto& c = controller();
-  hoja_ = watch(showChatPickerSheet(*raiz_, c, std::nullopt, nullptr));
+  hoja_ = watch(showChatPickerSheet(raiz_, c, std::nullopt, nullptr));
   ASSERT_TRUE(esperarHasta([&] { return muestra(navegador_, "Cargando chats…"); }));
   auto carga = watch(c.loadFromBackend());
   ASSERT_TRUE(pumpUntil([&] { return carga->done; }));

@@ -5,7 +5,7 @@
 #include <gtkmm/searchentry.h>
 
 #include "features/workspace/presentation/selectores/filtros.h"
-#include "widgets/selectores/workspace_de_prueba.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
@@ -17,9 +17,9 @@ struct FormaDelSelector {
   int altoEsperado;
 };
 
-class SelectorDeContactosTest : public WorkspaceDePrueba, public ::testing::TestWithParam<FormaDelSelector> {
+class SelectorDeContactosTest : public EspacioEnPantalla, public ::testing::TestWithParam<FormaDelSelector> {
  protected:
-  SelectorDeContactosTest() : WorkspaceDePrueba(GetParam().ancho, 800) {}
+  SelectorDeContactosTest() : EspacioEnPantalla(GetParam().ancho, 800) {}
 
   Gtk::Widget* selector() { return buscar(navegador_, "selector-de-contactos"); }
   std::string boton() { return textoDe(navegador_, "contactos-enviar"); }
@@ -28,7 +28,7 @@ class SelectorDeContactosTest : public WorkspaceDePrueba, public ::testing::Test
 TEST_P(SelectorDeContactosTest, FetchesContactsWhenNoneAndAnswersTheTickedOnes) {
   // Not loaded: the picker asks the server for the contacts itself.
   ASSERT_TRUE(controller().contacts().empty());
-  auto eleccion = watch(mostrarSelectorDeContactos(*raiz_, controller()));
+  auto eleccion = watch(mostrarSelectorDeContactos(raiz_, controller()));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "contacto-u-lucia") != nullptr; }));
   ASSERT_TRUE(esperarVisible(*selector()));
   const int ancho = GetParam().anchoEsperado < 0 ? GetParam().ancho : GetParam().anchoEsperado;
@@ -56,7 +56,7 @@ TEST_P(SelectorDeContactosTest, FetchesContactsWhenNoneAndAnswersTheTickedOnes) 
 }
 
 TEST_P(SelectorDeContactosTest, DismissingAnswersNothing) {
-  auto eleccion = watch(mostrarSelectorDeContactos(*raiz_, cargado()));
+  auto eleccion = watch(mostrarSelectorDeContactos(raiz_, cargado()));
   ASSERT_TRUE(tocar(navegador_, "contacto-u-sofia"));
   buscarComo<Gtk::SearchEntry>(navegador_, "contactos-buscar")->set_text("nadie así");
   EXPECT_TRUE(esperarHasta([&] { return muestra(navegador_, "Ningún contacto coincide."); }));

@@ -5,6 +5,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -95,11 +96,11 @@ Task<> BarraDeMensajeFijado::abrirMenu() {
   for (const Json* c : controller_.chatsEnOrden())
     if (json::text(*c, "id") == chatId_) chat = c;
   const bool puedeDesfijar = chat && controller_.puedoFijarMensajes(*chat);
-  std::vector<sidebar::OpcionDeMenu> opciones;
+  std::vector<OpcionDeMenu> opciones;
   for (const barras::EntradaDeFijado& e : barras::menuDeFijado(puedeDesfijar))
     opciones.push_back({e.valor, e.clave, e.valor == "ir" ? "go-jump-symbolic" : "view-pin-symbolic", e.etiqueta});
   auto vivo = alive_.token();
-  const std::optional<std::string> elegido = co_await sidebar::elegirEnMenu(*menu_, opciones, {});
+  const std::optional<std::string> elegido = co_await elegirEnMenu(*menu_, opciones, {});
   if (!vivo || !elegido) co_return;
   if (*elegido == "ir" && messageId_ && irAlMensaje_) irAlMensaje_(*messageId_);
   else if (*elegido == "desfijar") co_await desfijar();

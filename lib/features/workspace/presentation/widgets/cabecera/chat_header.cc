@@ -10,6 +10,7 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/desktop/portapapeles.h"
 #include "core/widgets/escucha_fina.h"
+#include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/user_avatar.h"
@@ -215,13 +216,13 @@ ChatHeaderMobile::ChatHeaderMobile(WorkspaceController& controller, AccionesDeCa
 Task<> ChatHeaderMobile::abrirMenu() {
   // The menu shows, and toggles, the state read when it opens.
   const DatosDeCabecera d = cabecera::datosDe(controller_);
-  std::vector<sidebar::OpcionDeMenu> opciones;
+  std::vector<OpcionDeMenu> opciones;
   for (const cabecera::EntradaDeMenu& e : cabecera::menuDeChat(d, static_cast<bool>(acciones_.onSelect)))
     opciones.push_back({e.valor, "chat-menu-" + e.valor, e.icono, e.etiqueta, e.peligro});
   const Gtk::Widget* ancla = nullptr;
   for (Gtk::Widget* hijo : get_children())
     if (hijo->get_name() == "chat-header-menu") ancla = hijo;
-  const std::optional<std::string> elegido = co_await sidebar::elegirEnMenu(ancla ? *ancla : *this, opciones, {});
+  const std::optional<std::string> elegido = co_await elegirEnMenu(ancla ? *ancla : *this, opciones, {});
   if (!elegido) co_return;
   auto correr = [](const std::function<void()>& accion) {
     if (accion) accion();

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "core/media/primer_cuadro.h"
+#include "core/media/superficie_de_imagen.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 #include "features/workspace/presentation/widgets/dialogs/dialogo_de_texto.h"
 #include "core/media/pintar_anotaciones.h"
@@ -34,11 +35,6 @@ constexpr Herramienta kHerramientas[] = {
     {"Círculo", "marca-circulo", "media-record-symbolic", HerramientaMarca::circulo},
     {"Texto", "marca-texto", "insert-text-symbolic", HerramientaMarca::texto},
 };
-
-void usarColor(const Cairo::RefPtr<Cairo::Context>& cr, Argb c, double alfa = 1) {
-  cr->set_source_rgba(((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0,
-                      alfa * ((c >> 24) & 0xff) / 255.0);
-}
 
 std::string hexDe(Argb c) {
   char texto[8];
@@ -260,7 +256,7 @@ bool AnotarImagenView::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (elegida && *elegida < editor_.marcas().size()) {
     const Anotacion& marca = editor_.marcas()[*elegida];
     const Bordes b = limitesEnPantalla(marca, enPantalla);
-    usarColor(cr, colores_.primary);
+    usarColor(cr->cobj(), colores_.primary);
     cr->set_line_width(1.5);
     cr->rectangle(b.izquierda - kMarcoDeSeleccion, b.arriba - kMarcoDeSeleccion, b.ancho() + 2 * kMarcoDeSeleccion,
                   b.alto() + 2 * kMarcoDeSeleccion);
@@ -269,7 +265,7 @@ bool AnotarImagenView::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
       for (Punto p : {Punto{b.izquierda, b.arriba}, Punto{b.derecha, b.arriba}, Punto{b.izquierda, b.abajo},
                       Punto{b.derecha, b.abajo}}) {
         cr->arc(p.x, p.y, kRadioDeManija, 0, 2 * std::numbers::pi);
-        usarColor(cr, colores_.primary);
+        usarColor(cr->cobj(), colores_.primary);
         cr->fill_preserve();
         cr->set_source_rgb(1, 1, 1);
         cr->set_line_width(2);

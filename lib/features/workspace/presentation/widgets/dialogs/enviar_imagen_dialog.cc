@@ -8,7 +8,6 @@
 #include <gtkmm/cssprovider.h>
 
 #include "core/carga/biblioteca_diferida.h"
-#include "core/media/decodificar_a_tamano.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/ancho_limitado.h"
@@ -24,9 +23,6 @@ namespace {
 constexpr int kMargen = 16;
 constexpr int kRadio = 16;
 constexpr int kLadoDelBoton = 56;
-// Wide enough for any window the dialog fills; the decoder scales down
-// before it makes pixels, so a large photo never decodes whole here.
-constexpr int kAnchoDeVista = 2048;
 
 constexpr const char* kCss = R"css(
 .zavilo-enviar-imagen { background-color: black; }
@@ -167,13 +163,6 @@ void EnviarImagenDialog::enfocarPie() {
   if (get_mapped() && !modo_) pie_.enfocar();
 }
 
-void EnviarImagenDialog::decodificar() {
-  if (revisionDeFoto_ == edicion_.revision()) return;
-  revisionDeFoto_ = edicion_.revision();
-  auto decodificada = decodificarATamano(edicion_.bytes(), kAnchoDeVista, kAnchoDeVista);
-  foto_ = decodificada ? std::move(decodificada->imagen) : nullptr;
-}
-
 void EnviarImagenDialog::actualizar() {
   const bool ocupado = edicion_.ocupado();
   marcar_.set_sensitive(!ocupado);
@@ -183,7 +172,6 @@ void EnviarImagenDialog::actualizar() {
   ocupado ? ocupado_.start() : ocupado_.stop();
   error_.set_text(edicion_.error().value_or(""));
   error_.set_visible(edicion_.error().has_value());
-  if (!ocupado) decodificar();
   vista_.queue_draw();
   mostrarModo();
 }
@@ -247,9 +235,10 @@ Task<> EnviarImagenDialog::enviar() {
 }
 
 bool EnviarImagenDialog::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
-  if (!foto_) return true;
+  GdkPixbuf* foto = edicion_.vista();
+  if (!foto) return true;
   const double ancho = vista_.get_allocated_width(), alto = vista_.get_allocated_height();
-  const double fw = gdk_pixbuf_get_width(foto_.get()), fh = gdk_pixbuf_get_height(foto_.get());
+  const double fw = gdk_pixbuf_get_width(foto), fh = gdk_pixbuf_get_height(foto);
   const double escala = std::min(ancho / fw, alto / fh);
   const double w = fw * escala, h = fh * escala;
   const double x = (ancho - w) / 2, y = (alto - h) / 2;
@@ -257,7 +246,7 @@ bool EnviarImagenDialog::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->clip();
   cr->translate(x, y);
   cr->scale(escala, escala);
-  gdk_cairo_set_source_pixbuf(cr->cobj(), foto_.get(), 0, 0);
+  gdk_cairo_set_source_pixbuf(cr->cobj(), foto, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_GOOD);
   cr->paint();
   return true;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -20,7 +19,6 @@
 #include "core/media/imagen_a_enviar.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/alive.h"
-#include "core/runtime/gobject_ptr.h"
 #include "core/runtime/task.h"
 #include "core/widgets/campo_de_varias_lineas.h"
 #include "features/workspace/presentation/widgets/selectores/texto_largo.h"
@@ -67,7 +65,6 @@ class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {
   void mostrarModo();
   void unirseAlNavegador();
   void enfocarPie();
-  void decodificar();
   bool alDibujar(const Cairo::RefPtr<Cairo::Context>& cr);
   Task<> enviar();
   Task<> aplicarRecorte(AjusteDeImagen ajuste);
@@ -75,8 +72,6 @@ class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {
 
   Opciones opciones_;
   EdicionDeImagenAEnviar edicion_;
-  GObjectPtr<GdkPixbuf> foto_;
-  int revisionDeFoto_ = -1;
   Navegador* navegador_ = nullptr;
   AliveToken vidaNavegador_;
   Alive vida_;

@@ -5,6 +5,7 @@
 #include <gdkmm/general.h>
 #include <pangomm/layout.h>
 
+#include "core/media/superficie_de_imagen.h"
 #include "core/utils/reglas_de_avatar.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/pintura.h"
@@ -47,7 +48,7 @@ bool CuadroDeEquipo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double lado = 2 * radio_, r = 0.6 * radio_;
   const double x = (get_allocated_width() - lado) / 2, y = (get_allocated_height() - lado) / 2;
   trazarRectanguloRedondeado(cr, x, y, lado, lado, r);
-  ponerColor(cr, color_);
+  usarColor(cr->cobj(), color_);
   cr->fill();
 
   const Argb tinta = ZaviloColors::inkOn(color_);
@@ -59,7 +60,7 @@ bool CuadroDeEquipo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     layout->set_font_description(fuente);
     int ancho = 0, alto = 0;
     layout->get_pixel_size(ancho, alto);
-    ponerColor(cr, tinta);
+    usarColor(cr->cobj(), tinta);
     cr->move_to(x + (lado - ancho) / 2.0, y + (lado - alto) / 2.0);
     layout->show_in_cairo_context(cr);
     return true;

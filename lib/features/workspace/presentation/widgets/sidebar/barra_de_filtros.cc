@@ -6,6 +6,7 @@
 
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/foco_y_toque.h"
+#include "core/widgets/menu_de_opciones.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/sidebar/dialogos_de_filtros.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
@@ -38,7 +39,7 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
   menu.signal_clicked().connect([this, &menu] {
     spawn(
         [](BarraDeFiltrosDelPanel* self, Gtk::Button* boton, AliveToken vivo) -> Task<> {
-          const auto elegido = co_await sidebar::elegirEnMenu(
+          const auto elegido = co_await elegirEnMenu(
               *boton,
               {{"nuevo", "filtro-nuevo", "list-add-symbolic", "Nuevo filtro"},
                {"ordenar", "filtros-ordenar", "view-sort-ascending-symbolic", "Ordenar y borrar filtros"}},
@@ -125,7 +126,7 @@ Task<> BarraDeFiltrosDelPanel::menuDeChip(Gtk::Widget& chip, Punto punto, std::s
       if ("filtro:" + json::text(f, "id") == clave) filtro = f;
     }
   }
-  std::vector<sidebar::OpcionDeMenu> opciones;
+  std::vector<OpcionDeMenu> opciones;
   if (!clave.starts_with("filtro:")) {
     opciones.push_back({"sacar", "filtro-menu-sacar", "list-remove-symbolic", "Sacar de la barra"});
   } else {
@@ -135,7 +136,7 @@ Task<> BarraDeFiltrosDelPanel::menuDeChip(Gtk::Widget& chip, Punto punto, std::s
   opciones.push_back({"ordenar", "filtro-menu-ordenar", "object-flip-horizontal-symbolic", "Ordenar filtros"});
   const std::string nombre = chip.get_name();
   const AliveToken vivo = vida_.token();
-  const auto elegido = co_await sidebar::elegirEnMenu(chip, std::move(opciones), Rectangulo{punto.x, punto.y, 1, 1});
+  const auto elegido = co_await elegirEnMenu(chip, std::move(opciones), Rectangulo{punto.x, punto.y, 1, 1});
   // The chip must still be on screen (the bar may have been built again).
   if (!vivo) co_return;
   bool sigue = false;

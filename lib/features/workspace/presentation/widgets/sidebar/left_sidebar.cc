@@ -2,6 +2,7 @@
 
 #include "core/navegacion/navegador.h"
 #include "core/widgets/avisos.h"
+#include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/sidebar/panel_de_chats.h"
@@ -128,7 +129,7 @@ void LeftSidebar::showMainMenu(Gtk::Widget& ancla, WorkspaceController& controll
     const auto esquina = sidebar::enNavegador(ancla, 0, ancla.get_allocated_height());
     if (!esquina) co_return;
     const auto ref = std::make_shared<sidebar::RefDebil>(ancla);
-    std::vector<sidebar::OpcionDeMenu> opciones{
+    std::vector<OpcionDeMenu> opciones{
         {"new_group", "menu-nuevo-grupo", "system-users-symbolic", "Nuevo grupo de trabajo"},
         {"profile", "menu-perfil", "avatar-default-symbolic", "Perfil"},
         {"destacados", "menu-destacados", "", "Mensajes destacados", false, &flor()},
@@ -138,7 +139,7 @@ void LeftSidebar::showMainMenu(Gtk::Widget& ancla, WorkspaceController& controll
     if (onLinkDevice) opciones.push_back({"link_device", "menu-vincular", "camera-photo-symbolic", "Vincular dispositivo"});
     opciones.push_back({"logout", "menu-cerrar-sesion", "system-log-out-symbolic", "Cerrar sesión", true});
     const auto elegido =
-        co_await sidebar::elegirEnMenu(ancla, std::move(opciones), Rectangulo{esquina->x, esquina->y, 40, 40});
+        co_await elegirEnMenu(ancla, std::move(opciones), Rectangulo{esquina->x, esquina->y, 40, 40});
     if (!elegido) co_return;
     if (*elegido == "profile" || *elegido == "destacados" || *elegido == "settings") {
       controller.setLeftPanelMode(*elegido);

@@ -1,18 +1,19 @@
 #include "features/workspace/presentation/widgets/sidebar/menu_de_chat.h"
 
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
 
-std::vector<sidebar::OpcionDeMenu> opcionesDelMenuDeChat(const Json& chat) {
+std::vector<OpcionDeMenu> opcionesDelMenuDeChat(const Json& chat) {
   const bool archivado = WorkspaceController::esArchivado(chat);
   const bool noLeido = WorkspaceController::tieneNoLeidos(chat);
   const bool fijado = WorkspaceController::esFijado(chat);
   const bool silenciado = json::flag(chat, "isMuted");
   const bool grupo = json::flag(chat, "isGroup");
-  std::vector<sidebar::OpcionDeMenu> opciones;
+  std::vector<OpcionDeMenu> opciones;
   opciones.push_back({"archive", "chat-menu-archivar", archivado ? "mail-unread-symbolic" : "folder-symbolic",
                       archivado ? "Desarchivar chat" : "Archivar chat"});
   opciones.push_back({"unread", "chat-menu-no-leido", noLeido ? "mail-read-symbolic" : "mail-unread-symbolic",
@@ -41,7 +42,7 @@ Task<> mostrarMenuDeChat(Gtk::Widget& fila, AliveToken filaViva, double x, doubl
   const auto punto = sidebar::enNavegador(fila, x, y);
   if (!punto) co_return;
   const auto elegido =
-      co_await sidebar::elegirEnMenu(fila, opcionesDelMenuDeChat(chat), Rectangulo{punto->x, punto->y, 40, 40});
+      co_await elegirEnMenu(fila, opcionesDelMenuDeChat(chat), Rectangulo{punto->x, punto->y, 40, 40});
   if (!elegido) co_return;
   if (*elegido == "archive") {
     if (auto error = co_await controller.archivarChat(id, !archivado)) {

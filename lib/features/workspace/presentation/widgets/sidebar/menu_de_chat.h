@@ -9,6 +9,7 @@
 #include "core/runtime/alive.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
+#include "core/widgets/menu_de_opciones.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 namespace zavilo {
@@ -16,7 +17,7 @@ namespace zavilo {
 class WorkspaceController;
 
 // The menu's items for the chat as it is now.
-std::vector<sidebar::OpcionDeMenu> opcionesDelMenuDeChat(const Json& chat);
+std::vector<OpcionDeMenu> opcionesDelMenuDeChat(const Json& chat);
 
 // Shows the menu on a 40 x 40 square whose top-left corner is (x, y) of
 // `fila`, for a copy of the chat map taken now, and does the chosen action.

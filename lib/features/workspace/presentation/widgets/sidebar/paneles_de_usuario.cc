@@ -7,6 +7,7 @@
 #include <gtkmm/spinner.h>
 
 #include "core/apariencia/theme_controller.h"
+#include "core/media/superficie_de_imagen.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/avisos.h"
@@ -207,7 +208,7 @@ void PanelDePerfil::actualizar() {
   auto* anillo = Gtk::make_managed<Gtk::DrawingArea>();
   anillo->set_size_request(2 * (60 + 4 + 3), 2 * (60 + 4 + 3));
   anillo->signal_draw().connect([anillo](const Cairo::RefPtr<Cairo::Context>& cr) {
-    ponerColor(cr, colorDelTema(*anillo, "primary", 0xFFA34A0E), 0.35);
+    usarColor(cr->cobj(), colorDelTema(*anillo, "primary", 0xFFA34A0E), 0.35);
     cr->set_line_width(3);
     const double medio = anillo->get_allocated_width() / 2.0;
     cr->arc(medio, medio, 60 + 4 + 1.5, 0, 2 * M_PI);

@@ -4,9 +4,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/stylecontext.h>
 
-#include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
-#include "core/widgets/adaptativo.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 
@@ -61,11 +59,6 @@ constexpr const char* kEstilo = R"css(
 .panel-icono-teselado { background-color: alpha(@primary, 0.12); border-radius: 10px; color: @primary;
   min-width: 40px; min-height: 40px; }
 .panel-seccion { font-size: 11px; font-weight: 700; color: @primary; padding: 12px 16px 4px 16px; }
-.panel-menu-opcion { background-image: none; background-color: transparent; border: none; border-radius: 8px;
-  padding: 8px 12px; font-size: 13px; color: @ink; }
-.panel-menu-opcion:hover { background-color: @surfaceRaised; }
-.panel-menu-opcion image { color: @primary; }
-.panel-menu-opcion.destructiva, .panel-menu-opcion.destructiva label, .panel-menu-opcion.destructiva image { color: @error; }
 .panel-camara { background-image: none; background-color: @primary; color: @onPrimary; border: 2px solid @surface;
   border-radius: 999px; min-width: 40px; min-height: 40px; padding: 0; }
 .panel-nota label { font-size: 12px; color: @inkMuted; }
@@ -189,45 +182,6 @@ std::optional<Punto> enNavegador(const Gtk::Widget& widget, double x, double y) 
     return std::nullopt;
   }
   return Punto{static_cast<double>(nx), static_cast<double>(ny)};
-}
-
-Task<std::optional<std::string>> elegirEnMenu(const Gtk::Widget& contexto, std::vector<OpcionDeMenu> opciones,
-                                              std::optional<Rectangulo> zona, int ancho) {
-  ConstructorDeMenu construir = [opciones]() -> Gtk::Widget& {
-    auto* lista = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    lista->set_name("panel-menu");
-    lista->set_margin_top(6);
-    lista->set_margin_bottom(6);
-    for (const OpcionDeMenu& opcion : opciones) {
-      auto* boton = Gtk::make_managed<Gtk::Button>();
-      boton->set_name(opcion.clave);
-      boton->get_style_context()->add_class("panel-menu-opcion");
-      if (opcion.destructiva) boton->get_style_context()->add_class("destructiva");
-      auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      Gtk::Widget* icono = opcion.iconoPropio;
-      if (!icono) {
-        auto* imagen = Gtk::make_managed<Gtk::Image>();
-        imagen->set_from_icon_name(opcion.icono, Gtk::ICON_SIZE_BUTTON);
-        imagen->set_pixel_size(18);
-        icono = imagen;
-      }
-      fila->pack_start(*icono, false, false);
-      auto& texto = etiqueta(opcion.texto);
-      texto.set_ellipsize(Pango::ELLIPSIZE_END);
-      fila->pack_start(texto, true, true);
-      boton->add(*fila);
-      boton->get_accessible()->set_name(opcion.texto);
-      boton->signal_clicked().connect([boton, valor = opcion.valor] { cerrarSiSigueAbierta(*boton, valor); });
-      lista->pack_start(*boton, false, false);
-    }
-    lista->show_all();
-    return *lista;
-  };
-  OpcionesDeMenu opcionesDeMenu;
-  opcionesDeMenu.ancla = &contexto;
-  opcionesDeMenu.anclarSiempre = true;
-  opcionesDeMenu.zona = zona;
-  return mostrarMenuAdaptativo<std::string>(contexto, construir, ancho, opcionesDeMenu);
 }
 
 void avisarError(const std::optional<Toaster>& toaster, const std::string& titulo, std::optional<std::string> descripcion) {

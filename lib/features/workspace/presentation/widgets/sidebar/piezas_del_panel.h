@@ -1,7 +1,7 @@
 #pragma once
 // The small pieces every sub-panel of the left panel is made of: its style
-// sheet, labels, icon buttons, dividers, the desktop header, the rounded
-// search pill and the popup menu of choices anchored at a point or a control.
+// sheet, labels, icon buttons, dividers, the desktop header and the rounded
+// search pill.
 
 #include <functional>
 #include <optional>
@@ -63,21 +63,6 @@ class PildoraDeBusqueda : public Gtk::Box {
   Gtk::Entry campo_;
   Gtk::Button* borrar_;
 };
-
-// One item of a popup menu.
-struct OpcionDeMenu {
-  std::string valor;
-  std::string clave;  // the view key of its row
-  std::string icono;
-  std::string texto;
-  bool destructiva = false;
-  Gtk::Widget* iconoPropio = nullptr;  // drawn in place of `icono` (managed)
-};
-
-// A popup menu anchored on `zona` (navigator coordinates) or, without it, at
-// `ancla`; answers the chosen value, none when dismissed.
-Task<std::optional<std::string>> elegirEnMenu(const Gtk::Widget& contexto, std::vector<OpcionDeMenu> opciones,
-                                              std::optional<Rectangulo> zona, int ancho = 260);
 
 // `widget`'s point (x, y) in the coordinates of its navigator.
 std::optional<Punto> enNavegador(const Gtk::Widget& widget, double x, double y);

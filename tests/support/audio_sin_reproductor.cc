@@ -1,10 +1,10 @@
-#include "features/multimedia/services/audio_sin_reproductor.h"
+#include "support/audio_sin_reproductor.h"
 
 #include <stdexcept>
 
 #include "core/runtime/debug_log.h"
 
-namespace zavilo {
+namespace zavilo::testing {
 
 AudioSinReproductor::AudioSinReproductor(AudioFueraDeLaApp fuera) : fuera_(std::move(fuera)) {}
 
@@ -28,4 +28,4 @@ Task<> AudioSinReproductor::pause() { co_return; }
 
 Task<> AudioSinReproductor::stopPlayback() { co_return; }
 
-}  // namespace zavilo
+}  // namespace zavilo::testing

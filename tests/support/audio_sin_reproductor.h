@@ -1,7 +1,8 @@
 #pragma once
-// The audio service of a build that has no recorder or player of its own yet.
-// It says so plainly: recording fails with a clear error, and a voice note is
-// handed to the system's default application instead of being played here.
+// An audio service with no recorder or player, for the tests of the hand-over
+// of a voice note to the system's default application (`AudioFueraDeLaApp`)
+// through the service contract: recording fails with a clear error, and a
+// note is opened outside the application instead of being played.
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 #include "features/multimedia/services/audio_fuera_de_la_app.h"
 #include "features/multimedia/services/audio_service.h"
 
-namespace zavilo {
+namespace zavilo::testing {
 
 class AudioSinReproductor : public AudioService {
  public:
@@ -37,4 +38,4 @@ class AudioSinReproductor : public AudioService {
   AudioFueraDeLaApp fuera_;
 };
 
-}  // namespace zavilo
+}  // namespace zavilo::testing
