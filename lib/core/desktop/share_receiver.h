@@ -25,7 +25,6 @@ class ShareReceiver {
   [[nodiscard]] ScopedConnection attach(Handler handler);
   // Hands items to the registered handler; nothing without one.
   void recibir(const std::vector<SharedItem>& items);
-  bool tieneHandler() const { return handler_.connected(); }
 
  private:
   sigc::signal<void(const std::vector<SharedItem>&)> signal_;

@@ -47,7 +47,8 @@ class Entradas : public RaizFixture {
   std::string toast() {
     return esperarHasta([this] { return buscar(raiz(), "toast-titulo") != nullptr; }) ? textoDe("toast-titulo") : "";
   }
-  // Lets every pending frame and continuation run, then tells whether a toast shows.
+  // Lets pending frames and the answers already asked for arrive, then tells
+  // whether a toast shows.
   bool sinToast() {
     esperarHasta([] { return false; }, std::chrono::milliseconds(300));
     return buscar(raiz(), "toast-titulo") == nullptr;
@@ -88,6 +89,15 @@ TEST_F(Entradas, UnAvisoAbreSuChatEnSuMensajeDesdeOtraSeccionYSobreOtraPagina) {
   EXPECT_TRUE(Navegador::de(*vista_)->esTope(*vista_));
   EXPECT_EQ(pendingPushChatId().value(), std::nullopt);
   EXPECT_EQ(pendingPushMessageId().value(), std::nullopt);
+}
+
+TEST_F(Entradas, SinServidorElChatPendienteSeAbreAlMostrarseLaPantalla) {
+  const std::string id = json::text(*WorkspaceController().chatsEnOrden().back(), "id");
+  abrirDesdeAviso(id);
+  auto* demo = Gtk::make_managed<WorkspaceView>(nullptr, nullptr, nullptr, false);
+  ventana_.mostrar(*demo);
+  EXPECT_TRUE(esperarHasta([&] { return !demo->controller().chatCerrado && demo->controller().activeChatId == id; }));
+  EXPECT_EQ(pendingPushChatId().value(), std::nullopt);
 }
 
 TEST_F(Entradas, DosAvisosDelMismoChatLoAbrenLasDosVeces) {
@@ -139,6 +149,7 @@ struct CasoDeTarea {
   const char* enlace;
   std::optional<std::string> grupoEnMiTablero;
   const char* aviso;  // "" for none
+  std::size_t lecturasDeMisTareas;  // the user's own tasks are read only when the chat lacks the task
 };
 
 class EnlacesDeTarea : public Entradas, public ::testing::WithParamInterface<CasoDeTarea> {};
@@ -147,6 +158,7 @@ TEST_P(EnlacesDeTarea, TerminanEnMiTablero) {
   entrar();
   seguirEnlace(GetParam().enlace);
   ASSERT_TRUE(esperarHasta([&] { return navegacion().seccion() == 1; }));
+  EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/me/tasks") == GetParam().lecturasDeMisTareas; }));
   if (*GetParam().aviso != '\0') EXPECT_EQ(toast(), GetParam().aviso);
   else EXPECT_TRUE(sinToast());
   EXPECT_EQ(navegacion().grupoEnMiTablero.value(), GetParam().grupoEnMiTablero);
@@ -155,12 +167,12 @@ TEST_P(EnlacesDeTarea, TerminanEnMiTablero) {
 INSTANTIATE_TEST_SUITE_P(
     Enlaces, EnlacesDeTarea,
     ::testing::Values(
-        CasoDeTarea{"en_su_grupo", "zavilo://tarea/t-101?chat=c-producto", "c-producto", ""},
-        CasoDeTarea{"que_ya_no_esta", "zavilo://tarea/t-999?chat=c-producto", std::nullopt, "Esa tarea ya no está"},
-        CasoDeTarea{"solo_en_mis_tareas", "zavilo://tarea/t-102?chat=c-soporte", std::nullopt, ""},
-        CasoDeTarea{"sin_chat", "zavilo://tarea/t-999", std::nullopt, ""},
+        CasoDeTarea{"en_su_grupo", "zavilo://tarea/t-101?chat=c-producto", "c-producto", "", 0},
+        CasoDeTarea{"que_ya_no_esta", "zavilo://tarea/t-999?chat=c-producto", std::nullopt, "Esa tarea ya no está", 1},
+        CasoDeTarea{"solo_en_mis_tareas", "zavilo://tarea/t-102?chat=c-soporte", std::nullopt, "", 1},
+        CasoDeTarea{"sin_chat", "zavilo://tarea/t-999", std::nullopt, "", 0},
         // A chat id with a control character is dropped: the board alone.
-        CasoDeTarea{"chat_hostil", "zavilo://tarea/t-999?chat=c-producto%0A", std::nullopt, ""}),
+        CasoDeTarea{"chat_hostil", "zavilo://tarea/t-999?chat=c-producto%0A", std::nullopt, "", 0}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Entradas, UnEnlaceConUnIdHostilNoLlegaALaPantalla) {
