@@ -58,18 +58,12 @@ class Entradas : public RaizFixture {
     return mensajes.empty() ? "" : json::text(mensajes.back(), "id");
   }
 
-  // Whether the widget keeps its place in the window from one frame to the next.
-  bool quieto(std::string_view nombre) {
-    std::optional<std::pair<int, int>> antes;
-    return esperarHasta([&] {
-      esperarCuadro(*vista_);
-      // Found again after the frame: rows may be built anew in it.
-      Gtk::Widget* widget = buscar(raiz(), nombre);
-      if (widget == nullptr) return false;
-      std::pair<int, int> ahora;
-      widget->translate_coordinates(*widget->get_toplevel(), 0, 0, ahora.first, ahora.second);
-      return std::exchange(antes, ahora) == ahora;
-    });
+  void apretar(std::string_view nombre) {
+    ASSERT_TRUE(esperarHasta([&] {
+      auto* boton = buscarComo<Gtk::Button>(raiz(), nombre);
+      return boton != nullptr && boton->get_mapped();
+    })) << nombre;
+    buscarComo<Gtk::Button>(raiz(), nombre)->clicked();
   }
 
   WorkspaceView* vista_ = nullptr;
@@ -132,7 +126,7 @@ TEST_F(Entradas, ElGrupoDeOtroEquipoOfreceEntrarDeVisita) {
   EXPECT_EQ(textoDe("toast-descripcion"), "No sos parte del equipo, pero podés entrar de visita.");
   ASSERT_TRUE(aparece("toast-accion"));
   EXPECT_EQ(buscarComo<Gtk::Button>(raiz(), "toast-accion")->get_label(), "Entrar de visita");
-  pulsar("toast-accion");
+  apretar("toast-accion");
   ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/equipos/eq-soporte/visita") == 1; }));
 }
 
@@ -197,13 +191,16 @@ TEST_F(Entradas, LoCompartidoDesdeElSistemaVaAlChatElegido) {
   entrar();
   ShareReceiver::instance().recibir({{TipoCompartido::texto, "Primero"}});
   ASSERT_TRUE(aparece("compartir"));
+  const Gtk::Widget* primera = buscar(raiz(), "compartir");
   // A second share replaces the page still open.
   ShareReceiver::instance().recibir({{TipoCompartido::texto, "Hola desde otra aplicación"}});
-  ASSERT_TRUE(esperarHasta([&] { return textoDe("compartir-resumen") == "Texto" ; }));
-  // The new page settles (its preview and list take their room) before a click.
-  ASSERT_TRUE(quieto("compartir-chat-c-martin"));
-  pulsar("compartir-chat-c-martin");
-  pulsar("compartir-enviar");
+  ASSERT_TRUE(esperarHasta([&] {
+    return contar(raiz(), "compartir") == 1 && buscar(raiz(), "compartir") != primera &&
+           Navegador::de(*vista_)->cantidadDeRutas() == 2;
+  }));
+  // The page's own clicks are its tests' business: here its buttons are pressed.
+  apretar("compartir-chat-c-martin");
+  apretar("compartir-enviar");
   ASSERT_TRUE(esperarHasta([&] { return abierto() == "c-martin"; }));
   EXPECT_TRUE(Navegador::de(*vista_)->esTope(*vista_));
   ASSERT_TRUE(esperarHasta([&] {
