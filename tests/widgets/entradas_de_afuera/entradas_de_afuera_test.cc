@@ -108,12 +108,11 @@ TEST_F(Entradas, DosAvisosDelMismoChatLoAbrenLasDosVeces) {
 
 TEST_F(Entradas, UnChatQueElServidorYaNoListaTerminaEnUnAviso) {
   entrar();
-  const std::size_t listas = pedidos("GET", "/api/chats");
   abrirDesdeAviso("c-que-ya-no-esta");
   EXPECT_EQ(toast(), "No sos parte de este grupo");
   EXPECT_EQ(abierto(), "");
   // The server was asked once to show it again before giving up.
-  EXPECT_EQ(pedidos("GET", "/api/chats"), listas + 1);
+  EXPECT_EQ(pedidos("POST", "/api/chats/c-que-ya-no-esta/mostrar"), 1u);
 }
 
 TEST_F(Entradas, ElGrupoDeOtroEquipoOfreceEntrarDeVisita) {
