@@ -30,7 +30,7 @@ class EntradasSinPantalla : public ::testing::Test {
   }
   EntradasDeAfuera::Vista vista() {
     EntradasDeAfuera::Vista v;
-    v.despuesDelCuadro = [this] { return cuadro_.task(); };
+    v.despuesDelCuadro = [this] { return cuadros_.emplace_back().task(); };
     v.volverALaPrimeraRuta = [this] { ++vueltas_; };
     v.avisar = [this](AvisoDeEntrada aviso) { avisos_.push_back(aviso.texto); };
     v.mostrarDetalleDeGrupo = [this](const std::string& chat, const std::string& tarea) {
@@ -42,14 +42,16 @@ class EntradasSinPantalla : public ::testing::Test {
     return v;
   }
   // The frame the entries wait for comes.
-  void cuadro() { std::exchange(cuadro_, {}).resolve(); }
+  void cuadro() {
+    for (Completion<void>& esperado : std::exchange(cuadros_, {})) esperado.resolve();
+  }
   std::string abierto() const { return controller_.chatCerrado ? "" : controller_.activeChatId; }
 
   testing::TempDir dir_;
   Preferences prefs_{dir_ / "preferences.json"};
   WorkspaceController controller_;
   NavegacionDelWorkspace nav_{controller_, prefs_};
-  Completion<void> cuadro_;
+  std::vector<Completion<void>> cuadros_;
   std::unique_ptr<EntradasDeAfuera> entradas_;
   std::optional<std::string> elegido_;
   std::vector<std::string> avisos_;
@@ -82,9 +84,8 @@ TEST_F(EntradasSinPantalla, UnaEntradaQueLlegaMientrasLaPantallaSeVaNoHaceNada) 
   const std::string id = json::text(*controller_.chatsEnOrden().back(), "id");
   abrirDesdeAviso(id);
   entradas_->abrirDestinoDelWidget(std::nullopt, std::nullopt);
-  Completion<void> pendiente = std::exchange(cuadro_, {});
   entradas_.reset();
-  pendiente.resolve();
+  cuadro();
   EXPECT_NE(abierto(), id);
   EXPECT_EQ(nav_.seccion(), 0);
   EXPECT_EQ(vueltas_, 0);
