@@ -164,6 +164,9 @@ class WorkspaceController : public Notifier {
   bool isConnected = false;
   // Works against the server (not the offline demo workspace).
   bool trabajaConServidor() const { return conectado(); }
+  // The server's REST calls beyond the controller's own (the overview's
+  // teams, visits and the user's tasks); none in the demo workspace.
+  std::shared_ptr<WorkspaceRepository> repositorio() const { return repository; }
   // The server rejected the session; the view leaves the workspace.
   bool sessionInvalid = false;
   std::optional<std::string> loadError;

@@ -38,7 +38,11 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       poseeElControlador_(poseeElControlador || !controller),
       navegacion_(*controller_, Preferences::instance()),
       paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()),
-      compositor_(*controller_, llamadasDelCompositor()) {
+      compositor_(*controller_, llamadasDelCompositor()),
+      entradas_(*this, *controller_, navegacion_, [this](const std::string& chatId, const std::string&) {
+        // The group's board inside "Mi tablero" holds the task.
+        navegacion_.grupoEnMiTablero.setValue(chatId);
+      }) {
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
   // The screen itself is the scope that takes the desktop keys.
@@ -69,6 +73,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   });
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
+  entradas_.alEmpezar();
   prepararArrastre();
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
@@ -114,6 +119,7 @@ Task<> WorkspaceView::cargar() {
   // A session the server rejected on the way in leaves the workspace.
   if (controller_->sessionInvalid) onLogout();
   barrerAvisosLeidos();
+  entradas_.trasLaPrimeraCarga();
 }
 
 void WorkspaceView::barrerAvisosLeidos() {

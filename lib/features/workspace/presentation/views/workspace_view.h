@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/desktop/atajos.h"
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/views/entradas_de_afuera.h"
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 
@@ -118,6 +119,8 @@ class WorkspaceView : public Gtk::Box {
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
   ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_;
+  // Notification taps, links and the system share, until the screen goes.
+  EntradasDeAfueraEnLaVista entradas_;
 };
 
 }  // namespace zavilo
