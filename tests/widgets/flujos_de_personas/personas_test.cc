@@ -60,6 +60,28 @@ TEST_F(Personas, EnDemoUnContactoNuevoQuedaEnOrdenDeCaracteres) {
   EXPECT_LT(std::find(nombres.begin(), nombres.end(), "Zoe"), std::find(nombres.begin(), nombres.end(), "ana"));
 }
 
+TEST_F(Personas, EnDemoElDialogoDeContactoAgregaAlContacto) {
+  enDemo();
+  personas().showCreateContactDialog();
+  ASSERT_TRUE(aparece("dialogo-nuevo-contacto"));
+  buscarComo<Gtk::Entry>(raiz(), "contacto-nombre")->set_text("Bruno");
+  buscarComo<Gtk::Entry>(raiz(), "contacto-telefono")->set_text("+598 1");
+  ASSERT_TRUE(pulsar("contacto-agregar"));
+  ASSERT_TRUE(esperarHasta([&] {
+    for (const Json& contacto : controller().contacts())
+      if (json::text(contacto, "name") == "Bruno") return json::text(contacto, "phone") == "+598 1";
+    return false;
+  }));
+}
+
+TEST_F(Personas, ConectadoUnGrupoNuevoTraeLosContactosAntesDelDialogo) {
+  conectado();
+  const std::size_t antes = pedidos("GET", "/api/contacts");
+  personas().showCreateGroupDialog();
+  ASSERT_TRUE(aparece("dialogo-nuevo-grupo"));
+  EXPECT_EQ(pedidos("GET", "/api/contacts"), antes + 1);
+}
+
 TEST_F(Personas, ConectadoElChatDirectoSoloSeMueveSiAbrio) {
   conectado();
   enTelefono();
