@@ -40,6 +40,7 @@ TEST_F(Agentes, LaHojaMuestraLosAgentesDelServidorEnSuOrden) {
   std::vector<std::string> filas;
   for (Gtk::Widget* fila : lista->get_children()) filas.push_back(fila->get_name());
   EXPECT_EQ(filas, (std::vector<std::string>{"agente-ag-resumen", "agente-ag-tareas"}));
+  retratar(raiz(), "hoja_de_agentes.png");
 }
 
 TEST_F(Agentes, TocarUnAgenteAbreSuChatYCierraLaHoja) {
@@ -162,6 +163,7 @@ TEST_F(Agentes, ElLinkGeneradoSeMuestraParaCopiarOEscanear) {
             "Al usarlo, se abrirá el chat «Mi Claude». Dáselo al agente/extremo que quieras conectar.");
   EXPECT_EQ(textoDe("link-generado-url"), "https://zavilo.test/acceso/abc123");
   EXPECT_TRUE(muestra("Vence en 24 h · un solo uso"));
+  retratar(raiz(), "link_generado.png");
   EXPECT_FALSE(buscar(raiz(), "link-generado-qr")->get_mapped());
   ASSERT_TRUE(pulsar("link-generado-alternar"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "link-generado-qr")->get_mapped(); }));

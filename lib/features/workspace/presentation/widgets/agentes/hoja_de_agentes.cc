@@ -12,12 +12,14 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/selectores/hojas.h"
+#include "features/workspace/presentation/widgets/selectores/piezas.h"
 
 namespace zavilo {
 
 HojaDeAgentes::HojaDeAgentes(WorkspaceController& controller)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), controller_(controller) {
   set_name("hoja-de-agentes");
+  selectores::usarEstilos();
   set_margin_bottom(16);
   pack_start(selectores::asaDeHoja(), Gtk::PACK_SHRINK);
   Gtk::Label& titulo = etiqueta("Charlar con…", {"zavilo-titulo", "zavilo-negrita"});
@@ -80,7 +82,10 @@ Gtk::Widget& HojaDeAgentes::filaDeAgente(const personas::FilaDeAgente& fila) {
   Gtk::Label& nombre = etiqueta(fila.nombre, {"zavilo-tinta"});
   nombre.set_name("agente-nombre");
   textos->pack_start(nombre, Gtk::PACK_SHRINK);
-  textos->pack_start(etiqueta("Agente", {"zavilo-acento", "zavilo-negrita"}), Gtk::PACK_SHRINK);
+  Gtk::Label& agente = etiqueta("", {"zavilo-acento"});
+  // 11 px at 96 dpi, in 1024ths of a point.
+  agente.set_markup("<span size=\"8448\" weight=\"bold\">Agente</span>");
+  textos->pack_start(agente, Gtk::PACK_SHRINK);
   contenido->pack_start(*textos, Gtk::PACK_EXPAND_WIDGET);
   boton->add(*contenido);
   boton->signal_clicked().connect([boton, fila] { cerrarSiSigueAbierta(*boton, EleccionDeAgentes{fila}); });

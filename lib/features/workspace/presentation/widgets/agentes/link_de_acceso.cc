@@ -3,7 +3,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/frame.h>
 
 #include "core/navegacion/navegacion_segura.h"
@@ -12,6 +11,7 @@
 #include "features/workspace/presentation/personas/reglas_de_personas.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/selectores/hojas.h"
+#include "features/workspace/presentation/widgets/selectores/piezas.h"
 
 namespace zavilo {
 
@@ -46,6 +46,7 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTA
   const personas::LinkGenerado generado = personas::linkGenerado(link);
   claimUrl_ = generado.claimUrl;
   set_name("hoja-link-generado");
+  selectores::usarEstilos();
   set_margin_bottom(16);
   set_margin_start(16);
   set_margin_end(16);
@@ -69,7 +70,10 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTA
   url.set_selectable(true);
   url.set_margin_start(8);
   url.set_margin_end(8);
-  url.override_font(Pango::FontDescription("monospace"));
+  Pango::AttrList monoespaciada;
+  Pango::Attribute familia = Pango::Attribute::create_attr_family("monospace");
+  monoespaciada.insert(familia);
+  url.set_attributes(monoespaciada);
   marco->add(url);
   texto->pack_start(*marco, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button& copiar = botonDeIcono("edit-copy-symbolic", "Copiar", "link-generado-copiar");
@@ -77,16 +81,13 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTA
   texto->pack_start(copiar, Gtk::PACK_SHRINK);
   formas_.add(*texto, "texto");
 
-  // The QR form, on a white card so that any theme can be scanned.
-  auto* tarjeta = Gtk::make_managed<Gtk::EventBox>();
-  tarjeta->override_background_color(Gdk::RGBA("#ffffff"));
-  tarjeta->set_halign(Gtk::ALIGN_CENTER);
-  auto* qr = Gtk::make_managed<CodigoQr>(claimUrl_, 190);
+  // The QR form: the code paints its whole square white, so 12 px more on
+  // each side are the white card around it, scannable under any theme.
+  auto* qr = Gtk::make_managed<CodigoQr>(claimUrl_, 190 + 2 * 12);
   qr->set_name("link-generado-qr");
   qr->get_accessible()->set_name("Código QR del link de acceso");
-  qr->property_margin() = 12;
-  tarjeta->add(*qr);
-  formas_.add(*tarjeta, "qr");
+  qr->set_halign(Gtk::ALIGN_CENTER);
+  formas_.add(*qr, "qr");
   formas_.set_homogeneous(false);
   pack_start(formas_, Gtk::PACK_SHRINK);
 
@@ -96,22 +97,25 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTA
   auto* alternar = Gtk::make_managed<Gtk::Button>();
   alternar->set_name("link-generado-alternar");
   alternar->get_style_context()->add_class("zavilo-texto");
-  alternar_ = &etiqueta("Ver QR", {"zavilo-acento", "zavilo-negrita"});
+  alternar_ = &etiqueta("", {"zavilo-acento"});
   alternar->add(*alternar_);
-  alternar->get_accessible()->set_name("Ver QR");
   alternar->signal_clicked().connect([this] { alternarQr(); });
   linea->pack_start(*alternar, Gtk::PACK_SHRINK);
   pack_start(*linea, Gtk::PACK_SHRINK);
   show_all();
   formas_.set_visible_child("texto");
+  ponerTextoDeAlternar("Ver QR");
+}
+
+void HojaDeLinkGenerado::ponerTextoDeAlternar(const std::string& texto) {
+  alternar_->set_markup("<b>" + texto + "</b>");
+  if (Gtk::Widget* boton = alternar_->get_parent()) boton->get_accessible()->set_name(texto);
 }
 
 void HojaDeLinkGenerado::alternarQr() {
   const bool aQr = formas_.get_visible_child_name() == "texto";
   formas_.set_visible_child(aQr ? "qr" : "texto");
-  const char* texto = aQr ? "Ver link" : "Ver QR";
-  alternar_->set_text(texto);
-  if (Gtk::Widget* boton = alternar_->get_parent()) boton->get_accessible()->set_name(texto);
+  ponerTextoDeAlternar(aQr ? "Ver link" : "Ver QR");
 }
 
 Task<> showGeneratedLinkSheet(Gtk::Widget& contexto, const Json& link) {

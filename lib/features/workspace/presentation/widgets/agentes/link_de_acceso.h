@@ -26,6 +26,8 @@ class HojaDeLinkGenerado : public Gtk::Box {
 
  private:
   void alternarQr();
+  // The toggle's bold accent text and the button's accessible name.
+  void ponerTextoDeAlternar(const std::string& texto);
 
   std::string claimUrl_;
   Gtk::Stack formas_;

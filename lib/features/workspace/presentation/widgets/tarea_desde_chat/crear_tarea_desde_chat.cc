@@ -9,12 +9,14 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/selectores/hojas.h"
+#include "features/workspace/presentation/widgets/selectores/piezas.h"
 
 namespace zavilo {
 
 HojaDeNuevaTarea::HojaDeNuevaTarea(std::vector<Json> destinos, bool fijo, const std::string& inicial)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), destinos_(std::move(destinos)) {
   set_name("hoja-nueva-tarea");
+  selectores::usarEstilos();
   set_margin_start(16);
   set_margin_end(16);
   set_margin_bottom(16);
