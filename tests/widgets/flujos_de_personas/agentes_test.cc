@@ -3,7 +3,10 @@
 
 #include "widgets/flujos_de_personas/flujos_de_prueba.h"
 
+#include "features/workspace/presentation/widgets/agentes/link_de_acceso.h"
+
 #include <gtkmm/box.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
 
 namespace zavilo::testing {
@@ -172,6 +175,24 @@ TEST_F(Agentes, ElLinkGeneradoSeMuestraParaCopiarOEscanear) {
   ASSERT_TRUE(pulsar("link-generado-alternar"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "link-generado-copiar")->get_mapped(); }));
   EXPECT_TRUE(muestra("Ver QR"));
+}
+
+TEST_F(Agentes, CopiarMuestraLaMarcaDosSegundosDesdeLaPrimeraCopia) {
+  enDemo();
+  auto& hoja = *Gtk::make_managed<HojaDeLinkGenerado>(Json{{"claimUrl", "https://zavilo.test/acceso/xyz"}}, clock_);
+  spawn(navegador_.abrir(Capa::hoja, hoja), "[prueba] ");
+  EXPECT_EQ(textoDe("link-generado-explicacion"), "Dáselo al agente/extremo que quieras conectar.");
+  ASSERT_TRUE(pulsar("link-generado-copiar"));
+  EXPECT_TRUE(hoja.copiado());
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "https://zavilo.test/acceso/xyz");
+  clock_.advance(Millis(1500));
+  ASSERT_TRUE(pulsar("link-generado-copiar"));
+  clock_.advance(Millis(499));
+  EXPECT_TRUE(hoja.copiado());
+  clock_.advance(Millis(1));
+  EXPECT_FALSE(hoja.copiado());
+  // No toast: the mark is the answer.
+  EXPECT_EQ(toastActual(), "");
 }
 
 // --- the settings dialogs ---

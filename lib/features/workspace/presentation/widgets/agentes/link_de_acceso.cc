@@ -42,7 +42,8 @@ Task<std::optional<std::string>> pedirNombreDeAcceso(Gtk::Widget& contexto) {
   co_return co_await std::move(respuesta);
 }
 
-HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
+HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link, Clock& reloj)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), reloj_(reloj) {
   const personas::LinkGenerado generado = personas::linkGenerado(link);
   claimUrl_ = generado.claimUrl;
   set_name("hoja-link-generado");
@@ -76,9 +77,9 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTA
   url.set_attributes(monoespaciada);
   marco->add(url);
   texto->pack_start(*marco, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button& copiar = botonDeIcono("edit-copy-symbolic", "Copiar", "link-generado-copiar");
-  copiar.signal_clicked().connect([this] { Gtk::Clipboard::get()->set_text(claimUrl_); });
-  texto->pack_start(copiar, Gtk::PACK_SHRINK);
+  copiar_ = &botonDeIcono("edit-copy-symbolic", "Copiar", "link-generado-copiar");
+  copiar_->signal_clicked().connect([this] { copiar(); });
+  texto->pack_start(*copiar_, Gtk::PACK_SHRINK);
   formas_.add(*texto, "texto");
 
   // The QR form: the code paints its whole square white, so 12 px more on
@@ -110,6 +111,16 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link) : Gtk::Box(Gtk::ORIENTA
 void HojaDeLinkGenerado::ponerTextoDeAlternar(const std::string& texto) {
   alternar_->set_markup("<b>" + texto + "</b>");
   if (Gtk::Widget* boton = alternar_->get_parent()) boton->get_accessible()->set_name(texto);
+}
+
+void HojaDeLinkGenerado::copiar() {
+  Gtk::Clipboard::get()->set_text(claimUrl_);
+  // A second copy inside the 2 s keeps the first one's end.
+  if (copiado_.isActive()) return;
+  copiar_->set_image_from_icon_name("object-select-symbolic", Gtk::ICON_SIZE_BUTTON);
+  copiado_ = reloj_.startTimer(Millis(2000), [this] {
+    copiar_->set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_BUTTON);
+  });
 }
 
 void HojaDeLinkGenerado::alternarQr() {
