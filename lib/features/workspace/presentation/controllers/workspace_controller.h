@@ -469,6 +469,11 @@ class WorkspaceController : public Notifier {
   // when a chat is open.
   Task<bool> openDirectChatWith(std::string name, std::string userId);
   Task<> openSelfChat();
+  // The demo workspace's own additions, which no server keeps: a chat
+  // appended to the list, and a contact put in name order (plain character
+  // order). Both notify.
+  void agregarChatLocal(Json chat);
+  void agregarContacto(Json contacto);
   // Leaves a group, hides any other chat; then removes it here.
   Task<std::optional<std::string>> deleteChatFromList(std::string chatId);
   Task<> mostrarChatYRecargar(std::string chatId);

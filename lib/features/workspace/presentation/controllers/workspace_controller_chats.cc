@@ -116,8 +116,10 @@ Task<std::optional<std::string>> WorkspaceController::createGroup(std::string na
 Task<bool> WorkspaceController::openDirectChatWith(std::string name, std::string userId) {
   errorDeChatDirecto.reset();
   const Json* encontrado = nullptr;
+  // Without an id nobody is matched by person: a chat whose peer is unknown
+  // would answer for everybody.
   for (const Json& chat : _chats) {
-    if (esDirecto(chat) && json::text(chat, "peerUserId") == userId) {
+    if (!userId.empty() && esDirecto(chat) && json::text(chat, "peerUserId") == userId) {
       encontrado = &chat;
       break;
     }
@@ -136,6 +138,11 @@ Task<bool> WorkspaceController::openDirectChatWith(std::string name, std::string
     co_return true;
   }
   if (!conectado()) co_return false;
+  if (userId.empty()) {
+    // A chat with nobody is never asked for.
+    errorDeChatDirecto = "No se pudo abrir el chat";
+    co_return false;
+  }
   auto vivo = _alive.token();
   auto repo = repository;
   std::exception_ptr fallo;

@@ -112,6 +112,11 @@ void NavegacionDelWorkspace::abrirChatEnMensaje(const std::string& chatId, const
   mensajeAlAbrir_ = messageId;
 }
 
+void NavegacionDelWorkspace::ponerMensajeAlAbrir(const std::string& messageId) {
+  mensajeAlAbrir_ = messageId;
+  cambiar();
+}
+
 void NavegacionDelWorkspace::irANuevoChat() {
   if (seccion_ != 0) {
     seccion_ = 0;

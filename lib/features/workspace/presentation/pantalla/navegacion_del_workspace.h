@@ -95,6 +95,8 @@ class NavegacionDelWorkspace {
   void handleChatSelected(const std::string& id);
   // Opens the chat and brings `messageId` into view when its feed is built.
   void abrirChatEnMensaje(const std::string& chatId, const std::string& messageId);
+  // The open chat's feed brings `messageId` into view on its next build.
+  void ponerMensajeAlAbrir(const std::string& messageId);
   void irANuevoChat();
   void abrirTableroDeGrupo(const std::string& chatId);
   // Every group chat with a text id, in list order.

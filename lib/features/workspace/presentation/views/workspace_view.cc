@@ -1,6 +1,5 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 
-#include "core/apariencia/theme_controller.h"
 #include "core/desktop/desktop_notifier.h"
 #include "core/navegacion/navegador.h"
 #include "core/preferences/preferences.h"
@@ -12,9 +11,7 @@
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
-#include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
-#include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 
 #include <glibmm/convert.h>
 #include <glibmm/main.h>
@@ -39,6 +36,9 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       navegacion_(*controller_, Preferences::instance()),
       paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()),
       compositor_(*controller_, llamadasDelCompositor()),
+      agentes_(*this, *controller_,
+               [this](const std::string& nombre, const std::string& id) { personas_.abrirChatDirecto(nombre, id); }),
+      personas_(*this, *controller_, navegacion_, agentes_),
       entradas_(*this, *controller_, navegacion_, [this](const std::string& chatId, const std::string&) {
         // The group's board inside "Mi tablero" holds the task.
         navegacion_.grupoEnMiTablero.setValue(chatId);
@@ -157,23 +157,14 @@ CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
   c.onOpenStarred = [this](const std::string& chat, const std::string& mensaje) { onOpenStarred(chat, mensaje); };
   c.onLinkDevice = vincularDispositivo_;
   c.onLogout = [this] { onLogout(); };
-  c.onCreateGroup = [this] { spawn(WorkspaceDialogs::showCreateGroup(*this, *controller_), "[workspace] "); };
-  // People are found on the server, never typed in, in a connected workspace.
-  c.onCreateContact = [this] {
-    if (Navegador* navegador = Navegador::de(*this))
-      spawn(navegador->push(*Gtk::make_managed<FindPeopleScreen>(*controller_)), "[workspace] ");
-  };
-  c.onHelp = [this] { spawn(WorkspaceDialogs::showHelp(*this), "[workspace] "); };
-  c.onThemeSettings = [this] {
-    if (ThemeController* tema = ThemeController::delProceso())
-      spawn(WorkspaceDialogs::showThemeSettings(*this, *tema), "[workspace] ");
-  };
-  c.onNotificationSettings = [this] {
-    spawn(WorkspaceDialogs::showNotificationsSettings(*this, true, DesktopNotifier::instance()), "[workspace] ");
-  };
-  c.onWallpaperSettings = [this] {
-    spawn(WorkspaceDialogs::showChatWallpaperSettings(*this, *controller_, "global"), "[workspace] ");
-  };
+  c.onCreateGroup = [this] { personas_.showCreateGroupDialog(); };
+  c.onCreateContact = [this] { personas_.showCreateContactDialog(); };
+  c.onCreateAccessLink = [this] { spawn(agentes_.startExternalAccessFlow(), "[enlaces] "); };
+  c.onChangePhoto = [this] { personas_.showProfilePhotoMenu(); };
+  c.onHelp = [this] { agentes_.showHelpDialog(); };
+  c.onThemeSettings = [this] { agentes_.showThemeSettingsDialog(); };
+  c.onNotificationSettings = [this] { agentes_.showNotificationsSettingsDialog(); };
+  c.onWallpaperSettings = [this] { agentes_.showChatWallpaperSettingsDialog(); };
   return c;
 }
 
@@ -207,31 +198,14 @@ Task<bool> WorkspaceView::confirmarVideo(VideoParaConfirmar video) {
 
 void WorkspaceView::onChatSelected(const std::string& chatId) { navegacion_.handleChatSelected(chatId); }
 
-void WorkspaceView::onContactTap(const Json& contacto) { spawn(abrirChatDirecto(contacto), "[workspace] "); }
+void WorkspaceView::onContactTap(const Json& contacto) { personas_.handleContactTap(contacto); }
 
-Task<> WorkspaceView::abrirChatDirecto(Json contacto) {
-  std::weak_ptr<bool> vivo = vivo_;
-  const bool abierto = co_await controller_->openDirectChatWith(json::text(contacto, "name"), json::text(contacto, "id"));
-  if (vivo.expired()) co_return;
-  if (!abierto) {
-    avisar(controller_->errorDeChatDirecto.value_or("No se pudo abrir el chat"), "dialog-error-symbolic", true);
-    co_return;
-  }
-  navegacion_.alAbrirChatDirecto();
-}
-
-void WorkspaceView::onOpenSelfChat() {
-  auto abrir = [](WorkspaceView* vista, std::weak_ptr<bool> vivo) -> Task<> {
-    co_await vista->controller_->openSelfChat();
-    if (!vivo.expired()) vista->navegacion_.alAbrirChatDirecto();
-  };
-  spawn(abrir(this, vivo_), "[workspace] ");
-}
+void WorkspaceView::onOpenSelfChat() { personas_.handleOpenSelfChat(); }
 
 void WorkspaceView::onOpenGroupBoard(const std::string& chatId) { navegacion_.abrirTableroDeGrupo(chatId); }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {
-  navegacion_.abrirChatEnMensaje(chatId, messageId);
+  personas_.abrirDestacado(chatId, messageId);
 }
 
 void WorkspaceView::onLogout() {
@@ -261,7 +235,10 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.divisorLista.alDobleToque = [this] { navegacion_.restablecerLista(); };
   a.divisorPanel.etiqueta = "Ancho del panel de la derecha";
   a.divisorPanel.alCambiar = [this](double dx) { navegacion_.arrastrarPanelDerecho(dx); };
-  a.nuevoChat = [this] { controller_->setLeftPanelMode("new_chat"); };
+  a.nuevoChat = [this] {
+    if (escena_.disposicion == pantalla::Disposicion::telefono) personas_.openNewChatScreen();
+    else controller_->setLeftPanelMode("new_chat");
+  };
   a.cerrarPanelDerecho = [this] {
     if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(false);
     else navegacion_.volverDelPanelDerecho();
@@ -283,9 +260,8 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
   // Until the main menu arrives, the settings panel holds what it offers.
   a.menuMovil = [this](Gtk::Widget& boton) {
-    LeftSidebar::showMainMenu(boton, *controller_, [this] { onLogout(); }, vincularDispositivo_, [this] {
-      spawn(WorkspaceDialogs::showCreateGroup(*this, *controller_), "[workspace] ");
-    });
+    LeftSidebar::showMainMenu(boton, *controller_, [this] { onLogout(); }, vincularDispositivo_,
+                              [this] { personas_.showCreateGroupDialog(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
@@ -425,14 +401,14 @@ void WorkspaceView::mostrarCabecera() {
     else navegacion_.navigateToMobileLevel(2);
   };
   auto abrirTablero = [this] { onOpenGroupBoard(controller_->activeChatId); };
-  // The task sheet is not built yet: its button stays, and does nothing.
-  std::function<void()> nuevaTarea;
+  auto nuevaTarea = [this] { personas_.nuevaTareaParaUnGrupo(); };
   if (telefono) {
     AccionesDeCabeceraMovil acciones;
     acciones.onBack = [this] { atras(); };
     acciones.onInfo = abrirInfo;
     acciones.onBoard = abrirTablero;
     acciones.onNewTask = nuevaTarea;
+    acciones.onDelete = [this] { personas_.confirmarEliminarChatActivo(); };
     paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones)));
   } else {
     paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderDesktop>(

@@ -13,6 +13,8 @@
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/views/entradas_de_afuera.h"
+#include "features/workspace/presentation/views/flujos_de_agentes.h"
+#include "features/workspace/presentation/views/flujos_de_personas.h"
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 
@@ -95,7 +97,6 @@ class WorkspaceView : public Gtk::Box {
   Task<> abrirSelectorDeTableros();
   // Withdraws the desktop notifications of chats with nothing unread.
   void barrerAvisosLeidos();
-  Task<> abrirChatDirecto(Json contacto);
   bool mostrada() const { return static_cast<bool>(*vivo_); }
 
   std::shared_ptr<WorkspaceController> controller_;
@@ -109,6 +110,8 @@ class WorkspaceView : public Gtk::Box {
   MarcoIntegrado marco_;
   PanelesDelWorkspace paneles_;
   Compositor compositor_;
+  FlujosDeAgentes agentes_;
+  FlujosDePersonas personas_;
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;

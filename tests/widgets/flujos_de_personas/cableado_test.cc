@@ -1,0 +1,68 @@
+// The workspace screen hands its flows to the controls that start them: the
+// phone's new-chat button, the chat header's new-task button and the phone
+// header menu's delete, on the application's root over the fake server.
+
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/views/workspace_view.h"
+#include "widgets/shell/raiz_fixture.h"
+
+#include <gtkmm/button.h>
+
+namespace zavilo::testing {
+namespace {
+
+class Cableado : public RaizFixture {
+ protected:
+  WorkspaceView& entrar(int ancho) {
+    EXPECT_TRUE(iniciarSesion());
+    abrir();
+    ventana_.redimensionar(ancho, 760);
+    EXPECT_TRUE(aparece("vista-workspace"));
+    vista_ = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
+    EXPECT_TRUE(esperarHasta([this] { return !vista_->controller().chatsVisibles().empty(); }));
+    const auto esperada = ancho > 900 ? pantalla::Disposicion::escritorio : pantalla::Disposicion::telefono;
+    EXPECT_TRUE(esperarHasta([&] { return vista_->disposicion() == esperada; }));
+    return *vista_;
+  }
+  void abrirChat(const std::string& id) {
+    vista_->onChatSelected(id);
+    ASSERT_TRUE(esperarHasta([&] { return vista_->controller().activeChatId == id; }));
+  }
+
+  WorkspaceView* vista_ = nullptr;
+};
+
+TEST_F(Cableado, ElBotonNuevoChatDelTelefonoAbreLaPagina) {
+  entrar(560);
+  ASSERT_TRUE(aparece("fab_new_chat"));
+  buscarComo<Gtk::Button>(raiz(), "fab_new_chat")->clicked();
+  EXPECT_TRUE(aparece("nuevo-chat"));
+  EXPECT_EQ(vista_->controller().leftPanelMode(), "chats");
+}
+
+TEST_F(Cableado, EnLaComputadoraNuevoChatEsElPanelDeLaIzquierda) {
+  entrar(1280);
+  pulsar("boton-nuevo-chat");
+  EXPECT_TRUE(esperarHasta([&] { return vista_->controller().leftPanelMode() == "new_chat"; }));
+  EXPECT_EQ(buscar(raiz(), "nuevo-chat"), nullptr);
+}
+
+TEST_F(Cableado, ElBotonDeTareaDeLaCabeceraAbreLaHoja) {
+  entrar(1280);
+  // A group shows its board there; a private chat offers a new task.
+  abrirChat("c-martin");
+  pulsar("chat-header-nueva-tarea");
+  EXPECT_TRUE(aparece("hoja-nueva-tarea"));
+}
+
+TEST_F(Cableado, EliminarDelMenuDelTelefonoPideConfirmacion) {
+  entrar(560);
+  abrirChat("c-martin");
+  ASSERT_TRUE(aparece("chat-header-menu"));
+  buscarComo<Gtk::Button>(raiz(), "chat-header-menu")->clicked();
+  pulsar("chat-menu-eliminar");
+  EXPECT_TRUE(aparece("confirmar-eliminar-chat"));
+}
+
+}  // namespace
+}  // namespace zavilo::testing
