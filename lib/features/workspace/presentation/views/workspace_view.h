@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/desktop/atajos.h"
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/views/montaje_del_chat.h"
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 
@@ -74,6 +75,7 @@ class WorkspaceView : public Gtk::Box {
   Task<bool> confirmarImagen(ImagenParaConfirmar imagen);
   Task<bool> confirmarVideo(VideoParaConfirmar video);
   AccionesDePaneles accionesDePaneles();
+  AccionesDelMontaje accionesDelMontaje();
   void instalarEnElControlador();
   void seguirLaVentana();
   void alCambiarVentana();
@@ -89,7 +91,6 @@ class WorkspaceView : public Gtk::Box {
   // right panel's place changed.
   void mostrarCabecera();
   void avisar(const std::string& texto, const std::string& icono, bool error = false);
-  void prepararArrastre();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
   // Withdraws the desktop notifications of chats with nothing unread.
@@ -106,8 +107,11 @@ class WorkspaceView : public Gtk::Box {
   pantalla::NavegacionDelWorkspace navegacion_;
   // The screen draws its own top bars inside the window's caption strip.
   MarcoIntegrado marco_;
+  // The screen's one feed navigator; it outlives the feed's rows.
+  std::unique_ptr<feed::FeedNavigator> navegadorDelFeed_;
   PanelesDelWorkspace paneles_;
   Compositor compositor_;
+  std::unique_ptr<MontajeDelChat> montaje_;
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;
