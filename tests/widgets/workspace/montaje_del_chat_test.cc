@@ -212,5 +212,23 @@ TEST_F(Montaje, ArrastrarArchivosMuestraLaZonaYSoltarlosLosManda) {
   EXPECT_EQ(json::text(mensajes().back(), "text"), "acta.txt");
 }
 
+TEST_F(Montaje, NadaSeDibujaMasAllaDelBordeDeLaVentana) {
+  abrirEn(1400, "Equipo de producto");
+  // The window narrows: until the next build the desktop panes are wider
+  // than the screen, and what passes its edge must not be painted.
+  Gtk::Allocation angosta(0, 0, 300, 700);
+  vista_->size_allocate(angosta);
+  ASSERT_GT(vista_->paneles().get_allocated_width(), 300);
+  auto superficie = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 900, 700);
+  auto cr = Cairo::Context::create(superficie);
+  gtk_widget_draw(GTK_WIDGET(vista_->gobj()), cr->cobj());
+  superficie->flush();
+  const unsigned char* datos = superficie->get_data();
+  int pintados = 0;
+  for (int y = 0; y < 700; y += 7)
+    for (int x = 300; x < 900; x += 5) pintados += datos[y * superficie->get_stride() + x * 4 + 3] != 0;
+  EXPECT_EQ(pintados, 0);
+}
+
 }  // namespace
 }  // namespace zavilo::testing

@@ -339,6 +339,17 @@ void WorkspaceView::on_size_allocate(Gtk::Allocation& asignacion) {
   pedirConstruccion();
 }
 
+bool WorkspaceView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  // A pane wider than the window (a phone level sliding, the desktop row
+  // before the narrow build) would paint over the window's frame, and stay
+  // there once it moved away.
+  if (ancho_ > 0) {
+    cr->rectangle(0, 0, ancho_, get_allocated_height());
+    cr->clip();
+  }
+  return Gtk::Box::on_draw(cr);
+}
+
 Escena WorkspaceView::escenaActual(double ancho) {
   WorkspaceController& c = *controller_;
   Escena e;

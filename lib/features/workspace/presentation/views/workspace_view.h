@@ -63,6 +63,9 @@ class WorkspaceView : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& asignacion) override;
+  // Nothing is drawn past the window's edge, where the panes may reach
+  // until the next build.
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   // The window may shrink below the desktop panes: narrower, the layout
   // changes on the next build.
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
