@@ -89,6 +89,7 @@ TEST_F(Montaje, SinLugarParaElPanelLaInfoSeAbreEnUnDialogo) {
 TEST_F(Montaje, EnElTelefonoElPanelEsElNivelDosYAtrasVuelveAlChat) {
   abrirEn(560, "Equipo de producto");
   ASSERT_TRUE(esperarHasta([&] { return c().showChatOnMobile(); }));
+  retratar(raiz(), "montaje-chat-telefono.png");
   pulsar("chat-header-titulo");
   ASSERT_TRUE(esperarHasta([&] { return mapeado("right_panel_screen") && mapeado("panel-derecho"); }));
   EXPECT_EQ(c().rightPanelMode, "info");

@@ -32,8 +32,7 @@ MontajeDelChat::MontajeDelChat(WorkspaceController& controller, pantalla::Navega
       acciones_(std::move(acciones)),
       fondo_(controller),
       zona_(fondo_, arrastrando_),
-      busqueda_(controller, [this](const std::string& id) { irAlAcierto(id); }),
-      panel_(controller, accionesDelPanel()) {
+      busqueda_(controller, [this](const std::string& id) { irAlAcierto(id); }) {
   Gtk::Box& columna = paneles_.columnaDelChat();
   paneles_.envolverColumna(&zona_);
   // The wallpaper shows through the column.
@@ -47,8 +46,6 @@ MontajeDelChat::MontajeDelChat(WorkspaceController& controller, pantalla::Navega
   barras.pack_start(ranuraDelFijado_, Gtk::PACK_SHRINK);
   barras.pack_start(busqueda_, Gtk::PACK_SHRINK);
   ranuraDelFijado_.show();
-  paneles_.ranuraDelPanelDerecho().pack_start(panel_, Gtk::PACK_EXPAND_WIDGET);
-  panel_.show();
 }
 
 MontajeDelChat::~MontajeDelChat() {
@@ -57,6 +54,7 @@ MontajeDelChat::~MontajeDelChat() {
   paneles_.envolverColumna(nullptr);
   static_cast<Gtk::Container&>(fondo_).remove(paneles_.columnaDelChat());
   zona_.remove();
+  mostrarPanel(false, false);
 }
 
 AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
@@ -78,16 +76,11 @@ AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
 
 void MontajeDelChat::mostrar(const Escena& escena) {
   escena_ = escena;
-  // The panel draws its own header on the desktop only.
   const bool escritorio = escena.disposicion == pantalla::Disposicion::escritorio;
-  if (panelEnEscritorio_ != escritorio) {
-    panelEnEscritorio_ = escritorio;
-    panel_.reconstruir();
-  }
-  // Out of view the panel is hidden, so nothing finds it there.
-  panel_.set_visible(escritorio ? escena.panelDerecho
-                                : escena.disposicion == pantalla::Disposicion::telefono && escena.nivel == 2 &&
-                                      !escena.tableroEnPanelMovil);
+  mostrarPanel(escritorio ? escena.panelDerecho
+                          : escena.disposicion == pantalla::Disposicion::telefono && escena.nivel == 2 &&
+                                !escena.tableroEnPanelMovil,
+               escritorio);
   const bool abierto = escena.centro == Centro::chat && !escena.listaVacia && navegacion_.hayChatAbierto();
   const std::optional<std::string> chat = abierto ? std::optional(controller_.activeChatId) : std::nullopt;
   if (chat != chatDelFijado_) {
@@ -111,6 +104,21 @@ void MontajeDelChat::mostrar(const Escena& escena) {
     nombre = propio.empty() ? "este chat" : propio;
   }
   zona_.ponerChat(std::move(nombre));
+}
+
+void MontajeDelChat::mostrarPanel(bool aLaVista, bool escritorio) {
+  if (panel_ != nullptr && (!aLaVista || escritorio != panelEnEscritorio_)) {
+    // Builds run after events, never inside one of the panel's own.
+    paneles_.ranuraDelPanelDerecho().remove(*panel_);
+    delete panel_;
+    panel_ = nullptr;
+  }
+  if (!aLaVista || panel_ != nullptr) return;
+  // The panel draws its own header on the desktop only: a new layout, a new panel.
+  panelEnEscritorio_ = escritorio;
+  panel_ = Gtk::make_managed<RightSidebar>(controller_, accionesDelPanel());
+  paneles_.ranuraDelPanelDerecho().pack_start(*panel_, Gtk::PACK_EXPAND_WIDGET);
+  panel_->show();
 }
 
 // ---------------------------------------------------------------------------

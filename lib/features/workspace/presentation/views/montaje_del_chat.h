@@ -75,6 +75,7 @@ class MontajeDelChat {
 
  private:
   AccionesDelPanelDerecho accionesDelPanel();
+  void mostrarPanel(bool aLaVista, bool escritorio);
   Task<> abrirInfoEnComputadoraAsync();
   Task<> mostrarDialogoDeInfo();
   Task<bool> puedeSalirDeTarea();
@@ -94,8 +95,9 @@ class MontajeDelChat {
   Gtk::Box ranuraDelFijado_{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<std::string> chatDelFijado_;
   BarraDeBusquedaEnChat busqueda_;
-  RightSidebar panel_;
-  std::optional<bool> panelEnEscritorio_;
+  // Made while in view only: it rebuilds on every change of the controller.
+  RightSidebar* panel_ = nullptr;
+  bool panelEnEscritorio_ = false;
   Alive vivo_;
 };
 

@@ -77,6 +77,8 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   columna_.set_name("columna-del-chat");
   columna_.get_style_context()->add_class("zavilo-fondo");
   cabecera_.set_name("cabecera-del-chat");
+  // The header's surface also runs under the window's buttons.
+  cabecera_.get_style_context()->add_class("zavilo-superficie");
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
   barras_.set_name("barras-del-chat");
   columna_.pack_start(barras_, Gtk::PACK_SHRINK);
