@@ -171,6 +171,20 @@ TEST_F(Montaje, ElMensajeFijadoSeMuestraLlevaAlMensajeYSeDesfija) {
   EXPECT_TRUE(esperarHasta([&] { return pedidos("DELETE", "/api/chats/" + chat_ + "/pinned-message") > 0; }));
 }
 
+TEST_F(Montaje, UnFijadoQueYaNoEstaEnElChatLoDiceEnUnAviso) {
+  abrirEn(1400, "Equipo de producto");
+  MensajeFijado fijado;
+  fijado.messageId = "m-que-no-existe";
+  fijado.text = "Un mensaje borrado";
+  fijado.expiresAt = Clock::system().nowMs() + 60'000;
+  for (const Json* chat : c().chatsEnOrden())
+    if (json::text(*chat, "id") == chat_) const_cast<Json&>(*chat)["pinnedMessage"] = fijado.toMap();
+  c().notifyListeners();
+  pulsar("barra-mensaje-fijado-zona");
+  // Older pages are asked for until there are no more, then the toast.
+  EXPECT_TRUE(esperarHasta([&] { return textoDe("toast-titulo") == "No se encontró el mensaje en el chat"; }));
+}
+
 TEST_F(Montaje, ElFondoSigueAlChatAbierto) {
   abrirEn(1400, "Equipo de producto");
   std::string otro;
