@@ -91,6 +91,9 @@ WorkspaceView::~WorkspaceView() {
   controller_->onRecordingError = nullptr;
   controller_->onSesionPerdida = nullptr;
   if (poseeElControlador_) controller_->dispose();
+  // Rows the feed let go are deleted after the current event and leave the
+  // navigator as they go: it goes after them.
+  Glib::signal_idle().connect_once([navegador = navegadorDelFeed_.release()] { delete navegador; });
 }
 
 void WorkspaceView::instalarEnElControlador() {
