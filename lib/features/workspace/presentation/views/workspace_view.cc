@@ -1,7 +1,6 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 
 #include "core/apariencia/theme_controller.h"
-#include "core/desktop/marco_de_ventana.h"
 #include "core/desktop/desktop_notifier.h"
 #include "core/navegacion/navegador.h"
 #include "core/preferences/preferences.h"
