@@ -25,9 +25,11 @@ class DivisorRedimensionable : public Gtk::DrawingArea {
 
   explicit DivisorRedimensionable(Opciones opciones);
 
-  // The pane's width, read back as "<n> píxeles".
+  // The pane's width, read back as "<n> píxeles" (a slider's value, whose
+  // increase and decrease actions step like the arrow keys).
   void ponerValor(double valor);
   double valor() const { return valor_; }
+  static std::string textoDeValor(double valor);
 
   // What the arrow keys and the slider's steps do.
   void pasoADerecha();

@@ -2,7 +2,7 @@
 
 #include "core/apariencia/theme_controller.h"
 #include "core/navegacion/navegador.h"
-#include "core/utils/marco_de_ventana.h"
+#include "core/desktop/marco_de_ventana.h"
 
 
 namespace zavilo {
@@ -39,6 +39,14 @@ void soltar(Gtk::Widget& widget) {
   if (Gtk::Container* padre = widget.get_parent()) padre->remove(widget);
 }
 
+// A phone top bar sits in the caption strip, kept clear of the window's
+// buttons.
+Gtk::Widget& enElHueco(Gtk::Widget& barra) {
+  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
+  hueco->add(barra);
+  return *hueco;
+}
+
 }  // namespace
 
 std::string Escena::clave() const {
@@ -65,11 +73,15 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   divisorLista_.set_name("desktop-chat-list-resizer");
   divisorPanel_.set_name("desktop-right-panel-resizer");
 
-  // The chat column: header, feed, composer.
+  // The chat column: header, bars, feed, composer.
   columna_.set_name("columna-del-chat");
   columna_.get_style_context()->add_class("zavilo-fondo");
   cabecera_.set_name("cabecera-del-chat");
+  // The header's surface also runs under the window's buttons.
+  cabecera_.get_style_context()->add_class("zavilo-superficie");
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
+  barras_.set_name("barras-del-chat");
+  columna_.pack_start(barras_, Gtk::PACK_SHRINK);
   feed_.set_vexpand(true);
   feed_.lista().get_accessible()->set_name("Mensajes");
   columna_.pack_start(feed_, Gtk::PACK_EXPAND_WIDGET);
@@ -83,22 +95,9 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   vacio_.get_style_context()->add_class("zavilo-fondo");
   vacio_.set_hexpand(true);
 
-  panelDerecho_.set_name("panel-derecho");
+  panelDerecho_.set_name("ranura-panel-derecho");
   panelDerecho_.get_style_context()->add_class("zavilo-superficie");
-  panelDerecho_.property_margin() = 0;
-  auto* barraPanel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  barraPanel->property_margin() = 12;
-  tituloPanelDerecho_.set_name("titulo-panel-derecho");
-  tituloPanelDerecho_.get_style_context()->add_class("zavilo-tinta");
-  tituloPanelDerecho_.set_ellipsize(Pango::ELLIPSIZE_END);
-  barraPanel->pack_start(tituloPanelDerecho_, Gtk::PACK_EXPAND_WIDGET);
-  auto* cerrarPanel = Gtk::make_managed<Gtk::Button>();
-  botonDeIcono(*cerrarPanel, "cerrar-panel-derecho", "window-close-symbolic", "Cerrar");
-  cerrarPanel->signal_clicked().connect([this] {
-    if (acciones_.cerrarPanelDerecho) acciones_.cerrarPanelDerecho();
-  });
-  barraPanel->pack_end(*cerrarPanel, Gtk::PACK_SHRINK);
-  panelDerecho_.pack_start(*barraPanel, Gtk::PACK_SHRINK);
+  panelDerecho_.set_vexpand(true);
   panelDerecho_.show_all();
 
   // Under a board's title, the way to the other boards.
@@ -138,7 +137,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   listaMovil_.get_style_context()->add_class("zavilo-fondo");
   auto* barraMovil = &barraMovil_;
   barraMovil->property_margin() = 8;
-  barraMovil->set_margin_top(8 + static_cast<int>(kAltoDeFranja));
   botonDeIcono(volverMovil_, "inicio-atras", "go-previous-symbolic", "Atrás");
   volverMovil_.signal_clicked().connect([this] {
     if (acciones_.atrasMovil) acciones_.atrasMovil();
@@ -158,7 +156,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   });
   barraMovil->pack_end(*menu, Gtk::PACK_SHRINK);
   barraMovil->pack_end(nuevoChatMovil_, Gtk::PACK_SHRINK);
-  listaMovil_.pack_start(*barraMovil, Gtk::PACK_SHRINK);
+  listaMovil_.pack_start(enElHueco(*barraMovil), Gtk::PACK_SHRINK);
   cuerpoMovil_.set_vexpand(true);
   listaMovil_.pack_start(cuerpoMovil_, Gtk::PACK_EXPAND_WIDGET);
   barraInferior_.set_name("navegacion-inicio");
@@ -182,7 +180,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   nivelPanel_.get_style_context()->add_class("zavilo-fondo");
   auto* barraNivel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barraNivel->property_margin() = 8;
-  barraNivel->set_margin_top(8 + static_cast<int>(kAltoDeFranja));
   auto* atrasNivel = Gtk::make_managed<Gtk::Button>();
   botonDeIcono(*atrasNivel, "panel-atras", "go-previous-symbolic", "Atrás");
   atrasNivel->signal_clicked().connect([this] {
@@ -192,7 +189,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   tituloNivelPanel_.set_ellipsize(Pango::ELLIPSIZE_END);
   tituloNivelPanel_.get_style_context()->add_class("zavilo-tinta");
   barraNivel->pack_start(tituloNivelPanel_, Gtk::PACK_SHRINK);
-  nivelPanel_.pack_start(*barraNivel, Gtk::PACK_SHRINK);
+  nivelPanel_.pack_start(enElHueco(*barraNivel), Gtk::PACK_SHRINK);
   cuerpoNivelPanel_.set_vexpand(true);
   nivelPanel_.pack_start(cuerpoNivelPanel_, Gtk::PACK_EXPAND_WIDGET);
   nivelPanel_.show_all();
@@ -226,6 +223,15 @@ void PanelesDelWorkspace::ponerCabecera(Gtk::Widget& cabecera) {
   cabecera.show();
 }
 
+void PanelesDelWorkspace::envolverColumna(Gtk::Widget* envoltura) {
+  Gtk::Widget& nueva = envoltura != nullptr ? *envoltura : static_cast<Gtk::Widget&>(columna_);
+  if (&nueva == columnaColocada_) return;
+  // The next arrangement places the new one.
+  soltar(*columnaColocada_);
+  columnaColocada_ = &nueva;
+  clave_.clear();
+}
+
 PanelesDelWorkspace::~PanelesDelWorkspace() {
   soltarTodo();
   // The levels are this object's own: out of the swipe view before it goes.
@@ -247,7 +253,7 @@ VolverDeslizando::Opciones PanelesDelWorkspace::opcionesDeDeslizar() {
 
 void PanelesDelWorkspace::soltarTodo() {
   for (Gtk::Widget* pane : std::initializer_list<Gtk::Widget*>{
-           &riel_, &divisorRiel_, &izquierdo_, &divisorLista_, &columna_, &vacio_, &divisorPanel_, &panelDerecho_,
+           &riel_, &divisorRiel_, &izquierdo_, &divisorLista_, columnaColocada_, &vacio_, &divisorPanel_, &panelDerecho_,
            &tablero_, &seccionTablero_, &seccionEquipo_, &listaMovil_, &deslizar_, &filaAncha_, &separador_, &centro_})
     soltar(*pane);
   for (Gtk::Widget* hijo : get_children()) remove(*hijo);
@@ -295,7 +301,7 @@ void PanelesDelWorkspace::armarAncho() {
   pack_start(riel_, Gtk::PACK_SHRINK);
   pack_start(divisorRiel_, Gtk::PACK_SHRINK);
   cuerpoMovil_.pack_start(izquierdo_, Gtk::PACK_EXPAND_WIDGET);
-  centro_.add(columna_, "chat");
+  centro_.add(*columnaColocada_, "chat");
   centro_.add(vacio_, "vacio");
   centro_.add(tablero_, "tablero");
   centro_.add(seccionTablero_, "mi-tablero");
@@ -317,7 +323,9 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
                             : (escena.seccion == 1 ? seccionTablero_ : seccionEquipo_);
   cuerpoMovil_.pack_start(cuerpo, Gtk::PACK_EXPAND_WIDGET);
   nivelLista_.pack_start(listaMovil_, Gtk::PACK_EXPAND_WIDGET);
-  nivelChat_.pack_start(columna_, Gtk::PACK_EXPAND_WIDGET);
+  nivelChat_.pack_start(*columnaColocada_, Gtk::PACK_EXPAND_WIDGET);
+  // The wide layouts hide the column while no chat is open there.
+  columnaColocada_->show();
   cuerpoNivelPanel_.pack_start(escena.tableroEnPanelMovil ? tablero_ : panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(deslizar_, Gtk::PACK_EXPAND_WIDGET);
   deslizar_.show();
@@ -376,10 +384,6 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   } else {
     mostrarAncho(escena);
   }
-  // The phone's header spans the window under its buttons: it keeps below
-  // the caption strip. Wider, the header keeps clear of them by itself.
-  cabecera_.set_margin_top(telefono ? static_cast<int>(kAltoDeFranja) : 0);
-  tituloPanelDerecho_.set_text(escena.tituloDelPanelDerecho);
   tituloTablero_.set_text(escena.tituloDelTablero);
   tituloMovil_.set_text(escena.tituloMovil);
   volverMovil_.set_visible(escena.conVolverMovil);

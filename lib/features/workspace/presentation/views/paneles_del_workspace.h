@@ -34,6 +34,7 @@ struct Escena {
   Centro centro = Centro::sinChat;
   bool listaVacia = false;
   bool panelDerecho = false;    // desktop: shown beside the chat
+  bool panelDerechoCabe = false;  // desktop: the right panel has room beside the chat
   bool panoramico = false;      // desktop: rail and list folded
   int nivel = 0;                // phone: 0 list, 1 chat, 2 right panel
   bool haciaAdelante = true;    // phone: the last level change went deeper
@@ -60,7 +61,6 @@ struct AccionesDePaneles {
   DivisorRedimensionable::Opciones divisorLista;
   DivisorRedimensionable::Opciones divisorPanel;
   std::function<void()> nuevoChat;
-  std::function<void()> cerrarPanelDerecho;
   std::function<void()> abrirPanelDerecho;
   std::function<void()> volverAlChat;        // leaves the group board
   std::function<void()> atrasMovil;          // the back arrow of a phone screen
@@ -87,8 +87,15 @@ class PanelesDelWorkspace : public Gtk::Box {
   void ponerCabecera(Gtk::Widget& cabecera);
   // The empty bar the composer fills.
   Gtk::Box& ranuraDelComposer() { return composer_; }
-  // The chat column, where dropped files land.
+  // The chat column: header, bars, feed and composer.
   Gtk::Box& columnaDelChat() { return columna_; }
+  // The bars between the header and the feed (pinned message, search).
+  Gtk::Box& ranuraDeBarras() { return barras_; }
+  // The right panel's place: beside the chat, or the phone's level 2.
+  Gtk::Box& ranuraDelPanelDerecho() { return panelDerecho_; }
+  // The layouts place `envoltura` (which holds the column) where the bare
+  // column went; none places the column again.
+  void envolverColumna(Gtk::Widget* envoltura);
 
  private:
   void colocar(const Escena& escena);
@@ -114,13 +121,14 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Stack centro_;
   Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cabecera_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box barras_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Widget* columnaColocada_ = &columna_;
   ChatFeed& feed_;
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box vacio_{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<bool> vacioDeListaVacia_;
   DivisorRedimensionable divisorPanel_;
-  Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Label tituloPanelDerecho_;
+  Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Label tituloTablero_;
   Gtk::Box seccionTablero_{Gtk::ORIENTATION_VERTICAL, 8};

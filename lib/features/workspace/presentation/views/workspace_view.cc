@@ -7,13 +7,13 @@
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/desktop/selector_de_tableros.h"
+#include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/pantalla/archivos_soltados.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 
-#include <glibmm/convert.h>
 #include <glibmm/main.h>
 
 namespace zavilo {
@@ -51,6 +51,10 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   marco_.add(paneles_);
   pack_start(marco_, Gtk::PACK_EXPAND_WIDGET);
   paneles_.ranuraDelComposer().pack_start(compositor_, Gtk::PACK_EXPAND_WIDGET);
+  navegadorDelFeed_ = std::make_unique<feed::FeedNavigator>(paneles_.feed().posicion(), controller_->reloj());
+  paneles_.feed().ponerNavegador(navegadorDelFeed_.get());
+  montaje_ = std::make_unique<MontajeDelChat>(*controller_, navegacion_, paneles_, *navegadorDelFeed_,
+                                              accionesDelMontaje());
 
   auto& vista = navegacion_.vista;
   vista.irAlMasNuevo = [this] {
@@ -74,7 +78,6 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
   entradas_.alEmpezar();
-  prepararArrastre();
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
@@ -92,6 +95,9 @@ WorkspaceView::~WorkspaceView() {
   controller_->onRecordingError = nullptr;
   controller_->onSesionPerdida = nullptr;
   if (poseeElControlador_) controller_->dispose();
+  // Rows the feed let go are deleted after the current event and leave the
+  // navigator as they go: it goes after them.
+  Glib::signal_idle().connect_once([navegador = navegadorDelFeed_.release()] { delete navegador; });
 }
 
 void WorkspaceView::instalarEnElControlador() {
@@ -239,10 +245,6 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
     if (escena_.disposicion == pantalla::Disposicion::telefono) personas_.openNewChatScreen();
     else controller_->setLeftPanelMode("new_chat");
   };
-  a.cerrarPanelDerecho = [this] {
-    if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(false);
-    else navegacion_.volverDelPanelDerecho();
-  };
   a.abrirPanelDerecho = [this] {
     if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(true);
     else navegacion_.navigateToMobileLevel(2);
@@ -273,6 +275,18 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
     if (navegacion_.nivelMostrado() != 1 || controller_->selectedMessageCount() == 0) return nullptr;
     return [this] { controller_->clearMessageSelection(); };
   };
+  return a;
+}
+
+AccionesDelMontaje WorkspaceView::accionesDelMontaje() {
+  AccionesDelMontaje a;
+  a.cerrarPanel = [this] {
+    if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(false);
+    else navegacion_.volverDelPanelDerecho();
+  };
+  a.abrirTablero = [this](const std::string& chatId) { onOpenGroupBoard(chatId); };
+  a.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
+  a.alSoltarArchivos = [this](std::vector<std::filesystem::path> rutas) { alSoltarArchivos(std::move(rutas)); };
   return a;
 }
 
@@ -309,6 +323,17 @@ void WorkspaceView::on_size_allocate(Gtk::Allocation& asignacion) {
   pedirConstruccion();
 }
 
+bool WorkspaceView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  // A pane wider than the window (a phone level sliding, the desktop row
+  // before the narrow build) would paint over the window's frame, and stay
+  // there once it moved away.
+  if (ancho_ > 0) {
+    cr->rectangle(0, 0, ancho_, get_allocated_height());
+    cr->clip();
+  }
+  return Gtk::Box::on_draw(cr);
+}
+
 Escena WorkspaceView::escenaActual(double ancho) {
   WorkspaceController& c = *controller_;
   Escena e;
@@ -331,6 +356,7 @@ Escena WorkspaceView::escenaActual(double ancho) {
     case pantalla::Disposicion::escritorio:
       e.centro = c.showBoard && grupo ? Centro::tablero : (abierto ? Centro::chat : Centro::sinChat);
       e.panelDerecho = c.showRightSidebar() && !c.showBoard && abierto && anchos.panelDerechoCabe;
+      e.panelDerechoCabe = anchos.panelDerechoCabe;
       break;
     case pantalla::Disposicion::tablet:
       e.centro = c.showChatOnMobile() && !e.listaVacia ? Centro::chat : Centro::sinChat;
@@ -368,6 +394,7 @@ void WorkspaceView::construir() {
   riel.fotoDePerfil = controller_->profileAvatarFullUrl();
   riel.colorDeDisponibilidad = controller_->myAvailabilityColor();
   paneles_.mostrar(escena, riel);
+  montaje_->mostrar(escena);
   paneles_.panelIzquierdo().actualizar();
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
@@ -396,24 +423,25 @@ void WorkspaceView::mostrarCabecera() {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
     return;
   }
-  auto abrirInfo = [this] {
-    if (escena_.disposicion == pantalla::Disposicion::escritorio) controller_->setShowRightSidebar(true);
-    else navegacion_.navigateToMobileLevel(2);
-  };
   auto abrirTablero = [this] { onOpenGroupBoard(controller_->activeChatId); };
   auto nuevaTarea = [this] { personas_.nuevaTareaParaUnGrupo(); };
   if (telefono) {
     AccionesDeCabeceraMovil acciones;
     acciones.onBack = [this] { atras(); };
-    acciones.onInfo = abrirInfo;
+    acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
     acciones.onBoard = abrirTablero;
     acciones.onNewTask = nuevaTarea;
     acciones.onDelete = [this] { personas_.confirmarEliminarChatActivo(); };
-    paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones)));
+    // The phone's header sits in the caption strip, clear of the window's buttons.
+    auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
+    hueco.add(*Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones)));
+    hueco.show_all();
+    paneles_.ponerCabecera(hueco);
   } else {
     paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderDesktop>(
         *controller_, escena_.panelDerecho,
-        AccionesDeCabeceraDeComputadora{abrirInfo, abrirTablero, nuevaTarea, abrirInfo}));
+        AccionesDeCabeceraDeComputadora{[this] { montaje_->botonDeInfo(); }, abrirTablero, nuevaTarea,
+                                        [this] { montaje_->abrirInfoEnComputadora(); }}));
   }
 }
 
@@ -426,7 +454,8 @@ void WorkspaceView::mostrarFeed(bool forzar) {
   std::string firma = c.activeChatId + '\n' + std::to_string(mensajes.size()) + '\n' +
                       (mensajes.empty() ? "" : json::text(mensajes.front(), "id") + json::text(mensajes.back(), "id")) +
                       '\n' + (c.cargandoAnteriores(c.activeChatId) ? "1" : "0") + std::to_string(c.unreadAlAbrir) +
-                      c.primerNoLeidoId.value_or("");
+                      c.primerNoLeidoId.value_or("") + '\n' +
+                      (montaje_->focoDeBusqueda() ? std::to_string(*montaje_->focoDeBusqueda()) : "-");
   if (!forzar && firma == firmaDelFeed_) return;
   firmaDelFeed_ = std::move(firma);
   EntradasDelFeed entradas;
@@ -437,6 +466,7 @@ void WorkspaceView::mostrarFeed(bool forzar) {
   entradas.unreadCount = c.unreadAlAbrir;
   entradas.typingNotifier = &c.avisoEscritura;
   entradas.typingLabel = [this] { return controller_->activeTypingLabel(); };
+  entradas.searchFocusedIndex = montaje_->focoDeBusqueda();
   paneles_.feed().mostrar(std::move(entradas));
 }
 
@@ -538,23 +568,6 @@ void WorkspaceView::alCambiarCicloDeVida(pantalla::EstadoDeLaApp estado) {
 
 // ---------------------------------------------------------------------------
 // Dropped files
-
-void WorkspaceView::prepararArrastre() {
-  Gtk::Box& destino = paneles_.columnaDelChat();
-  destino.drag_dest_set({Gtk::TargetEntry("text/uri-list")}, Gtk::DEST_DEFAULT_ALL, Gdk::ACTION_COPY);
-  destino.signal_drag_data_received().connect(
-      [this](const Glib::RefPtr<Gdk::DragContext>&, int, int, const Gtk::SelectionData& datos, guint, guint) {
-        std::vector<std::filesystem::path> rutas;
-        for (const Glib::ustring& uri : datos.get_uris()) {
-          try {
-            rutas.emplace_back(Glib::filename_from_uri(uri));
-          } catch (const Glib::Error&) {
-            // Not a local file: nothing to upload.
-          }
-        }
-        alSoltarArchivos(std::move(rutas));
-      });
-}
 
 void WorkspaceView::alSoltarArchivos(std::vector<std::filesystem::path> rutas) {
   if (rutas.empty() || escena_.centro != Centro::chat || controller_->chatCerrado) return;

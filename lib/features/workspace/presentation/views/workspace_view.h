@@ -15,6 +15,7 @@
 #include "features/workspace/presentation/views/entradas_de_afuera.h"
 #include "features/workspace/presentation/views/flujos_de_agentes.h"
 #include "features/workspace/presentation/views/flujos_de_personas.h"
+#include "features/workspace/presentation/views/montaje_del_chat.h"
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 
@@ -65,6 +66,9 @@ class WorkspaceView : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& asignacion) override;
+  // Nothing is drawn past the window's edge, where the panes may reach
+  // until the next build.
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   // The window may shrink below the desktop panes: narrower, the layout
   // changes on the next build.
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
@@ -77,6 +81,7 @@ class WorkspaceView : public Gtk::Box {
   Task<bool> confirmarImagen(ImagenParaConfirmar imagen);
   Task<bool> confirmarVideo(VideoParaConfirmar video);
   AccionesDePaneles accionesDePaneles();
+  AccionesDelMontaje accionesDelMontaje();
   void instalarEnElControlador();
   void seguirLaVentana();
   void alCambiarVentana();
@@ -92,7 +97,6 @@ class WorkspaceView : public Gtk::Box {
   // right panel's place changed.
   void mostrarCabecera();
   void avisar(const std::string& texto, const std::string& icono, bool error = false);
-  void prepararArrastre();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
   // Withdraws the desktop notifications of chats with nothing unread.
@@ -108,10 +112,13 @@ class WorkspaceView : public Gtk::Box {
   pantalla::NavegacionDelWorkspace navegacion_;
   // The screen draws its own top bars inside the window's caption strip.
   MarcoIntegrado marco_;
+  // The screen's one feed navigator; it outlives the feed's rows.
+  std::unique_ptr<feed::FeedNavigator> navegadorDelFeed_;
   PanelesDelWorkspace paneles_;
   Compositor compositor_;
   FlujosDeAgentes agentes_;
   FlujosDePersonas personas_;
+  std::unique_ptr<MontajeDelChat> montaje_;
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;

@@ -91,10 +91,21 @@ ZonaParaSoltar::ZonaParaSoltar(Gtk::Widget& hijo, ValueNotifier<bool>& arrastran
         recibirUris(uris);
       });
 
-  escucha_ = arrastrando_.addListener([this] { revelador_.set_reveal_child(arrastrando_.value()); });
+  // Out of a drag the card is hidden, not only faded: no layer of its own
+  // lies over the chat then.
+  revelador_.property_child_revealed().signal_changed().connect([this] {
+    if (!revelador_.get_child_revealed() && !arrastrando_.value()) revelador_.hide();
+  });
+  escucha_ = arrastrando_.addListener([this] { seguirAlArrastre(); });
   mostrarTextos();
   show_all();
+  seguirAlArrastre();
+}
+
+void ZonaParaSoltar::seguirAlArrastre() {
+  if (arrastrando_.value()) revelador_.show();
   revelador_.set_reveal_child(arrastrando_.value());
+  if (!arrastrando_.value() && !revelador_.get_child_revealed()) revelador_.hide();
 }
 
 void ZonaParaSoltar::ponerChat(std::optional<std::string> nombre) {

@@ -33,6 +33,7 @@ class ZonaParaSoltar : public Gtk::Overlay {
 
  private:
   void mostrarTextos();
+  void seguirAlArrastre();
 
   ValueNotifier<bool>& arrastrando_;
   std::optional<std::string> chat_;
