@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/desktop/atajos.h"
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/views/cableado_del_feed.h"
 #include "features/workspace/presentation/views/paneles_del_workspace.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 
@@ -118,6 +119,8 @@ class WorkspaceView : public Gtk::Box {
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
   ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_;
+  // Last, so it goes first: it holds the feed, the composer and the screen.
+  std::unique_ptr<CableadoDelFeed> cableado_;
 };
 
 }  // namespace zavilo

@@ -35,6 +35,7 @@
 #include "features/workspace/presentation/feed/gestos_del_feed.h"
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
 #include "features/workspace/presentation/util/fechas.h"
+#include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
 namespace zavilo {
 
@@ -86,6 +87,8 @@ struct EntradasDelFeed {
   // Shown when a quoted message cannot be reached ("El mensaje citado no
   // está en esta conversación").
   std::function<void(const std::string& texto)> onAvisoDeCita;
+  // What the contents of the bubble of the message at a position do.
+  std::function<AccionesDeContenido(const Json& mensaje, std::size_t posicion)> contenidoDe;
   ZonaHoraria zona = ZonaHoraria::local();
 };
 
