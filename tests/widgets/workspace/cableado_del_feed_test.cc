@@ -12,6 +12,7 @@
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "fake_server/fallas_de_envio.h"
+#include "fake_server/realtime_events.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "widgets/composer/compositor_fixture.h"
 
@@ -152,7 +153,14 @@ TEST_F(CableadoDelFeedTest, ReaccionarDesdeLaBurbujaYAbrirElPanelDesdeLaPastilla
   ASSERT_TRUE(esperarHasta([&] { return fila(id) && buscar(*fila(id), "pastilla-de-reacciones"); }));
   Gtk::Widget& pastilla = *buscar(*fila(id), "pastilla-de-reacciones");
   ASSERT_TRUE(esperarVisible(pastilla));
-  clic(pastilla);
+  // The release straight to the pill: where the list's rows stand on the
+  // display is its own business.
+  GdkEvent* soltar = gdk_event_new(GDK_BUTTON_RELEASE);
+  soltar->button.window = GDK_WINDOW(g_object_ref(pastilla.get_window()->gobj()));
+  soltar->button.button = 1;
+  gdk_event_set_device(soltar, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  pastilla.event(soltar);
+  gdk_event_free(soltar);
   asentar();
   EXPECT_TRUE(esperarHasta([&] { return hay("reacciones-titulo"); }));
 }
@@ -267,6 +275,38 @@ TEST_F(CableadoDelFeedTest, EnUnaPantallaAngostaElMenuSeleccionaYLaBarraBorra) {
   ASSERT_TRUE(esperar([&] { return server_.lastRequest("DELETE", ruta(m)) != nullptr; }));
   asentar();
   EXPECT_EQ(buscar(*cabecera_, "seleccion-cuenta"), nullptr);
+}
+
+TEST_F(CableadoDelFeedTest, MiMensajeBajaAlFinalYUnoAjenoNoMueveAQuienLeeMasArriba) {
+  preparar("c-lucia");
+  controller_->irAlFinal = [this] { cableado_->alFinal(); };
+  fake::FakeEvents eventos(server_);
+  const std::size_t antes = json::list(controller_->activeChat(), "messages").size();
+  for (int i = 0; i < 30; ++i)
+    eventos.publicarMensaje("c-lucia", "u-lucia", {{"type", "text"}, {"text", "línea " + std::to_string(i)}});
+  ASSERT_TRUE(esperar([&] { return json::list(controller_->activeChat(), "messages").size() == antes + 30; }));
+  asentar();
+  feed::PosicionDeDesplazamiento& p = feed_->posicion();
+  ASSERT_TRUE(esperarHasta([&] {
+    dejarDibujar();
+    p.saltarA(p.maximo());
+    return p.adjunta() && p.desplazamiento() - p.minimo() > 400;
+  }));
+  const double arriba = p.desplazamiento();
+
+  eventos.publicarMensaje("c-lucia", "u-lucia", {{"type", "text"}, {"text", "otra de Lucía"}});
+  ASSERT_TRUE(esperar([&] { return !conTexto("otra de Lucía").empty(); }));
+  cableado_->alFinal();
+  dejarDibujar();
+  asentar();
+  EXPECT_GT(p.desplazamiento() - p.minimo(), 400);
+  EXPECT_NEAR(p.desplazamiento(), arriba, 200);
+
+  controller_->sendMessage("ya bajo");
+  EXPECT_TRUE(esperarHasta([&] {
+    dejarDibujar();
+    return p.desplazamiento() - p.minimo() < 1;
+  }));
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ namespace {
 constexpr const char* kTag = "[feed] ";
 // How long a message asked for when its chat opens stays highlighted.
 constexpr std::chrono::milliseconds kResaltadoAlAbrir{3500};
+// Closer than this to the newest message, anybody's message brings the reader down.
+constexpr double kCercaDelFinal = 120;
+constexpr std::chrono::milliseconds kBajada{200};
 // Older pages load once the reader is this close to the oldest loaded message.
 constexpr double kCercaDelPrincipio = 600;
 
@@ -378,6 +381,25 @@ void CableadoDelFeed::irDespuesDelCuadro(std::string id, std::vector<std::string
     co_await self->navegador_.irA(std::move(id), std::move(ids), true, duracion, resaltar);
   };
   spawn(ir(this, vida_.token(), std::move(id), std::move(ids), duracion, resaltar), kTag);
+}
+
+void CableadoDelFeed::alFinal() {
+  const Json& mensajes = json::list(controller_.activeChat(), "messages");
+  const std::optional<std::string> ultimo = mensajes.empty() ? std::nullopt : idDe(mensajes.back());
+  if (ultimo == ultimoActivo_) return;
+  ultimoActivo_ = ultimo;
+  auto bajar = [](CableadoDelFeed* self, AliveToken vida) -> Task<> {
+    co_await self->feed_.posicion().despuesDelCuadro();
+    if (!vida || !self->sigueMostrada() || !self->feed_.get_mapped()) co_return;
+    feed::PosicionDeDesplazamiento& p = self->feed_.posicion();
+    if (!p.adjunta()) co_return;
+    const double lejos = p.desplazamiento() - p.minimo();
+    if (lejos <= 0) co_return;
+    const Json& mensajes = json::list(self->controller_.activeChat(), "messages");
+    const bool mio = !mensajes.empty() && json::flag(mensajes.back(), "isMe");
+    if (mio || lejos <= kCercaDelFinal) co_await p.animarA(p.minimo(), kBajada);
+  };
+  spawn(bajar(this, vida_.token()), kTag);
 }
 
 void CableadoDelFeed::mostrarNotaEncadenada(const std::string& id) {

@@ -63,6 +63,11 @@ class CableadoDelFeed {
   // for the build about to be shown.
   void completar(EntradasDelFeed& entradas);
 
+  // Messages were sent or arrived: after the frame the feed moves to the
+  // newest one when it is mine or the reader is near it, and stays put
+  // otherwise (its button then counts what waits below).
+  void alFinal();
+
   // The selection bar for the current selection, or none without one.
   BarraDeSeleccion* barraDeSeleccion(bool escritorio);
 
@@ -104,6 +109,8 @@ class CableadoDelFeed {
   AccionesDePantalla pantalla_;
   SeleccionYReacciones seleccion_;
   AccionesEstructuradas estructuradas_;
+  // The newest message of the open chat when the feed last went to it.
+  std::optional<std::string> ultimoActivo_;
   // The first-unread id the feed was already scrolled to.
   std::optional<std::string> primerNoLeidoVisto_;
   ScopedConnection escuchaSeleccion_;

@@ -103,7 +103,9 @@ WorkspaceView::~WorkspaceView() {
 }
 
 void WorkspaceView::instalarEnElControlador() {
-  controller_->irAlFinal = [this] { navegacion_.vista.irAlMasNuevo(); };
+  controller_->irAlFinal = [this] {
+    if (cableado_) cableado_->alFinal();
+  };
   controller_->explicarFallo = [this](const std::string&, const std::string&, const std::string& texto) {
     avisar(texto, "dialog-error-symbolic", true);
   };
