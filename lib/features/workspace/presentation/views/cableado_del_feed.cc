@@ -117,6 +117,7 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
     if (ganchos_.enfocarCompositor) ganchos_.enfocarCompositor();
   };
   e.onAvisoDeCita = [this](const std::string& texto) { mostrarAviso(contexto_, texto, false, "dialog-information-symbolic"); };
+  e.menuAbierto = &menu_.menuAbierto;
   e.contenidoDe = [this](const Json& mensaje, std::size_t posicion) { return contenidoDe(mensaje, posicion); };
 
   SeleccionEnFeed& s = e.seleccion;

@@ -377,6 +377,10 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   seleccion_ = entradas_.seleccion.notificador
                    ? entradas_.seleccion.notificador->addListener([this] { alCambiarSeleccion(); })
                    : ScopedConnection();
+  menuAbierto_ = entradas_.menuAbierto ? entradas_.menuAbierto->addListener([this] {
+    for (Fila* fila : vivas_) pintarMenuAbierto(*fila, fila->mapa ? &*fila->mapa : nullptr);
+  })
+                                       : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
   estadoAlFondo_.alReconstruir(n, entradas_.unreadCount);
@@ -419,6 +423,7 @@ void ChatFeed::rellenar(Fila& fila) {
   auto estilo = fila.get_style_context();
   if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
   else estilo->remove_class("zavilo-foco-de-busqueda");
+  pintarMenuAbierto(fila, mapa);
   if (igual && fila.get_child()) return;
   delete fila.get_child();
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
@@ -669,6 +674,14 @@ ChatFeed::Fila* ChatFeed::filaEn(double y) const {
     if (fila && vivas_.count(fila)) return fila;
   }
   return nullptr;
+}
+
+void ChatFeed::pintarMenuAbierto(Fila& fila, const Json* mapa) const {
+  const auto* abierto = entradas_.menuAbierto ? &entradas_.menuAbierto->value() : nullptr;
+  const bool tenida = abierto && *abierto && mapa && json::asText(mapa->value("id", Json())) == **abierto;
+  auto estilo = fila.get_style_context();
+  if (tenida) estilo->add_class("zavilo-menu-abierto");
+  else estilo->remove_class("zavilo-menu-abierto");
 }
 
 IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }

@@ -87,6 +87,8 @@ struct EntradasDelFeed {
   // Shown when a quoted message cannot be reached ("El mensaje citado no
   // está en esta conversación").
   std::function<void(const std::string& texto)> onAvisoDeCita;
+  // The id of the message whose menu is open: its row is tinted.
+  ValueNotifier<std::optional<std::string>>* menuAbierto = nullptr;
   // What the contents of the bubble of the message at a position do.
   std::function<AccionesDeContenido(const Json& mensaje, std::size_t posicion)> contenidoDe;
   ZonaHoraria zona = ZonaHoraria::local();
@@ -134,6 +136,8 @@ class ChatFeed : public Gtk::Overlay {
   void alEscribir();
   // Every live row reads the selection again; the islands follow.
   void alCambiarSeleccion();
+  // Tints the row whose message's menu is open.
+  void pintarMenuAbierto(Fila& fila, const Json* mapa) const;
   void sincronizarIslas();
   void pintarAlFondo();
   // The live row at `y` in the list's coordinates.
@@ -155,7 +159,7 @@ class ChatFeed : public Gtk::Overlay {
   feed::FeedNavigator* navegador_ = nullptr;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   sigc::connection desplazado_, cambiado_;
-  ScopedConnection escritura_, seleccion_;
+  ScopedConnection escritura_, seleccion_, menuAbierto_;
   std::unique_ptr<CapaDeIslas> capaDeIslas_;
   Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
   Glib::RefPtr<Gtk::GestureLongPress> largo_;

@@ -95,6 +95,7 @@ constexpr const char* kEstilo = R"css(
                                                                         color: @inkMuted; }
 .zavilo-aviso-abierto { margin: 2px 12px 2px 32px; color: @ink; }
 .zavilo-resaltado { background-color: alpha(@primary, 0.18); transition: background-color 250ms ease-out; }
+.zavilo-menu-abierto { background-color: alpha(@primary, 0.10); }
 .zavilo-escribiendo { background-color: @bubble; border-radius: 18px; border-top-left-radius: 6px;
                       padding: 8px 12px; margin: 4px 0; color: @inkMuted; }
 .zavilo-escribiendo label { font-size: 12px; font-weight: 600; color: @inkMuted; }
