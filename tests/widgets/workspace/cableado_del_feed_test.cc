@@ -93,6 +93,17 @@ class CableadoDelFeedTest : public CompositorTest {
     b->clicked();
     asentar();
   }
+  // A tap's release straight to the widget: where the list's rows stand on
+  // the display is the list's own business.
+  static void tocar(Gtk::Widget& widget) {
+    GdkEvent* soltar = gdk_event_new(GDK_BUTTON_RELEASE);
+    soltar->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    soltar->button.button = 1;
+    gdk_event_set_device(soltar, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    widget.event(soltar);
+    gdk_event_free(soltar);
+    asentar();
+  }
   void abrirMenu(const std::string& id) {
     conElRaton(id, "opciones-con-mouse");
     ASSERT_TRUE(esperarHasta([&] { return hay("menu-de-mensaje"); }));
@@ -156,16 +167,77 @@ TEST_F(CableadoDelFeedTest, ReaccionarDesdeLaBurbujaYAbrirElPanelDesdeLaPastilla
   ASSERT_TRUE(esperarHasta([&] { return fila(id) && buscar(*fila(id), "pastilla-de-reacciones"); }));
   Gtk::Widget& pastilla = *buscar(*fila(id), "pastilla-de-reacciones");
   ASSERT_TRUE(esperarVisible(pastilla));
-  // The release straight to the pill: where the list's rows stand on the
-  // display is its own business.
-  GdkEvent* soltar = gdk_event_new(GDK_BUTTON_RELEASE);
-  soltar->button.window = GDK_WINDOW(g_object_ref(pastilla.get_window()->gobj()));
-  soltar->button.button = 1;
-  gdk_event_set_device(soltar, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-  pastilla.event(soltar);
-  gdk_event_free(soltar);
+  tocar(pastilla);
   asentar();
   EXPECT_TRUE(esperarHasta([&] { return hay("reacciones-titulo"); }));
+}
+
+// A tap on a part of a bubble and what it reaches: a view over the screen,
+// or a request to the server.
+struct CasoDeToque {
+  const char* nombre;
+  const char* chat;
+  const char* tipo;     // the first message of this "type"
+  const char* parte;    // the widget tapped inside its row
+  const char* aparece;  // a widget over the screen, or none
+  const char* pedido;   // the end of a POST's path, or none
+};
+
+class Toques : public CableadoDelFeedTest, public ::testing::WithParamInterface<CasoDeToque> {};
+
+TEST_P(Toques, LaParteTocadaLlegaADondeDebe) {
+  const CasoDeToque& caso = GetParam();
+  preparar(caso.chat);
+  Json m;
+  for (const Json& candidato : json::list(controller_->activeChat(), "messages"))
+    if (m.is_null() && json::text(candidato, "type") == caso.tipo) m = candidato;
+  ASSERT_FALSE(m.is_null()) << caso.tipo;
+  Gtk::Widget* f = fila(json::text(m, "id"));
+  ASSERT_NE(f, nullptr);
+  Gtk::Widget* parte = buscar(*f, caso.parte);
+  ASSERT_NE(parte, nullptr) << caso.parte;
+  ASSERT_TRUE(esperarVisible(*parte));
+  if (auto* boton = dynamic_cast<Gtk::Button*>(parte)) boton->clicked();
+  else tocar(*parte);
+  avanzar(Millis(200));
+  if (caso.aparece) EXPECT_TRUE(esperarHasta([&] { return hay(caso.aparece); })) << caso.aparece;
+  if (caso.pedido) {
+    EXPECT_TRUE(esperar([&] { return server_.lastRequest("POST", ruta(m) + caso.pedido) != nullptr; })) << caso.pedido;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Partes, Toques,
+    ::testing::Values(CasoDeToque{"foto_al_visor", "c-lucia", "image", "burbuja-imagen", "visor", nullptr},
+                      CasoDeToque{"remitente_a_su_perfil", "c-producto", "user", "burbuja-remitente",
+                                  "perfil-de-miembro", nullptr},
+                      CasoDeToque{"voto_de_encuesta", "c-producto", "poll", "encuesta-opcion-op-2", nullptr,
+                                  "/poll/vote"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(CableadoDelFeedTest, SoloLaNotaQueSuenaSigueLaReproduccion) {
+  preparar("c-lucia");
+  const auto& mensajes = json::list(controller_->activeChat(), "messages");
+  std::optional<std::size_t> nota, otra;
+  for (std::size_t i = 0; i < mensajes.size(); ++i) {
+    if (json::text(mensajes[i], "type") == "audio") nota = i;
+    else if (!otra) otra = i;
+  }
+  ASSERT_TRUE(nota && otra);
+  const std::string id = json::text(mensajes[*nota], "id");
+  auto boton = [&] { return dynamic_cast<Gtk::Button*>(buscar(*fila(id), "nota-play-pausa")); };
+  ASSERT_NE(boton(), nullptr);
+  boton()->clicked();
+  avanzar(Millis(200));
+  EXPECT_EQ(controller_->audioSonandoIndex(), std::optional<int>(static_cast<int>(*nota)));
+  EXPECT_TRUE(cableado_->contenidoDe(mensajes[*nota], *nota).estadoDeNota().reproduciendo);
+  EXPECT_FALSE(cableado_->contenidoDe(mensajes[*otra], *otra).estadoDeNota().reproduciendo);
+  // Loading, then playing: the player's word reaches the note's own row.
+  EXPECT_TRUE(esperarHasta([&] { return hay("nota-cargando"); }));
+  audio_->emitirEstado(true, ProcessingState::ready);
+  asentar();
+  // The note's own row follows the playback.
+  EXPECT_TRUE(esperarHasta([&] { return boton() && nombreAccesible(*boton()) == "Pausar"; }));
 }
 
 TEST_F(CableadoDelFeedTest, ResponderPoneLaCitaEnElCompositorYEnviaLaRespuesta) {

@@ -76,6 +76,8 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
     activa = ahora;
     if (ganchos_.alCambiarSeleccion) ganchos_.alCambiarSeleccion();
   });
+  escuchaTicks_ = controller_.avisoReproduccion.addListener([this] { reproduccion_.notifyListeners(); });
+  escuchaControlador_ = controller_.addListener([this] { reproduccion_.notifyListeners(); });
   controller_.alEncadenarNota = [this](const std::string& id) { mostrarNotaEncadenada(id); };
   desplazado_ = feed_.lista().get_vadjustment()->signal_value_changed().connect(
       [this] { cargarAnterioresSiHaceFalta(); });
@@ -237,7 +239,7 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
 
   // Only the note whose state changed redraws: every note reads its own
   // state again, and the view compares it with the one it shows.
-  a.reproduccion = &controller_.avisoReproduccion;
+  a.reproduccion = &reproduccion_;
   a.estadoDeNota = [this, esEsta] {
     const WorkspaceController& c = controller_;
     contenidos::EstadoDeNota estado;

@@ -113,7 +113,10 @@ class CableadoDelFeed {
   std::optional<std::string> ultimoActivo_;
   // The first-unread id the feed was already scrolled to.
   std::optional<std::string> primerNoLeidoVisto_;
-  ScopedConnection escuchaSeleccion_;
+  // Playback as the notes read it: its ticks, and the controller's full
+  // notifications that start, load and stop a note.
+  Notifier reproduccion_;
+  ScopedConnection escuchaSeleccion_, escuchaTicks_, escuchaControlador_;
   sigc::connection desplazado_;
   Alive vida_;
 };
