@@ -126,6 +126,28 @@ class CableadoDelFeedTest : public CompositorTest {
     return "/api/chats/" + json::text(controller_->activeChat(), "id") + "/messages/" + json::text(m, "id");
   }
 
+  // Thirty messages from Lucía, then the reader at the oldest loaded one.
+  feed::PosicionDeDesplazamiento& subirHastaElPrincipio(fake::FakeEvents& eventos) {
+    const std::size_t antes = json::list(controller_->activeChat(), "messages").size();
+    for (int i = 0; i < 30; ++i)
+      eventos.publicarMensaje("c-lucia", "u-lucia", {{"type", "text"}, {"text", "línea " + std::to_string(i)}});
+    EXPECT_TRUE(esperar([&] { return json::list(controller_->activeChat(), "messages").size() == antes + 30; }));
+    asentar();
+    feed::PosicionDeDesplazamiento& p = feed_->posicion();
+    EXPECT_TRUE(esperarHasta([&] {
+      dejarDibujar();
+      p.saltarA(p.maximo());
+      return p.adjunta() && p.desplazamiento() - p.minimo() > 400;
+    }));
+    return p;
+  }
+  int paginasAnteriores() {
+    int n = 0;
+    for (const auto& pedido : server_.requests())
+      if (pedido.method == "GET" && pedido.path == "/api/chats/c-lucia/messages" && pedido.query.count("before")) ++n;
+    return n;
+  }
+
   bool escritorio_ = true;
   std::optional<std::string> mensajeAlAbrir_;
   int cambiosDeSeleccion_ = 0;
@@ -356,17 +378,7 @@ TEST_F(CableadoDelFeedTest, MiMensajeBajaAlFinalYUnoAjenoNoMueveAQuienLeeMasArri
   preparar("c-lucia");
   controller_->irAlFinal = [this] { cableado_->alFinal(); };
   fake::FakeEvents eventos(server_);
-  const std::size_t antes = json::list(controller_->activeChat(), "messages").size();
-  for (int i = 0; i < 30; ++i)
-    eventos.publicarMensaje("c-lucia", "u-lucia", {{"type", "text"}, {"text", "línea " + std::to_string(i)}});
-  ASSERT_TRUE(esperar([&] { return json::list(controller_->activeChat(), "messages").size() == antes + 30; }));
-  asentar();
-  feed::PosicionDeDesplazamiento& p = feed_->posicion();
-  ASSERT_TRUE(esperarHasta([&] {
-    dejarDibujar();
-    p.saltarA(p.maximo());
-    return p.adjunta() && p.desplazamiento() - p.minimo() > 400;
-  }));
+  feed::PosicionDeDesplazamiento& p = subirHastaElPrincipio(eventos);
   const double arriba = p.desplazamiento();
 
   eventos.publicarMensaje("c-lucia", "u-lucia", {{"type", "text"}, {"text", "otra de Lucía"}});
@@ -382,6 +394,40 @@ TEST_F(CableadoDelFeedTest, MiMensajeBajaAlFinalYUnoAjenoNoMueveAQuienLeeMasArri
     dejarDibujar();
     return p.desplazamiento() - p.minimo() < 1;
   }));
+}
+
+TEST_F(CableadoDelFeedTest, CercaDelPrincipioPideUnaPaginaAnteriorHastaQueNoHayMas) {
+  // A long history on the server: the chat opens on its newest page.
+  auto& historia = server_.workspace().messages["c-lucia"];
+  const std::int64_t primero = json::optionalInteger(historia.front(), "createdAtMs").value_or(clock_.nowMs());
+  std::vector<Json> viejos;
+  for (int i = 0; i < 150; ++i)
+    viejos.push_back({{"id", "viejo-" + std::to_string(i)}, {"sender", "Lucía"}, {"senderId", "u-lucia"},
+                      {"text", "viejo " + std::to_string(i)}, {"type", "user"},
+                      {"createdAtMs", primero - (150 - i) * 60'000}});
+  historia.insert(historia.begin(), viejos.begin(), viejos.end());
+  preparar("c-lucia");
+  ASSERT_TRUE(controller_->hayMasAnteriores("c-lucia"));
+  const int alAbrir = paginasAnteriores();
+  feed::PosicionDeDesplazamiento& p = feed_->posicion();
+  auto subir = [&] {
+    EXPECT_TRUE(esperarHasta([&] {
+      dejarDibujar();
+      p.saltarA(p.maximo());
+      return p.adjunta() && p.desplazamiento() > p.minimo();
+    }));
+    avanzar(Millis(300));
+  };
+  subir();
+  EXPECT_GT(paginasAnteriores(), alAbrir);
+  // Up again until the server has nothing older; then nothing more is asked.
+  for (int i = 0; i < 10 && controller_->hayMasAnteriores("c-lucia"); ++i) subir();
+  ASSERT_FALSE(controller_->hayMasAnteriores("c-lucia"));
+  const int pedidas = paginasAnteriores();
+  p.saltarA(p.minimo());
+  dejarDibujar();
+  subir();
+  EXPECT_EQ(paginasAnteriores(), pedidas);
 }
 
 }  // namespace
