@@ -363,6 +363,7 @@ TEST_F(CableadoDelFeedTest, EnUnaPantallaAngostaElMenuSeleccionaYLaBarraBorra) {
   asentar();
   EXPECT_FALSE(hay("menu-de-mensaje"));
   ASSERT_TRUE(controller_->isMessageSelected(json::text(m, "id")));
+  asentar();
   EXPECT_EQ(cambiosDeSeleccion_, 1);
   ASSERT_TRUE(esperarHasta([&] { return buscar(*cabecera_, "seleccion-cuenta") != nullptr; }));
   EXPECT_EQ(nombreAccesible(*buscar(*cabecera_, "seleccion-cuenta")), "1 mensaje seleccionado");

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/views/cableado_del_feed.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/settings.h>
 
 #include "core/config/api_config.h"
@@ -69,12 +70,20 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
   };
   estructuradas_.alAbrirChatDirecto = ganchos_.alAbrirChatDirecto;
   escuchaSeleccion_ = controller_.seleccion.addListener([this, activa = controller_.selectionMode()]() mutable {
-    // The header changes only when a selection begins or ends; the bar
-    // itself follows every change.
+    // Without a selection before or after, the header stays; with one, the
+    // bar follows every change.
     const bool ahora = controller_.selectionMode();
     if (ahora == activa && !ahora) return;
     activa = ahora;
-    if (ganchos_.alCambiarSeleccion) ganchos_.alCambiarSeleccion();
+    // After the event: the bar's own button may be what changed it, and
+    // the bar goes with the change.
+    if (barraPendiente_) return;
+    barraPendiente_ = true;
+    Glib::signal_idle().connect_once([this, vida = vida_.token()] {
+      if (!vida) return;
+      barraPendiente_ = false;
+      if (ganchos_.alCambiarSeleccion) ganchos_.alCambiarSeleccion();
+    });
   });
   escuchaTicks_ = controller_.avisoReproduccion.addListener([this] { reproduccion_.notifyListeners(); });
   escuchaControlador_ = controller_.addListener([this] { reproduccion_.notifyListeners(); });

@@ -109,6 +109,7 @@ class CableadoDelFeed {
   AccionesDePantalla pantalla_;
   SeleccionYReacciones seleccion_;
   AccionesEstructuradas estructuradas_;
+  bool barraPendiente_ = false;
   // The newest message of the open chat when the feed last went to it.
   std::optional<std::string> ultimoActivo_;
   // The first-unread id the feed was already scrolled to.
