@@ -145,6 +145,13 @@ class ChatFeed::Fila : public Gtk::EventBox {
     pintarResaltado();
   }
 
+  // Leaves the navigator it registered with for `navegador` (none: for good).
+  void cambiarNavegador(feed::FeedNavigator* navegador) {
+    const std::optional<std::string> id = navegador_ ? std::optional(id_) : std::nullopt;
+    soltarAncla();
+    anclar(navegador, id);
+  }
+
   bool puedeAlternar() const { return lectura.modo && marcable; }
   // The bubble's mouse buttons in this row, if it has any.
   AccionesConMouse* accionesConMouse() {
@@ -348,6 +355,13 @@ ChatFeed::~ChatFeed() {
 }
 
 feed::PosicionDeDesplazamiento& ChatFeed::posicion() { return *posicion_; }
+
+void ChatFeed::ponerNavegador(feed::FeedNavigator* navegador) {
+  if (navegador == navegador_) return;
+  // Rows hold on to the navigator they registered with: they move first.
+  for (Fila* fila : vivas_) fila->cambiarNavegador(navegador);
+  navegador_ = navegador;
+}
 
 void ChatFeed::mostrar(EntradasDelFeed entradas) {
   entradas_ = std::move(entradas);

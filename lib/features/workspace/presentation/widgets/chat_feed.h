@@ -106,7 +106,7 @@ class ChatFeed : public Gtk::Overlay {
   feed::PosicionDeDesplazamiento& posicion();
   // The navigator rows register with; the screen clears it before the
   // navigator goes.
-  void ponerNavegador(feed::FeedNavigator* navegador) { navegador_ = navegador; }
+  void ponerNavegador(feed::FeedNavigator* navegador);
 
   ListaBajoDemanda& lista() { return lista_; }
   // The islands of the selected message while they show, else nullptr.
