@@ -77,6 +77,8 @@ class NavegacionDelWorkspace {
   double anchoPanelDerecho() const { return anchoPanelDerecho_; }
   const std::map<std::string, std::string>& borradores() const { return borradores_; }
   const std::optional<std::string>& mensajeAlAbrir() const { return mensajeAlAbrir_; }
+  // The feed found the message asked for: it is brought into view once.
+  void olvidarMensajeAlAbrir() { mensajeAlAbrir_.reset(); }
 
   // Chooses the layout for a window width and tells the controller the
   // desktop flag and whether the chats section shows.

@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
+#include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 
 #include <glibmm/main.h>
 
@@ -78,12 +79,24 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
   entradas_.alEmpezar();
+  GanchosDelFeed ganchos;
+  ganchos.esEscritorio = [this] { return escena_.disposicion == pantalla::Disposicion::escritorio; };
+  ganchos.enfocarCompositor = [this] { compositor_.enfocar(); };
+  ganchos.mensajeAlAbrir = [this] { return navegacion_.mensajeAlAbrir(); };
+  ganchos.olvidarMensajeAlAbrir = [this] { navegacion_.olvidarMensajeAlAbrir(); };
+  ganchos.alCambiarSeleccion = [this] {
+    firmaDeLaCabecera_.clear();
+    mostrarCabecera();
+  };
+  ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
+  cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *this, std::move(ganchos));
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
 
 WorkspaceView::~WorkspaceView() {
   *vivo_ = false;
+  cableado_.reset();
   escuchaPanoramico_ = {};
   for (sigc::connection& conexion : conexionesDeVentana_) conexion.disconnect();
   escucha_ = {};
@@ -101,7 +114,9 @@ WorkspaceView::~WorkspaceView() {
 }
 
 void WorkspaceView::instalarEnElControlador() {
-  controller_->irAlFinal = [this] { navegacion_.vista.irAlMasNuevo(); };
+  controller_->irAlFinal = [this] {
+    if (cableado_) cableado_->alFinal();
+  };
   controller_->explicarFallo = [this](const std::string&, const std::string&, const std::string& texto) {
     avisar(texto, "dialog-error-symbolic", true);
   };
@@ -418,6 +433,12 @@ void WorkspaceView::mostrarCabecera() {
                       "|" + json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
+  // While messages are selected their bar stands in for the header.
+  if (auto* barra = cableado_ ? cableado_->barraDeSeleccion(!telefono) : nullptr) {
+    firmaDeLaCabecera_.clear();
+    paneles_.ponerCabecera(*barra);
+    return;
+  }
   // No chat open (or not loaded yet), no header: the empty pane shows instead.
   if (controller_->activeChatId.empty() || controller_->chatCerrado || json::text(chat, "name").empty()) {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
@@ -467,6 +488,7 @@ void WorkspaceView::mostrarFeed(bool forzar) {
   entradas.typingNotifier = &c.avisoEscritura;
   entradas.typingLabel = [this] { return controller_->activeTypingLabel(); };
   entradas.searchFocusedIndex = montaje_->focoDeBusqueda();
+  if (cableado_) cableado_->completar(entradas);
   paneles_.feed().mostrar(std::move(entradas));
 }
 

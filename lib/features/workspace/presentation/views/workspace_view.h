@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/desktop/atajos.h"
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/views/cableado_del_feed.h"
 #include "features/workspace/presentation/views/entradas_de_afuera.h"
 #include "features/workspace/presentation/views/flujos_de_agentes.h"
 #include "features/workspace/presentation/views/flujos_de_personas.h"
@@ -131,6 +132,8 @@ class WorkspaceView : public Gtk::Box {
   ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
+  // Last, so it goes first: it holds the feed, the composer and the screen.
+  std::unique_ptr<CableadoDelFeed> cableado_;
 };
 
 }  // namespace zavilo

@@ -145,6 +145,13 @@ class ChatFeed::Fila : public Gtk::EventBox {
     pintarResaltado();
   }
 
+  // Leaves the navigator it registered with for `navegador` (none: for good).
+  void cambiarNavegador(feed::FeedNavigator* navegador) {
+    const std::optional<std::string> id = navegador_ ? std::optional(id_) : std::nullopt;
+    soltarAncla();
+    anclar(navegador, id);
+  }
+
   bool puedeAlternar() const { return lectura.modo && marcable; }
   // The bubble's mouse buttons in this row, if it has any.
   AccionesConMouse* accionesConMouse() {
@@ -349,6 +356,13 @@ ChatFeed::~ChatFeed() {
 
 feed::PosicionDeDesplazamiento& ChatFeed::posicion() { return *posicion_; }
 
+void ChatFeed::ponerNavegador(feed::FeedNavigator* navegador) {
+  if (navegador == navegador_) return;
+  // Rows hold on to the navigator they registered with: they move first.
+  for (Fila* fila : vivas_) fila->cambiarNavegador(navegador);
+  navegador_ = navegador;
+}
+
 void ChatFeed::mostrar(EntradasDelFeed entradas) {
   entradas_ = std::move(entradas);
   if (!entradas_.messages.is_array()) entradas_.messages = Json::array();
@@ -377,6 +391,10 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   seleccion_ = entradas_.seleccion.notificador
                    ? entradas_.seleccion.notificador->addListener([this] { alCambiarSeleccion(); })
                    : ScopedConnection();
+  menuAbierto_ = entradas_.menuAbierto ? entradas_.menuAbierto->addListener([this] {
+    for (Fila* fila : vivas_) pintarMenuAbierto(*fila, fila->mapa ? &*fila->mapa : nullptr);
+  })
+                                       : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
   estadoAlFondo_.alReconstruir(n, entradas_.unreadCount);
@@ -419,6 +437,7 @@ void ChatFeed::rellenar(Fila& fila) {
   auto estilo = fila.get_style_context();
   if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
   else estilo->remove_class("zavilo-foco-de-busqueda");
+  pintarMenuAbierto(fila, mapa);
   if (igual && fila.get_child()) return;
   delete fila.get_child();
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
@@ -534,6 +553,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   if (entradas_.onSenderTap && mapa.contains("senderId")) {
     acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
   }
+  if (entradas_.contenidoDe) acciones.contenido = entradas_.contenidoDe(mapa, p);
   acciones.onLeerMas = [this, vivo = vivo_] {
     Glib::signal_idle().connect_once([this, vivo] {
       if (*vivo) mostrar(entradas_);
@@ -668,6 +688,14 @@ ChatFeed::Fila* ChatFeed::filaEn(double y) const {
     if (fila && vivas_.count(fila)) return fila;
   }
   return nullptr;
+}
+
+void ChatFeed::pintarMenuAbierto(Fila& fila, const Json* mapa) const {
+  const auto* abierto = entradas_.menuAbierto ? &entradas_.menuAbierto->value() : nullptr;
+  const bool tenida = abierto && *abierto && mapa && json::asText(mapa->value("id", Json())) == **abierto;
+  auto estilo = fila.get_style_context();
+  if (tenida) estilo->add_class("zavilo-menu-abierto");
+  else estilo->remove_class("zavilo-menu-abierto");
 }
 
 IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }

@@ -35,6 +35,7 @@
 #include "features/workspace/presentation/feed/gestos_del_feed.h"
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
 #include "features/workspace/presentation/util/fechas.h"
+#include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
 namespace zavilo {
 
@@ -86,6 +87,10 @@ struct EntradasDelFeed {
   // Shown when a quoted message cannot be reached ("El mensaje citado no
   // está en esta conversación").
   std::function<void(const std::string& texto)> onAvisoDeCita;
+  // The id of the message whose menu is open: its row is tinted.
+  ValueNotifier<std::optional<std::string>>* menuAbierto = nullptr;
+  // What the contents of the bubble of the message at a position do.
+  std::function<AccionesDeContenido(const Json& mensaje, std::size_t posicion)> contenidoDe;
   ZonaHoraria zona = ZonaHoraria::local();
 };
 
@@ -101,7 +106,7 @@ class ChatFeed : public Gtk::Overlay {
   feed::PosicionDeDesplazamiento& posicion();
   // The navigator rows register with; the screen clears it before the
   // navigator goes.
-  void ponerNavegador(feed::FeedNavigator* navegador) { navegador_ = navegador; }
+  void ponerNavegador(feed::FeedNavigator* navegador);
 
   ListaBajoDemanda& lista() { return lista_; }
   // The islands of the selected message while they show, else nullptr.
@@ -131,6 +136,8 @@ class ChatFeed : public Gtk::Overlay {
   void alEscribir();
   // Every live row reads the selection again; the islands follow.
   void alCambiarSeleccion();
+  // Tints the row whose message's menu is open.
+  void pintarMenuAbierto(Fila& fila, const Json* mapa) const;
   void sincronizarIslas();
   void pintarAlFondo();
   // The live row at `y` in the list's coordinates.
@@ -152,7 +159,7 @@ class ChatFeed : public Gtk::Overlay {
   feed::FeedNavigator* navegador_ = nullptr;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   sigc::connection desplazado_, cambiado_;
-  ScopedConnection escritura_, seleccion_;
+  ScopedConnection escritura_, seleccion_, menuAbierto_;
   std::unique_ptr<CapaDeIslas> capaDeIslas_;
   Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
   Glib::RefPtr<Gtk::GestureLongPress> largo_;

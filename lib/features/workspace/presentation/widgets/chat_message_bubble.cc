@@ -5,6 +5,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/window.h>
 
@@ -18,6 +19,7 @@
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/widgets/acciones_con_mouse.h"
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
+#include "features/workspace/presentation/widgets/contenidos/reacciones.h"
 #include "features/workspace/presentation/widgets/controles_de_envio.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
@@ -25,6 +27,24 @@
 
 namespace zavilo {
 namespace {
+
+// The reactions pill under a bubble that has any, 8 px in from the side the
+// bubble leans to; the bubble keeps 28 px below it for the pill.
+Gtk::Widget& conReacciones(Gtk::Widget& burbuja, const Message& m, bool propio,
+                           const std::function<void(Gtk::Widget&)>& alTocar) {
+  const auto reacciones = ReaccionesDeMensaje::desde(m.reactions, m.myReaction);
+  if (!reacciones.isNotEmpty()) return burbuja;
+  auto* capa = Gtk::make_managed<Gtk::Overlay>();
+  burbuja.set_margin_bottom(28);
+  capa->add(burbuja);
+  auto* pastilla = Gtk::make_managed<PastillaDeReacciones>(reacciones, alTocar);
+  pastilla->set_valign(Gtk::ALIGN_END);
+  pastilla->set_halign(propio ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  (propio ? pastilla->property_margin_end() : pastilla->property_margin_start()) = 8;
+  capa->add_overlay(*pastilla);
+  capa->set_halign(propio ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  return *capa;
+}
 
 // Sizes and colours of the feed's parts, by the theme's colour names.
 constexpr const char* kEstilo = R"css(
@@ -75,6 +95,7 @@ constexpr const char* kEstilo = R"css(
                                                                         color: @inkMuted; }
 .zavilo-aviso-abierto { margin: 2px 12px 2px 32px; color: @ink; }
 .zavilo-resaltado { background-color: alpha(@primary, 0.18); transition: background-color 250ms ease-out; }
+.zavilo-menu-abierto { background-color: alpha(@primary, 0.10); }
 .zavilo-escribiendo { background-color: @bubble; border-radius: 18px; border-top-left-radius: 6px;
                       padding: 8px 12px; margin: 4px 0; color: @inkMuted; }
 .zavilo-escribiendo label { font-size: 12px; font-weight: 600; color: @inkMuted; }
@@ -143,11 +164,11 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
   Gtk::Widget& burbuja = normal();
   // With the mouse over it, a bubble offers its options and a reaction.
+  Gtk::Widget* cuerpo = &burbuja;
   if (e_.acciones.onMenu) {
-    fila->add(*Gtk::make_managed<AccionesConMouse>(burbuja, propio, e_.acciones.onMenu, e_.acciones.onReact));
-  } else {
-    fila->add(burbuja);
+    cuerpo = Gtk::make_managed<AccionesConMouse>(burbuja, propio, e_.acciones.onMenu, e_.acciones.onReact);
   }
+  fila->add(conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones));
   pack_start(*fila, true, true);
   if (alCostado) pack_start(botonAlCostado(), false, false);
 }
