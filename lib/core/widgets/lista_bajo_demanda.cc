@@ -186,8 +186,10 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
       it = vivas_.erase(it);
     }
     // The margin's rows already built stay; the missing ones wait for the
-    // idle turn when the margin is deferred.
-    const bool soloLaVista = diferirMargen_ && !conMargen_;
+    // idle turn when the margin is deferred, and so do they in every pass
+    // made before that turn (a new width, a row asking for room), so that
+    // the frame it waits for pays only for the rows in view.
+    const bool soloLaVista = (diferirMargen_ || margenEnEspera_) && !conMargen_;
     for (std::size_t i : soloLaVista ? disposicion_.enRango(valor, valor + vista) : quedanIndices) {
       const std::string& clave = disposicion_.claves()[i];
       if (!vivas_.count(clave)) crear(clave);

@@ -43,7 +43,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // on every scroll and resize).
   void actualizar();
   // With `diferir`, the rows of the margin are built on an idle turn after
-  // the frame that shows the rows in view, so that frame pays only for them.
+  // the frame that shows the rows in view, so that frame pays only for them;
+  // once deferred, the margin waits for that turn even if `diferir` is
+  // turned off meanwhile.
   void diferirMargen(bool diferir) { diferirMargen_ = diferir; }
 
  private:

@@ -401,7 +401,12 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   // The scroll moves on its way to where the reader stays; only where it
   // ends counts for the way-back button.
   poniendoClaves_ = true;
+  // Opening or switching chats pays only for the rows in view, the margin's
+  // come on an idle turn after that frame; scrolling keeps building the
+  // margin ahead of the reader, so rows are measured before they show.
+  lista_.diferirMargen(true);
   lista_.ponerClaves(std::move(claves));
+  lista_.diferirMargen(false);
   poniendoClaves_ = false;
   alDesplazar();
   alCambiarSeleccion();

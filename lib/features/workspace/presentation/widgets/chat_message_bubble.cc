@@ -140,6 +140,24 @@ std::string colorDe(Argb argb) {
   return texto;
 }
 
+// The theme's accent as a message text reads it. A new label works out its
+// whole style to answer, which cost every bubble more than its markup; one
+// label kept for asking works it out once, and again after a theme switch.
+std::string acentoDelTema() {
+  static Gtk::Label* const muestra = [] {
+    auto* label = new Gtk::Label();  // kept for the whole run, never shown
+    label->set_name("texto-de-mensaje");
+    label->get_style_context()->add_class("zavilo-texto-de-mensaje");
+    return label;
+  }();
+  Gdk::RGBA primario;
+  if (!muestra->get_style_context()->lookup_color("primary", primario)) return colorDe(ZaviloColors::light().primary);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", primario.get_red_u() >> 8, primario.get_green_u() >> 8,
+                primario.get_blue_u() >> 8);
+  return hex;
+}
+
 }  // namespace
 
 void instalarEstiloDelFeed() { instalarCss(kEstilo); }
@@ -254,14 +272,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
   texto->set_can_focus(false);
   // The text takes the label's own colour; the accent comes from the theme
   // on screen, so links and mentions follow theme switches on rebuild.
-  std::string acento = colorDe(ZaviloColors::light().primary);
-  Gdk::RGBA primario;
-  if (texto->get_style_context()->lookup_color("primary", primario)) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", primario.get_red_u() >> 8, primario.get_green_u() >> 8,
-                  primario.get_blue_u() >> 8);
-    acento = hex;
-  }
+  const std::string acento = acentoDelTema();
   // A long text shows 20 lines and "Leer más" until the user opens it. Pango
   // counts lines per paragraph, so the text is cut at its 20th line first.
   const bool cortado = feed::esTextoLargo(cuerpo) && !feed::textoAbierto(m.id);
