@@ -175,6 +175,26 @@ TEST_F(SelectorDeEmojisTest, ParaUnaReaccionSoloLlamaALaAccion) {
   EXPECT_EQ(elegidos_, (std::vector<std::string>{"😀"}));
 }
 
+// The reaction sheet closes on the pick, taking the picker with it.
+TEST_F(SelectorDeEmojisTest, LaAccionPuedeCerrarElSelector) {
+  auto& caja = *Gtk::make_managed<Gtk::Box>();
+  SelectorDeEmojis* selector = nullptr;
+  selector = Gtk::make_managed<SelectorDeEmojis>(
+      FuentesDelSelector{catalogoDeGtk(), recientes_, reloj_, EmojisDibujables::compartidos()},
+      Glib::RefPtr<Gtk::TextBuffer>(), [&](const std::string& emoji) {
+        elegidos_.push_back(emoji);
+        delete selector;
+      });
+  caja.pack_start(*selector);
+  ventana_.mostrar(caja);
+  pestana(*selector, "emojis-grupo-0");
+  clic(widget(*selector, "emoji-grinning face"));
+  dejarDibujar();
+  EXPECT_EQ(elegidos_, (std::vector<std::string>{"😀"}));
+  EXPECT_TRUE(caja.get_children().empty());
+  EXPECT_EQ(recientes_.leer().size(), 1u);
+}
+
 TEST_F(SelectorDeEmojisTest, CadaEmojiYCadaPestanaTienenNombre) {
   auto& selector = abrir(texto_);
   pestana(selector, "emojis-grupo-0");
