@@ -150,6 +150,13 @@ TEST_F(SelectorDeEmojisTest, UnTonoDePielSeEligeConElClicSecundario) {
   EXPECT_EQ(texto_->get_text().raw(), "👍🏽");
   ASSERT_EQ(recientes_.leer().size(), 1u);
   EXPECT_EQ(recientes_.leer()[0].tono, U'\U0001F3FD');
+
+  // The keyboard's menu key opens them too.
+  ASSERT_TRUE(esperarHasta([&] { return !tonos() || !tonos()->get_mapped(); }));
+  gboolean atendido = FALSE;
+  g_signal_emit_by_name(widget(selector, "emoji-thumbs up").gobj(), "popup-menu", &atendido);
+  EXPECT_TRUE(atendido);
+  EXPECT_TRUE(esperarHasta([&] { return tonos() && tonos()->get_mapped(); }));
 }
 
 TEST_F(SelectorDeEmojisTest, UnaPresionLargaAbreLosTonosSinElegir) {

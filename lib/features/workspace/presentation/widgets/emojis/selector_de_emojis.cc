@@ -33,7 +33,7 @@ constexpr const char* kRecursoDeGtk = "/org/gtk/libgtk/emoji/en.data";
 
 constexpr const char* kCss = R"css(
 .zavilo-selector-de-emojis, .zavilo-selector-de-emojis scrolledwindow, .zavilo-selector-de-emojis viewport { background-color: @surface; }
-.zavilo-emojis-elevada { background-color: @surfaceRaised; }
+.zavilo-emojis-elevada, .zavilo-emojis-elevada scrolledwindow, .zavilo-emojis-elevada viewport { background-color: @surfaceRaised; }
 .zavilo-emojis-elevada button { background-image: none; background-color: @surfaceRaised; color: @inkMuted;
                                 border: none; box-shadow: none; text-shadow: none; padding: 4px; min-width: 0; }
 .zavilo-emojis-elevada button.zavilo-elegida { color: @primary; }
@@ -192,6 +192,7 @@ Gtk::Widget& SelectorDeEmojis::barraInferior() {
 Gtk::Widget& SelectorDeEmojis::vistaDeBusqueda() {
   auto& vista = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   vista.set_name("emojis-busqueda");
+  vista.get_style_context()->add_class("zavilo-emojis-elevada");
   resultados_.set_vexpand(true);
   vista.pack_start(resultados_, Gtk::PACK_EXPAND_WIDGET);
   auto& barra = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -303,6 +304,11 @@ Gtk::Button& SelectorDeEmojis::botonDeEmoji(const Celda& celda) {
           return true;
         },
         false);
+    // The keyboard's menu key reaches the tones too.
+    boton.signal_popup_menu().connect([this, &boton, emoji] {
+      mostrarTonos(boton, *emoji);
+      return true;
+    });
   }
   // The press that ended a long press opened the tones: it picks nothing.
   boton.signal_clicked().connect([this, celda, presion] {
