@@ -85,23 +85,25 @@ bool marcarTonos(Gtk::Widget& boton, const Cairo::RefPtr<Cairo::Context>& cr) {
 }  // namespace
 
 const CatalogoDeEmojis& catalogoDeGtk() {
-  static const CatalogoDeEmojis catalogo = [] {
-    GBytes* bytes = g_resources_lookup_data(kRecursoDeGtk, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-    if (!bytes) {
-      debugLog("[emojis] ", "GTK no trae sus datos de emojis");
-      return CatalogoDeEmojis();
-    }
-    gsize largo = 0;
-    const auto* datos = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &largo));
-    auto leido = leerCatalogoDeEmojis({datos, largo});
-    g_bytes_unref(bytes);
-    if (auto* error = std::get_if<std::string>(&leido)) {
-      debugLog("[emojis] ", *error);
-      return CatalogoDeEmojis();
-    }
-    return std::get<CatalogoDeEmojis>(std::move(leido));
-  }();
-  return catalogo;
+  static const CatalogoDeEmojis vacio;
+  static std::optional<CatalogoDeEmojis> catalogo;
+  if (catalogo) return *catalogo;
+  // GTK registers its resources when it starts: before that, a later call reads again.
+  GBytes* bytes = g_resources_lookup_data(kRecursoDeGtk, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (!bytes) {
+    debugLog("[emojis] ", "GTK no trae sus datos de emojis");
+    return vacio;
+  }
+  gsize largo = 0;
+  const auto* datos = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &largo));
+  auto leido = leerCatalogoDeEmojis({datos, largo});
+  g_bytes_unref(bytes);
+  if (auto* error = std::get_if<std::string>(&leido)) {
+    debugLog("[emojis] ", *error);
+    return vacio;
+  }
+  catalogo = std::get<CatalogoDeEmojis>(std::move(leido));
+  return *catalogo;
 }
 
 Gtk::Widget& construirSelectorDeEmojis(Glib::RefPtr<Gtk::TextBuffer> texto,
