@@ -72,6 +72,9 @@ GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double 
 
 bool iniciarGtk() {
   static const bool listo = [] {
+    // Views that keep settings (the emoji picker's recents, GTK's own) keep
+    // them in memory: a test never reads or writes the user's.
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     if (!gtk_init_check(nullptr, nullptr)) return false;
     Gtk::Main::init_gtkmm_internals();
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);

@@ -177,6 +177,15 @@ std::string_view firstGrapheme(std::string_view text) {
   return text.substr(0, end);
 }
 
+std::string_view lastGrapheme(std::string_view text) {
+  std::size_t start = 0;
+  forEachBoundary(text, [&](std::size_t boundary) {
+    if (boundary < text.size()) start = boundary;
+    return true;
+  });
+  return text.substr(start);
+}
+
 std::u16string aUtf16(std::string_view text) {
   std::u16string out(text.size(), u'\0');
   int32_t length = 0;

@@ -26,6 +26,9 @@ std::string_view cutAt(std::string_view text, std::size_t limit);
 
 // The first grapheme cluster of the text (empty for the empty text).
 std::string_view firstGrapheme(std::string_view text);
+// The last grapheme cluster of the text (empty for the empty text): what one
+// press of a delete key removes, a whole emoji sequence included.
+std::string_view lastGrapheme(std::string_view text);
 
 // Conversions between UTF-8 and UTF-16; invalid sequences become U+FFFD.
 std::u16string aUtf16(std::string_view text);

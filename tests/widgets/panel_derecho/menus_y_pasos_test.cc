@@ -22,9 +22,10 @@ TEST_F(Pasos, SeveralEmojisGoInAtTheCursorAndTheKeyboardButtonGivesTheFocusBack)
   texto->set_text("Hola ");
   Gtk::Entry foco;
   auto flujo = watch(WorkspaceDialogs::showEmojiPicker(raiz_, texto, *controller_, &foco, nullptr));
-  tocar("emoji-0");
-  tocar("emoji-1");
-  tocar("emoji-2");
+  tocar("emojis-grupo-0");
+  tocar("emoji-grinning face");
+  tocar("emoji-face with tears of joy");
+  tocar("emoji-smiling face with smiling eyes");
   EXPECT_EQ(std::string(texto->get_text()), "Hola 😀😂😊");
   EXPECT_NE(buscar(navegador_, "menu-de-emojis"), nullptr);
   foto("menu-de-emojis", "menu-de-emojis");

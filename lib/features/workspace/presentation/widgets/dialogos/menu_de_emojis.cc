@@ -11,39 +11,13 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
+#include "features/workspace/presentation/widgets/emojis/selector_de_emojis.h"
 
 namespace zavilo {
 namespace {
 
 constexpr int kAncho = 360;
 constexpr int kAlto = 368;
-
-// The emojis offered until the full selector of the composer lands.
-const std::vector<std::string>& emojisBasicos() {
-  static const std::vector<std::string> emojis = {"😀", "😂", "😊", "😍", "😉", "😎", "🤔", "😅", "😢", "😡",
-                                                  "👍", "👎", "👏", "🙏", "💪", "👀", "🎉", "🔥", "❤️", "✅",
-                                                  "❌", "⭐", "📌", "📎", "☕", "🚀", "💡", "📅", "⏰", "🤝"};
-  return emojis;
-}
-
-Gtk::Widget& grillaDeEmojis(Glib::RefPtr<Gtk::TextBuffer> texto, std::function<void(const std::string&)> onSelected) {
-  auto* grilla = Gtk::make_managed<Gtk::FlowBox>();
-  grilla->set_name("selector-de-emojis");
-  grilla->set_selection_mode(Gtk::SELECTION_NONE);
-  grilla->set_max_children_per_line(8);
-  for (std::size_t i = 0; i < emojisBasicos().size(); ++i) {
-    const std::string emoji = emojisBasicos()[i];
-    Gtk::Button& b = boton(emoji, "emoji-" + std::to_string(i), {"zavilo-texto"});
-    b.set_relief(Gtk::RELIEF_NONE);
-    b.get_accessible()->set_name(emoji);
-    b.signal_clicked().connect([texto, onSelected, emoji] {
-      if (texto) texto->insert_at_cursor(emoji);
-      if (onSelected) onSelected(emoji);
-    });
-    grilla->add(b);
-  }
-  return conDesplazamiento(*grilla);
-}
 
 // A tab's icon, size 20, named for the screen reader.
 Gtk::Widget& pestana(const std::string& icono, const std::string& nombre) {
@@ -76,7 +50,7 @@ Gtk::Widget& stickers(WorkspaceController& controller) {
 Gtk::Widget& WorkspaceDialogs::selectorDeEmojis(Glib::RefPtr<Gtk::TextBuffer> texto,
                                                 std::function<void(const std::string& emoji)> onSelected) {
   return *Gtk::make_managed<CargaDiferida>(bibSelectorDeEmojis(), [texto, onSelected]() -> Gtk::Widget& {
-    return grillaDeEmojis(texto, onSelected);
+    return construirSelectorDeEmojis(texto, onSelected);
   });
 }
 

@@ -17,6 +17,7 @@
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 namespace zavilo {
@@ -24,10 +25,6 @@ namespace {
 
 constexpr int kAnchoDeDialogo = 400;
 constexpr int kAltoDeLista = 320;
-
-// The emojis offered for a filter's name.
-constexpr const char* kEmojis[] = {"😀", "😎", "🤝", "💼", "🏠", "❤️", "⭐", "🔥", "🎉", "📌", "🚀", "💬",
-                                   "👥", "🧑‍💻", "🛠️", "📦", "🎨", "📣", "🍕", "⚽", "🎓", "🌱", "✅", "⚠️"};
 
 Gtk::Button& boton(const std::string& texto, const std::string& nombre, const char* clase) {
   auto* b = Gtk::make_managed<Gtk::Button>(texto);
@@ -186,19 +183,14 @@ void FiltroDeChatsDialog::insertarEmoji(const std::string& emoji) {
 
 Task<> FiltroDeChatsDialog::abrirEmojis() {
   ConstructorDeMenu construir = [this]() -> Gtk::Widget& {
-    auto* grilla = Gtk::make_managed<Gtk::FlowBox>();
-    grilla->set_name("filtro-emojis");
-    grilla->set_selection_mode(Gtk::SELECTION_NONE);
-    grilla->set_max_children_per_line(8);
-    for (const char* emoji : kEmojis) {
-      auto* b = Gtk::make_managed<Gtk::Button>(emoji);
-      b->set_relief(Gtk::RELIEF_NONE);
-      // Picking does not close the menu.
-      b->signal_clicked().connect([this, texto = std::string(emoji)] { insertarEmoji(texto); });
-      grilla->add(*b);
-    }
-    grilla->show_all();
-    return *grilla;
+    auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    caja->set_name("filtro-emojis");
+    caja->set_size_request(-1, 340);
+    // Picking does not close the menu.
+    caja->pack_start(WorkspaceDialogs::selectorDeEmojis({}, [this](const std::string& emoji) { insertarEmoji(emoji); }),
+                     Gtk::PACK_EXPAND_WIDGET);
+    caja->show_all();
+    return *caja;
   };
   OpcionesDeMenu opciones;
   opciones.alto = 340;
