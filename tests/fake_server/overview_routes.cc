@@ -179,13 +179,24 @@ class OverviewRoutes {
     if (!chat) return notFound("el chat del equipo");
     visiting_.insert(request.userId + "|" + json::text(*team, "id"));
     (*chat)["visita"] = true;
+    // A visitor reads the group like a member until the visit ends.
+    if (!isMemberOf(*chat, request.userId)) {
+      (*chat)["memberIds"].push_back(request.userId);
+      visitors_.insert(request.userId + "|" + json::text(*chat, "id"));
+    }
     return FakeResponse::ok(Json{{"chatId", (*chat)["id"]}});
   }
 
   // Leaving a team one is not visiting changes nothing and is no error.
   FakeResponse leaveVisit(const FakeRequest& request) {
-    if (!teamById(request.params.at("equipoId"))) return notFound("ese equipo");
+    const Json* team = teamById(request.params.at("equipoId"));
+    if (!team) return notFound("ese equipo");
     visiting_.erase(request.userId + "|" + request.params.at("equipoId"));
+    Json* chat = workspace_.chat(json::text(*team, "chatId"));
+    if (chat && visitors_.erase(request.userId + "|" + json::text(*chat, "id")) > 0) {
+      Json& ids = (*chat)["memberIds"];
+      ids.erase(std::remove(ids.begin(), ids.end(), Json(request.userId)), ids.end());
+    }
     return FakeResponse::ok();
   }
 
@@ -272,6 +283,7 @@ class OverviewRoutes {
   Json teams_;
   std::vector<Json> requests_;      // tasks asked of other teams
   std::set<std::string> visiting_;  // "<user id>|<team id>"
+  std::set<std::string> visitors_;  // "<user id>|<chat id>": added to the chat's members by a visit
 };
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(Entradas, UnChatQueElServidorYaNoListaTerminaEnUnAviso) {
   EXPECT_EQ(pedidos("POST", "/api/chats/c-que-ya-no-esta/mostrar"), 1u);
 }
 
-TEST_F(Entradas, ElGrupoDeOtroEquipoOfreceEntrarDeVisita) {
+TEST_F(Entradas, ElGrupoDeOtroEquipoOfreceEntrarDeVisitaYLoAbre) {
   // Ana is no longer in Soporte's group: it never reaches her list.
   Json& soporte = *server_.workspace().chat("c-soporte");
   soporte["memberIds"] = Json::array({"u-diego", "u-valentina"});
@@ -126,7 +126,9 @@ TEST_F(Entradas, ElGrupoDeOtroEquipoOfreceEntrarDeVisita) {
   ASSERT_TRUE(aparece("toast-accion"));
   EXPECT_EQ(buscarComo<Gtk::Button>(raiz(), "toast-accion")->get_label(), "Entrar de visita");
   apretar("toast-accion");
-  ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/equipos/eq-soporte/visita") == 1; }));
+  // The visit lists the group, and it opens.
+  ASSERT_TRUE(esperarHasta([&] { return abierto() == "c-soporte"; }));
+  EXPECT_EQ(pedidos("POST", "/api/equipos/eq-soporte/visita"), 1u);
 }
 
 TEST_F(Entradas, UnEnlaceAlTableroTerminaEnMiTableroSinAviso) {
