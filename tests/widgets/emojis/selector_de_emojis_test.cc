@@ -211,6 +211,17 @@ TEST_F(SelectorDeEmojisTest, CadaEmojiYCadaPestanaTienenNombre) {
   EXPECT_EQ(interactivosSinNombre(selector), std::vector<std::string>{});
 }
 
+// GTK's own recents, on the harness's in-memory settings.
+TEST_F(SelectorDeEmojisTest, LosRecientesDeGtkSeGuardanEnSuAjuste) {
+  auto gtk = RecientesDeGtk::abrir();
+  if (!gtk) GTEST_SKIP() << "org.gtk.Settings.EmojiChooser is not installed";
+  const std::vector<Reciente> lista = {{{0x1F44D, 0}, "thumbs up", 0x1F3FD}, {{0x1F600}, "grinning face", 0}};
+  gtk->guardar(lista);
+  EXPECT_EQ(gtk->leer(), lista);
+  EXPECT_EQ(RecientesDeGtk::abrir()->leer(), lista) << "another picker reads the same list";
+  gtk->guardar({});
+}
+
 struct CasoDibujable {
   const char* nombre;
   const char* texto;
