@@ -14,7 +14,7 @@ class DePuntaAPuntaTest : public EnvioTest {
   using Texto = std::optional<std::string>;
 
   Json enElServidor(const std::string& chatId, const std::string& id) {
-    for (const Json& message : server_.workspace().messages[chatId]) {
+    for (const Json& message : server.workspace().messages[chatId]) {
       if (json::text(message, "id") == id) return message;
     }
     return Json();
@@ -26,7 +26,7 @@ class DePuntaAPuntaTest : public EnvioTest {
 
 TEST_F(DePuntaAPuntaTest, EditingAndDeletingReachEveryoneInTheChat) {
   conectar("c-lucia");
-  Oyente lucia(server_, "u-lucia");
+  Oyente lucia(server, "u-lucia");
   EXPECT_EQ(await(controller_->editMessage("m-lucia-2", "Sí, me encantó el flujo.")), std::nullopt);
   auto editado = lucia.esperar("message.updated", delMensaje("m-lucia-2"));
   ASSERT_TRUE(editado);
@@ -43,7 +43,7 @@ TEST_F(DePuntaAPuntaTest, EditingAndDeletingReachEveryoneInTheChat) {
   EXPECT_TRUE(json::flag(*mensaje("c-lucia", "m-lucia-3"), "deleted"));
 
   // A batch where the server no longer has one of them: nothing failed.
-  server_.workspace().messages["c-lucia"].erase(server_.workspace().messages["c-lucia"].begin() + 1);
+  server.workspace().messages["c-lucia"].erase(server.workspace().messages["c-lucia"].begin() + 1);
   controller_->seleccion.agregar({"m-lucia-2", "m-lucia-4"});
   ResultadoDeBorrado lote = await(controller_->eliminarVarios(false));
   EXPECT_EQ(lote.total, 2);
@@ -54,8 +54,8 @@ TEST_F(DePuntaAPuntaTest, EditingAndDeletingReachEveryoneInTheChat) {
 
 TEST_F(DePuntaAPuntaTest, PinsAndStarsAreAnnouncedToWhomTheyConcern) {
   conectar("c-lucia");
-  Oyente lucia(server_, "u-lucia");
-  Oyente otroDispositivo(server_, fake::FakeWorkspace::kMainUserId);
+  Oyente lucia(server, "u-lucia");
+  Oyente otroDispositivo(server, fake::FakeWorkspace::kMainUserId);
   EXPECT_EQ(await(controller_->fijarMensaje("c-lucia", *mensaje("c-lucia", "m-lucia-4"), PlazoDeFijado::horas24)),
             std::nullopt);
   auto fijado = lucia.esperar("chat.pinned_message");
@@ -80,7 +80,7 @@ TEST_F(DePuntaAPuntaTest, PinsAndStarsAreAnnouncedToWhomTheyConcern) {
 
 TEST_F(DePuntaAPuntaTest, VotesAndAnswersComeBackAsTheServersCopy) {
   conectar("c-producto");
-  Oyente sofia(server_, "u-sofia");
+  Oyente sofia(server, "u-sofia");
   EXPECT_TRUE(await(controller_->votarEncuesta("m-producto-3", "op-2")));
   auto voto = sofia.esperar("message.updated", delMensaje("m-producto-3"));
   ASSERT_TRUE(voto);
@@ -99,9 +99,9 @@ TEST_F(DePuntaAPuntaTest, VotesAndAnswersComeBackAsTheServersCopy) {
   EXPECT_EQ(asistencia["mine"], "maybe");
   EXPECT_EQ(asistencia["maybe"].size(), 2u);
   // The same answer again sends nothing.
-  const std::size_t pedidos = server_.requests().size();
+  const std::size_t pedidos = server.requests().size();
   EXPECT_EQ(await(controller_->responderEvento("m-producto-4", RespuestaDeAsistencia::talVez)), std::nullopt);
-  EXPECT_EQ(server_.requests().size(), pedidos);
+  EXPECT_EQ(server.requests().size(), pedidos);
 }
 
 TEST_F(DePuntaAPuntaTest, BlockingReportingAndReacting) {
@@ -113,11 +113,11 @@ TEST_F(DePuntaAPuntaTest, BlockingReportingAndReacting) {
   EXPECT_TRUE(controller_->estaBloqueado("u-martin"));
 
   EXPECT_EQ(await(controller_->denunciarMensaje("m-producto-2", "spam", "   ")), std::nullopt);
-  EXPECT_EQ(server_.requests().back().body, R"({"reason":"spam"})");
+  EXPECT_EQ(server.requests().back().body, R"({"reason":"spam"})");
   EXPECT_EQ(await(controller_->denunciarMensaje("m-producto-2", "nada", "")), Texto("Motivo inválido"));
 
   controller_->reactToMessage("m-producto-2", "🎉");
-  EXPECT_TRUE(pumpUntil([&] { return server_.requests().back().path.ends_with("/react"); }));
+  EXPECT_TRUE(pumpUntil([&] { return server.requests().back().path.ends_with("/react"); }));
   EXPECT_EQ(json::text(*mensaje("c-producto", "m-producto-2"), "myReaction"), "🎉");
 
   EXPECT_EQ(await(controller_->desbloquear("u-martin")), std::nullopt);

@@ -18,7 +18,7 @@ namespace {
 class GruposDePuntaAPuntaTest : public EnvioTest {
  protected:
   const Json* chatEnElServidor(const std::string& id) {
-    for (const Json& chat : server_.workspace().chats) {
+    for (const Json& chat : server.workspace().chats) {
       if (json::text(chat, "id") == id) return &chat;
     }
     return nullptr;
@@ -37,8 +37,8 @@ class GruposDePuntaAPuntaTest : public EnvioTest {
 
 TEST_F(GruposDePuntaAPuntaTest, ANewGroupReachesItsMembersAndIsListedOnce) {
   conectar("c-lucia");
-  Oyente lucia(server_, "u-lucia");
-  Oyente valentina(server_, "u-valentina");
+  Oyente lucia(server, "u-lucia");
+  Oyente valentina(server, "u-valentina");
   EXPECT_EQ(await(controller_->createGroup("Lanzamiento", {"Lucía Fernández", "Martín Gómez", "Nadie"}, "Ana Torres")),
             std::nullopt);
   const std::string id = controller_->activeChatId;
@@ -59,8 +59,8 @@ TEST_F(GruposDePuntaAPuntaTest, ANewGroupReachesItsMembersAndIsListedOnce) {
 
 TEST_F(GruposDePuntaAPuntaTest, MemberAndSettingChangesReachEveryoneAndTheServersCopyStays) {
   conectar("c-producto");
-  Oyente sofia(server_, "u-sofia");
-  Oyente diego(server_, "u-diego");
+  Oyente sofia(server, "u-sofia");
+  Oyente diego(server, "u-diego");
   EXPECT_EQ(await(controller_->addMember("u-diego", "Diego Herrera")), std::nullopt);
   EXPECT_TRUE(diego.esperar("chat.updated", [](const Json& p) { return json::text(p, "id") == "c-producto"; }));
   EXPECT_EQ(await(controller_->setMemberAdmin("u-lucia", true)), std::nullopt);
@@ -83,7 +83,7 @@ TEST_F(GruposDePuntaAPuntaTest, MemberAndSettingChangesReachEveryoneAndTheServer
 
 TEST_F(GruposDePuntaAPuntaTest, LeavingAGroupTakesItOutOfTheListAndTellsTheOthers) {
   conectar("c-soporte");
-  Oyente diego(server_, "u-diego");
+  Oyente diego(server, "u-diego");
   EXPECT_EQ(await(controller_->leaveWorkspace()), std::nullopt);
   EXPECT_TRUE(diego.esperar("member.removed", [](const Json& p) { return json::text(p, "userId") == "u-ana"; }));
   asentar();
@@ -106,7 +106,7 @@ TEST_F(GruposDePuntaAPuntaTest, AWallpaperChangeIsSeenByASecondControllerOnTheSa
   EXPECT_EQ(await(controller_->pickWallpaperImage("c-lucia", true)), std::nullopt);
   const Json fondo = *controller_->wallpaperFor("c-martin");
   EXPECT_EQ(json::text(fondo, "type"), "image");
-  EXPECT_TRUE(json::text(fondo, "value").starts_with(server_.baseUrl() + "/"));
+  EXPECT_TRUE(json::text(fondo, "value").starts_with(server.baseUrl() + "/"));
   EXPECT_TRUE(pumpUntil([&] { return await(store->loadAllWallpapers()).size() == 1; }));
 
   // Another start on this device, after the first one is gone.

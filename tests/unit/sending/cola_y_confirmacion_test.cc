@@ -30,8 +30,8 @@ std::vector<std::string> textos(const std::vector<Json>& sobres) {
 
 TEST_F(EnvioTest, ATextWaitsBehindAnUploadInItsChatAndItsTimerStartsAtHandOver) {
   conectar("c-lucia");
-  server_.addFault("POST", "/api/upload", fake::Fault::late(Millis(30'000)));
-  fake::FallasDeEnvio fallas(server_);
+  server.addFault("POST", "/api/upload", fake::Fault::late(Millis(30'000)));
+  fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json& sobre) {
     return json::text(json::map(sobre, "payload"), "text") == "B" ? fake::FallasDeEnvio::Falla::perder
                                                                    : fake::FallasDeEnvio::Falla::ninguna;
@@ -47,7 +47,7 @@ TEST_F(EnvioTest, ATextWaitsBehindAnUploadInItsChatAndItsTimerStartsAtHandOver) 
   ASSERT_TRUE(pumpUntil([&] { return envios().size() == 1; }));
   EXPECT_EQ(textos(envios()), std::vector<std::string>{"C"});
 
-  ASSERT_TRUE(pumpUntil([&] { return server_.lastRequest("POST", "/api/upload"); }));
+  ASSERT_TRUE(pumpUntil([&] { return server.lastRequest("POST", "/api/upload"); }));
   avanzar(Millis(29'900));
   EXPECT_EQ(envios().size(), 1u);
   ASSERT_TRUE(esperar([&] { return envios().size() == 3; }, Millis(200)));
@@ -82,12 +82,12 @@ TEST_F(EnvioTest, TwoTextsInOneMillisecondGetTheirOwnIdsAndBothArrive) {
 
 TEST_F(EnvioTest, ABlockedDirectPeerFailsTheSendAtOnce) {
   // The list of blocked people as the server gives it.
-  server_.routes().add("GET", "/api/me/blocks", fake::Access::member,
+  server.routes().add("GET", "/api/me/blocks", fake::Access::member,
                        [](fake::FakeRequest&) { return fake::FakeResponse::ok(Json::array({{{"id", "u-lucia"}}})); });
   conectar("c-lucia");
   await(controller_->cargarBloqueados());
   // The server takes nothing from someone its peer blocked.
-  fake::FallasDeEnvio fallas(server_);
+  fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json&) { return fake::FallasDeEnvio::Falla::perder; };
   controller_->sendMessage("¿seguís ahí?");
   const std::string id = json::text(ultimo("c-lucia"), "id");

@@ -1,7 +1,8 @@
 #pragma once
 // A connected controller against the fake workspace server over real
 // loopback sockets (REST, uploads and the realtime socket), logged in as the
-// seeded main user, with every client and server timer on one manual clock.
+// seeded main user (`EspacioEnServidor`), with every client and server timer
+// on one manual clock.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,31 +15,20 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "core/auth/session_store.h"
-#include "core/config/api_config.h"
-#include "core/network/api_client.h"
 #include "core/runtime/debug_log.h"
 #include "fake_server/fallas_de_envio.h"
-#include "fake_server/fake_workspace_server.h"
 #include "fake_server/realtime_events.h"
-#include "features/workspace/data/workspace_repository.h"
-#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "support/espacio_en_servidor.h"
 #include "support/fake_audio_service.h"
 #include "support/main_loop_pump.h"
-#include "support/manual_clock.h"
-#include "support/memory_token_storage.h"
 #include "support/task_outcome.h"
 
 namespace zavilo::testing {
 
-class EnvioTest : public ::testing::Test {
+class EnvioTest : public ::testing::Test, public EspacioEnServidor {
  protected:
-  EnvioTest() : baseOriginal_(ApiConfig::baseUrl()) {
-    fake::registerRealtimeFrames(server_);
-    server_.start();
-    ApiConfig::useBaseUrlForTesting(server_.baseUrl());
-    token_ = server_.workspace().issueToken(fake::FakeWorkspace::kMainUserId);
-    await(session_.save(token_, fake::FakeWorkspace::kMainUserId));
+  EnvioTest() {
+    fake::registerRealtimeFrames(server);
     setDebugLogSink([this](std::string_view line) {
       lineas_.emplace_back(line);
       if (std::getenv("ENVIO_LOG")) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -47,16 +37,12 @@ class EnvioTest : public ::testing::Test {
   ~EnvioTest() override {
     controller_.reset();
     setDebugLogSink(nullptr);
-    ApiConfig::useBaseUrlForTesting(baseOriginal_);
   }
 
   // A controller that has loaded the workspace and connected its socket,
   // with `chatId` open; `store` is its cache (none keeps nothing).
   WorkspaceController& conectar(const std::string& chatId = "c-lucia", std::shared_ptr<LocalStore> store = nullptr) {
-    WorkspaceController::Opciones opciones;
-    opciones.repository = repository_;
-    opciones.deviceToken = token_;
-    opciones.clock = &clock_;
+    WorkspaceController::Opciones opciones = opcionesDeController();
     opciones.localStore = std::move(store);
     opciones.elector = elector_;
     auto audio = std::make_unique<FakeAudioService>();
@@ -99,7 +85,7 @@ class EnvioTest : public ::testing::Test {
     for (Millis resto = ms; resto.count() > 0;) {
       const Millis paso = std::min(resto, Millis(100));
       asentar();
-      clock_.advance(paso);
+      clock.advance(paso);
       asentar();
       resto -= paso;
     }
@@ -138,14 +124,14 @@ class EnvioTest : public ::testing::Test {
   // The "message.send" envelopes the server received, in order.
   std::vector<Json> envios() {
     std::vector<Json> out;
-    for (const Json& frame : server_.sockets().receivedFrames())
+    for (const Json& frame : server.sockets().receivedFrames())
       if (json::text(frame, "type") == "message.send") out.push_back(frame);
     return out;
   }
   // The texts of a chat's messages on the server, oldest first.
   std::vector<std::string> textosEnElServidor(const std::string& chatId) {
     std::vector<std::string> out;
-    for (const Json& message : server_.workspace().messages[chatId]) out.push_back(json::text(message, "text"));
+    for (const Json& message : server.workspace().messages[chatId]) out.push_back(json::text(message, "text"));
     return out;
   }
 
@@ -154,13 +140,6 @@ class EnvioTest : public ::testing::Test {
     std::string frase;
   };
 
-  std::string baseOriginal_;
-  ManualClock clock_;
-  fake::FakeWorkspaceServer server_{clock_};
-  std::string token_;
-  SessionStore session_{std::make_unique<MemoryTokenStorage>()};
-  ApiClient api_{session_, clock_};
-  std::shared_ptr<WorkspaceRepository> repository_ = std::make_shared<WorkspaceRepository>(api_, clock_);
   // The user's picks; none cancels them all.
   std::shared_ptr<ElectorDeImagenes> elector_;
   std::unique_ptr<WorkspaceController> controller_;

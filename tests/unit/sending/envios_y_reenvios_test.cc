@@ -100,7 +100,7 @@ TEST_F(EnviosTest, StructuredMessagesShowTheirPreviewAndCarryTheirRecord) {
   conectar("c-lucia");
   Evento evento;
   evento.title = "Asado";
-  evento.startsAt = clock_.nowMs() + 86'400'000;
+  evento.startsAt = clock.nowMs() + 86'400'000;
   const Ubicacion plaza(-34.6037, -58.3816, 10.0, std::string("Plaza de Mayo"));
   struct Caso {
     const char* name;
@@ -133,7 +133,7 @@ TEST_F(EnviosTest, APhotoWithoutCaptionIsAFotoNamedAfterItsFile) {
   EXPECT_EQ(copia["text"], "Foto");
   EXPECT_EQ(json::text(controller_->activeChat(), "lastMessage"), "[Imagen: ]");
   ASSERT_TRUE(pumpUntil([&] { return envios().size() == 1; }));
-  EXPECT_EQ(server_.workspace().uploads.back().fileName, "imagen.jpg");
+  EXPECT_EQ(server.workspace().uploads.back().fileName, "imagen.jpg");
   // Bytes that are no picture have no size to send.
   EXPECT_FALSE(envios()[0]["payload"].contains("width"));
 }

@@ -19,7 +19,7 @@ class FallosTest : public EnvioTest {
   // The server's messages of a chat that it was asked for, in order.
   int pedidosDeMensajes(const std::string& chatId) {
     int n = 0;
-    for (const fake::FakeRequest& request : server_.requests())
+    for (const fake::FakeRequest& request : server.requests())
       n += request.method == "GET" && request.path == "/api/chats/" + chatId + "/messages" ? 1 : 0;
     return n;
   }
@@ -32,7 +32,7 @@ class FallosTest : public EnvioTest {
   }
   // Sends a text whose send the server loses, and lets it time out.
   std::string textoSinConfirmar(const std::string& texto) {
-    fake::FallasDeEnvio fallas(server_);
+    fake::FallasDeEnvio fallas(server);
     fallas.decidir = [](const Json&) { return Falla::perder; };
     controller_->sendMessage(texto);
     const std::string id = json::text(ultimo("c-lucia"), "id");
@@ -43,11 +43,11 @@ class FallosTest : public EnvioTest {
 
 TEST_F(FallosTest, ACancelledUploadShowsNoToastLeavesNoCauseAndFreesTheQueue) {
   conectar();
-  server_.addFault("POST", "/api/upload", fake::Fault::silent());
+  server.addFault("POST", "/api/upload", fake::Fault::silent());
   controller_->sendFileMessage("acta.pdf", "1 KB", bytesDe(1024));
   const std::string id = json::text(ultimo("c-lucia"), "id");
   controller_->sendMessage("detrás del archivo");
-  ASSERT_TRUE(pumpUntil([&] { return server_.lastRequest("POST", "/api/upload"); }));
+  ASSERT_TRUE(pumpUntil([&] { return server.lastRequest("POST", "/api/upload"); }));
   controller_->cancelarEnvio(id);
   ASSERT_TRUE(pumpUntil([&] { return status("c-lucia", id) == "failed"; }));
   const Json& copia = *mensaje("c-lucia", id);
@@ -79,7 +79,7 @@ TEST_F(FallosTest, AFileOverTheLimitBecomesAFailedMessageWithItsSize) {
 
 TEST_F(FallosTest, TheBubbleStaysBelowDoneUntilTheServerGivesThePath) {
   conectar();
-  server_.addFault("POST", "/api/upload", fake::Fault::late(Millis(5'000)));
+  server.addFault("POST", "/api/upload", fake::Fault::late(Millis(5'000)));
   controller_->sendFileMessage("datos.csv", "300 KB", bytesDe(300'000));
   const std::string id = json::text(ultimo("c-lucia"), "id");
   ASSERT_TRUE(pumpUntil([&] {
@@ -89,18 +89,18 @@ TEST_F(FallosTest, TheBubbleStaysBelowDoneUntilTheServerGivesThePath) {
   EXPECT_EQ((*mensaje("c-lucia", id))["uploadProgress"], 0.99);
   ASSERT_TRUE(esperar([&] { return envios().size() == 1; }, Millis(6'000)));
   EXPECT_EQ(controller_->progresoDeSubidas.de(id), nullptr);
-  EXPECT_EQ(server_.workspace().uploads.back().fileName, "datos.csv");
+  EXPECT_EQ(server.workspace().uploads.back().fileName, "datos.csv");
 }
 
 TEST_F(FallosTest, ARetryAfterATimeOutFindsTheMessageOnTheServerAndSendsNothing) {
   conectar();
   const std::string id = textoSinConfirmar("¿llegó?");
   // It did reach the server; only its echo was lost.
-  server_.workspace().messages["c-lucia"].push_back({{"id", "m-llego"}, {"sender", "Ana Torres"}, {"senderId", "u-ana"},
+  server.workspace().messages["c-lucia"].push_back({{"id", "m-llego"}, {"sender", "Ana Torres"}, {"senderId", "u-ana"},
                                                      {"text", "¿llegó?"}, {"type", "user"},
-                                                     {"createdAtMs", clock_.nowMs()}, {"isMe", true},
+                                                     {"createdAtMs", clock.nowMs()}, {"isMe", true},
                                                      {"status", "sent"}});
-  server_.addFault("GET", "/api/chats/c-lucia/messages", fake::Fault::late(Millis(300)));
+  server.addFault("GET", "/api/chats/c-lucia/messages", fake::Fault::late(Millis(300)));
   const int antes = pedidosDeMensajes("c-lucia");
   controller_->reintentarOExplicar(id);
   controller_->reintentarOExplicar(id);  // a second tap while checking
@@ -123,7 +123,7 @@ TEST_F(FallosTest, ARetryOfAMessageTheServerLacksSendsItAgainUnderItsId) {
 TEST_F(FallosTest, AnAttachmentRetriedAfterATimeOutIsNotUploadedAgain) {
   conectar();
   {
-    fake::FallasDeEnvio fallas(server_);
+    fake::FallasDeEnvio fallas(server);
     fallas.decidir = [](const Json&) { return Falla::perder; };
     controller_->sendFileMessage("plan.txt", "1 KB", bytesDe(1000));
     const std::string id = json::text(ultimo("c-lucia"), "id");
@@ -133,7 +133,7 @@ TEST_F(FallosTest, AnAttachmentRetriedAfterATimeOutIsNotUploadedAgain) {
   const std::string id = json::text(ultimo("c-lucia"), "id");
   controller_->reintentarOExplicar(id);
   ASSERT_TRUE(esperar([&] { return status("c-lucia", id) == "(gone)"; }, Millis(2'000)));
-  EXPECT_EQ(server_.workspace().uploads.size(), 1u);
+  EXPECT_EQ(server.workspace().uploads.size(), 1u);
   const auto sobres = enviosDe(id);
   ASSERT_EQ(sobres.size(), 2u);
   EXPECT_EQ(sobres[1]["payload"]["mediaUrl"], sobres[0]["payload"]["mediaUrl"]);
@@ -141,7 +141,7 @@ TEST_F(FallosTest, AnAttachmentRetriedAfterATimeOutIsNotUploadedAgain) {
 
 TEST_F(FallosTest, ARemovedTextWaitingBehindAnUploadIsNeverSent) {
   conectar();
-  server_.addFault("POST", "/api/upload", fake::Fault::late(Millis(2'000)));
+  server.addFault("POST", "/api/upload", fake::Fault::late(Millis(2'000)));
   controller_->sendFileMessage("a.bin", "1 KB", bytesDe(1000));
   controller_->sendMessage("me arrepentí");
   const std::string id = json::text(ultimo("c-lucia"), "id");
@@ -156,7 +156,7 @@ TEST_F(FallosTest, ARemovedTextWaitingBehindAnUploadIsNeverSent) {
 TEST_F(FallosTest, RemovingTheLastUnsentMessageGivesTheChatItsPreviousPreview) {
   conectar();
   const Json anterior = ultimo("c-lucia");
-  fake::FallasDeEnvio fallas(server_);
+  fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json&) { return Falla::perder; };
   controller_->sendMessage("borrame");
   const std::string id = json::text(ultimo("c-lucia"), "id");
@@ -172,8 +172,8 @@ TEST_F(FallosTest, RemovingTheLastUnsentMessageGivesTheChatItsPreviousPreview) {
 
 TEST_F(FallosTest, WithTheSocketDownAndNoInternetTheCauseSaysSoBeforeTheToast) {
   conectar();
-  server_.addFault("GET", "/ws", fake::Fault::failWith(503, "en mantenimiento"), -1);
-  server_.sockets().dropAll();
+  server.addFault("GET", "/ws", fake::Fault::failWith(503, "en mantenimiento"), -1);
+  server.sockets().dropAll();
   ASSERT_TRUE(pumpUntil([&] { return !controller_->isConnected; }));
   hayInternet_ = false;
   controller_->sendMessage("sin red");

@@ -101,7 +101,7 @@ TEST_F(SinPerdidasTest, EveryMessageIsConfirmedOnceInOrderOrFailsWithACauseAndAR
   std::mt19937 azar(20261217);
   std::vector<Enviado> enviados;
   {
-    fake::FallasDeEnvio fallas(server_);
+    fake::FallasDeEnvio fallas(server);
     fallas.demora = Millis(15'000);
     fallas.decidir = [&](const Json&) {
       const int tirada = static_cast<int>(azar() % 100);
@@ -110,10 +110,10 @@ TEST_F(SinPerdidasTest, EveryMessageIsConfirmedOnceInOrderOrFailsWithACauseAndAR
     for (int numero = 0; numero < kMensajes; ++numero) {
       const std::string& chatId = kChats[azar() % kChats.size()];
       if (chatId != controller_->activeChatId) abrir(chatId);
-      if (azar() % 80 == 0) server_.addFault("POST", "/api/upload", fake::Fault::silent());
+      if (azar() % 80 == 0) server.addFault("POST", "/api/upload", fake::Fault::silent());
       enviar(numero, static_cast<int>(azar() % 100));
       enviados.push_back({numero, chatId, json::text(ultimo(chatId), "id")});
-      if (azar() % 60 == 0) server_.sockets().dropAll();
+      if (azar() % 60 == 0) server.sockets().dropAll();
       avanzar(Millis(50 + azar() % 300));
     }
     // Everything ends within a few minutes of simulated time.
@@ -147,7 +147,7 @@ TEST_F(SinPerdidasTest, EveryMessageIsConfirmedOnceInOrderOrFailsWithACauseAndAR
   }
 
   // With the server healthy, every failed message is retried in its chat.
-  server_.clearFaults();
+  server.clearFaults();
   ASSERT_TRUE(esperar([&] { return controller_->isConnected; }));
   for (const std::string& chatId : kChats) {
     abrir(chatId);

@@ -43,7 +43,7 @@ TEST_F(VozTest, ANoteGoesToTheChatItWasRecordedInWithItsReply) {
   EXPECT_EQ(payload["type"], "audio");
   EXPECT_EQ(payload["duration"], 2);
   EXPECT_EQ(payload["replyToId"], objetivo);
-  EXPECT_EQ(server_.workspace().uploads.back().fileName, "voz.m4a");
+  EXPECT_EQ(server.workspace().uploads.back().fileName, "voz.m4a");
 }
 
 TEST_F(VozTest, AnAlmostEmptyRecordingSendsNothingAndGivesTheReplyBack) {
@@ -55,7 +55,7 @@ TEST_F(VozTest, AnAlmostEmptyRecordingSendsNothingAndGivesTheReplyBack) {
   await(controller_->sendRecordedAudio(*toma.segundos));
   EXPECT_EQ(json::list(controller_->activeChat(), "messages").size(), antes);
   EXPECT_TRUE(controller_->replyingTo.has_value());
-  EXPECT_TRUE(server_.workspace().uploads.empty());
+  EXPECT_TRUE(server.workspace().uploads.empty());
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ class TareaDePuntaAPunta : public EnvioTest {
  protected:
   // Lucía's own controller, loaded and connected.
   void conectarALucia() {
-    const std::string token = server_.workspace().issueToken("u-lucia");
+    const std::string token = server.workspace().issueToken("u-lucia");
     await(sesionDeLucia_.save(token, "u-lucia"));
     WorkspaceController::Opciones opciones;
-    opciones.repository = std::make_shared<WorkspaceRepository>(apiDeLucia_, clock_);
+    opciones.repository = std::make_shared<WorkspaceRepository>(apiDeLucia_, clock);
     opciones.deviceToken = token;
-    opciones.clock = &clock_;
+    opciones.clock = &clock;
     opciones.audio = std::make_unique<FakeAudioService>();
     lucia_ = std::make_unique<WorkspaceController>(std::move(opciones));
     await(lucia_->loadFromBackend());
@@ -47,7 +47,7 @@ class TareaDePuntaAPunta : public EnvioTest {
   }
 
   SessionStore sesionDeLucia_{std::make_unique<MemoryTokenStorage>()};
-  ApiClient apiDeLucia_{sesionDeLucia_, clock_};
+  ApiClient apiDeLucia_{sesionDeLucia_, clock};
   std::unique_ptr<WorkspaceController> lucia_;
 };
 

@@ -13,12 +13,12 @@ class AccionesDePantallaTest : public CompositorTest {
  protected:
   AccionesDePantalla& preparar(const std::string& chatId) {
     montar(chatId);
-    acciones_ = std::make_unique<AccionesDePantalla>(*controller_, *compositor_, clock_);
+    acciones_ = std::make_unique<AccionesDePantalla>(*controller_, *compositor_, clock);
     return *acciones_;
   }
   ~AccionesDePantallaTest() override { acciones_.reset(); }
 
-  std::string url(const std::string& path) const { return server_.baseUrl() + path; }
+  std::string url(const std::string& path) const { return server.baseUrl() + path; }
   bool logged(const std::string& parte) const {
     for (const std::string& linea : lineas_)
       if (linea.find(parte) != std::string::npos) return true;
@@ -96,14 +96,14 @@ TEST_F(AccionesDePantallaTest, FijarPideElPlazoYCancelarNoManda) {
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-plazo-fijado"); }));
   for (const char* opcion : {"plazo-fijado-24h", "plazo-fijado-7d", "plazo-fijado-30d"}) EXPECT_TRUE(hay(opcion));
   elegir("plazo-fijado-cancelar");
-  EXPECT_EQ(server_.lastRequest("POST", "/api/chats/c-lucia/pinned-message"), nullptr);
+  EXPECT_EQ(server.lastRequest("POST", "/api/chats/c-lucia/pinned-message"), nullptr);
 
   correr(acciones_->ejecutar("fijar", m));
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-plazo-fijado"); }));
   elegir("plazo-fijado-7d");
   const auto* pedido = [&] {
     const fake::FakeRequest* p = nullptr;
-    esperar([&] { return (p = server_.lastRequest("POST", "/api/chats/c-lucia/pinned-message")) != nullptr; });
+    esperar([&] { return (p = server.lastRequest("POST", "/api/chats/c-lucia/pinned-message")) != nullptr; });
     return p;
   }();
   ASSERT_NE(pedido, nullptr);
@@ -159,7 +159,7 @@ TEST_F(AccionesDePantallaTest, DescargarGuardaDondeSeElige) {
     propuesto = nombre;
     co_return destino;
   };
-  server_.media().put("/media/seed/informe.pdf", std::string(4096, 'p'), "application/pdf");
+  server.media().put("/media/seed/informe.pdf", std::string(4096, 'p'), "application/pdf");
   correr(acciones_->ejecutar(
       "descargar", Json{{"id", "d"}, {"type", "file"}, {"text", "informe.pdf"}, {"mediaUrl", url("/media/seed/informe.pdf")}}));
   EXPECT_TRUE(esperar([&] { return std::filesystem::exists(destino); }));

@@ -55,7 +55,7 @@ TEST_F(AccionesEstructuradasTest, UnVotoRechazadoAvisa) {
   preparar("c-producto");
   const std::string id = json::text(deChat("c-producto", "poll"), "id");
   const std::string ruta = "/api/chats/c-producto/messages/" + id + "/poll/vote";
-  server_.addFault("POST", ruta, fake::Fault::failWith(500, "caído"));
+  server.addFault("POST", ruta, fake::Fault::failWith(500, "caído"));
   correr(acciones_->votarEncuesta(id, "op-2"));
   EXPECT_EQ(toast(), "No se pudo registrar el voto | Revisá la conexión y probá de nuevo.");
 }
@@ -65,13 +65,13 @@ TEST_F(AccionesEstructuradasTest, ResponderYCancelarUnEvento) {
   const Json evento = deChat("c-producto", "event");
   const std::string id = json::text(evento, "id");
   correr(acciones_->accionDeEvento(evento, AccionDeEvento::talVez));
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("POST", "/api/chats/c-producto/messages/" + id + "/event/rsvp"); }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("POST", "/api/chats/c-producto/messages/" + id + "/event/rsvp"); }));
 
   const std::string cambio = "/api/chats/c-producto/messages/" + id + "/event";
   correr(acciones_->accionDeEvento(evento, AccionDeEvento::cancelar));
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-cancelar-evento"); }));
   elegir("cancelar-evento-no");
-  EXPECT_EQ(server_.lastRequest("PATCH", cambio), nullptr);
+  EXPECT_EQ(server.lastRequest("PATCH", cambio), nullptr);
 
   // Someone else's event: the refusal comes back as an error toast.
   correr(acciones_->accionDeEvento(evento, AccionDeEvento::cancelar));

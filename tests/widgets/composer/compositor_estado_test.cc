@@ -17,11 +17,11 @@ std::vector<bool> escrituras(fake::FakeWorkspaceServer& server) {
 TEST_F(CompositorTest, EscribirAvisaYBorrarDejaDeAvisar) {
   montar("c-lucia");
   escribir("h");
-  ASSERT_TRUE(esperar([&] { return !escrituras(server_).empty(); }));
-  EXPECT_TRUE(escrituras(server_).front());
+  ASSERT_TRUE(esperar([&] { return !escrituras(server).empty(); }));
+  EXPECT_TRUE(escrituras(server).front());
   compositor_->ponerTexto("");
-  ASSERT_TRUE(esperar([&] { return escrituras(server_).size() >= 2; }));
-  EXPECT_FALSE(escrituras(server_).back());
+  ASSERT_TRUE(esperar([&] { return escrituras(server).size() >= 2; }));
+  EXPECT_FALSE(escrituras(server).back());
 }
 
 TEST_F(CompositorTest, UnaNotaGrabadaPorClicsSeEnviaAlSegundoClic) {
@@ -34,7 +34,7 @@ TEST_F(CompositorTest, UnaNotaGrabadaPorClicsSeEnviaAlSegundoClic) {
   ASSERT_NE(tiempo, nullptr);
   EXPECT_EQ(tiempo->get_text(), "00:02");
   pulsar("boton-redondo");
-  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+  ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
   EXPECT_FALSE(controller_->grabacion().isRecordingInline());
   EXPECT_EQ(json::text(ultimo("c-lucia"), "type"), "audio");
 }
@@ -47,7 +47,7 @@ TEST_F(CompositorTest, UnaNotaDeMenosDeUnSegundoNoSeEnvia) {
   pulsar("boton-redondo");
   avanzar(Millis(500));
   EXPECT_FALSE(controller_->grabacion().isRecordingInline());
-  EXPECT_TRUE(server_.workspace().uploads.empty());
+  EXPECT_TRUE(server.workspace().uploads.empty());
 }
 
 TEST_F(CompositorTest, ConLaPersonaBloqueadaHayUnAvisoQueDesbloquea) {
@@ -121,7 +121,7 @@ TEST_F(ModoTactil, MantenerGrabaYSoltarEnvia) {
   EXPECT_FALSE(visto("cancelar-grabacion"));
   avanzar(Millis(1'100));
   compositor_->soltarPresion();
-  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+  ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
 }
 
 TEST_F(ModoTactil, DeslizarALaIzquierdaCancela) {
@@ -134,7 +134,7 @@ TEST_F(ModoTactil, DeslizarALaIzquierdaCancela) {
   compositor_->soltarPresion();
   avanzar(Millis(500));
   EXPECT_FALSE(controller_->grabacion().isRecordingInline());
-  EXPECT_TRUE(server_.workspace().uploads.empty());
+  EXPECT_TRUE(server.workspace().uploads.empty());
 }
 
 TEST_F(ModoTactil, DeslizarArribaBloqueaYElBotonDetieneEnLaVistaPrevia) {
@@ -155,7 +155,7 @@ TEST_F(ModoTactil, DeslizarArribaBloqueaYElBotonDetieneEnLaVistaPrevia) {
   dejarDibujar();
   ASSERT_TRUE(visto("barra-de-previa"));
   pulsar("enviar-previa");
-  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
+  ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
 }
 
 TEST_F(ModoTactil, UnToqueConectadoExplicaComoGrabar) {

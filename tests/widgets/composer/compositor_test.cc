@@ -167,8 +167,8 @@ TEST_F(CompositorTest, ElMenuDeAdjuntarOfreceNueveEntradasYUnDocumentoSeEnvia) {
   for (OpcionDeAdjuntar opcion : opcionesDeAdjuntar()) EXPECT_NE(buscarEnVentana(vistaDe(opcion).clave), nullptr);
   EXPECT_EQ(buscarEnVentana("adjuntar-ubicacion"), nullptr);
   pulsar("adjuntar-documento");
-  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
-  EXPECT_EQ(server_.workspace().uploads.back().fileName, "informe.pdf");
+  ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
+  EXPECT_EQ(server.workspace().uploads.back().fileName, "informe.pdf");
   const Json& enviado = ultimo("c-lucia");
   EXPECT_EQ(json::text(enviado, "type"), "file");
 }
@@ -209,8 +209,8 @@ TEST_F(CompositorTest, UnArchivoSoltadoSeEnviaYLaZonaSeIlumina) {
             "Soltá los archivos para enviarlos a " + *controller_->chatNameById("c-lucia"));
   const std::string path = archivo("notas.txt", 300);
   zona_->recibirUris({Glib::filename_to_uri(path), "https://example.com/x.txt"});
-  ASSERT_TRUE(esperar([&] { return !server_.workspace().uploads.empty(); }));
-  EXPECT_EQ(server_.workspace().uploads.back().fileName, "notas.txt");
+  ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
+  EXPECT_EQ(server.workspace().uploads.back().fileName, "notas.txt");
 }
 
 TEST_F(CompositorTest, SinChatLaZonaPideAbrirUno) {
@@ -234,7 +234,7 @@ TEST_F(CompositorTest, UnArchivoMasGrandeQueElLimiteQuedaFallidoSinSubirse) {
   elegirPath(archivo("grande.zip", 2000));
   spawn(compositor_->enviarArchivoElegido(*archivoEn((carpeta_ / "grande.zip").string())), "[prueba] ");
   avanzar(Millis(300));
-  EXPECT_TRUE(server_.workspace().uploads.empty());
+  EXPECT_TRUE(server.workspace().uploads.empty());
   EXPECT_EQ(json::text(ultimo("c-lucia"), "status"), "failed");
   EXPECT_EQ(json::text(ultimo("c-lucia"), "falloCodigo"), "muy_grande");
 }
@@ -251,7 +251,7 @@ TEST_F(CompositorTest, GrabarPorClicYCancelarVuelveAlCampo) {
   EXPECT_FALSE(controller_->grabacion().isRecordingInline());
   dejarDibujar();
   EXPECT_TRUE(visto("campo-de-texto"));
-  EXPECT_TRUE(server_.workspace().uploads.empty());
+  EXPECT_TRUE(server.workspace().uploads.empty());
 }
 
 // A view for review by eye: COMPOSITOR_PNG names the file.

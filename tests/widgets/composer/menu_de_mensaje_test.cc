@@ -12,7 +12,7 @@ class MenuDeMensajeTest : public CompositorTest {
  protected:
   AccionesDeMensaje& preparar(const std::string& chatId) {
     montar(chatId);
-    acciones_ = std::make_unique<AccionesDeMensaje>(*controller_, *compositor_, clock_);
+    acciones_ = std::make_unique<AccionesDeMensaje>(*controller_, *compositor_, clock);
     acciones_->onOtraAccion = [this](const std::string& valor, const Json&) { otras_.push_back(valor); };
     return *acciones_;
   }
@@ -80,7 +80,7 @@ TEST_F(MenuDeMensajeTest, CopiarYReaccionar) {
   EXPECT_EQ(portapapeles_.texto, json::optionalText(m, "text"));
   abrir(m);
   elegir("reaccion-👍");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("POST", "/api/chats/c-lucia/messages/" + json::text(m, "id") + "/react"); }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("POST", "/api/chats/c-lucia/messages/" + json::text(m, "id") + "/react"); }));
 }
 
 TEST_F(MenuDeMensajeTest, EditarGuardaElTextoNuevoYNoEnviaSiNoCambia) {
@@ -92,12 +92,12 @@ TEST_F(MenuDeMensajeTest, EditarGuardaElTextoNuevoYNoEnviaSiNoCambia) {
   buscarComo<Gtk::TextView>(*navegador_, "editar-texto")->get_buffer()->set_text("  versión final  ");
   elegir("guardar");
   ASSERT_TRUE(esperar([&] { return json::text(mensajeCon("c-lucia", "versión final"), "text") == "versión final"; }));
-  ASSERT_NE(server_.lastRequest("PATCH", "/api/chats/c-lucia/messages/" + json::text(m, "id")), nullptr);
-  const std::size_t pedidos = server_.requests().size();
+  ASSERT_NE(server.lastRequest("PATCH", "/api/chats/c-lucia/messages/" + json::text(m, "id")), nullptr);
+  const std::size_t pedidos = server.requests().size();
   abrir(mensajeCon("c-lucia", "versión final"));
   elegir("menu-editar");
   elegir("guardar");  // the same text: nothing goes out
-  EXPECT_EQ(server_.requests().size(), pedidos);
+  EXPECT_EQ(server.requests().size(), pedidos);
 }
 
 TEST_F(MenuDeMensajeTest, UnaEdicionDemasiadoLargaPreguntaYGuardaElTextoCortado) {
@@ -113,8 +113,8 @@ TEST_F(MenuDeMensajeTest, UnaEdicionDemasiadoLargaPreguntaYGuardaElTextoCortado)
   ASSERT_TRUE(esperarHasta([&] { return hay("texto-demasiado-largo"); }));
   elegir("texto-largo-enviar");
   const std::string path = "/api/chats/c-lucia/messages/" + json::text(m, "id");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("PATCH", path) != nullptr; }));
-  const auto cuerpo = json::parse(server_.lastRequest("PATCH", path)->body);
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("PATCH", path) != nullptr; }));
+  const auto cuerpo = json::parse(server.lastRequest("PATCH", path)->body);
   ASSERT_TRUE(cuerpo);
   EXPECT_EQ(json::text(*cuerpo, "text"), largo.substr(0, 8000));
 }
@@ -127,9 +127,9 @@ TEST_F(MenuDeMensajeTest, EliminarParaTodosYDescartarUnNoEnviado) {
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar"); }));
   EXPECT_TRUE(hay("eliminar-para-todos"));
   elegir("eliminar-para-todos");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("DELETE", "/api/chats/c-lucia/messages/" + json::text(m, "id")) != nullptr; }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("DELETE", "/api/chats/c-lucia/messages/" + json::text(m, "id")) != nullptr; }));
 
-  fake::FallasDeEnvio fallas(server_);
+  fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json&) { return fake::FallasDeEnvio::Falla::rechazar; };
   controller_->sendMessage("sin enviar");
   ASSERT_TRUE(esperar([&] { return json::text(mensajeCon("c-lucia", "sin enviar"), "status") == "failed"; }));
@@ -168,11 +168,11 @@ TEST_P(BorrarConTarea, LaPreguntaCitaElTituloYSoloAmbosCierraLaTarea) {
     avanzar(Millis(300));
   }
   ASSERT_TRUE(esperar([&] {
-    return server_.lastRequest("DELETE", "/api/chats/c-producto/messages/" + json::text(m, "id")) != nullptr;
+    return server.lastRequest("DELETE", "/api/chats/c-producto/messages/" + json::text(m, "id")) != nullptr;
   }));
   avanzar(Millis(500));
   bool cerrada = false;
-  for (const auto& pedido : server_.requests()) cerrada = cerrada || pedido.path.find("t-102") != std::string::npos;
+  for (const auto& pedido : server.requests()) cerrada = cerrada || pedido.path.find("t-102") != std::string::npos;
   EXPECT_EQ(cerrada, GetParam().cierraLaTarea);
 }
 
@@ -195,7 +195,7 @@ TEST_F(MenuDeMensajeTest, BorrarVariosConUnFalloParcialLoAvisa) {
   preparar("c-lucia");
   const Json a = enviarYConfirmar("uno");
   const Json b = enviarYConfirmar("dos");
-  server_.addFault("DELETE", "/api/chats/c-lucia/messages/" + json::text(b, "id"),
+  server.addFault("DELETE", "/api/chats/c-lucia/messages/" + json::text(b, "id"),
                    fake::Fault::failWith(403, "No podés"));
   controller_->toggleMessageSelection(json::text(a, "id"));
   controller_->toggleMessageSelection(json::text(b, "id"));

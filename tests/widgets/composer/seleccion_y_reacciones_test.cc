@@ -25,8 +25,8 @@ class SeleccionYReaccionesTest : public CompositorTest {
  protected:
   SeleccionYReacciones& preparar(const std::string& chatId) {
     montar(chatId);
-    menu_ = std::make_unique<AccionesDeMensaje>(*controller_, *compositor_, clock_);
-    pantalla_ = std::make_unique<AccionesDePantalla>(*controller_, *compositor_, clock_);
+    menu_ = std::make_unique<AccionesDeMensaje>(*controller_, *compositor_, clock);
+    pantalla_ = std::make_unique<AccionesDePantalla>(*controller_, *compositor_, clock);
     seleccion_ = std::make_unique<SeleccionYReacciones>(*controller_, *compositor_, *menu_, *pantalla_);
     seleccion_->vibrar = [this] { ++vibraciones_; };
     return *seleccion_;
@@ -112,7 +112,7 @@ TEST_F(SeleccionYReaccionesTest, DestacarVariosConFallosLoDiceUnaVez) {
   const auto mensajes = usuarios(5);
   ASSERT_GE(mensajes.size(), 3u);
   for (std::size_t i : {0u, 1u})
-    server_.addFault("POST", "/api/chats/c-lucia/messages/" + json::text(mensajes[i], "id") + "/star",
+    server.addFault("POST", "/api/chats/c-lucia/messages/" + json::text(mensajes[i], "id") + "/star",
                      fake::Fault::failWith(500, "caído"));
   seleccionar(mensajes);
   spawn(seleccion_->destacarSeleccionados(false), "[prueba] ");
@@ -158,7 +158,7 @@ TEST_F(SeleccionYReaccionesTest, ReaccionesRapidasMarcanLaFilaYReaccionan) {
   EXPECT_FALSE(hay("menu-reply"));
   elegir("reaccion-❤️");
   EXPECT_FALSE(menu_->menuAbierto.value().has_value());
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("POST", "/api/chats/c-lucia/messages/" + id + "/react"); }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("POST", "/api/chats/c-lucia/messages/" + id + "/react"); }));
 }
 
 TEST_F(SeleccionYReaccionesTest, ElPanelSigueLasReaccionesYSeCierraSolo) {
