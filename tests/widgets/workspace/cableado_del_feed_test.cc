@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <glibmm/main.h>
 #include <gtkmm/textview.h>
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -21,14 +22,19 @@ namespace {
 
 class CableadoDelFeedTest : public CompositorTest {
  protected:
-  ~CableadoDelFeedTest() override { cableado_.reset(); }
+  ~CableadoDelFeedTest() override {
+    cableado_.reset();
+    // Rows the feed lets go leave the navigator after the current event, as
+    // on the screen: it goes after them.
+    Glib::signal_idle().connect_once([navegador = navegadorDelFeed_.release()] { delete navegador; });
+  }
 
   // Connects with `chatId` open and mounts header slot, feed and composer.
   void preparar(const std::string& chatId, bool escritorio = true) {
     conectar(chatId);
     escritorio_ = escritorio;
     compositor_ = Gtk::make_managed<Compositor>(*controller_, LlamadasDelCompositor{});
-    feed_ = Gtk::make_managed<ChatFeed>(clock_);
+    feed_ = Gtk::make_managed<ChatFeed>(clock);
     feed_->set_vexpand(true);
     cabecera_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
     auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -47,7 +53,10 @@ class CableadoDelFeedTest : public CompositorTest {
       ++cambiosDeSeleccion_;
       ponerCabecera();
     };
-    cableado_ = std::make_unique<CableadoDelFeed>(*controller_, *feed_, *pagina, std::move(ganchos), clock_);
+    navegadorDelFeed_ = std::make_unique<feed::FeedNavigator>(feed_->posicion(), clock);
+    feed_->ponerNavegador(navegadorDelFeed_.get());
+    cableado_ = std::make_unique<CableadoDelFeed>(*controller_, *feed_, *navegadorDelFeed_, *pagina, std::move(ganchos),
+                                                  clock);
     escucha_ = controller_->addListener([this] { mostrarFeed(); });
     escuchaMensajes_ = controller_->avisoMensajes.addListener([this] { mostrarFeed(); });
     mostrarFeed();
@@ -143,7 +152,7 @@ class CableadoDelFeedTest : public CompositorTest {
   }
   int paginasAnteriores() {
     int n = 0;
-    for (const auto& pedido : server_.requests())
+    for (const auto& pedido : server.requests())
       if (pedido.method == "GET" && pedido.path == "/api/chats/c-lucia/messages" && pedido.query.count("before")) ++n;
     return n;
   }
@@ -153,6 +162,7 @@ class CableadoDelFeedTest : public CompositorTest {
   int cambiosDeSeleccion_ = 0;
   ChatFeed* feed_ = nullptr;
   Gtk::Box* cabecera_ = nullptr;
+  std::unique_ptr<feed::FeedNavigator> navegadorDelFeed_;
   std::unique_ptr<CableadoDelFeed> cableado_;
   ScopedConnection escucha_, escuchaMensajes_;
 };
@@ -165,7 +175,7 @@ TEST_F(CableadoDelFeedTest, ElMenuDeUnMensajeSeAbreYSuItemLlegaAlServidor) {
   // The row whose menu is open is tinted while the menu stays.
   EXPECT_TRUE(fila(json::text(m, "id"))->get_style_context()->has_class("zavilo-menu-abierto"));
   elegir("menu-mensaje-destacar");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("POST", ruta(m) + "/star") != nullptr; }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("POST", ruta(m) + "/star") != nullptr; }));
   EXPECT_FALSE(cableado_->menu().menuAbierto.value().has_value());
   EXPECT_FALSE(fila(json::text(m, "id"))->get_style_context()->has_class("zavilo-menu-abierto"));
   EXPECT_TRUE(WorkspaceController::esDestacado(conTexto(json::text(m, "text"))));
@@ -183,7 +193,7 @@ TEST_F(CableadoDelFeedTest, ReaccionarDesdeLaBurbujaYAbrirElPanelDesdeLaPastilla
   ASSERT_TRUE(esperarVisible(*emoji));
   emoji->clicked();
   avanzar(Millis(300));
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("POST", ruta(m) + "/react") != nullptr; }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("POST", ruta(m) + "/react") != nullptr; }));
   EXPECT_EQ(json::text(conTexto(json::text(m, "text")), "myReaction"), "🙏");
   // The pill under the bubble opens the live panel.
   ASSERT_TRUE(esperarHasta([&] { return fila(id) && buscar(*fila(id), "pastilla-de-reacciones"); }));
@@ -224,7 +234,7 @@ TEST_P(Toques, LaParteTocadaLlegaADondeDebe) {
   avanzar(Millis(200));
   if (caso.aparece) EXPECT_TRUE(esperarHasta([&] { return hay(caso.aparece); })) << caso.aparece;
   if (caso.pedido) {
-    EXPECT_TRUE(esperar([&] { return server_.lastRequest("POST", ruta(m) + caso.pedido) != nullptr; })) << caso.pedido;
+    EXPECT_TRUE(esperar([&] { return server.lastRequest("POST", ruta(m) + caso.pedido) != nullptr; })) << caso.pedido;
   }
 }
 
@@ -284,7 +294,7 @@ TEST_F(CableadoDelFeedTest, EditarYEliminarDesdeElMenu) {
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-editar"); }));
   buscarComo<Gtk::TextView>(*navegador_, "editar-texto")->get_buffer()->set_text("versión final");
   elegir("guardar");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("PATCH", ruta(m)) != nullptr; }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("PATCH", ruta(m)) != nullptr; }));
   ASSERT_TRUE(esperarHasta([&] {
     Gtk::Widget* f = fila(json::text(m, "id"));
     auto* texto = f ? dynamic_cast<Gtk::Label*>(buscar(*f, "texto-de-mensaje")) : nullptr;
@@ -295,7 +305,7 @@ TEST_F(CableadoDelFeedTest, EditarYEliminarDesdeElMenu) {
   elegir("menu-eliminar");
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar"); }));
   elegir("eliminar-para-todos");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("DELETE", ruta(m)) != nullptr; }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("DELETE", ruta(m)) != nullptr; }));
 }
 
 TEST_F(CableadoDelFeedTest, UnaCitaLlevaAlMensajeYLoResaltaYUnMensajePedidoAlAbrirQuedaResaltadoMasTiempo) {
@@ -333,7 +343,7 @@ TEST_F(CableadoDelFeedTest, UnaCitaLlevaAlMensajeYLoResaltaYUnMensajePedidoAlAbr
 
 TEST_F(CableadoDelFeedTest, UnEnvioRechazadoSeReintentaDesdeSuBurbuja) {
   preparar("c-lucia");
-  auto fallas = std::make_unique<fake::FallasDeEnvio>(server_);
+  auto fallas = std::make_unique<fake::FallasDeEnvio>(server);
   fallas->decidir = [](const Json&) { return fake::FallasDeEnvio::Falla::rechazar; };
   controller_->sendMessage("otra vez");
   ASSERT_TRUE(esperar([&] { return json::text(conTexto("otra vez"), "status") == "failed"; }));
@@ -370,7 +380,7 @@ TEST_F(CableadoDelFeedTest, EnUnaPantallaAngostaElMenuSeleccionaYLaBarraBorra) {
   pulsar("seleccion-eliminar");
   ASSERT_TRUE(esperarHasta([&] { return hay("dialogo-eliminar"); }));
   elegir("eliminar-para-todos");
-  ASSERT_TRUE(esperar([&] { return server_.lastRequest("DELETE", ruta(m)) != nullptr; }));
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("DELETE", ruta(m)) != nullptr; }));
   asentar();
   EXPECT_EQ(buscar(*cabecera_, "seleccion-cuenta"), nullptr);
 }
@@ -378,7 +388,7 @@ TEST_F(CableadoDelFeedTest, EnUnaPantallaAngostaElMenuSeleccionaYLaBarraBorra) {
 TEST_F(CableadoDelFeedTest, MiMensajeBajaAlFinalYUnoAjenoNoMueveAQuienLeeMasArriba) {
   preparar("c-lucia");
   controller_->irAlFinal = [this] { cableado_->alFinal(); };
-  fake::FakeEvents eventos(server_);
+  fake::FakeEvents eventos(server);
   feed::PosicionDeDesplazamiento& p = subirHastaElPrincipio(eventos);
   const double arriba = p.desplazamiento();
 
@@ -399,8 +409,8 @@ TEST_F(CableadoDelFeedTest, MiMensajeBajaAlFinalYUnoAjenoNoMueveAQuienLeeMasArri
 
 TEST_F(CableadoDelFeedTest, CercaDelPrincipioPideUnaPaginaAnteriorHastaQueNoHayMas) {
   // A long history on the server: the chat opens on its newest page.
-  auto& historia = server_.workspace().messages["c-lucia"];
-  const std::int64_t primero = json::optionalInteger(historia.front(), "createdAtMs").value_or(clock_.nowMs());
+  auto& historia = server.workspace().messages["c-lucia"];
+  const std::int64_t primero = json::optionalInteger(historia.front(), "createdAtMs").value_or(clock.nowMs());
   std::vector<Json> viejos;
   for (int i = 0; i < 150; ++i)
     viejos.push_back({{"id", "viejo-" + std::to_string(i)}, {"sender", "Lucía"}, {"senderId", "u-lucia"},

@@ -48,19 +48,18 @@ bool movimientoReducido() {
 
 }  // namespace
 
-CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed, Gtk::Widget& contexto,
-                                 GanchosDelFeed ganchos, Clock& clock)
+CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed, feed::FeedNavigator& navegador,
+                                 Gtk::Widget& contexto, GanchosDelFeed ganchos, Clock& clock)
     : controller_(controller),
       feed_(feed),
       contexto_(contexto),
       ganchos_(std::move(ganchos)),
       clock_(clock),
-      navegador_(feed.posicion(), clock),
+      navegador_(navegador),
       menu_(controller, contexto, clock),
       pantalla_(controller, contexto, clock),
       seleccion_(controller, contexto, menu_, pantalla_),
       estructuradas_(controller, contexto) {
-  feed_.ponerNavegador(&navegador_);
   menu_.onOtraAccion = [this](const std::string& valor, const Json& mensaje) {
     spawn(pantalla_.ejecutar(valor, mensaje), "[menu] ");
   };
@@ -96,7 +95,6 @@ CableadoDelFeed::~CableadoDelFeed() {
   vida_.dispose();
   desplazado_.disconnect();
   controller_.alEncadenarNota = nullptr;
-  feed_.ponerNavegador(nullptr);
 }
 
 bool CableadoDelFeed::sigueMostrada() const { return contexto_.get_mapped(); }

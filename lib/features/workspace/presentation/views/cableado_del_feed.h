@@ -53,8 +53,9 @@ struct GanchosDelFeed {
 class CableadoDelFeed {
  public:
   // `contexto` is a widget of the screen: its life is the "still shown".
-  CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed, Gtk::Widget& contexto, GanchosDelFeed ganchos,
-                  Clock& clock = Clock::system());
+  // `navegador` is the screen's own: it outlives this object and the feed's rows.
+  CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed, feed::FeedNavigator& navegador,
+                  Gtk::Widget& contexto, GanchosDelFeed ganchos, Clock& clock = Clock::system());
   ~CableadoDelFeed();
   CableadoDelFeed(const CableadoDelFeed&) = delete;
   CableadoDelFeed& operator=(const CableadoDelFeed&) = delete;
@@ -104,7 +105,7 @@ class CableadoDelFeed {
   Gtk::Widget& contexto_;
   GanchosDelFeed ganchos_;
   Clock& clock_;
-  feed::FeedNavigator navegador_;
+  feed::FeedNavigator& navegador_;
   AccionesDeMensaje menu_;
   AccionesDePantalla pantalla_;
   SeleccionYReacciones seleccion_;

@@ -89,7 +89,8 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     mostrarCabecera();
   };
   ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
-  cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *this, std::move(ganchos));
+  cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *navegadorDelFeed_, *this,
+                                                std::move(ganchos), controller_->reloj());
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
