@@ -22,37 +22,27 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
     if (!ocupada_) actualizar();
   });
   // Not inside the allocation itself: rows moved there would never be
-  // allocated. Moving rows reallocates the layer too: only a new width is
-  // worth a pass here; a row whose content changed says so itself (`crear`).
+  // allocated. Once per main-loop turn, at the new width, or when a row's
+  // content changed its height (a row asking for room reallocates the layer).
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
-    if (!ocupada_ && area.get_width() != ancho_) programarPasada();
+    if (ocupada_ || pendiente_) return;
+    // Moving rows reallocates the layer too: only a new width or a row
+    // whose content now asks for another height is worth a pass.
+    if (area.get_width() == ancho_) {
+      if (!unaFilaPideOtraAltura()) return;
+      revisarAlturas_ = true;
+    }
+    pendiente_ = true;
+    // A list destroyed before the idle turn (a screen rebuilt in the same
+    // turn, a window closing) must not be reached by it.
+    Glib::signal_idle().connect_once(
+        [this, vivo = std::weak_ptr<const bool>(vida_)] {
+          if (vivo.expired()) return;
+          pendiente_ = false;
+          actualizar();
+        },
+        Glib::PRIORITY_HIGH_IDLE);
   });
-}
-
-void ListaBajoDemanda::programarPasada() {
-  if (pendiente_) return;
-  pendiente_ = true;
-  // Once per main-loop turn. A list destroyed before the idle turn (a screen
-  // rebuilt in the same turn, a window closing) must not be reached by it.
-  Glib::signal_idle().connect_once(
-      [this, vivo = std::weak_ptr<const bool>(vida_)] {
-        if (vivo.expired()) return;
-        pendiente_ = false;
-        actualizar();
-      },
-      Glib::PRIORITY_HIGH_IDLE);
-}
-
-void ListaBajoDemanda::filaAsignada(const std::string& clave, const Gtk::Widget& fila, int alto) {
-  // The layer gives each row the height it asks for; the list gives it the
-  // height measured. Any other height means its content changed since.
-  const auto viva = vivas_.find(clave);
-  const auto indice = disposicion_.indiceDe(clave);
-  if (viva == vivas_.end() || viva->second != &fila || !indice || !disposicion_.medida(clave)) return;
-  const int conMargenes = alto + fila.get_margin_top() + fila.get_margin_bottom();
-  if (conMargenes == static_cast<int>(std::lround(disposicion_.alto(*indice)))) return;
-  pidenOtraAltura_.insert(clave);
-  programarPasada();
 }
 
 Gtk::Widget* ListaBajoDemanda::filaDe(const std::string& clave) const {
@@ -111,21 +101,32 @@ Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
   fila.show();
   capa_.put(fila, 0, 0);
   vivas_.emplace(clave, &fila);
-  fila.signal_size_allocate().connect(sigc::track_obj(
-      [this, clave, &fila](Gtk::Allocation& asignada) { filaAsignada(clave, fila, asignada.get_height()); }, *this));
   return fila;
+}
+
+bool ListaBajoDemanda::unaFilaPideOtraAltura() const {
+  if (ancho_ <= 0) return false;
+  for (const auto& [clave, fila] : vivas_) {
+    const auto indice = disposicion_.indiceDe(clave);
+    if (!indice || !disposicion_.medida(clave)) continue;
+    int minimo = 0, natural = 0;
+    fila->get_preferred_height_for_width(ancho_, minimo, natural);
+    if (minimo != static_cast<int>(std::lround(disposicion_.alto(*indice)))) return true;
+  }
+  return false;
 }
 
 void ListaBajoDemanda::medirVivas() {
   if (ancho_ <= 0) return;
-  // Rows already measured are measured again only when they asked for it.
+  // Rows already measured are measured again only after one asked for room.
+  const bool todas = revisarAlturas_;
+  revisarAlturas_ = false;
   for (const auto& [clave, fila] : vivas_) {
-    if (disposicion_.medida(clave) && !pidenOtraAltura_.contains(clave)) continue;
+    if (!todas && disposicion_.medida(clave)) continue;
     int minimo = 0, natural = 0;
     fila->get_preferred_height_for_width(ancho_, minimo, natural);
     disposicion_.medir(clave, minimo);
   }
-  pidenOtraAltura_.clear();
 }
 
 void ListaBajoDemanda::actualizar() {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <gtkmm/layout.h>
@@ -54,13 +53,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // Builds, measures, places and drops rows for the current scroll; keeps the
   // reader at the edge or the anchor when heights changed (or `reubicar`).
   void poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar);
-  // Measures the rows never measured and those that asked for it.
   void medirVivas();
-  // Runs `actualizar` on the next idle turn, once however often asked.
-  void programarPasada();
-  // A live row was given `alto` (without its margins): when that is not its
-  // measured height, its content asks for room and it is measured again.
-  void filaAsignada(const std::string& clave, const Gtk::Widget& fila, int alto);
+  // A live row's content asks for another height than the one measured.
+  bool unaFilaPideOtraAltura() const;
   void colocar(Gtk::Widget& fila, std::size_t indice);
   void ajustarAncho(Gtk::Widget& fila) const;
   Gtk::Widget& crear(const std::string& clave);
@@ -74,7 +69,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   int ancho_ = 0;
   bool ocupada_ = false;
   bool pendiente_ = false;
-  std::unordered_set<std::string> pidenOtraAltura_;  // rows to measure again
+  bool revisarAlturas_ = false;  // a row asked for room since the last measure
   std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list
   bool diferirMargen_ = false;
   bool margenEnEspera_ = false;  // an idle turn will build the margin's rows

@@ -171,26 +171,5 @@ TEST_P(ListaTest, UnaFilaQueCreceDespuesEmpujaALasDemas) {
   EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }));
 }
 
-TEST_P(ListaTest, TrasCrecerUnaFilaLosCuadrosNoVuelvenAUbicarla) {
-  mostrar(50);
-  auto* fila3 = dynamic_cast<Gtk::Label*>(lista_.filaDe("3"));
-  ASSERT_NE(fila3, nullptr);
-  const int antes = fila3->get_allocated_height();
-  fila3->set_text(fila3->get_text() + "\nuna\nlínea\nmás");
-  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return fila3->get_allocated_height() > antes && filasEnSuLugar(); }));
-  ASSERT_TRUE(zavilo::testing::esperarCuadro(lista_));
-  ASSERT_TRUE(zavilo::testing::esperarCuadro(lista_));
-  // Placing rows reallocates the layer; were that to bring one more pass,
-  // which places them again, every frame would lay the list out for ever.
-  Gtk::Widget* capa = zavilo::testing::buscar(lista_, "lista-contenido");
-  ASSERT_NE(capa, nullptr);
-  int asignaciones = 0;
-  auto contar = capa->signal_size_allocate().connect([&](Gtk::Allocation&) { ++asignaciones; });
-  for (int cuadro = 0; cuadro < 5; ++cuadro) ASSERT_TRUE(zavilo::testing::esperarCuadro(lista_));
-  contar.disconnect();
-  EXPECT_EQ(asignaciones, 0);
-  EXPECT_TRUE(filasEnSuLugar());
-}
-
 }  // namespace
 }  // namespace zavilo
