@@ -1,5 +1,7 @@
 #include "widget_support/arnes.h"
 
+#include "features/workspace/presentation/contenidos/mapa.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,6 +77,9 @@ bool iniciarGtk() {
     // Views that keep settings (the emoji picker's recents, GTK's own) keep
     // them in memory: a test never reads or writes the user's.
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+    // Maps draw their background only: no test fetches tiles from the
+    // internet (a test that wants tiles names its own server).
+    contenidos::usarServidorDeTeselas("");
     if (!gtk_init_check(nullptr, nullptr)) return false;
     Gtk::Main::init_gtkmm_internals();
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);

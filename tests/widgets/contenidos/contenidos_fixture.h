@@ -22,8 +22,9 @@ namespace zavilo::testing {
 class Contenidos : public ConGtk, public ::testing::Test {
  protected:
   // No tile is asked for unless a test serves tiles itself.
-  Contenidos() : ventana_(900, 1400) { contenidos::usarServidorDeTeselas(""); }
-  ~Contenidos() override { contenidos::usarServidorDeTeselas("https://tile.openstreetmap.org"); }
+  Contenidos() : ventana_(900, 1400) {}
+  // A test that named a tile server leaves none for the next.
+  ~Contenidos() override { contenidos::usarServidorDeTeselas(""); }
 
   AccionesDeContenido acciones() {
     AccionesDeContenido a;
