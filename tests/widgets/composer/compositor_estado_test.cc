@@ -175,15 +175,14 @@ TEST_F(ModoTactil, UnToqueConectadoExplicaComoGrabar) {
 namespace zavilo::testing {
 namespace {
 
-TEST_F(CompositorTest, ElBotonDeEmojisAbreElSelectorYLoElegidoVaAlCursor) {
+TEST_F(CompositorTest, ElBotonDeEmojisAbreElMenuDeEmojisYStickersYLoElegidoVaAlCursor) {
   montar("c-lucia");
   escribir("hola ");
   pulsar("boton-emojis");
-  auto* selector = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(compositor_->campo().gobj()), "gtk-emoji-chooser"));
-  ASSERT_NE(selector, nullptr);
-  EXPECT_TRUE(esperarHasta([&] { return gtk_widget_get_visible(selector); }));
-  g_signal_emit_by_name(selector, "emoji-picked", "😀");
-  asentar();
+  ASSERT_TRUE(esperarHasta([&] { return hay("menu-de-emojis"); }));
+  EXPECT_TRUE(hay("emojis-pestanas"));
+  pulsar("emojis-grupo-0");
+  pulsar("emoji-grinning face");
   EXPECT_EQ(compositor_->texto(), "hola 😀");
 }
 

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 
+#include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
+
 #include <atkmm/object.h>
 #include <glibmm/fileutils.h>
 #include <gtkmm/image.h>
@@ -15,6 +17,7 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/composer/menu_de_adjuntar.h"
+#include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/selectores/texto_largo.h"
 
 namespace zavilo {
@@ -176,11 +179,12 @@ void Compositor::armarFilaDeEntrada() {
   adjuntar_ = &botonDeIcono("boton-adjuntar", "mail-attachment-symbolic", "Adjuntar archivos", 20);
   adjuntar_->signal_clicked().connect([this] { spawn(mostrarAdjuntos(), kTag); });
   emojis_ = &botonDeIcono("boton-emojis", "face-smile-symbolic", "Emojis");
-  // GTK's own picker (categories, search, skin tones, recents) writes into
-  // the field at the caret.
+  // The emoji and sticker menu: emoji go into the field at the caret, a
+  // sticker is sent at once.
   emojis_->signal_clicked().connect([this] {
-    campo_.grab_focus();
-    g_signal_emit_by_name(campo_.gobj(), "insert-emoji");
+    spawn(WorkspaceDialogs::showEmojiPicker(*emojis_, campo_.get_buffer(), controller_, &campo_,
+                                            [this](const std::string& url) { controller_.sendSticker(url); }),
+          kTag);
   });
 
   campo_.set_name("campo-de-texto");
