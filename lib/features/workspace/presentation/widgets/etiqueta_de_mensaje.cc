@@ -11,9 +11,12 @@ namespace zavilo {
 const EtiquetaDeMensaje::MedidaGuardada& EtiquetaDeMensaje::medida(double anchoMaximo) const {
   const bool sinCortes = !std::isfinite(anchoMaximo);
   for (const auto& guardada : medidas_) {
-    if (guardada && (guardada->ancho == anchoMaximo || (sinCortes && !std::isfinite(guardada->ancho)))) {
-      return *guardada;
-    }
+    if (!guardada) continue;
+    if (guardada->ancho == anchoMaximo) return *guardada;
+    // At any width its widest line fits in, the text lays out as it does
+    // unwrapped: most messages are that short, and need no other measure.
+    const bool sinCortarse = !std::isfinite(guardada->ancho);
+    if (sinCortarse && (sinCortes || anchoMaximo >= guardada->medido.tamano.ancho)) return *guardada;
   }
   // A copy, so that measuring never disturbs the layout that is drawn.
   auto layout = const_cast<EtiquetaDeMensaje*>(this)->get_layout()->copy();

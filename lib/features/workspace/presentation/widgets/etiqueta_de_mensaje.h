@@ -6,7 +6,8 @@
 // (its whole width when shorter) and its natural width is the unwrapped
 // text's. GTK asks the same widths again and again (natural width, height
 // for the row's width, the allocation) and shaping is the costly part, so
-// the last few measures are kept until the style changes.
+// the last few measures are kept until the style changes, and the unwrapped
+// one answers for every width its widest line fits in.
 
 #include <array>
 #include <optional>

@@ -32,6 +32,20 @@ int FilaDeBurbuja::altoPara(int ancho) const {
   return natural;
 }
 
+void FilaDeBurbuja::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
+  ultimoAncho_ = ancho;
+  AltoSegunAncho<Gtk::Bin>::get_preferred_height_for_width_vfunc(ancho, minimo, natural);
+}
+
+void FilaDeBurbuja::get_preferred_height_vfunc(int& minimo, int& natural) const {
+  // The bubble's row asks this on every allocation before the width for its
+  // height, which a bubble never reads: the height at the width already
+  // asked answers from the texts' kept measures, where the natural width
+  // would measure them once more at a width of its own.
+  if (ultimoAncho_ < 0) return AltoSegunAncho<Gtk::Bin>::get_preferred_height_vfunc(minimo, natural);
+  minimo = natural = altoPara(ultimoAncho_);
+}
+
 void FilaDeBurbuja::on_size_allocate(Gtk::Allocation& asignacion) {
   set_allocation(asignacion);
   Gtk::Widget* hijo = get_child();

@@ -18,12 +18,15 @@ class FilaDeBurbuja : public AltoSegunAncho<Gtk::Bin> {
   void anchos(int& minimo, int& natural) const override;
   int altoPara(int ancho) const override;
   void on_size_allocate(Gtk::Allocation& asignacion) override;
+  void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimo, int& natural) const override;
 
  private:
   int anchoDelHijo(int anchoDeFila) const;
 
   bool propio_;
   bool alCostado_;
+  mutable int ultimoAncho_ = -1;  // the last width GTK asked a height for
 };
 
 }  // namespace zavilo
