@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <mutex>
-#include <optional>
 
 namespace zavilo {
 namespace {
@@ -79,22 +77,7 @@ bool falta(Instante instante) { return !instante || *instante == 0; }
 
 }  // namespace
 
-ZonaHoraria ZonaHoraria::local() {
-  // GLib keeps the local zone only while TZ is set: unset, it reads and parses
-  // the zone file on every call, and every chat row and day label asks. The
-  // zone is kept here while TZ stays as it was, set or not.
-  static std::mutex cerrojo;
-  static std::optional<std::optional<std::string>> tzVisto;
-  static std::optional<ZonaHoraria> guardada;
-  const char* tz = g_getenv("TZ");
-  const std::optional<std::string> tzAhora = tz ? std::optional<std::string>(tz) : std::nullopt;
-  std::lock_guard<std::mutex> lock(cerrojo);
-  if (!guardada || tzVisto != tzAhora) {
-    guardada = ZonaHoraria(g_time_zone_new_local());
-    tzVisto = tzAhora;
-  }
-  return *guardada;
-}
+ZonaHoraria ZonaHoraria::local() { return ZonaHoraria(g_time_zone_new_local()); }
 
 ZonaHoraria ZonaHoraria::de(const std::string& identificador) {
   GTimeZone* zona = g_time_zone_new_identifier(identificador.c_str());
