@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/chat_feed.h"
 
+#include <algorithm>
+
 #include <set>
 
 #include <glibmm/main.h>
@@ -59,6 +61,14 @@ constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
 
 std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
+}
+
+// Whether `nuevas` show another conversation than `antes`: the newest
+// message shown before is gone (the first key is the typing row, shared by
+// every chat).
+bool esOtraConversacion(const std::vector<std::string>& antes, const std::vector<std::string>& nuevas) {
+  if (antes.size() < 2) return true;
+  return std::find(nuevas.begin() + 1, nuevas.end(), antes[1]) == nuevas.end();
 }
 
 }  // namespace
@@ -403,8 +413,10 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   poniendoClaves_ = true;
   // Opening or switching chats pays only for the rows in view, the margin's
   // come on an idle turn after that frame; scrolling keeps building the
-  // margin ahead of the reader, so rows are measured before they show.
-  lista_.diferirMargen(true);
+  // margin ahead of the reader, so rows are measured before they show. The
+  // same chat changing (a message in, an older page) keeps its margin, or
+  // the reader's row would lose its place.
+  lista_.diferirMargen(esOtraConversacion(lista_.disposicion().claves(), claves));
   lista_.ponerClaves(std::move(claves));
   lista_.diferirMargen(false);
   poniendoClaves_ = false;
