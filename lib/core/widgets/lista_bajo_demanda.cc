@@ -227,6 +227,8 @@ void ListaBajoDemanda::construirMargenLuego() {
   auto construir = sigc::track_obj(
       [this] {
         margenEnEspera_ = false;
+        // A window closing unmaps the list before its C++ object goes.
+        if (!get_mapped()) return;
         conMargen_ = true;
         actualizar();
         conMargen_ = false;
