@@ -3,6 +3,7 @@
 // preferences, every shortcut, Esc one step at a time and the way out when
 // the session is lost.
 
+#include "fake_server/realtime_events.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/views/workspace_view.h"
@@ -339,6 +340,26 @@ TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
   // Past the server's limit the file stays as a failed message, never sent.
   EXPECT_EQ(json::text(mensajes[antes + 1], "text"), "planos.pdf");
   EXPECT_EQ(json::text(mensajes[antes + 1], "status"), "failed");
+}
+
+// A receipt changes only a message's ticks: the open chat's bubble follows it.
+TEST_F(Workspace, UnAcuseDeLecturaCambiaLosTildesDelChatAbierto) {
+  entrar();
+  abrirChat("c-lucia");
+  ASSERT_TRUE(esperarHasta([&] { return controller().isConnected; }));
+  fake::FakeEvents eventos(server_);
+  const std::string id = json::text(eventos.publicarMensaje("c-lucia", fake::FakeWorkspace::kMainUserId,
+                                                            Json{{"text", "¿lo viste?"}}),
+                                    "id");
+  auto tilde = [&]() -> Gtk::Widget* {
+    vista_->paneles().feed().lista().actualizar();
+    Gtk::Widget* fila = vista_->paneles().feed().lista().filaDe(id);
+    return fila ? buscar(*fila, "tick-de-estado") : nullptr;
+  };
+  ASSERT_TRUE(esperarHasta([&] { return tilde() != nullptr; }));
+  EXPECT_FALSE(tilde()->get_style_context()->has_class("zavilo-leido"));
+  eventos.acusar("c-lucia", {id}, "read");
+  EXPECT_TRUE(esperarHasta([&] { return tilde() && tilde()->get_style_context()->has_class("zavilo-leido"); }));
 }
 
 TEST_F(Workspace, LaSesionRevocadaVuelveALaBienvenida) {
