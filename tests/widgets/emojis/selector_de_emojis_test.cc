@@ -146,8 +146,10 @@ TEST_F(SelectorDeEmojisTest, UnTonoDePielSeEligeConElClicSecundario) {
   ASSERT_TRUE(esperarHasta([&] { return tonos() && tonos()->get_mapped(); }));
   retratar(ventana_.ventana(), "selector_de_emojis_tonos.png");
   EXPECT_TRUE(texto_->get_text().empty());
-  clic(widget(*tonos(), "emoji-tono-3"));
-  EXPECT_EQ(texto_->get_text().raw(), "👍🏽");
+  Gtk::Widget& tono = widget(*tonos(), "emoji-tono-3");
+  ASSERT_TRUE(esperarVisible(tono));
+  clic(tono);
+  EXPECT_TRUE(esperarHasta([&] { return texto_->get_text().raw() == "👍🏽"; })) << texto_->get_text().raw();
   ASSERT_EQ(recientes_.leer().size(), 1u);
   EXPECT_EQ(recientes_.leer()[0].tono, U'\U0001F3FD');
 

@@ -172,14 +172,14 @@ TEST_F(Montaje, ElMensajeFijadoSeMuestraLlevaAlMensajeYSeDesfija) {
 }
 
 TEST_F(Montaje, UnFijadoQueYaNoEstaEnElChatLoDiceEnUnAviso) {
-  abrirEn(1400, "Equipo de producto");
   MensajeFijado fijado;
   fijado.messageId = "m-que-no-existe";
   fijado.text = "Un mensaje borrado";
   fijado.expiresAt = Clock::system().nowMs() + 60'000;
-  for (const Json* chat : c().chatsEnOrden())
-    if (json::text(*chat, "id") == chat_) const_cast<Json&>(*chat)["pinnedMessage"] = fijado.toMap();
-  c().notifyListeners();
+  // The server lists the chat with a pin whose message is gone (set before
+  // the first load, so no later load of the chat list can undo it).
+  (*server_.workspace().chat("c-producto"))["pinnedMessage"] = fijado.toMap();
+  abrirEn(1400, "Equipo de producto");
   pulsar("barra-mensaje-fijado-zona");
   // Older pages are asked for until there are no more, then the toast.
   EXPECT_TRUE(esperarHasta([&] { return textoDe("toast-titulo") == "No se encontró el mensaje en el chat"; }));
