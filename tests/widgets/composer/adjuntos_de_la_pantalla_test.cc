@@ -5,9 +5,12 @@
 // sending nothing.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/switch.h>
 
 #include "compositor_fixture.h"
 #include "features/multimedia/presentation/widgets/camera_live_viewer_dialog.h"
+#include "features/workspace/domain/models/evento.h"
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "support/fake_elector_de_imagenes.h"
 #include "support/programas_falsos.h"
@@ -42,6 +45,14 @@ class AdjuntosTest : public CompositorTest {
     for (const Json& sobre : envios()) out.push_back(json::text(json::map(sobre, "payload"), "type"));
     return out;
   }
+
+  // The payload of the last message the server was sent.
+  Json ultimoEnviado() { return json::map(envios().back(), "payload"); }
+  void escribirEn(const std::string& nombre, const std::string& texto) {
+    ASSERT_TRUE(esperarHasta([&] { return buscar(*navegador_, nombre) != nullptr; })) << nombre;
+    buscarComo<Gtk::Entry>(*navegador_, nombre)->set_text(texto);
+  }
+  bool sensible(const std::string& nombre) { return buscar(*navegador_, nombre)->get_sensitive(); }
 
   // A file holding a small PNG.
   std::filesystem::path png(const std::string& nombre) {
@@ -115,6 +126,77 @@ TEST_F(AdjuntosTest, DismissingTheContactPickerSendsNothing) {
   avanzar(Millis(500));
   EXPECT_TRUE(tiposEnviados().empty());
 }
+
+// ---------------------------------------------------------------------------
+// Poll and event forms
+
+TEST_F(AdjuntosTest, AWrittenPollIsSentWithItsOptionsAndSwitches) {
+  atender(OpcionDeAdjuntar::encuesta);
+  escribirEn("encuesta-pregunta", "  ¿Dónde comemos? ");
+  EXPECT_FALSE(sensible("encuesta-enviar"));
+  escribirEn("encuesta-campo-0", "Acá");
+  EXPECT_FALSE(sensible("encuesta-enviar"));
+  escribirEn("encuesta-campo-1", "Allá");
+  // Writing the last option offers another, left empty and dropped.
+  ASSERT_NE(buscar(*navegador_, "encuesta-campo-2"), nullptr);
+  EXPECT_TRUE(sensible("encuesta-enviar"));
+  buscarComo<Gtk::Switch>(*navegador_, "encuesta-varias")->set_active(false);
+  pulsar("encuesta-enviar");
+  ASSERT_TRUE(termino());
+  ASSERT_TRUE(esperar([&] { return tiposEnviados() == std::vector<std::string>{"poll"}; }));
+  const Json encuesta = json::map(ultimoEnviado(), "poll");
+  EXPECT_EQ(json::text(encuesta, "question"), "¿Dónde comemos?");
+  EXPECT_EQ(encuesta["options"].size(), 2u);
+  EXPECT_FALSE(json::flag(encuesta, "multiple"));
+}
+
+TEST_F(AdjuntosTest, AnEventOnTheChosenDayIsSent) {
+  atender(OpcionDeAdjuntar::evento);
+  escribirEn("evento-titulo", "Asado");
+  pulsar("evento-dia");
+  pulsar("calendario-dia-20");
+  pulsar("calendario-aceptar");
+  ASSERT_TRUE(esperarHasta([&] {
+    return buscarComo<Gtk::Label>(*navegador_, "evento-dia-valor")->get_text().raw().find(" 20 de ") !=
+           std::string::npos;
+  }));
+  buscarComo<Gtk::Switch>(*navegador_, "evento-todo-el-dia")->set_active(true);
+  Gtk::Widget* hora = buscar(*navegador_, "evento-hora");
+  EXPECT_TRUE(hora == nullptr || !hora->get_visible());
+  escribirEn("evento-lugar", "  ");
+  pulsar("evento-enviar");
+  ASSERT_TRUE(termino());
+  ASSERT_TRUE(esperar([&] { return tiposEnviados() == std::vector<std::string>{"event"}; }));
+  const auto evento = Evento::fromMap(json::map(ultimoEnviado(), "event"));
+  ASSERT_TRUE(evento);
+  EXPECT_EQ(evento->title, "Asado");
+  EXPECT_TRUE(evento->allDay);
+  EXPECT_EQ(evento->place, std::nullopt);
+  EXPECT_NE(evento->fechaLarga().find(" 20 de "), std::string::npos) << evento->fechaLarga();
+}
+
+struct CasoDeFormulario {
+  const char* nombre;
+  OpcionDeAdjuntar opcion;
+  const char* campo;
+};
+
+class FormularioAbandonado : public AdjuntosTest, public ::testing::WithParamInterface<CasoDeFormulario> {};
+
+TEST_P(FormularioAbandonado, LeavingTheFormSendsNothing) {
+  atender(GetParam().opcion);
+  escribirEn(GetParam().campo, "a medias");
+  pulsar("atras");
+  ASSERT_TRUE(termino());
+  avanzar(Millis(500));
+  EXPECT_TRUE(tiposEnviados().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formularios, FormularioAbandonado,
+    ::testing::Values(CasoDeFormulario{"Encuesta", OpcionDeAdjuntar::encuesta, "encuesta-pregunta"},
+                      CasoDeFormulario{"Evento", OpcionDeAdjuntar::evento, "evento-titulo"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // ---------------------------------------------------------------------------
 // New sticker

@@ -10,6 +10,8 @@
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
+#include "features/workspace/presentation/widgets/formularios/crear_encuesta_screen.h"
+#include "features/workspace/presentation/widgets/formularios/crear_evento_screen.h"
 #include "features/workspace/presentation/widgets/selectores/selector_de_contactos.h"
 
 namespace zavilo {
@@ -48,6 +50,12 @@ Task<> AdjuntosDeLaPantalla::atender(OpcionDeAdjuntar opcion) {
     case OpcionDeAdjuntar::contacto:
       co_await contactos();
       break;
+    case OpcionDeAdjuntar::encuesta:
+      co_await encuesta();
+      break;
+    case OpcionDeAdjuntar::evento:
+      co_await evento();
+      break;
     case OpcionDeAdjuntar::nuevoSticker:
       co_await sticker();
       break;
@@ -78,6 +86,20 @@ Task<> AdjuntosDeLaPantalla::contactos() {
   const auto elegidos = co_await mostrarSelectorDeContactos(pantalla_, controller_);
   if (!vida || !elegidos || elegidos->empty()) co_return;
   controller_.compartirContactos(*elegidos);
+}
+
+Task<> AdjuntosDeLaPantalla::encuesta() {
+  auto vida = vida_.token();
+  const auto nueva = co_await abrirCrearEncuesta(pantalla_);
+  if (!vida || !nueva) co_return;
+  controller_.sendPoll(*nueva);
+}
+
+Task<> AdjuntosDeLaPantalla::evento() {
+  auto vida = vida_.token();
+  const auto nuevo = co_await abrirCrearEvento(pantalla_, controller_.reloj());
+  if (!vida || !nuevo) co_return;
+  controller_.enviarEvento(*nuevo);
 }
 
 Task<> AdjuntosDeLaPantalla::sticker() {

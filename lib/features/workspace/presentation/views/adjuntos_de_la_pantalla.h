@@ -34,6 +34,8 @@ class AdjuntosDeLaPantalla {
  private:
   Task<> desdeCamara();
   Task<> contactos();
+  Task<> encuesta();
+  Task<> evento();
   Task<> sticker();
   Task<> captura();
 
