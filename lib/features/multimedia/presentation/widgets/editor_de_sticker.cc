@@ -265,4 +265,14 @@ Task<std::optional<std::vector<std::uint8_t>>> elegirImagenParaSticker(const Gtk
   co_return std::nullopt;
 }
 
+Task<std::optional<std::string>> elegirYCrearSticker(const Gtk::Widget& contexto, WorkspaceController& controller) {
+  // Held here: the picker outlives a controller disposed during the pick.
+  std::shared_ptr<ElectorDeImagenes> elector = controller.electorDeImagenes();
+  if (!elector) co_return std::nullopt;
+  auto toaster = Toaster::maybeOf(contexto);
+  auto bytes = co_await elegirImagenParaSticker(contexto, *elector);
+  if (!bytes || !toaster || !toaster->mounted()) co_return std::nullopt;
+  co_return co_await crearStickerConEditor(contexto, std::move(*bytes), controller);
+}
+
 }  // namespace zavilo

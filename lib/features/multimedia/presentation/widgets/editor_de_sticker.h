@@ -87,4 +87,9 @@ Task<std::optional<std::string>> crearStickerConEditor(const Gtk::Widget& contex
 Task<std::optional<std::vector<std::uint8_t>>> elegirImagenParaSticker(const Gtk::Widget& contexto,
                                                                       ElectorDeImagenes& elector);
 
+// A picture from the controller's picker, then the editor and the upload
+// (`crearStickerConEditor`); the new sticker's address, or none (also when
+// the controller has no picker).
+Task<std::optional<std::string>> elegirYCrearSticker(const Gtk::Widget& contexto, WorkspaceController& controller);
+
 }  // namespace zavilo

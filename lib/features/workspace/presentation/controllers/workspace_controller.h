@@ -553,6 +553,8 @@ class WorkspaceController : public Notifier {
   bool esStickerFavorito(const std::optional<std::string>& mediaUrl) const;
   bool esStickerAnimado(const std::string& mediaUrl) const;
   std::vector<std::string> stickersFavoritos() const;
+  // The picture picker the screens' own flows share (none in a controller without one).
+  std::shared_ptr<ElectorDeImagenes> electorDeImagenes() const { return _elector; }
   // Kept on this device only; "*" (`paraTodos`) replaces every chat's own.
   void setChatWallpaper(const std::string& chatId, bool paraTodos, std::optional<Json> wallpaper);
   Task<std::optional<std::string>> pickWallpaperImage(std::string chatId, bool paraTodos);

@@ -9,6 +9,7 @@
 #include "features/workspace/presentation/desktop/selector_de_tableros.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/pantalla/archivos_soltados.h"
+#include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
@@ -194,6 +195,7 @@ LlamadasDelCompositor WorkspaceView::llamadasDelCompositor() {
   LlamadasDelCompositor llamadas;
   llamadas.onEnviarImagenes = [this](ImagenParaConfirmar imagen) { return confirmarImagen(std::move(imagen)); };
   llamadas.onEnviarVideo = [this](VideoParaConfirmar video) { return confirmarVideo(std::move(video)); };
+  llamadas.onOpcionDeAdjuntar = AdjuntosDeLaPantalla::llamada(*this, *controller_, compositor_);
   return llamadas;
 }
 

@@ -91,6 +91,9 @@ class Compositor : public Gtk::Box {
   Task<> enviarArchivoElegido(ArchivoAdjunto archivo);
   Task<> enviarArchivosSoltados(std::vector<std::string> paths);
   Task<> confirmarImagenPegada(ImagenPegada imagen);
+  // The send-image dialog with the composer text as caption, emptied once sent.
+  Task<> confirmarImagen(std::vector<std::uint8_t> bytes, std::string nombre,
+                         std::optional<std::string> editadaComo = std::nullopt);
   void insertarMencion(const std::string& nombre, const std::optional<std::string>& id);
 
   const Menciones& menciones() const { return menciones_; }
@@ -115,7 +118,6 @@ class Compositor : public Gtk::Box {
   Task<> mostrarAdjuntos();
   Task<> adjuntarArchivo(FiltroDeArchivos filtro);
   Task<> adjuntarAudio();
-  Task<> confirmarImagen(std::vector<std::uint8_t> bytes, std::string nombre, std::optional<std::string> editadaComo);
   Task<> buscarImagenPegada();
   Task<> desbloquear(std::string userId, std::string nombre);
   Task<> grabarConDialogo();

@@ -1,0 +1,125 @@
+#include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "core/widgets/toaster.h"
+#include "features/multimedia/presentation/widgets/camera_live_viewer_dialog.h"
+#include "features/multimedia/presentation/widgets/captura_de_pantalla.h"
+#include "features/multimedia/presentation/widgets/editor_de_sticker.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/composer/compositor.h"
+#include "features/workspace/presentation/widgets/formularios/crear_encuesta_screen.h"
+#include "features/workspace/presentation/widgets/formularios/crear_evento_screen.h"
+#include "features/workspace/presentation/widgets/selectores/selector_de_contactos.h"
+
+namespace zavilo {
+namespace {
+
+constexpr const char* kTag = "[adjuntos] ";
+
+// The file's bytes; none when it is gone or cannot be read.
+std::optional<std::vector<std::uint8_t>> leerArchivo(const std::filesystem::path& ruta) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(ruta, error)) return std::nullopt;
+  std::ifstream archivo(ruta, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+  if (archivo.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+AdjuntosDeLaPantalla::AdjuntosDeLaPantalla(Gtk::Widget& pantalla, WorkspaceController& controller,
+                                           Compositor& compositor)
+    : pantalla_(pantalla), controller_(controller), compositor_(compositor) {}
+
+std::function<void(OpcionDeAdjuntar)> AdjuntosDeLaPantalla::llamada(Gtk::Widget& pantalla,
+                                                                    WorkspaceController& controller,
+                                                                    Compositor& compositor) {
+  auto adjuntos = std::make_shared<AdjuntosDeLaPantalla>(pantalla, controller, compositor);
+  return [adjuntos](OpcionDeAdjuntar opcion) { spawn(adjuntos->atender(opcion), kTag); };
+}
+
+Task<> AdjuntosDeLaPantalla::atender(OpcionDeAdjuntar opcion) {
+  switch (opcion) {
+    case OpcionDeAdjuntar::camara:
+      co_await desdeCamara();
+      break;
+    case OpcionDeAdjuntar::contacto:
+      co_await contactos();
+      break;
+    case OpcionDeAdjuntar::encuesta:
+      co_await encuesta();
+      break;
+    case OpcionDeAdjuntar::evento:
+      co_await evento();
+      break;
+    case OpcionDeAdjuntar::nuevoSticker:
+      co_await sticker();
+      break;
+    case OpcionDeAdjuntar::capturaDePantalla:
+      co_await captura();
+      break;
+    default:
+      // The file entries are the composer's own; the location is not offered.
+      break;
+  }
+}
+
+Task<> AdjuntosDeLaPantalla::desdeCamara() {
+  auto vida = vida_.token();
+  OpcionesDeCamara opciones;
+  opciones.reloj = &controller_.reloj();
+  const auto ruta = co_await mostrarCamara(pantalla_, std::move(opciones));
+  if (!vida || !ruta) co_return;
+  const std::filesystem::path foto(*ruta);
+  // A photo removed meanwhile sends nothing, silently.
+  auto bytes = leerArchivo(foto);
+  if (!bytes) co_return;
+  co_await compositor_.confirmarImagen(std::move(*bytes), foto.filename().string());
+}
+
+Task<> AdjuntosDeLaPantalla::contactos() {
+  auto vida = vida_.token();
+  const auto elegidos = co_await mostrarSelectorDeContactos(pantalla_, controller_);
+  if (!vida || !elegidos || elegidos->empty()) co_return;
+  controller_.compartirContactos(*elegidos);
+}
+
+Task<> AdjuntosDeLaPantalla::encuesta() {
+  auto vida = vida_.token();
+  const auto nueva = co_await abrirCrearEncuesta(pantalla_);
+  if (!vida || !nueva) co_return;
+  controller_.sendPoll(*nueva);
+}
+
+Task<> AdjuntosDeLaPantalla::evento() {
+  auto vida = vida_.token();
+  const auto nuevo = co_await abrirCrearEvento(pantalla_, controller_.reloj());
+  if (!vida || !nuevo) co_return;
+  controller_.enviarEvento(*nuevo);
+}
+
+Task<> AdjuntosDeLaPantalla::sticker() {
+  co_await elegirYCrearSticker(pantalla_, controller_);
+}
+
+Task<> AdjuntosDeLaPantalla::captura() {
+  auto vida = vida_.token();
+  auto png = co_await capturarRegion(pantalla_, controller_.reloj());
+  if (!vida) co_return;
+  if (png) {
+    controller_.addScreenshotMessage(std::move(*png));
+    co_return;
+  }
+  auto toaster = Toaster::maybeOf(pantalla_);
+  if (!toaster) co_return;
+  OpcionesDeToast error;
+  error.icono = "dialog-error-symbolic";
+  error.error = true;
+  toaster->mostrar("No se pudo realizar la captura de la pantalla.", std::move(error));
+}
+
+}  // namespace zavilo

@@ -1,0 +1,61 @@
+#include "features/workspace/presentation/widgets/formularios/piezas_de_formulario.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/switch.h>
+
+namespace zavilo::formularios {
+
+Gtk::Label& encabezado(const std::string& texto) {
+  auto& label = *Gtk::make_managed<Gtk::Label>(texto);
+  label.set_xalign(0);
+  label.get_style_context()->add_class("dim-label");
+  label.set_margin_top(12);
+  return label;
+}
+
+Gtk::Widget& filaConInterruptor(const std::string& titulo, const std::string& nombre, bool inicial,
+                                std::function<void(bool)> alCambiar) {
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto& label = *Gtk::make_managed<Gtk::Label>(titulo);
+  label.set_xalign(0);
+  auto& interruptor = *Gtk::make_managed<Gtk::Switch>();
+  interruptor.set_name(nombre);
+  interruptor.set_active(inicial);
+  interruptor.get_accessible()->set_name(titulo);
+  interruptor.property_active().signal_changed().connect(
+      [&interruptor, alCambiar = std::move(alCambiar)] { alCambiar(interruptor.get_active()); });
+  fila.pack_start(label, Gtk::PACK_EXPAND_WIDGET);
+  fila.pack_end(interruptor, Gtk::PACK_SHRINK);
+  return fila;
+}
+
+Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maximo) {
+  auto& entrada = *Gtk::make_managed<Gtk::Entry>();
+  entrada.set_name(nombre);
+  entrada.set_placeholder_text(pista);
+  entrada.get_accessible()->set_name(pista);
+  entrada.set_max_length(maximo);
+  return entrada;
+}
+
+Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar) {
+  enviar.set_name(nombre);
+  enviar.set_image_from_icon_name("document-send-symbolic");
+  enviar.get_style_context()->add_class("suggested-action");
+  enviar.set_halign(Gtk::ALIGN_END);
+  enviar.signal_clicked().connect(std::move(alEnviar));
+  columna.pack_start(enviar, Gtk::PACK_SHRINK);
+  auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  desplazable.add(columna);
+  return desplazable;
+}
+
+void ponerEnviable(Gtk::Button& boton, bool enviable, const std::string& listo, const std::string& falta) {
+  boton.set_sensitive(enviable);
+  boton.set_tooltip_text(enviable ? listo : falta);
+  boton.get_accessible()->set_name(enviable ? listo : falta);
+}
+
+}  // namespace zavilo::formularios

@@ -1,0 +1,29 @@
+#pragma once
+// The parts the poll and event forms share: a section heading, a row with a
+// switch, a field cut at a length, and the send button that is enabled only
+// while the form is valid.
+
+#include <functional>
+#include <string>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+namespace zavilo::formularios {
+
+// A heading in the muted colour.
+Gtk::Label& encabezado(const std::string& texto);
+// A row of `titulo` and a switch named `nombre`; every change reaches `alCambiar`.
+Gtk::Widget& filaConInterruptor(const std::string& titulo, const std::string& nombre, bool inicial,
+                                std::function<void(bool)> alCambiar);
+// A one-line field named `nombre` that takes at most `maximo` characters.
+Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maximo);
+// The form's scrolling body: `columna` ending in the send button `enviar`,
+// named `nombre`, that runs `alEnviar`.
+Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar);
+// Enables the send button and gives it the tooltip of its state.
+void ponerEnviable(Gtk::Button& boton, bool enviable, const std::string& listo, const std::string& falta);
+
+}  // namespace zavilo::formularios
