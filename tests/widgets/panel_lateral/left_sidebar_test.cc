@@ -58,6 +58,9 @@ TEST_F(Panel, EscrituraYPresenciaReconstruyenSoloSuFila) {
 }
 
 TEST_F(Panel, ALaMedianocheLasFilasVivasSeRehacenConLaHoraDelDiaNuevo) {
+  // A minute before midnight: the server shares the clock, so a jump of
+  // most of a day would also fire its own timers (and the socket's).
+  clock.advance(Millis(std::max<std::int64_t>(0, siguienteMedianoche(clock.nowMs()) - clock.nowMs() - 60'000)));
   abrir();
   const std::int64_t ahora = clock.nowMs();
   events.actualizarChat("c-lucia", {{"lastMessageAtMs", ahora}});
