@@ -117,7 +117,8 @@ const Json* FilasDeChats::mapaDe(const std::string& chatId) {
 }
 
 void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritorio) {
-  const bool otroAncho = escritorio != escritorio_;
+  // Rows follow their width by themselves; of the layout they only show
+  // the selection, which their signature holds.
   escritorio_ = escritorio;
   std::vector<std::string> claves;
   claves.reserve(chats.size());
@@ -142,7 +143,7 @@ void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritori
     Firma firma{Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(chat),
                 escritorio && !controller_.chatCerrado && controller_.activeChatId == claves[i], dia};
     auto anterior = firmas_.find(claves[i]);
-    if (anterior != firmas_.end() && (otroAncho || !(anterior->second == firma))) fila->reconstruir();
+    if (anterior != firmas_.end() && !(anterior->second == firma)) fila->reconstruir();
     firmas.emplace(claves[i], std::move(firma));
   }
   firmas_ = std::move(firmas);
