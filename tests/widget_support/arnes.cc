@@ -70,6 +70,23 @@ GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double 
   return evento;
 }
 
+// A move with the first button held, at (x, y) of `ventana` as it lies now.
+GdkEvent* eventoDeMovimiento(GdkWindow* ventana, double x, double y) {
+  GdkEvent* evento = gdk_event_new(GDK_MOTION_NOTIFY);
+  evento->motion.window = GDK_WINDOW(g_object_ref(ventana));
+  evento->motion.send_event = TRUE;
+  evento->motion.time = GDK_CURRENT_TIME;
+  evento->motion.x = x;
+  evento->motion.y = y;
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(ventana, &ox, &oy);
+  evento->motion.x_root = ox + x;
+  evento->motion.y_root = oy + y;
+  evento->motion.state = GDK_BUTTON1_MASK;
+  gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+  return evento;
+}
+
 }  // namespace
 
 bool iniciarGtk() {
@@ -236,19 +253,8 @@ void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, 
     return std::pair{x - ax, y - ay};
   };
   for (int i = 1; i <= pasos; ++i) {
-    const double mx = rx + dx * i / pasos, my = ry + dy * i / pasos;
-    const auto [lx, ly] = enLaVentana(mx, my);
-    GdkEvent* movimiento = gdk_event_new(GDK_MOTION_NOTIFY);
-    movimiento->motion.window = GDK_WINDOW(g_object_ref(destino));
-    movimiento->motion.send_event = TRUE;
-    movimiento->motion.time = GDK_CURRENT_TIME;
-    movimiento->motion.x = lx;
-    movimiento->motion.y = ly;
-    movimiento->motion.x_root = mx;
-    movimiento->motion.y_root = my;
-    movimiento->motion.state = GDK_BUTTON1_MASK;
-    gdk_event_set_device(movimiento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(destino))));
-    enviar(movimiento);
+    const auto [mx, my] = enLaVentana(rx + dx * i / pasos, ry + dy * i / pasos);
+    enviar(eventoDeMovimiento(destino, mx, my));
   }
   const auto [lx, ly] = enLaVentana(rx + dx, ry + dy);
   enviar(eventoDeBoton(GDK_BUTTON_RELEASE, destino, lx, ly, 1));

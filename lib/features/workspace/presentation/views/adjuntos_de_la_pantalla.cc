@@ -114,12 +114,7 @@ Task<> AdjuntosDeLaPantalla::captura() {
     controller_.addScreenshotMessage(std::move(*png));
     co_return;
   }
-  auto toaster = Toaster::maybeOf(pantalla_);
-  if (!toaster) co_return;
-  OpcionesDeToast error;
-  error.icono = "dialog-error-symbolic";
-  error.error = true;
-  toaster->mostrar("No se pudo realizar la captura de la pantalla.", std::move(error));
+  mostrarAviso(pantalla_, "No se pudo realizar la captura de la pantalla.", true);
 }
 
 }  // namespace zavilo

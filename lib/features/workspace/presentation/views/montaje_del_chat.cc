@@ -213,7 +213,7 @@ Task<> MontajeDelChat::irAlMensajeFijado(std::string messageId) {
     if (!agrego) break;
   }
   if (!cargado()) {
-    avisar("No se encontró el mensaje en el chat", "dialog-information-symbolic");
+    mostrarAviso(paneles_, "No se encontró el mensaje en el chat", false, "dialog-information-symbolic");
     co_return;
   }
   feed::PosicionDeDesplazamiento& posicion = paneles_.feed().posicion();
@@ -232,14 +232,6 @@ std::optional<std::size_t> MontajeDelChat::focoDeBusqueda() const {
   const std::optional<int> foco = controller_.searchFocusedIndex();
   if (!controller_.busqueda().abierta() || !foco || *foco < 0) return std::nullopt;
   return static_cast<std::size_t>(*foco);
-}
-
-void MontajeDelChat::avisar(const std::string& texto, const std::string& icono) {
-  auto toaster = Toaster::maybeOf(paneles_);
-  if (!toaster) return;
-  OpcionesDeToast opciones;
-  opciones.icono = icono;
-  toaster->mostrar(texto, std::move(opciones));
 }
 
 }  // namespace zavilo

@@ -81,7 +81,6 @@ class MontajeDelChat {
   Task<bool> puedeSalirDeTarea();
   void irAlAcierto(const std::string& messageId);
   std::vector<std::string> idsDelChatActivo() const;
-  void avisar(const std::string& texto, const std::string& icono);
 
   WorkspaceController& controller_;
   pantalla::NavegacionDelWorkspace& navegacion_;

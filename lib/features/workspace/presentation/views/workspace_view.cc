@@ -69,7 +69,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   vista.enfocarTeclas = [this] { grab_focus(); };
   vista.mostrarAtajos = [this] { zavilo::mostrarAtajos(*this); };
   vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
-  vista.avisar = [this](const std::string& texto, const std::string& icono) { avisar(texto, icono); };
+  vista.avisar = [this](const std::string& texto, const std::string& icono) { mostrarAviso(*this, texto, false, icono); };
 
   escucha_ = controller_->addListener([this] { pedirConstruccion(); });
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
@@ -120,7 +120,7 @@ void WorkspaceView::instalarEnElControlador() {
     if (cableado_) cableado_->alFinal();
   };
   controller_->explicarFallo = [this](const std::string&, const std::string&, const std::string& texto) {
-    avisar(texto, "dialog-error-symbolic", true);
+    mostrarAviso(*this, texto, true);
   };
   controller_->onRecordingError = [this](const std::string& descripcion) {
     auto toaster = Toaster::maybeOf(*this);
@@ -157,15 +157,6 @@ Task<> WorkspaceView::abrirSelectorDeTableros() {
                                                                     navegacion_.tablerosDeGrupo(), misAbiertas);
   if (vivo.expired() || !elegido) co_return;
   navegacion_.irATablero(*elegido);
-}
-
-void WorkspaceView::avisar(const std::string& texto, const std::string& icono, bool error) {
-  auto toaster = Toaster::maybeOf(*this);
-  if (!toaster) return;
-  OpcionesDeToast opciones;
-  opciones.icono = icono;
-  opciones.error = error;
-  toaster->mostrar(texto, std::move(opciones));
 }
 
 // ---------------------------------------------------------------------------

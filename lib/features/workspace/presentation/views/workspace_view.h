@@ -97,7 +97,6 @@ class WorkspaceView : public Gtk::Box {
   // Builds the open chat's header again when the chat, the layout or the
   // right panel's place changed.
   void mostrarCabecera();
-  void avisar(const std::string& texto, const std::string& icono, bool error = false);
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
   // Withdraws the desktop notifications of chats with nothing unread.
