@@ -342,6 +342,15 @@ TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
   EXPECT_EQ(json::text(mensajes[antes + 1], "status"), "failed");
 }
 
+TEST_F(Workspace, ElPieDeLaConfiguracionMuestraLaVersionYLaCompilacion) {
+  entrar();
+  vista_->navegacion().abrirConfiguracion();
+  EXPECT_TRUE(esperarHasta([&] {
+    const std::string linea = textoDe("version-numero");
+    return linea.starts_with("v") && linea.ends_with(")") && linea.find(" (") != std::string::npos;
+  })) << textoDe("version-numero");
+}
+
 // A receipt changes only a message's ticks: the open chat's bubble follows it.
 TEST_F(Workspace, UnAcuseDeLecturaCambiaLosTildesDelChatAbierto) {
   entrar();

@@ -68,6 +68,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
       deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))) {
   // Held here too, so moving it between layouts never destroys it.
   deslizar_.reference();
+  izquierdo_.ponerVersion(ZAVILO_VERSION, ZAVILO_BUILD_NUMBER);
   set_name("workspace-contenido");
   divisorRiel_.set_name("desktop-navigation-resizer");
   divisorLista_.set_name("desktop-chat-list-resizer");
