@@ -80,15 +80,18 @@ CameraLiveViewerDialog::CameraLiveViewerDialog(Opciones opciones)
   cerrar_.set_name("camara-cerrar");
   cerrar_.set_image(iconoDeMedios("window-close-symbolic", 20));
   cerrar_.set_tooltip_text("Cerrar");
+  cerrar_.get_accessible()->set_name("Cerrar");
   cerrar_.signal_clicked().connect([this] { cancel(); });
   disparador_.set_name("camara-disparador");
   disparador_.set_image(iconoDeMedios("camera-photo-symbolic", 26));
   disparador_.set_tooltip_text("Sacar foto");
+  disparador_.get_accessible()->set_name("Sacar foto");
   disparador_.signal_clicked().connect([this] { capturePhoto(); });
   hueco_.set_size_request(68, 68);
   flash_.set_name("camara-flash");
   flash_.set_image(iconoDeMedios("camera-flash-symbolic", 20));
   flash_.set_tooltip_text("Flash");
+  flash_.get_accessible()->set_name("Flash");
   flash_.signal_clicked().connect([this] {
     if (auto t = Toaster::maybeOf(*this)) {
       OpcionesDeToast o;

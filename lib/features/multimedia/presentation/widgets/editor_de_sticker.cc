@@ -54,6 +54,7 @@ EditorDeSticker::EditorDeSticker(std::vector<std::uint8_t> bytes)
   cerrar->set_name("sticker-cerrar");
   cerrar->set_relief(Gtk::RELIEF_NONE);
   cerrar->set_tooltip_text("Cerrar");
+  cerrar->get_accessible()->set_name("Cerrar");
   cerrar->set_image_from_icon_name("window-close-symbolic");
   cerrar->signal_clicked().connect([this] {
     if (auto* n = Navegador::de(*this)) n->descartar(*this);

@@ -71,6 +71,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   cabecera->set_margin_bottom(12);
   cerrar_.set_name("enviar-video-cerrar");
   cerrar_.set_tooltip_text("Cancelar");
+  cerrar_.get_accessible()->set_name("Cancelar");
   cerrar_.set_image(iconoDeMedios("window-close-symbolic", 20));
   cerrar_.signal_clicked().connect([this] {
     if (auto* n = Navegador::de(*this)) n->cerrar(*this);
@@ -103,6 +104,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   sinVista_.pack_start(textoDelAviso_, false, false);
   sinVista_.pack_start(*igual, false, false);
   vista_.set_name("enviar-video-vista");
+  vista_.get_accessible()->set_name("Vista previa del video");
   vista_.add(superpuesta_);
   signoDePlay_.set_name("enviar-video-signo");
   signoDePlay_.set_from_icon_name("media-playback-start-symbolic", Gtk::ICON_SIZE_DIALOG);
@@ -169,6 +171,7 @@ EnviarVideoDialog::EnviarVideoDialog(std::string ruta, std::string nombre, std::
   limite.add(pie_);
   enviar_.set_name("enviar-video-enviar");
   enviar_.set_tooltip_text("Enviar");
+  enviar_.get_accessible()->set_name("Enviar");
   enviar_.set_image(iconoDeMedios("mail-send-symbolic", 26));
   enviar_.set_valign(Gtk::ALIGN_END);
   enviar_.signal_clicked().connect([this] { spawn(enviar(), "[video] "); });
@@ -314,6 +317,7 @@ void EnviarVideoDialog::actualizar() {
     const bool suena = reproductor_->reproduciendo();
     reproducir_.set_image(iconoDeMedios(suena ? "media-playback-pause-symbolic" : "media-playback-start-symbolic", 20));
     reproducir_.set_tooltip_text(suena ? "Pausar" : "Reproducir");
+    reproducir_.get_accessible()->set_name(suena ? "Pausar" : "Reproducir");
     signoDePlay_.set_opacity(suena ? 0.0 : 1.0);
     posicion_.set_text(formatoDeDuracion(reproductor_->posicion()));
     const bool cortado = ReglasDeEnvioDeVideo::recortado(true, tramo_, duracionMs());

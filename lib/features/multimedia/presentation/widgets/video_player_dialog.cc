@@ -44,6 +44,7 @@ VideoPlayerDialog::VideoPlayerDialog(std::string url, std::optional<std::string>
     (this->*m)(16);
   cerrar_.set_name("video-cerrar");
   cerrar_.set_tooltip_text("Cerrar");
+  cerrar_.get_accessible()->set_name("Cerrar");
   auto* x = Gtk::make_managed<Gtk::Image>();
   x->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   x->set_pixel_size(28);

@@ -52,7 +52,7 @@ CustomTimePickerDialog::CustomTimePickerDialog(int initialHour, int initialMinut
 Gtk::Widget& CustomTimePickerDialog::buildTimeColumn(ColumnaDeHora columna, int& valor, Gtk::Label& caja,
                                                      const std::string& nombre) {
   auto* columnaCaja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  const auto flecha = [&](const char* icono, const std::string& sufijo, const char* ayuda, bool subir) {
+  const auto flecha = [&](const char* icono, const std::string& sufijo, const std::string& ayuda, bool subir) {
     auto* boton = Gtk::make_managed<Gtk::Button>();
     boton->set_name(nombre + sufijo);
     boton->set_image_from_icon_name(icono);
@@ -67,9 +67,11 @@ Gtk::Widget& CustomTimePickerDialog::buildTimeColumn(ColumnaDeHora columna, int&
   caja.set_name(nombre);
   caja.set_text(dosDigitos(valor));
   caja.get_style_context()->add_class("selector-valor-de-hora");
-  columnaCaja->pack_start(*flecha("pan-up-symbolic", "-subir", "Subir", true), Gtk::PACK_SHRINK);
+  // The column's key ends in what it counts: "horas" or "minutos".
+  const std::string unidad = nombre.substr(nombre.rfind('-') + 1);
+  columnaCaja->pack_start(*flecha("pan-up-symbolic", "-subir", "Subir " + unidad, true), Gtk::PACK_SHRINK);
   columnaCaja->pack_start(caja, Gtk::PACK_SHRINK);
-  columnaCaja->pack_start(*flecha("pan-down-symbolic", "-bajar", "Bajar", false), Gtk::PACK_SHRINK);
+  columnaCaja->pack_start(*flecha("pan-down-symbolic", "-bajar", "Bajar " + unidad, false), Gtk::PACK_SHRINK);
   return *columnaCaja;
 }
 

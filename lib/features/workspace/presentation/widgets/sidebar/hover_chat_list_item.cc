@@ -130,6 +130,7 @@ void HoverChatListItem::construirChevron() {
   auto* chevron = Gtk::make_managed<Gtk::EventBox>();
   chevron->set_visible_window(true);  // takes the press even over its transparent part
   chevron->set_name("chevron-del-chat");
+  chevron->get_accessible()->set_name("Opciones del chat");
   chevron->set_halign(Gtk::ALIGN_END);
   chevron->add(icono("pan-down-symbolic", 18));
   chevron->set_size_request(48, -1);
