@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zavilo {
 namespace {
 
@@ -104,6 +106,21 @@ TEST(MenuReducido, UnBorradoConservaSoloLasFilasDeTareaSinDivisores) {
   EXPECT_EQ(etiquetasDe(soloElResto(itemsDelMenu(c), c)), (Etiquetas{"Abrir tarea", "Yo me encargo"}));
   c.llevaTickets = false;
   EXPECT_TRUE(soloElResto(itemsDelMenu(c), c).empty());
+}
+
+// A photo still being sent has its bytes with the message (as binary, the
+// way the sending queue keeps them) and no address yet: a sticker can be
+// made of it all the same.
+TEST(Menu, UnaFotoEnMemoriaSinDireccionOfreceCrearSticker) {
+  Json foto{{"id", "tmp-1"}, {"type", "image"}, {"isMe", true}, {"senderId", "yo"}, {"status", "sending"}};
+  auto etiquetas = [&] { return etiquetasDe(itemsDelMenu(enGrupo(foto))); };
+  auto ofrece = [&] {
+    const auto e = etiquetas();
+    return std::find(e.begin(), e.end(), "Crear sticker") != e.end();
+  };
+  EXPECT_FALSE(ofrece());
+  foto["bytes"] = Json::binary({1, 2, 3});
+  EXPECT_TRUE(ofrece());
 }
 
 TEST(Menu, ClavesFijas) {

@@ -33,14 +33,6 @@ std::filesystem::path archivoDelPack(std::string_view nombre) {
   return engine::executableDirectory() / "data" / rutaDelPack(nombre);
 }
 
-void errorToast(const Gtk::Widget& contexto, const std::string& texto) {
-  if (auto t = Toaster::maybeOf(contexto)) {
-    OpcionesDeToast o;
-    o.error = true;
-    t->mostrar(texto, o);
-  }
-}
-
 }  // namespace
 
 Gtk::Widget& imagenDeSticker(const std::string& url, int lado) {
@@ -74,6 +66,7 @@ StickerPickerSheet::StickerPickerSheet(WorkspaceController& controller, AlElegir
   titulo->set_markup("<span size='large' weight='bold'>Stickers</span>");
   agregar_.set_name("stickers-agregar");
   agregar_.set_tooltip_text("Agregar un sticker");
+  agregar_.get_accessible()->set_name("Agregar un sticker");
   agregar_.set_relief(Gtk::RELIEF_NONE);
   agregar_.set_image(iconoDeMedios("list-add-symbolic", 20));
   agregar_.signal_clicked().connect([this] { spawn(agregar(), "[stickers] "); });
@@ -131,9 +124,10 @@ Gtk::FlowBox& StickerPickerSheet::grilla() {
 }
 
 void StickerPickerSheet::reconstruir() {
+  // A tile's own click may have asked for this: the old grids go after it.
   for (auto* hijo : lista_.get_children()) {
     lista_.remove(*hijo);
-    delete hijo;
+    destruirLuego(*hijo);
   }
   auto tileDeColeccion = [this](Gtk::FlowBox& g, const std::string& url) {
     auto* b = Gtk::make_managed<Gtk::Button>();
@@ -240,7 +234,7 @@ Task<> StickerPickerSheet::mandarDelPack(std::string nombre) {
   }
   if (!vivo) co_return;
   ponerOcupado(false);
-  if (!url) errorToast(*this, "No se pudo mandar ese sticker");
+  if (!url) mostrarAviso(*this, "No se pudo mandar ese sticker", true);
   else alElegir_(*url);
 }
 
@@ -327,7 +321,7 @@ void VistaDeSticker::actualizar() {
 Task<> VistaDeSticker::alternarFavorito() {
   auto vivo = vida_.token();
   const bool ok = co_await controller_.marcarStickerFavorito(url_, !controller_.esStickerFavorito(url_));
-  if (vivo && !ok) errorToast(*this, "No se pudo cambiar el favorito");
+  if (vivo && !ok) mostrarAviso(*this, "No se pudo cambiar el favorito", true);
 }
 
 Task<> mostrarVistaDeSticker(const Gtk::Widget& contexto, WorkspaceController& controller,

@@ -124,7 +124,7 @@ std::vector<ItemDeMenu> itemsDelMenu(const ContextoDelMenu& c) {
                            c.stickerFavorito ? "star-filled" : "star-outline", M::enseguida));
   }
   const Json* bytes = json::find(m, "bytes");
-  if (tipo == "image" && ((bytes && bytes->is_array()) || !mediaUrl.empty()))
+  if (tipo == "image" && ((bytes && bytes->is_binary()) || !mediaUrl.empty()))
     items.push_back(accion("crear-sticker", "Crear sticker", "sparkles", M::trasElCuadro));
   if (tipo == "sticker" && !c.tengoSticker)
     items.push_back(accion("adopt-sticker", "Agregar a mis stickers", "add-reaction-outline", M::enseguida));

@@ -222,8 +222,9 @@ Task<> ChatHeaderMobile::abrirMenu() {
   const Gtk::Widget* ancla = nullptr;
   for (Gtk::Widget* hijo : get_children())
     if (hijo->get_name() == "chat-header-menu") ancla = hijo;
+  auto vida = vida_.token();
   const std::optional<std::string> elegido = co_await elegirEnMenu(ancla ? *ancla : *this, opciones, {});
-  if (!elegido) co_return;
+  if (!elegido || !vida) co_return;
   auto correr = [](const std::function<void()>& accion) {
     if (accion) accion();
   };

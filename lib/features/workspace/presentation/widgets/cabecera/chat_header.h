@@ -10,6 +10,7 @@
 
 #include <gtkmm/box.h>
 
+#include "core/runtime/alive.h"
 #include "core/runtime/task.h"
 
 namespace zavilo {
@@ -56,6 +57,8 @@ class ChatHeaderMobile : public Gtk::Box {
 
   WorkspaceController& controller_;
   AccionesDeCabeceraMovil acciones_;
+  // The screen rebuilds its header while the menu may be open.
+  Alive vida_;
 };
 
 // Copies the chat's link and tells so in a toast; nothing for an empty id.

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/menu_de_mensaje/acciones_de_pantalla.h"
 
+#include "features/workspace/domain/models/message.h"
+
 #include <gtkmm/button.h>
 
 #include <memory>
@@ -111,11 +113,8 @@ Task<> AccionesDePantalla::descargar(Json message) {
 
 Task<> AccionesDePantalla::crearStickerDeFoto(Json message) {
   auto vida = vida_.token();
-  std::vector<std::uint8_t> bytes;
-  if (const Json* enMemoria = json::find(message, "bytes"); enMemoria && enMemoria->is_array()) {
-    for (const Json& b : *enMemoria)
-      if (b.is_number_integer()) bytes.push_back(static_cast<std::uint8_t>(b.get<int>()));
-  }
+  // A photo still being sent is kept in memory with its message.
+  std::vector<std::uint8_t> bytes = Message::fromMap(message).bytes.value_or(std::vector<std::uint8_t>{});
   if (bytes.empty()) {
     try {
       bytes = co_await bajarBytesDeMedia(json::text(message, "mediaUrl"));

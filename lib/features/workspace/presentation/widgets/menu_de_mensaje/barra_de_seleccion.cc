@@ -20,7 +20,7 @@ Gtk::Button& boton(const char* nombre, const std::string& tooltip, std::function
   b.set_tooltip_text(tooltip);
   b.get_accessible()->set_name(tooltip);
   b.set_size_request(48, 48);
-  b.signal_clicked().connect(std::move(accion));
+  if (accion) b.signal_clicked().connect(std::move(accion));
   return b;
 }
 

@@ -149,11 +149,12 @@ Task<> BarraDeFiltrosDelPanel::menuDeChip(Gtk::Widget& chip, Punto punto, std::s
   if (*elegido == "borrar" && filtro) co_await borrarFiltro(*filtro);
   if (*elegido == "ordenar") co_await ordenarFiltros();
   if (*elegido == "sacar") {
+    // The bar is built again once the keys change: only the toaster is used after.
+    const auto toaster = Toaster::maybeOf(*this);
     std::vector<std::string> claves = controller_.clavesDeLaBarra();
     std::erase(claves, clave);
-    spawn([](Task<std::optional<std::string>> guardar) -> Task<> { co_await std::move(guardar); }(
-              controller_.guardarBarraDeFiltros(std::move(claves))),
-          "[panel] ");
+    if (auto error = co_await controller_.guardarBarraDeFiltros(std::move(claves)))
+      sidebar::avisarError(toaster, "No se pudieron guardar los filtros", *error);
   }
 }
 
