@@ -8,6 +8,7 @@
 #include "core/utils/links.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
+#include "features/workspace/presentation/widgets/controles_de_envio.h"
 
 #include "screens/mensajes_de_muestra.h"
 #include "widgets/contenidos/contenidos_fixture.h"
@@ -53,6 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Contenidos, NingunControlQuedaSinNombre) {
   auto& vista = mostrar(mensajesDeMuestra(), acciones());
   EXPECT_EQ(interactivosSinNombre(vista), std::vector<std::string>{});
+}
+
+// The ring follows the upload as it goes, without the bubble being built again.
+TEST_F(Contenidos, ElAnilloDeSubidaSigueElProgresoEnVivo) {
+  auto progreso = std::make_shared<ValueNotifier<double>>(0.5);
+  AccionesDeContenido a = acciones();
+  a.uploadProgress = progreso;
+  auto& vista = mostrar({mensajesDeMuestra()[2]}, a);
+  auto* anillo = dynamic_cast<CirculoDeSubida*>(buscar(vista, "cancelar-envio"));
+  ASSERT_NE(anillo, nullptr);
+  EXPECT_DOUBLE_EQ(anillo->valor(), 0.5);
+  progreso->setValue(0.8);
+  EXPECT_DOUBLE_EQ(anillo->valor(), 0.8);
 }
 
 TEST_F(Contenidos, UnaImagenConNombreDeDocumentoEsUnaTarjetaQueSeVe) {

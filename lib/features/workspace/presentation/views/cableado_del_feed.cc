@@ -111,8 +111,6 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
 
   e.onRetry = [this](const std::string& id) { controller_.reintentarOExplicar(id); };
   e.onDiscardUnsent = [this](const std::string& id) { controller_.quitarMensajeNoEnviado(id); };
-  e.onCancelSend = [this](const std::string& id) { controller_.cancelarEnvio(id); };
-  e.uploadProgressOf = [this](const std::string& id) { return controller_.progresoDeSubidas.de(id); };
   e.onFailureInfo = [this](const std::string& id) { explicarFallo(id); };
   e.onMenu = [this](double x, double y, const Json& mensaje) { alMenu(x, y, mensaje); };
   if (c.puedoReaccionarEn(chat)) {
@@ -265,6 +263,7 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
 
   if (id) {
     a.onCancelSend = [this, id = *id] { controller_.cancelarEnvio(id); };
+    a.uploadProgress = controller_.progresoDeSubidas.de(*id);
     a.onRetry = [this, id = *id] { controller_.reintentarOExplicar(id); };
     a.onVotar = [this, id = *id](const std::string& opcion) { spawn(estructuradas_.votarEncuesta(id, opcion), kTag); };
   }

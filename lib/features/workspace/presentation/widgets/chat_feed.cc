@@ -557,13 +557,11 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     return columna;
   }
 
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona, nullptr};
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona};
   const std::string id = mensaje.id;
   auto& acciones = burbuja.acciones;
   if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
   if (entradas_.onDiscardUnsent) acciones.onDiscard = [f = entradas_.onDiscardUnsent, id] { f(id); };
-  if (entradas_.onCancelSend) acciones.onCancelSend = [f = entradas_.onCancelSend, id] { f(id); };
-  if (entradas_.uploadProgressOf) burbuja.uploadProgress = entradas_.uploadProgressOf(id);
   if (entradas_.onFailureInfo) acciones.onFailureInfo = [f = entradas_.onFailureInfo, id] { f(id); };
   if (entradas_.onMenu) acciones.onMenu = [f = entradas_.onMenu, mapa](double x, double y) { f(x, y, mapa); };
   if (entradas_.onReact) acciones.onReact = [f = entradas_.onReact, mapa](double x, double y) { f(x, y, mapa); };

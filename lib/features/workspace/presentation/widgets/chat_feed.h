@@ -73,9 +73,6 @@ struct EntradasDelFeed {
   std::function<std::optional<std::string>()> typingLabel;
   std::function<void(const std::string& id)> onRetry;
   std::function<void(const std::string& id)> onDiscardUnsent;
-  std::function<void(const std::string& id)> onCancelSend;
-  // The upload progress of a message (`ProgresoDeSubidas::de`), or nullptr.
-  std::function<std::shared_ptr<ValueNotifier<double>>(const std::string& id)> uploadProgressOf;
   std::function<void(const std::string& id)> onFailureInfo;
   std::function<void(double x, double y, const Json& mensaje)> onMenu;
   // The reactions-only picker; none when the user may not react in this chat.

@@ -27,7 +27,6 @@ namespace zavilo {
 struct AccionesDeBurbuja {
   std::function<void()> onRetry;
   std::function<void()> onDiscard;
-  std::function<void()> onCancelSend;  // an upload under way
   std::function<void()> onLeerMas;     // a long text was opened
   std::function<void()> onFailureInfo;
   std::function<void(const std::string& citadoId)> onQuoteTap;
@@ -44,8 +43,6 @@ struct EntradasDeBurbuja {
   std::optional<std::string> authorColor;  // "#rrggbb"; none: the accent
   AccionesDeBurbuja acciones;
   ZonaHoraria zona = ZonaHoraria::local();
-  // The upload's progress while the message's file goes up, else nullptr.
-  std::shared_ptr<ValueNotifier<double>> uploadProgress;
 };
 
 class ChatMessageBubble : public Gtk::Box {

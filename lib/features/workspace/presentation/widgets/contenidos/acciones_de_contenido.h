@@ -5,6 +5,7 @@
 // the message. Absent callbacks leave their control inert.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ struct AccionesDeContenido {
   std::function<void(double fraccion)> onSeek;
 
   std::function<void()> onCancelSend;
+  // The upload's live progress while it runs (the ring follows it).
+  std::shared_ptr<ValueNotifier<double>> uploadProgress;
   std::function<void()> onRetry;
   std::function<void()> onAbrirImagen;
   std::function<void()> onAbrirVideo;

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
 
+#include "features/workspace/presentation/widgets/controles_de_envio.h"
+
 #include <gdkmm/general.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -32,32 +34,6 @@ namespace {
 
 constexpr int kAnchoDeFoto = 330;
 constexpr int kAltoMaximoDeFoto = 400;
-
-// The ring of an upload in progress; a tap cancels it.
-class AnilloDeSubida : public Gtk::DrawingArea {
- public:
-  AnilloDeSubida(double progreso, int lado) : progreso_(progreso) { set_size_request(lado, lado); }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double lado = std::min(get_allocated_width(), get_allocated_height());
-    const double c = lado / 2;
-    cr->set_source_rgba(0, 0, 0, 0.45);
-    cr->arc(c, c, c, 0, 2 * M_PI);
-    cr->fill();
-    cr->set_source_rgba(1, 1, 1, 1);
-    cr->set_line_width(3);
-    const double fin = progreso_ > 0 && progreso_ < 1 ? progreso_ : 0.25;
-    cr->arc(c, c, c - 4, -M_PI / 2, -M_PI / 2 + fin * 2 * M_PI);
-    cr->stroke();
-    cr->rectangle(c - lado * 0.21, c - lado * 0.21, lado * 0.42, lado * 0.42);
-    cr->fill();
-    return true;
-  }
-
- private:
-  double progreso_;
-};
 
 Gtk::Widget& tamano(Gtk::Widget& w, int ancho, int alto) {
   w.set_size_request(ancho, alto);
@@ -265,26 +241,11 @@ Gtk::Widget& archivoDe(const Message& m, const AccionesDeContenido& a) {
 Gtk::Widget* controlDeEnvioDe(const Message& m, const AccionesDeContenido& a, int lado, bool sobreImagen) {
   switch (controlDeEnvio(m)) {
     case ControlDeEnvio::ninguno: return nullptr;
-    case ControlDeEnvio::subiendo: {
-      auto* boton = Gtk::make_managed<Gtk::Button>();
-      boton->set_name("cancelar-envio");
-      boton->set_relief(Gtk::RELIEF_NONE);
-      boton->add(*Gtk::make_managed<AnilloDeSubida>(m.uploadProgress.value_or(0), lado));
-      boton->set_tooltip_text("Cancelar envío");
-      boton->get_accessible()->set_name("Cancelar envío");
-      if (a.onCancelSend) boton->signal_clicked().connect(a.onCancelSend);
-      return boton;
-    }
-    case ControlDeEnvio::reintentar: {
-      auto* boton = Gtk::make_managed<Gtk::Button>();
-      boton->set_name("reintentar-envio-circulo");
-      boton->set_image_from_icon_name("view-refresh-symbolic", sobreImagen ? Gtk::ICON_SIZE_DND : Gtk::ICON_SIZE_BUTTON);
-      boton->set_size_request(lado, lado);
-      boton->set_tooltip_text("Reintentar envío");
-      boton->get_accessible()->set_name("Reintentar envío");
-      if (a.onRetry) boton->signal_clicked().connect(a.onRetry);
-      return boton;
-    }
+    case ControlDeEnvio::subiendo:
+      return Gtk::make_managed<CirculoDeSubida>(a.uploadProgress, m.uploadProgress.value_or(0), a.onCancelSend,
+                                                sobreImagen, lado);
+    case ControlDeEnvio::reintentar:
+      return Gtk::make_managed<BotonReintentarEnvio>(a.onRetry, sobreImagen, lado);
   }
   return nullptr;
 }
