@@ -113,11 +113,16 @@ TEST_F(DePuntaAPuntaTest, BlockingReportingAndReacting) {
   EXPECT_TRUE(controller_->estaBloqueado("u-martin"));
 
   EXPECT_EQ(await(controller_->denunciarMensaje("m-producto-2", "spam", "   ")), std::nullopt);
-  EXPECT_EQ(server.requests().back().body, R"({"reason":"spam"})");
+  // Only the report itself: a background request may have come after it.
+  const fake::FakeRequest* denuncia = server.lastRequest("POST", "/api/messages/m-producto-2/report");
+  ASSERT_NE(denuncia, nullptr);
+  EXPECT_EQ(denuncia->body, R"({"reason":"spam"})");
   EXPECT_EQ(await(controller_->denunciarMensaje("m-producto-2", "nada", "")), Texto("Motivo inválido"));
 
   controller_->reactToMessage("m-producto-2", "🎉");
-  EXPECT_TRUE(pumpUntil([&] { return server.requests().back().path.ends_with("/react"); }));
+  EXPECT_TRUE(pumpUntil([&] {
+    return server.lastRequest("POST", "/api/chats/c-producto/messages/m-producto-2/react") != nullptr;
+  }));
   EXPECT_EQ(json::text(*mensaje("c-producto", "m-producto-2"), "myReaction"), "🎉");
 
   EXPECT_EQ(await(controller_->desbloquear("u-martin")), std::nullopt);
