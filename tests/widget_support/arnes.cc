@@ -10,6 +10,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/utils/css_de_tema.h"
+#include "support/carpetas_privadas.h"
 #include "support/main_loop_pump.h"
 
 namespace zavilo::testing {
@@ -91,6 +92,7 @@ GdkEvent* eventoDeMovimiento(GdkWindow* ventana, double x, double y) {
 
 bool iniciarGtk() {
   static const bool listo = [] {
+    usarCarpetasPrivadas();
     // Views that keep settings (the emoji picker's recents, GTK's own) keep
     // them in memory: a test never reads or writes the user's.
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);

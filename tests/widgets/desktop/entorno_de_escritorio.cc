@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
 
+#include "support/carpetas_privadas.h"
 #include "support/private_bus.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 class EntornoDeEscritorio : public ::testing::Environment {
  public:
   void SetUp() override {
+    zavilo::testing::usarCarpetasPrivadas();
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     if (gtk_init_check(nullptr, nullptr)) Gtk::Main::init_gtkmm_internals();
     zavilo::testing::PrivateSessionBus::shared();
