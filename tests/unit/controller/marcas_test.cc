@@ -1,6 +1,8 @@
 // The optimistic chat marks and the chat filters when a server confirms or
 // refuses them.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "unit/controller/controller_fixture.h"
@@ -136,6 +138,55 @@ TEST_F(MarcasTest, CreatingAFilterUsesTheServersMapAndMakesItActive) {
   EXPECT_EQ(resultadoDe(terminar(controller_->borrarFiltroDeChats("srv"))),
             "No se pudo borrar el filtro. Revisá la conexión.");
 }
+
+// A chat list that the server read before it took a change arrives after it:
+// the chat keeps what this device changed, until a list asked for after the
+// server answered says otherwise.
+struct CasoEnCamino {
+  const char* nombre;
+  const char* metodo;
+  Json respuesta;
+  std::function<void(WorkspaceController&)> cambiar;
+  std::function<bool(const Json&)> cambiado;
+  const char* chatId;
+};
+
+class ListaVieja : public MarcasTest, public ::testing::WithParamInterface<CasoEnCamino> {};
+
+TEST_P(ListaVieja, NoDeshaceUnCambioQueElServidorYaTomo) {
+  const CasoEnCamino& caso = GetParam();
+  const Json listaVieja = Json::array({{{"id", "a"}, {"pinnedAt", 10}, {"lastMessageAtMs", 2}},
+                                       {{"id", "b"}, {"unreadCount", 0}, {"lastMessageAtMs", 1}}});
+  repo_->retenidos = {"fetchChats", caso.metodo};
+  auto antes = watch(controller_->refreshChats());
+  caso.cambiar(*controller_);
+  ASSERT_TRUE(caso.cambiado(chat(caso.chatId)));
+  repo_->esperando(caso.metodo).at(0)->responder(caso.respuesta);
+  repo_->esperando("fetchChats").at(0)->responder(listaVieja);
+  ASSERT_TRUE(antes->done);
+  EXPECT_TRUE(caso.cambiado(chat(caso.chatId)));
+
+  // Asked for after the server's answer: this list holds the server's word.
+  auto despues = watch(controller_->refreshChats());
+  repo_->esperando("fetchChats").at(0)->responder(listaVieja);
+  ASSERT_TRUE(despues->done);
+  EXPECT_FALSE(caso.cambiado(chat(caso.chatId)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marcas, ListaVieja,
+    ::testing::Values(
+        CasoEnCamino{"silenciar", "muteChat", nullptr, [](WorkspaceController& c) { c.muteChat("b", true); },
+                     [](const Json& chat) { return json::flag(chat, "isMuted"); }, "b"},
+        CasoEnCamino{"fijar", "pinChat", 777, [](WorkspaceController& c) { spawn(c.fijarChat("b", true), ""); },
+                     [](const Json& chat) { return WorkspaceController::esFijado(chat); }, "b"},
+        CasoEnCamino{"archivar", "archiveChat", 888,
+                     [](WorkspaceController& c) { spawn(c.archivarChat("b", true), ""); },
+                     [](const Json& chat) { return WorkspaceController::esArchivado(chat); }, "b"},
+        CasoEnCamino{"marcar_no_leido", "markChatUnread", nullptr,
+                     [](WorkspaceController& c) { spawn(c.marcarNoLeido("a", true), ""); },
+                     [](const Json& chat) { return WorkspaceController::tieneNoLeidos(chat); }, "a"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
 }  // namespace zavilo::testing

@@ -12,6 +12,8 @@ class RespuestaMasNueva {
  public:
   // The number of a request about to be sent.
   std::uint64_t pedir() { return ++pedidas_; }
+  // The number of the newest request sent so far (0 before the first).
+  std::uint64_t ultimaPedida() const { return pedidas_; }
   // Whether the answer of request `numero` may be applied: no newer request
   // has had its answer applied. When it may, it becomes the newest applied.
   bool aceptar(std::uint64_t numero) {

@@ -67,6 +67,7 @@
 #include "features/workspace/presentation/controllers/escritura.h"
 #include "features/workspace/presentation/controllers/fabrica_de_stickers.h"
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
+#include "features/workspace/presentation/controllers/cambios_en_camino.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
@@ -1142,6 +1143,7 @@ class WorkspaceController : public Notifier {
 
   // Newest answer wins, per kind of reload.
   RespuestaMasNueva _pedidosDeChats;
+  CambiosEnCamino _cambiosEnCamino;
   RespuestaMasNueva _pedidosDeContactos;
   RespuestaMasNueva _pedidosDeFiltros;
   RespuestaMasNueva _pedidosDeBloqueados;

@@ -170,6 +170,7 @@ Task<> WorkspaceController::_faseDelServidor() {
     if (!vivo) co_return;
     // A refresh that started later and already answered holds a newer list.
     if (_pedidosDeChats.aceptar(pedido)) {
+      _cambiosEnCamino.conservar(pedido, _chats, nuevos);
       auto recargas = _fusionarListaDeChats(nuevos, /*marcarVistos=*/false);
       _olvidarChatsQueNoEstan(nuevos);
       _chats = std::move(nuevos);
@@ -238,6 +239,7 @@ Task<> WorkspaceController::refreshChats() {
     std::uint64_t pedido = _pedidosDeChats.pedir();
     std::vector<Json> nuevos = co_await repo->fetchChats();
     if (!vivo || !_pedidosDeChats.aceptar(pedido)) co_return;
+    _cambiosEnCamino.conservar(pedido, _chats, nuevos);
     auto recargas = _fusionarListaDeChats(nuevos, /*marcarVistos=*/true);
     _olvidarChatsQueNoEstan(nuevos);
     _chats = std::move(nuevos);

@@ -398,7 +398,14 @@ Task<std::optional<std::string>> WorkspaceController::_cambiarMarca(std::string 
   // action changed since stays.
   pedido.deshacer = [this, chatId, propio] { _deshacerEnChat(chatId, *propio); };
   pedido.siFalla("[chat] ", cambio.registro + chatId, std::move(cambio.textoDeFallo), Redaccion::delServidor);
-  co_return co_await _acciones.confirmar(std::move(pedido));
+  auto vivo = _alive.token();
+  for (const auto& clave : cambio.claves) _cambiosEnCamino.empezar(chatId, clave.nombre);
+  auto resultado = co_await _acciones.confirmar(std::move(pedido));
+  if (vivo) {
+    for (const auto& clave : cambio.claves)
+      _cambiosEnCamino.terminar(chatId, clave.nombre, _pedidosDeChats.ultimaPedida());
+  }
+  co_return resultado;
 }
 
 void WorkspaceController::muteChat(const std::string& chatId, bool valor) {
@@ -412,7 +419,11 @@ Task<bool> WorkspaceController::silenciarChat(std::string chatId, bool valor) {
     notifyListeners();
   }
   if (!conectado()) co_return true;
-  co_return co_await _silenciarEnElServidor(chatId, valor);
+  auto vivo = _alive.token();
+  _cambiosEnCamino.empezar(chatId, "isMuted");
+  const bool sostenido = co_await _silenciarEnElServidor(chatId, valor);
+  if (vivo) _cambiosEnCamino.terminar(chatId, "isMuted", _pedidosDeChats.ultimaPedida());
+  co_return sostenido;
 }
 
 void WorkspaceController::setActiveChatMuted(bool valor) { muteChat(activeChatId, valor); }
