@@ -3,11 +3,13 @@
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 
 #include <atkmm/object.h>
-#include <glibmm/fileutils.h>
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
 
 #include "core/navegacion/navegacion_segura.h"
+#include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
@@ -627,13 +629,20 @@ Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
     co_return;
   }
   if (!archivo.path) co_return;
-  std::string contenido;
+  std::vector<std::uint8_t> bytes;
+  std::exception_ptr error;
   try {
-    contenido = Glib::file_get_contents(*archivo.path);
-  } catch (const Glib::Error&) {
-    co_return;  // a file that cannot be read sends nothing
+    bytes = co_await leerArchivoEnSegundoPlano(*archivo.path);
+  } catch (...) {
+    error = std::current_exception();
   }
-  std::vector<std::uint8_t> bytes(contenido.begin(), contenido.end());
+  if (!vida) co_return;
+  if (error) {
+    // A file that cannot be read sends nothing, and says so.
+    debugLog(kTag, "no se pudo leer un archivo elegido: " + describeError(error));
+    mostrarAviso(*this, "No se pudo leer el archivo", true);
+    co_return;
+  }
   if (destino == DestinoDeArchivo::imagen) {
     co_await confirmarImagen(std::move(bytes), archivo.nombre, std::nullopt);
     co_return;

@@ -88,7 +88,10 @@ class Compositor : public Gtk::Box {
 
   // The flows the screen and the drop layer reach too.
   Task<> enviar();
+  // The upload limit, then the video or image dialog or a file message; the
+  // file is read off the main loop, and one that cannot be read is told.
   Task<> enviarArchivoElegido(ArchivoAdjunto archivo);
+  // Each dropped or shared file through `enviarArchivoElegido`, in order.
   Task<> enviarArchivosSoltados(std::vector<std::string> paths);
   Task<> confirmarImagenPegada(ImagenPegada imagen);
   // The send-image dialog with the composer text as caption, emptied once sent.
