@@ -13,8 +13,10 @@ namespace zavilo {
 namespace {
 
 BackgroundWorker& lectorDeArchivos() {
-  static BackgroundWorker lector("archivos");
-  return lector;
+  // Never joined: a read that never ends (a pipe, a hung network mount) must
+  // not keep the application from exiting.
+  static BackgroundWorker* lector = new BackgroundWorker("archivos");
+  return *lector;
 }
 
 [[noreturn]] void fallar(int error, const std::string& path) {
