@@ -39,6 +39,9 @@ class EntradasSinPantalla : public ::testing::Test {
     v.elegirChatParaCompartir = [this](std::vector<SharedItem>) -> Task<std::optional<std::string>> {
       co_return elegido_;
     };
+    v.enviarArchivos = [this](std::vector<std::filesystem::path> rutas) {
+      for (auto& ruta : rutas) archivos_.push_back({abierto(), ruta.string()});
+    };
     return v;
   }
   // The frame the entries wait for comes.
@@ -56,6 +59,8 @@ class EntradasSinPantalla : public ::testing::Test {
   std::optional<std::string> elegido_;
   std::vector<std::string> avisos_;
   std::vector<std::string> detalles_;
+  // Each file handed to the composer, with the chat open at that moment.
+  std::vector<std::pair<std::string, std::string>> archivos_;
   int vueltas_ = 0;
 };
 
@@ -114,13 +119,19 @@ TEST_F(EntradasSinPantalla, LoCompartidoVaAlChatElegidoSinTextosEnBlanco) {
   const std::string id = json::text(*controller_.chatsEnOrden().back(), "id");
   const std::size_t antes = json::list(*controller_.chatsEnOrden().back(), "messages").size();
   elegido_ = id;
-  entradas_->onSharedFromSystem({{TipoCompartido::texto, "Hola desde afuera"}, {TipoCompartido::texto, "  \n"}});
+  entradas_->onSharedFromSystem({{TipoCompartido::texto, "Hola desde afuera"},
+                                 {TipoCompartido::archivo, "/tmp/acta.pdf"},
+                                 {TipoCompartido::texto, "  \n"},
+                                 {TipoCompartido::imagen, "/tmp/foto.png"}});
   cuadro();
   EXPECT_EQ(abierto(), id);
   EXPECT_EQ(vueltas_, 1);
   const Json& mensajes = json::list(controller_.activeChat(), "messages");
   ASSERT_EQ(mensajes.size(), antes + 1);
   EXPECT_EQ(json::text(mensajes.back(), "text"), "Hola desde afuera");
+  // Files take the composer's step, in order, once the chosen chat is open.
+  using Entregado = std::pair<std::string, std::string>;
+  EXPECT_EQ(archivos_, (std::vector<Entregado>{{id, "/tmp/acta.pdf"}, {id, "/tmp/foto.png"}}));
 }
 
 TEST_F(EntradasSinPantalla, NadaCompartidoOUnaPaginaDejadaNoAbrenNada) {

@@ -24,6 +24,34 @@ TEST_F(CompositorTest, EscribirAvisaYBorrarDejaDeAvisar) {
   EXPECT_FALSE(escrituras(server).back());
 }
 
+// Notices about other things (the chat muted on another device) leave the
+// round button alone; a change of what it shows redraws it in place.
+TEST_F(CompositorTest, ElBotonRedondoCambiaSoloCuandoCambiaLoQueMuestra) {
+  montar("c-lucia");
+  auto* boton = buscarComo<Gtk::Button>(*navegador_, "boton-redondo");
+  ASSERT_NE(boton, nullptr);
+  Gtk::Widget* icono = boton->get_image();
+  ASSERT_NE(icono, nullptr);
+  int redibujos = 0;
+  g_signal_connect(icono->gobj(), "notify::icon-name", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer contador) {
+                     ++*static_cast<int*>(contador);
+                   }),
+                   &redibujos);
+  int avisos = 0;
+  ScopedConnection escucha = controller_->addListener([&] { ++avisos; });
+  fake::FakeEvents eventos(server);
+  eventos.actualizarChat("c-lucia", Json{{"muted", true}});
+  ASSERT_TRUE(esperar([&] { return avisos > 0; }));
+  EXPECT_EQ(redibujos, 0);
+  EXPECT_EQ(boton->get_image(), icono);
+  escribir("ya");
+  EXPECT_EQ(redibujos, 1);
+  EXPECT_EQ(nombreAccesible(*boton), "Enviar mensaje");
+  escribir(" va");  // still a text: the same look
+  EXPECT_EQ(redibujos, 1);
+  EXPECT_EQ(boton->get_image(), icono);
+}
+
 TEST_F(CompositorTest, UnaNotaGrabadaPorClicsSeEnviaAlSegundoClic) {
   montar("c-lucia");
   audio_->carpeta = carpeta_.path();

@@ -2,6 +2,16 @@
 #include <glibmm/convert.h>
 #include <gtkmm/button.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "compositor_fixture.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 
@@ -238,6 +248,105 @@ TEST_F(CompositorTest, UnArchivoMasGrandeQueElLimiteQuedaFallidoSinSubirse) {
   EXPECT_EQ(json::text(ultimo("c-lucia"), "status"), "failed");
   EXPECT_EQ(json::text(ultimo("c-lucia"), "falloCodigo"), "muy_grande");
 }
+
+// A file whose last bytes have not come yet: the test holds the writing end
+// of a pipe. Should the read ever run on the main loop, the guard ends the
+// data after a while, so that mistake fails the test instead of hanging it.
+class ArchivoQueTarda {
+ public:
+  ArchivoQueTarda(const std::filesystem::path& ruta, const std::string& primeros) {
+    EXPECT_EQ(::mkfifo(ruta.c_str(), 0600), 0);
+    // Read and write: opening does not wait for a reader, and the pipe
+    // keeps what is written until one comes.
+    fd_ = ::open(ruta.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_EQ(::write(fd_, primeros.data(), primeros.size()), static_cast<ssize_t>(primeros.size()));
+    guardia_ = std::thread([this] {
+      std::unique_lock llave(mutex_);
+      if (!aviso_.wait_for(llave, std::chrono::seconds(10), [this] { return fd_ < 0; })) {
+        vencido_ = true;
+        cerrar();
+      }
+    });
+  }
+  ~ArchivoQueTarda() {
+    terminar();
+    guardia_.join();
+  }
+  // Bytes written that the other end has not read yet.
+  int sinLeer() {
+    std::lock_guard llave(mutex_);
+    int n = 0;
+    if (fd_ >= 0) ::ioctl(fd_, FIONREAD, &n);
+    return n;
+  }
+  // The writing end closes: the reader sees the end of the file.
+  void terminar() {
+    {
+      std::lock_guard llave(mutex_);
+      cerrar();
+    }
+    aviso_.notify_all();
+  }
+  bool vencido() {
+    std::lock_guard llave(mutex_);
+    return vencido_;
+  }
+
+ private:
+  void cerrar() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable aviso_;
+  int fd_ = -1;
+  bool vencido_ = false;
+  std::thread guardia_;
+};
+
+TEST_F(CompositorTest, UnArchivoElegidoSeLeeSinDetenerLaPantalla) {
+  montar("c-lucia");
+  const std::filesystem::path ruta = carpeta_ / "acta.txt";
+  ArchivoQueTarda archivo(ruta, "acta");
+  spawn(compositor_->enviarArchivoElegido({"acta.txt", 8, ruta.string()}), "[prueba] ");
+  EXPECT_FALSE(archivo.vencido()) << "the file was read on the main loop";
+  // The main loop goes on while the rest of the file is awaited.
+  ASSERT_TRUE(esperarHasta([&] { return archivo.sinLeer() == 0; }));
+  escribir("mientras tanto");
+  EXPECT_EQ(nombreAccesible(*buscarEnVentana("boton-redondo")), "Enviar mensaje");
+  EXPECT_TRUE(server.workspace().uploads.empty());
+  archivo.terminar();
+  ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
+  EXPECT_EQ(server.workspace().uploads.back().fileName, "acta.txt");
+  EXPECT_EQ(server.workspace().uploads.back().bytes, "acta");
+  EXPECT_EQ(compositor_->texto(), "mientras tanto");
+}
+
+struct CasoIlegible {
+  const char* nombre;
+  const char* archivo;  // the name it was chosen under
+  bool esCarpeta;       // else it is gone by the time it is read
+};
+
+class ArchivoIlegible : public CompositorTest, public ::testing::WithParamInterface<CasoIlegible> {};
+
+TEST_P(ArchivoIlegible, SeAvisaYNoSeMandaNada) {
+  const CasoIlegible& caso = GetParam();
+  montar("c-lucia");
+  const std::string antes = json::text(ultimo("c-lucia"), "id");
+  const std::filesystem::path ruta = caso.esCarpeta ? carpeta_.path() : carpeta_ / caso.archivo;
+  spawn(compositor_->enviarArchivoElegido({caso.archivo, 10, ruta.string()}), "[prueba] ");
+  EXPECT_EQ(toast(), "No se pudo leer el archivo");
+  EXPECT_TRUE(imagenes_.empty());
+  EXPECT_TRUE(server.workspace().uploads.empty());
+  EXPECT_EQ(json::text(ultimo("c-lucia"), "id"), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, ArchivoIlegible,
+                         ::testing::Values(CasoIlegible{"UnDocumentoQueYaNoEsta", "informe.pdf", false},
+                                           CasoIlegible{"UnaFotoQueEsUnaCarpeta", "foto.png", true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(CompositorTest, GrabarPorClicYCancelarVuelveAlCampo) {
   montar("c-lucia");

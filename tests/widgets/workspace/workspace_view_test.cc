@@ -9,6 +9,8 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 #include "widgets/shell/raiz_fixture.h"
 
+#include <gdkmm/pixbuf.h>
+#include <glibmm/convert.h>
 #include <gtkmm/entry.h>
 #include <fstream>
 #include <gtkmm/window.h>
@@ -341,6 +343,60 @@ TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
   EXPECT_EQ(json::text(mensajes[antes + 1], "text"), "planos.pdf");
   EXPECT_EQ(json::text(mensajes[antes + 1], "status"), "failed");
 }
+
+// A file dropped on the open chat takes the composer's attachment step, as
+// the drop card promises: a photo is previewed first, a document goes as a
+// file, and one past the server's limit is told and never uploaded.
+struct CasoDeSoltado {
+  const char* nombre;
+  const char* archivo;    // made in the temp folder
+  std::size_t bytes;      // 0: a small PNG
+  bool abreElDialogo;     // the send-image dialog
+  const char* subido;     // the uploaded file's name, none when nothing goes up
+  const char* aviso;      // part of the toast's title, none without a toast
+};
+
+class Soltados : public Workspace, public ::testing::WithParamInterface<CasoDeSoltado> {};
+
+TEST_P(Soltados, ElArchivoSoltadoTomaElPasoDelCompositor) {
+  const CasoDeSoltado& caso = GetParam();
+  entrar(1280);
+  abrirChat(ids().front());
+  controller().maxUploadBytes = 1024;
+  const std::filesystem::path ruta = dir_ / caso.archivo;
+  if (caso.bytes == 0) Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 4, 4)->save(ruta.string(), "png");
+  else std::ofstream(ruta, std::ios::binary) << std::string(caso.bytes, 'x');
+  ZonaParaSoltar* zona = nullptr;
+  ASSERT_TRUE(esperarHasta([&] {
+    zona = buscarComo<ZonaParaSoltar>(raiz(), "zona-para-soltar-capa");
+    return zona != nullptr && zona->get_mapped();
+  }));
+  zona->recibirUris({Glib::filename_to_uri(ruta.string())});
+
+  if (caso.abreElDialogo) EXPECT_TRUE(aparece("enviar-imagen"));
+  if (caso.subido) {
+    ASSERT_TRUE(esperarHasta([&] { return !server_.workspace().uploads.empty(); }));
+    EXPECT_EQ(server_.workspace().uploads.back().fileName, caso.subido);
+    EXPECT_EQ(json::text(json::list(controller().activeChat(), "messages").back(), "type"), "file");
+  }
+  if (caso.aviso) {
+    EXPECT_TRUE(esperarHasta([&] { return textoDe("toast-titulo").find(caso.aviso) != std::string::npos; }))
+        << textoDe("toast-titulo");
+    EXPECT_EQ(json::text(json::list(controller().activeChat(), "messages").back(), "status"), "failed");
+  }
+  dejarDibujar();
+  if (!caso.subido) EXPECT_TRUE(server_.workspace().uploads.empty());
+  if (!caso.abreElDialogo) EXPECT_EQ(buscar(raiz(), "enviar-imagen"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Soltados,
+    ::testing::Values(CasoDeSoltado{"UnaFotoAbreElDialogoDeEnviarImagen", "foto.png", 0, true, nullptr, nullptr},
+                      CasoDeSoltado{"UnDocumentoSeMandaComoArchivo", "informe.pdf", 300, false, "informe.pdf",
+                                    nullptr},
+                      CasoDeSoltado{"UnoDeMasSeAvisaYNoSeSube", "planos.zip", 4096, false, nullptr,
+                                    "supera el máximo de 1 KB"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Workspace, ElPieDeLaConfiguracionMuestraLaVersionYLaCompilacion) {
   entrar();

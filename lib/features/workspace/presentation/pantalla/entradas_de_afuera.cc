@@ -8,7 +8,6 @@
 #include "features/workspace/data/mobile_workspace_repository.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
-#include "features/workspace/presentation/pantalla/archivos_soltados.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 
 #include <algorithm>
@@ -229,7 +228,7 @@ void EntradasDeAfuera::deliverSharedItems(const std::string& chatId, std::vector
     if (item.tipo != TipoCompartido::texto) archivos.emplace_back(std::move(item.valor));
     else if (!trim(item.valor).empty()) controller_.sendMessage(item.valor);
   }
-  if (!archivos.empty()) spawn(enviarArchivosSoltados(controller_, std::move(archivos), vivo_), "[compartir] ");
+  if (!archivos.empty() && vista_.enviarArchivos) vista_.enviarArchivos(std::move(archivos));
 }
 
 }  // namespace zavilo::pantalla

@@ -14,6 +14,7 @@
 #include "features/workspace/domain/models/equipos.h"
 #include "features/workspace/presentation/selectores/compartido.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,8 @@ class EntradasDeAfuera {
     std::function<void(const std::string& chatId, const std::string& tareaId)> mostrarDetalleDeGrupo;
     // The share page: the chat chosen for the items, none when left.
     std::function<Task<std::optional<std::string>>(std::vector<SharedItem>)> elegirChatParaCompartir;
+    // Files for the open chat, through the composer's attachment step.
+    std::function<void(std::vector<std::filesystem::path>)> enviarArchivos;
   };
 
   // Starts listening to the pending chat at once.
@@ -80,7 +83,7 @@ class EntradasDeAfuera {
   // The handler of items shared from the system.
   void onSharedFromSystem(std::vector<SharedItem> items);
   // Opens the chat and sends the items to it: texts as messages, files
-  // through the attachment path.
+  // through `Vista::enviarArchivos`.
   void deliverSharedItems(const std::string& chatId, std::vector<SharedItem> items);
 
   // The notice for a chat the user is not part of: the teams read again, then

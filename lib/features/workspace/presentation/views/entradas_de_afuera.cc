@@ -26,15 +26,19 @@ void volverALaPrimeraRuta(Gtk::Widget& pantalla) {
 
 EntradasDeAfueraEnLaVista::EntradasDeAfueraEnLaVista(
     Gtk::Widget& pantalla, WorkspaceController& controller, pantalla::NavegacionDelWorkspace& navegacion,
-    std::function<void(const std::string&, const std::string&)> mostrarDetalleDeGrupo)
-    : pantalla_(pantalla), controller_(controller), entradas_(controller, navegacion, vista(std::move(mostrarDetalleDeGrupo))) {
+    std::function<void(const std::string&, const std::string&)> mostrarDetalleDeGrupo,
+    std::function<void(std::vector<std::filesystem::path>)> enviarArchivos)
+    : pantalla_(pantalla),
+      controller_(controller),
+      entradas_(controller, navegacion, vista(std::move(mostrarDetalleDeGrupo), std::move(enviarArchivos))) {
   escuchaDelDestino_ = pendingWidgetDestino().addListener([this] { abrirDestinoDelWidget(); });
   escuchaDelCompartir_ = ShareReceiver::instance().attach(
       [this](const std::vector<SharedItem>& items) { entradas_.onSharedFromSystem(items); });
 }
 
 pantalla::EntradasDeAfuera::Vista EntradasDeAfueraEnLaVista::vista(
-    std::function<void(const std::string&, const std::string&)> mostrarDetalleDeGrupo) {
+    std::function<void(const std::string&, const std::string&)> mostrarDetalleDeGrupo,
+    std::function<void(std::vector<std::filesystem::path>)> enviarArchivos) {
   pantalla::EntradasDeAfuera::Vista v;
   v.despuesDelCuadro = [this]() -> Task<> {
     Completion<void> hecho;
@@ -57,6 +61,7 @@ pantalla::EntradasDeAfuera::Vista EntradasDeAfueraEnLaVista::vista(
     toaster->mostrar(std::move(aviso.texto), std::move(opciones));
   };
   v.mostrarDetalleDeGrupo = std::move(mostrarDetalleDeGrupo);
+  v.enviarArchivos = std::move(enviarArchivos);
   v.elegirChatParaCompartir = [this](std::vector<SharedItem> items) { return elegirChat(std::move(items)); };
   return v;
 }

@@ -10,9 +10,11 @@
 
 #include <gtkmm/widget.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zavilo {
 
@@ -20,10 +22,12 @@ class WorkspaceController;
 
 class EntradasDeAfueraEnLaVista {
  public:
-  // `mostrarDetalleDeGrupo` shows a task as inside its group's board.
+  // `mostrarDetalleDeGrupo` shows a task as inside its group's board;
+  // `enviarArchivos` sends shared files to the open chat.
   EntradasDeAfueraEnLaVista(Gtk::Widget& pantalla, WorkspaceController& controller,
                             pantalla::NavegacionDelWorkspace& navegacion,
-                            std::function<void(const std::string& chatId, const std::string& tareaId)> mostrarDetalleDeGrupo);
+                            std::function<void(const std::string& chatId, const std::string& tareaId)> mostrarDetalleDeGrupo,
+                            std::function<void(std::vector<std::filesystem::path>)> enviarArchivos);
 
   // At first show: the demo workspace opens a pending chat at once; a
   // connected one starts the tasks panel service and waits for its load.
@@ -35,7 +39,8 @@ class EntradasDeAfueraEnLaVista {
 
  private:
   pantalla::EntradasDeAfuera::Vista vista(
-      std::function<void(const std::string&, const std::string&)> mostrarDetalleDeGrupo);
+      std::function<void(const std::string&, const std::string&)> mostrarDetalleDeGrupo,
+      std::function<void(std::vector<std::filesystem::path>)> enviarArchivos);
   void abrirDestinoDelWidget();
   Task<std::optional<std::string>> elegirChat(std::vector<SharedItem> items);
 

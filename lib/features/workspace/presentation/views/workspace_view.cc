@@ -8,7 +8,6 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/desktop/selector_de_tableros.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
-#include "features/workspace/presentation/pantalla/archivos_soltados.h"
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
@@ -41,10 +40,13 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       agentes_(*this, *controller_,
                [this](const std::string& nombre, const std::string& id) { personas_.abrirChatDirecto(nombre, id); }),
       personas_(*this, *controller_, navegacion_, agentes_),
-      entradas_(*this, *controller_, navegacion_, [this](const std::string& chatId, const std::string&) {
-        // The group's board inside "Mi tablero" holds the task.
-        navegacion_.grupoEnMiTablero.setValue(chatId);
-      }) {
+      entradas_(
+          *this, *controller_, navegacion_,
+          [this](const std::string& chatId, const std::string&) {
+            // The group's board inside "Mi tablero" holds the task.
+            navegacion_.grupoEnMiTablero.setValue(chatId);
+          },
+          [this](std::vector<std::filesystem::path> rutas) { enviarArchivos(std::move(rutas)); }) {
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
   // The screen itself is the scope that takes the desktop keys.
@@ -587,7 +589,15 @@ void WorkspaceView::alCambiarCicloDeVida(pantalla::EstadoDeLaApp estado) {
 
 void WorkspaceView::alSoltarArchivos(std::vector<std::filesystem::path> rutas) {
   if (rutas.empty() || escena_.centro != Centro::chat || controller_->chatCerrado) return;
-  spawn(pantalla::enviarArchivosSoltados(*controller_, std::move(rutas), vivo_), "[adjuntos] ");
+  enviarArchivos(std::move(rutas));
+}
+
+void WorkspaceView::enviarArchivos(std::vector<std::filesystem::path> rutas) {
+  std::vector<std::string> paths;
+  for (const std::filesystem::path& ruta : rutas) paths.push_back(ruta.string());
+  // The composer's own attachment step: the size limit, then the preview
+  // dialogs for photos and videos, so a drop keeps the drop card's promise.
+  spawn(compositor_.enviarArchivosSoltados(std::move(paths)), "[adjuntos] ");
 }
 
 }  // namespace zavilo

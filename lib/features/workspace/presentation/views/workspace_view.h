@@ -77,6 +77,8 @@ class WorkspaceView : public Gtk::Box {
   void on_map() override;
 
  private:
+  // Dropped or shared files, to the open chat through the composer.
+  void enviarArchivos(std::vector<std::filesystem::path> rutas);
   CallbacksDelPanel accionesDelPanelIzquierdo();
   LlamadasDelCompositor llamadasDelCompositor();
   Task<bool> confirmarImagen(ImagenParaConfirmar imagen);

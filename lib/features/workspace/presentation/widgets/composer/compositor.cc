@@ -3,11 +3,13 @@
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 
 #include <atkmm/object.h>
-#include <glibmm/fileutils.h>
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
 
 #include "core/navegacion/navegacion_segura.h"
+#include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
@@ -240,6 +242,9 @@ void Compositor::armarFilaDeEntrada() {
   botonRedondo_.set_size_request(56, 56);
   botonRedondo_.set_valign(Gtk::ALIGN_END);
   botonRedondo_.get_style_context()->add_class("zavilo-boton-redondo");
+  iconoRedondo_ = Gtk::make_managed<Gtk::Image>();
+  iconoRedondo_->set_pixel_size(22);
+  botonRedondo_.set_image(*iconoRedondo_);
   botonRedondo_.signal_clicked().connect([this] {
     if (!presionando_) alPulsarBotonRedondo();
   });
@@ -406,24 +411,26 @@ void Compositor::refrescarRespuesta() {
 }
 
 void Compositor::refrescarBoton() {
-  const BotonRedondo boton =
-      botonRedondo(enBlanco(texto()), controller_.grabacion().isRecordingInline(), modoEscritorio_);
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(boton.microfono ? "audio-input-microphone-symbolic" : "document-send-symbolic",
-                             Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(22);
-  botonRedondo_.set_image(*imagen);
+  const auto& grabadora = controller_.grabacion();
+  const bool grabando = grabadora.isRecordingInline();
+  const AspectoDelBoton aspecto{botonRedondo(enBlanco(texto()), grabando, modoEscritorio_), modoEscritorio_, grabando,
+                                !modoEscritorio_ && grabando && grabadora.inlineRecordingCancel(), texto().empty()};
+  // Every notice of the controller reaches here (a message, a typing
+  // event...): the button is touched only when what it shows changed.
+  if (aspecto == botonMostrado_) return;
+  botonMostrado_ = aspecto;
+  const BotonRedondo& boton = aspecto.boton;
+  iconoRedondo_->set_from_icon_name(boton.microfono ? "audio-input-microphone-symbolic" : "document-send-symbolic",
+                                    Gtk::ICON_SIZE_BUTTON);
   // The label is a tooltip only with a pointer; hold mode reads it out.
-  botonRedondo_.set_tooltip_text(modoEscritorio_ ? boton.etiqueta : "");
+  botonRedondo_.set_tooltip_text(aspecto.escritorio ? boton.etiqueta : "");
   botonRedondo_.get_accessible()->set_name(boton.etiqueta);
   auto estilo = botonRedondo_.get_style_context();
-  const auto& grabadora = controller_.grabacion();
-  if (grabadora.isRecordingInline()) estilo->add_class("zavilo-grabando");
+  if (aspecto.grabando) estilo->add_class("zavilo-grabando");
   else estilo->remove_class("zavilo-grabando");
-  if (!modoEscritorio_ && grabadora.isRecordingInline() && grabadora.inlineRecordingCancel())
-    estilo->add_class("zavilo-cancelando");
+  if (aspecto.cancelando) estilo->add_class("zavilo-cancelando");
   else estilo->remove_class("zavilo-cancelando");
-  marcador_.set_visible(texto().empty());
+  marcador_.set_visible(aspecto.sinTexto);
 }
 
 void Compositor::refrescarSugerencias() {
@@ -627,13 +634,20 @@ Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
     co_return;
   }
   if (!archivo.path) co_return;
-  std::string contenido;
+  std::vector<std::uint8_t> bytes;
+  std::exception_ptr error;
   try {
-    contenido = Glib::file_get_contents(*archivo.path);
-  } catch (const Glib::Error&) {
-    co_return;  // a file that cannot be read sends nothing
+    bytes = co_await leerArchivoEnSegundoPlano(*archivo.path);
+  } catch (...) {
+    error = std::current_exception();
   }
-  std::vector<std::uint8_t> bytes(contenido.begin(), contenido.end());
+  if (!vida) co_return;
+  if (error) {
+    // A file that cannot be read sends nothing, and says so.
+    debugLog(kTag, "no se pudo leer un archivo elegido: " + describeError(error));
+    mostrarAviso(*this, "No se pudo leer el archivo", true);
+    co_return;
+  }
   if (destino == DestinoDeArchivo::imagen) {
     co_await confirmarImagen(std::move(bytes), archivo.nombre, std::nullopt);
     co_return;

@@ -31,6 +31,7 @@
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
 #include "features/workspace/presentation/composer/menciones.h"
+#include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/workspace/presentation/widgets/composer/barras_de_grabacion.h"
 #include "features/workspace/presentation/widgets/composer/elector_de_archivos.h"
 
@@ -88,7 +89,10 @@ class Compositor : public Gtk::Box {
 
   // The flows the screen and the drop layer reach too.
   Task<> enviar();
+  // The upload limit, then the video or image dialog or a file message; the
+  // file is read off the main loop, and one that cannot be read is told.
   Task<> enviarArchivoElegido(ArchivoAdjunto archivo);
+  // Each dropped or shared file through `enviarArchivoElegido`, in order.
   Task<> enviarArchivosSoltados(std::vector<std::string> paths);
   Task<> confirmarImagenPegada(ImagenPegada imagen);
   // The send-image dialog with the composer text as caption, emptied once sent.
@@ -149,6 +153,17 @@ class Compositor : public Gtk::Box {
   Gtk::Button* adjuntar_ = nullptr;
   Gtk::Button* emojis_ = nullptr;
   Gtk::Button botonRedondo_;
+  Gtk::Image* iconoRedondo_ = nullptr;  // the round button's own, kept for its life
+  // What the round button shows, kept so an unrelated notice leaves it be.
+  struct AspectoDelBoton {
+    BotonRedondo boton;
+    bool escritorio = true;
+    bool grabando = false;
+    bool cancelando = false;  // hold mode, slid far enough to cancel
+    bool sinTexto = true;     // the placeholder shows
+    bool operator==(const AspectoDelBoton&) const = default;
+  };
+  std::optional<AspectoDelBoton> botonMostrado_;
   Glib::RefPtr<Gtk::GestureLongPress> presion_;
   Glib::RefPtr<Gtk::GestureDrag> arrastre_;
   Gtk::Overlay filaConPista_;
