@@ -46,12 +46,16 @@ std::optional<ImagenDecodificada> decodificarATamano(std::span<const std::uint8_
   return decodificada;
 }
 
+Task<std::optional<ImagenDecodificada>> decodificarEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
+                                                                  std::optional<int> alto, bool orientar) {
+  return trabajadorDeImagenes().run(
+      [bytes = std::move(bytes), ancho, alto, orientar] { return decodificarATamano(bytes, ancho, alto, orientar); });
+}
+
 Task<GObjectPtr<GdkPixbuf>> decodificarATamanoEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
                                                              std::optional<int> alto) {
-  return trabajadorDeImagenes().run([bytes = std::move(bytes), ancho, alto] {
-    auto decodificada = decodificarATamano(bytes, ancho, alto);
-    return decodificada ? std::move(decodificada->imagen) : GObjectPtr<GdkPixbuf>();
-  });
+  auto decodificada = co_await decodificarEnSegundoPlano(std::move(bytes), ancho, alto);
+  co_return decodificada ? std::move(decodificada->imagen) : GObjectPtr<GdkPixbuf>();
 }
 
 }  // namespace zavilo

@@ -29,8 +29,11 @@ struct ImagenDecodificada {
 // `orientar`; none when the bytes do not decode. Safe on any thread.
 std::optional<ImagenDecodificada> decodificarATamano(std::span<const std::uint8_t> bytes, int ancho,
                                                      std::optional<int> alto = std::nullopt, bool orientar = true);
-// The same, oriented, on the image worker: the picture, or null when the
-// bytes do not decode.
+// The same on the image worker.
+Task<std::optional<ImagenDecodificada>> decodificarEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
+                                                                  std::optional<int> alto = std::nullopt,
+                                                                  bool orientar = true);
+// Only its picture, oriented: null when the bytes do not decode.
 Task<GObjectPtr<GdkPixbuf>> decodificarATamanoEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
                                                              std::optional<int> alto = std::nullopt);
 

@@ -2,92 +2,87 @@
 
 #include <librsvg/rsvg.h>
 
+#include <gdk/gdk.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
-#include <gtkmm/drawingarea.h>
-
-#include "core/runtime/alive.h"
-#include "core/runtime/debug_log.h"
-#include "core/runtime/error_text.h"
-#include "features/multimedia/services/almacen_de_imagenes.h"
+#include "core/media/superficie_de_imagen.h"
+#include "core/widgets/imagen_de_red.h"
 
 namespace zavilo {
 namespace {
 
-struct LiberarRsvg {
-  void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
-};
+// Larger than any avatar is ever shown, so a hostile size cannot ask for a
+// huge canvas.
+constexpr int kLadoMaximo = 1024;
 
-// The SVG square; empty until the file is there and parses.
-class DibujoSvg : public Gtk::DrawingArea {
+// The SVG square; empty until its picture is there.
+class DibujoSvg : public ImagenDeRed {
  public:
-  DibujoSvg(std::string url, double lado, AlmacenDeImagenes& almacen) : url_(std::move(url)), almacen_(almacen) {
+  DibujoSvg(std::string url, int lado, AlmacenDeImagenes& almacen)
+      : ImagenDeRed(Opciones{.url = std::move(url), .almacen = &almacen, .ancho = lado, .alto = lado},
+                    avataresSvg()) {
     set_name("avatar-svg-dibujo");
-    const int pixeles = static_cast<int>(std::lround(lado));
-    set_size_request(pixeles, pixeles);
-    spawn(traer(), "[media] ");
   }
-  ~DibujoSvg() override { vida_.dispose(); }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    if (!svg_) return true;
+    // Nothing but the raised circle under it until the picture arrives.
+    if (!tieneImagen()) return true;
     const double w = get_allocated_width(), h = get_allocated_height();
     cr->begin_new_sub_path();
     cr->arc(w / 2, h / 2, std::min(w, h) / 2, 0, 2 * M_PI);
     cr->clip();
-    double ancho = 0, alto = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg_.get(), &ancho, &alto) || ancho <= 0 || alto <= 0) {
-      ancho = w;
-      alto = h;
-    }
-    // Covers the square, centred.
-    const double escala = std::max(w / ancho, h / alto);
-    const RsvgRectangle caja{(w - ancho * escala) / 2, (h - alto * escala) / 2, ancho * escala, alto * escala};
-    rsvg_handle_render_document(svg_.get(), cr->cobj(), &caja, nullptr);
-    return true;
+    return ImagenDeRed::on_draw(cr);
   }
-
- private:
-  Task<> traer() {
-    auto vivo = vida_.token();
-    std::filesystem::path archivo;
-    try {
-      archivo = co_await almacen_.archivo(url_);
-    } catch (...) {
-      debugLog("[media] ", "no se pudo traer el avatar: " + describeError(std::current_exception()));
-      co_return;
-    }
-    if (!vivo) co_return;
-    std::ifstream entrada(archivo, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    // From bytes, without a base file: references to other files or
-    // addresses inside the SVG are not followed.
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
-    if (!handle) {
-      debugLog("[media] ", std::string("avatar SVG ilegible: ") + (error ? error->message : "?"));
-      if (error) g_error_free(error);
-      co_return;
-    }
-    svg_.reset(handle);
-    queue_draw();
-  }
-
-  std::string url_;
-  AlmacenDeImagenes& almacen_;
-  std::unique_ptr<RsvgHandle, LiberarRsvg> svg_;
-  Alive vida_;
 };
 
 }  // namespace
 
 Gtk::Widget& construirAvatarSvg(const std::string& url, double lado, AlmacenDeImagenes& almacen) {
-  return *Gtk::make_managed<DibujoSvg>(url, lado, almacen);
+  return *Gtk::make_managed<DibujoSvg>(url, static_cast<int>(std::lround(lado)), almacen);
+}
+
+std::optional<ImagenDecodificada> dibujarAvatarSvg(std::span<const std::uint8_t> bytes, int ancho,
+                                                   std::optional<int> alto) {
+  const int w = std::clamp(ancho, 1, kLadoMaximo), h = std::clamp(alto.value_or(ancho), 1, kLadoMaximo);
+  if (bytes.empty()) return std::nullopt;
+  GError* error = nullptr;
+  auto svg = adoptGObject(rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error));
+  g_clear_error(&error);
+  if (!svg) return std::nullopt;
+  double propioAncho = 0, propioAlto = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &propioAncho, &propioAlto) || propioAncho <= 0 ||
+      propioAlto <= 0) {
+    propioAncho = w;
+    propioAlto = h;
+  }
+  Superficie lienzo = superficieNueva(w, h);
+  if (!lienzo) return std::nullopt;
+  {
+    Contexto cr(cairo_create(lienzo.get()));
+    // Covers the canvas, centred.
+    const double escala = std::max(w / propioAncho, h / propioAlto);
+    const RsvgRectangle caja{(w - propioAncho * escala) / 2, (h - propioAlto * escala) / 2, propioAncho * escala,
+                             propioAlto * escala};
+    const bool dibujado = rsvg_handle_render_document(svg.get(), cr.get(), &caja, &error);
+    g_clear_error(&error);
+    if (!dibujado) return std::nullopt;
+  }
+  cairo_surface_flush(lienzo.get());
+  ImagenDecodificada dibujo;
+  dibujo.imagen = adoptGObject(gdk_pixbuf_get_from_surface(lienzo.get(), 0, 0, w, h));
+  if (!dibujo.imagen) return std::nullopt;
+  dibujo.original = {propioAncho, propioAlto};
+  return dibujo;
+}
+
+CargadorDeImagenes& avataresSvg() {
+  static MemoriaDeImagenes memoria(kBytesDeAvataresSvg);
+  static OriginalesDeImagenes originales;
+  static CargadorDeImagenes cargador(memoria, originales, dibujarAvatarSvg);
+  return cargador;
 }
 
 }  // namespace zavilo

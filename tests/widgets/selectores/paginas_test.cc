@@ -2,12 +2,16 @@
 // target and "Buscar personas".
 
 #include <gtest/gtest.h>
+#include <gtkmm/image.h>
 #include <gtkmm/searchentry.h>
+
+#include <fstream>
 
 #include "features/workspace/presentation/selectores/filtros.h"
 #include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 #include "features/workspace/presentation/widgets/selectores/new_chat_screen.h"
 #include "features/workspace/presentation/widgets/selectores/share_target_screen.h"
+#include "support/temp_dir.h"
 #include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -117,6 +121,55 @@ TEST_F(CompartirTest, AFailedLoadOffersToRetryAndLeavingAnswersNothing) {
   ASSERT_TRUE(esperarHasta([&] { return elegido->done; }));
   EXPECT_EQ(elegido->value, std::make_optional(std::optional<std::string>()));
 }
+
+// The preview's pictures: placeholders at once, each file read and decoded on
+// the image worker, and an unreadable one giving way to the next.
+struct CasoDeFotos {
+  const char* nombre;
+  std::vector<bool> legibles;  // one image item each; file i is 48 x 12 (i + 1)
+  int esperando;               // placeholders right after the preview is built
+  std::vector<int> alturas;    // the pictures shown, by their height, in order
+};
+
+class FotosCompartidas : public PaginaTest, public ::testing::WithParamInterface<CasoDeFotos> {};
+
+TEST_P(FotosCompartidas, ShowPlaceholdersUntilThePicturesAreDecodedOffTheMainLoop) {
+  const CasoDeFotos& caso = GetParam();
+  TempDir carpeta;
+  std::vector<SharedItem> items;
+  for (std::size_t i = 0; i < caso.legibles.size(); ++i) {
+    const auto ruta = carpeta / ("foto" + std::to_string(i) + ".png");
+    if (caso.legibles[i]) {
+      auto foto = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 48, 12 * static_cast<int>(i + 1)));
+      gdk_pixbuf_fill(foto.get(), 0x2288ccff);
+      ASSERT_TRUE(gdk_pixbuf_save(foto.get(), ruta.c_str(), "png", nullptr, nullptr));
+    } else {
+      std::ofstream(ruta) << "no es una foto";
+    }
+    items.push_back({TipoCompartido::imagen, ruta.string()});
+  }
+  Gtk::Box raiz;
+  Gtk::Widget& vista = vistaPreviaDeCompartidos(items);
+  raiz.add(vista);
+  EXPECT_EQ(contar(vista, "compartir-foto-esperando"), caso.esperando);
+  EXPECT_EQ(contar(vista, "compartir-foto"), 0);
+  ASSERT_TRUE(esperarHasta([&] { return contar(vista, "compartir-foto-esperando") == 0; }));
+  std::vector<int> alturas;
+  for (Gtk::Widget* w : todos(vista))
+    if (auto* foto = dynamic_cast<Gtk::Image*>(w); foto && w->get_name() == "compartir-foto")
+      alturas.push_back(foto->get_pixbuf()->get_height());
+  EXPECT_EQ(alturas, caso.alturas);
+  EXPECT_EQ(buscar(vista, "compartir-fotos") != nullptr, !caso.alturas.empty());
+  EXPECT_EQ(contar(vista, "compartir-icono"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FotosCompartidas,
+    ::testing::Values(CasoDeFotos{"AtMostThree", {true, true, true, true}, 3, {12, 24, 36}},
+                      CasoDeFotos{"AnUnreadableOneGivesWay", {false, true, true, true}, 3, {24, 36, 48}},
+                      CasoDeFotos{"TheOrderStays", {true, false, true, true}, 3, {12, 36, 48}},
+                      CasoDeFotos{"NothingReadableLeavesNoGap", {false, false}, 2, {}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // --- Buscar personas -------------------------------------------------------
 

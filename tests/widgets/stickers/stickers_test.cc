@@ -10,12 +10,18 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
 #include "core/widgets/presion_larga.h"
 #include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "support/fake_elector_de_imagenes.h"
 #include "support/manual_clock.h"
+#include "support/temp_dir.h"
 #include "support/task_outcome.h"
 #include "unit/controller/controller_fixture.h"
 #include "widget_support/arnes.h"
@@ -115,6 +121,87 @@ TEST_F(StickersTest, APictureThatDoesNotDecodeSaysSo) {
   ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
   EXPECT_FALSE(respuesta->value && *respuesta->value);
 }
+
+// Pictures of any size are held no larger than any window shows their
+// square, and the frame still answers the same part of the sent picture.
+struct TamanoDePrueba {
+  const char* nombre;
+  int ancho, alto;
+  int ladoMenorGuardado;  // the short side of the picture the editor holds: the square's
+};
+
+class EditorPorTamano : public StickersTest, public ::testing::WithParamInterface<TamanoDePrueba> {};
+
+TEST_P(EditorPorTamano, HoldsThePictureAtMostAtTheViewSideAndFramesTheSamePart) {
+  const TamanoDePrueba caso = GetParam();
+  auto respuesta = t::watch(abrirEditorDeSticker(navegador_, png(caso.ancho, caso.alto)));
+  EditorDeSticker* editor = nullptr;
+  ASSERT_TRUE(t::esperarHasta([&] {
+    editor = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
+    return editor && editor->listo() && editor->ladoDelMarco() > 0;
+  }));
+  const int ancho = gdk_pixbuf_get_width(editor->imagen()), alto = gdk_pixbuf_get_height(editor->imagen());
+  EXPECT_EQ(std::min(ancho, alto), caso.ladoMenorGuardado);
+  t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
+  ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
+  ASSERT_TRUE(respuesta->value && *respuesta->value);
+  const auto r = **respuesta->value;
+  // The centred square of the original picture.
+  const double corto = std::min(caso.ancho, caso.alto), largo = std::max(caso.ancho, caso.alto);
+  const double borde = (1 - corto / largo) / 2;
+  EXPECT_NEAR(r.x, caso.ancho > caso.alto ? borde : 0, 1e-3);
+  EXPECT_NEAR(r.y, caso.ancho > caso.alto ? 0 : borde, 1e-3);
+  EXPECT_NEAR(r.ancho, caso.ancho > caso.alto ? corto / largo : 1, 1e-3);
+  EXPECT_NEAR(r.alto, caso.ancho > caso.alto ? 1 : corto / largo, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tamanos, EditorPorTamano,
+                         ::testing::Values(TamanoDePrueba{"SmallerThanTheView", 2000, 1000, 1000},
+                                           TamanoDePrueba{"WiderThanTheView", 6000, 3000, 2048},
+                                           TamanoDePrueba{"TallerThanTheView", 3000, 4500, 2048}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The picked file is read off the main loop; only a whole, non-empty file
+// opens the editor.
+struct ArchivoDePrueba {
+  const char* nombre;
+  std::optional<std::vector<std::uint8_t>> contenido;  // none: the path is a folder
+  bool existe;
+  bool sirve;
+};
+
+class ElegirParaSticker : public StickersTest, public ::testing::WithParamInterface<ArchivoDePrueba> {};
+
+TEST_P(ElegirParaSticker, ReadsThePickedFileOnTheImageWorker) {
+  const ArchivoDePrueba caso = GetParam();
+  t::TempDir carpeta;
+  const auto ruta = carpeta / "elegida.png";
+  if (caso.existe && caso.contenido) {
+    std::ofstream(ruta, std::ios::binary).write(reinterpret_cast<const char*>(caso.contenido->data()),
+                                                static_cast<std::streamsize>(caso.contenido->size()));
+  } else if (caso.existe) {
+    std::filesystem::create_directory(ruta);
+  }
+  t::FakeElectorDeImagenes elector;
+  elector.respuesta = ArchivoElegido{"elegida.png", ruta.string()};
+  auto bytes = t::watch(elegirImagenParaSticker(navegador_, elector));
+  EXPECT_FALSE(bytes->done) << "the file is not read inside the picker's answer";
+  ASSERT_TRUE(t::esperarHasta([&] { return bytes->done; }));
+  ASSERT_TRUE(bytes->value);
+  if (caso.sirve) {
+    EXPECT_EQ(*bytes->value, caso.contenido);
+  } else {
+    EXPECT_EQ(*bytes->value, std::nullopt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archivos, ElegirParaSticker,
+    ::testing::Values(ArchivoDePrueba{"APicture", png(40, 30), true, true},
+                      ArchivoDePrueba{"AnEmptyFile", std::vector<std::uint8_t>{}, true, false},
+                      ArchivoDePrueba{"AFolder", std::nullopt, true, false},
+                      ArchivoDePrueba{"AMissingFile", std::vector<std::uint8_t>{1}, false, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(StickersTest, TheStickerSheetShowsAnimatedAndForwards) {
   int reenviados = 0;

@@ -1,11 +1,9 @@
 #include "features/multimedia/services/cargador_de_imagenes.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-#include "core/media/decodificar_a_tamano.h"
+#include "core/media/leer_archivo.h"
 #include "core/media/trabajador_de_imagenes.h"
 
 namespace zavilo {
@@ -17,20 +15,21 @@ ImagenCompartida compartir(GObjectPtr<GdkPixbuf> imagen) {
   });
 }
 
-std::vector<std::uint8_t> leerArchivo(const std::filesystem::path& ruta) {
-  std::ifstream entrada(ruta, std::ios::binary);
-  if (!entrada) throw std::runtime_error("no se pudo leer " + ruta.filename().string());
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(entrada), {});
-}
-
 }  // namespace
 
 ClaveImagenATamano PedidoDeImagen::clave() const {
   return ClaveImagenATamano{claveDeCache.empty() ? url : claveDeCache, ancho.value_or(0), alto};
 }
 
-CargadorDeImagenes::CargadorDeImagenes(MemoriaDeImagenes& memoria, OriginalesDeImagenes& originales)
-    : memoria_(memoria), originales_(originales) {}
+CargadorDeImagenes::CargadorDeImagenes(MemoriaDeImagenes& memoria, OriginalesDeImagenes& originales,
+                                       Decodificador decodificador)
+    : memoria_(memoria), originales_(originales), decodificador_(std::move(decodificador)) {
+  if (!decodificador_) {
+    decodificador_ = [](std::span<const std::uint8_t> bytes, int ancho, std::optional<int> alto) {
+      return decodificarATamano(bytes, ancho, alto);
+    };
+  }
+}
 
 ImagenCompartida CargadorDeImagenes::enMemoria(const PedidoDeImagen& pedido) {
   return compartir(memoria_.buscar(pedido.clave()));
@@ -51,11 +50,13 @@ Task<ImagenCompartida> CargadorDeImagenes::decodificar(PedidoDeImagen pedido) {
   memoria_.marcarCargando(clave);
   try {
     const std::filesystem::path ruta = co_await pedido.almacen->archivo(pedido.url);
-    auto decodificada = co_await trabajadorDeImagenes().run([ruta, ancho = pedido.ancho, alto = pedido.alto] {
-      auto bytes = leerArchivo(ruta);
-      return std::make_shared<std::optional<ImagenDecodificada>>(
-          decodificarATamano(bytes, ancho.value_or(INT_MAX), alto));
-    });
+    auto decodificada = co_await trabajadorDeImagenes().run(
+        [ruta, ancho = pedido.ancho, alto = pedido.alto, decodificador = decodificador_] {
+          auto bytes = leerArchivo(ruta);
+          if (!bytes) throw std::runtime_error("no se pudo leer " + ruta.filename().string());
+          return std::make_shared<std::optional<ImagenDecodificada>>(
+              decodificador(*bytes, ancho.value_or(INT_MAX), alto));
+        });
     if (!*decodificada) throw std::runtime_error("la imagen no se pudo decodificar");
     if (pedido.ancho) originales_.recordar(clave, (*decodificada)->original);
     memoria_.poner(clave, (*decodificada)->imagen.get());

@@ -3,12 +3,16 @@
 // on the image worker at the size it is shown, kept in the memory of decoded
 // pictures. Views of one picture at one size share one decode.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "core/media/decodificar_a_tamano.h"
 #include "core/media/memoria_de_imagenes.h"
 #include "core/runtime/pedidos_compartidos.h"
 #include "core/runtime/task.h"
@@ -32,8 +36,17 @@ struct PedidoDeImagen {
 
 class CargadorDeImagenes {
  public:
+  // How a file's bytes become the picture of a pedido's size (physical
+  // pixels; `ancho` is INT_MAX for its own size); none when they do not.
+  // Runs on the image worker.
+  using Decodificador =
+      std::function<std::optional<ImagenDecodificada>(std::span<const std::uint8_t>, int ancho,
+                                                      std::optional<int> alto)>;
+
+  // An empty `decodificador` decodes encoded pictures (`decodificarATamano`).
   CargadorDeImagenes(MemoriaDeImagenes& memoria = MemoriaDeImagenes::compartida(),
-                     OriginalesDeImagenes& originales = OriginalesDeImagenes::compartidos());
+                     OriginalesDeImagenes& originales = OriginalesDeImagenes::compartidos(),
+                     Decodificador decodificador = {});
 
   // The picture held in memory now, or null.
   ImagenCompartida enMemoria(const PedidoDeImagen& pedido);
@@ -48,6 +61,7 @@ class CargadorDeImagenes {
 
   MemoriaDeImagenes& memoria_;
   OriginalesDeImagenes& originales_;
+  Decodificador decodificador_;
   PedidosCompartidos<ImagenCompartida> enCurso_;
 };
 

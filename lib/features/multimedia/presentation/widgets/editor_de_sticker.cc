@@ -5,11 +5,11 @@
 #include <gtkmm/image.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "core/media/decodificar_a_tamano.h"
+#include "core/media/imagen_a_enviar.h"
+#include "core/media/leer_archivo.h"
 #include "core/media/tercios.h"
-#include "core/media/trabajador_de_imagenes.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/debug_log.h"
 #include "core/widgets/toaster.h"
@@ -20,28 +20,6 @@ namespace zavilo {
 namespace {
 
 constexpr double kCuadroDelDamero = 12;
-
-// The first frame and whether the picture moves; none when it does not decode.
-struct Decodificada {
-  GObjectPtr<GdkPixbuf> imagen;
-  bool animada = false;
-};
-
-Decodificada decodificar(const std::vector<std::uint8_t>& bytes) {
-  GdkPixbufLoader* cargador = gdk_pixbuf_loader_new();
-  Decodificada d;
-  if (gdk_pixbuf_loader_write(cargador, bytes.data(), bytes.size(), nullptr) &&
-      gdk_pixbuf_loader_close(cargador, nullptr)) {
-    if (GdkPixbufAnimation* a = gdk_pixbuf_loader_get_animation(cargador)) {
-      d.animada = !gdk_pixbuf_animation_is_static_image(a);
-      d.imagen = retainGObject(gdk_pixbuf_animation_get_static_image(a));
-    }
-  } else {
-    gdk_pixbuf_loader_close(cargador, nullptr);
-  }
-  g_object_unref(cargador);
-  return d;
-}
 
 }  // namespace
 
@@ -146,10 +124,14 @@ void EditorDeSticker::on_map() {
 
 Task<> EditorDeSticker::leerTamanio() {
   auto vivo = vida_.token();
-  auto d = co_await trabajadorDeImagenes().run(
-      [bytes = bytes_] { return std::make_shared<Decodificada>(decodificar(bytes)); });
+  // Decoded as the send-image dialog decodes its photo: never larger than
+  // any window shows it. The frame is answered as fractions, so the smaller
+  // copy frames the same part of the sent picture; the stored orientation is
+  // left out, as the sticker maker leaves it out when it cuts that part.
+  constexpr int kLado = EdicionDeImagenAEnviar::kLadoDeVista;
+  auto d = co_await decodificarEnSegundoPlano(bytes_, kLado, kLado, false);
   if (!vivo) co_return;
-  if (!d->imagen || gdk_pixbuf_get_width(d->imagen.get()) <= 0) {
+  if (!d || gdk_pixbuf_get_width(d->imagen.get()) <= 0) {
     fallo_ = true;
   } else {
     imagen_ = std::move(d->imagen);
@@ -253,10 +235,8 @@ Task<std::optional<std::vector<std::uint8_t>>> elegirImagenParaSticker(const Gtk
   auto elegido = co_await elector.elegirImagen(PedidoDeEleccion{});
   if (!elegido) co_return std::nullopt;
   if (elegido->ruta) {
-    std::ifstream archivo(*elegido->ruta, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
-    if (archivo.good() || archivo.eof())
-      if (!bytes.empty()) co_return bytes;
+    auto bytes = co_await leerArchivoEnSegundoPlano(*elegido->ruta);
+    if (bytes && !bytes->empty()) co_return bytes;
   }
   if (toaster && toaster->mounted()) {
     OpcionesDeToast error;

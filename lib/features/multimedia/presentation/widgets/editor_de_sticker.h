@@ -37,6 +37,8 @@ class EditorDeSticker : public Gtk::Box {
 
   // The state (for the tests).
   bool listo() const { return static_cast<bool>(imagen_); }
+  // The picture held for the frame, as decoded.
+  GdkPixbuf* imagen() const { return imagen_.get(); }
   bool fallo() const { return fallo_; }
   bool animado() const { return animado_; }
   double ladoDelMarco() const { return marco_ ? marco_->lado() : 0; }

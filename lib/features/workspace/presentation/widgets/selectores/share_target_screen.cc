@@ -8,7 +8,11 @@
 
 #include <algorithm>
 
+#include "core/media/trabajador_de_imagenes.h"
 #include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
+#include "core/runtime/alive.h"
+#include "core/runtime/gobject_ptr.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/selectores/filtros.h"
 
@@ -18,18 +22,7 @@ namespace {
 using selectores::idDe;
 
 constexpr int kMaximoDeFotos = 3;
-
-// A 48 x 48 picture of an image item, or nothing when it cannot be read.
-Gtk::Widget* miniatura(const SharedItem& item) {
-  try {
-    auto pixbuf = Gdk::Pixbuf::create_from_file(item.valor, 48, 48, true);
-    auto* imagen = Gtk::make_managed<Gtk::Image>(pixbuf);
-    imagen->set_size_request(48, 48);
-    return imagen;
-  } catch (const Glib::Error&) {
-    return nullptr;
-  }
-}
+constexpr int kLadoDeFoto = 48;
 
 Gtk::Widget& icono(const char* nombre) {
   auto* caja = Gtk::make_managed<Gtk::Box>();
@@ -41,6 +34,67 @@ Gtk::Widget& icono(const char* nombre) {
   return *caja;
 }
 
+// An image item's file at most 48 x 48, read and decoded on the image worker;
+// null when it cannot be read.
+Task<GObjectPtr<GdkPixbuf>> miniaturaEnSegundoPlano(std::string ruta) {
+  return trabajadorDeImagenes().run([ruta = std::move(ruta)] {
+    GError* error = nullptr;
+    auto imagen = adoptGObject(gdk_pixbuf_new_from_file_at_scale(ruta.c_str(), kLadoDeFoto, kLadoDeFoto, TRUE, &error));
+    g_clear_error(&error);
+    return imagen;
+  });
+}
+
+// Up to three pictures of the image items in their order, each behind a
+// placeholder until it is ready; one whose file cannot be read gives way to
+// the next image item.
+class FotosCompartidas : public Gtk::Box {
+ public:
+  explicit FotosCompartidas(std::vector<std::string> rutas)
+      : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12), rutas_(std::move(rutas)) {
+    set_name("compartir-fotos");
+    for (int i = 0; i < kMaximoDeFotos; ++i) empezarSiguiente();
+  }
+  ~FotosCompartidas() override { vida_.dispose(); }
+
+ private:
+  // A later item than every slot shown, so it goes last.
+  void empezarSiguiente() {
+    if (siguiente_ == rutas_.size()) return;
+    Gtk::Widget& hueco = icono("image-x-generic-symbolic");
+    hueco.set_name("compartir-foto-esperando");
+    pack_start(hueco, Gtk::PACK_SHRINK);
+    hueco.show_all();
+    spawn(cargar(rutas_[siguiente_++], hueco), "[selectores] ");
+  }
+
+  Task<> cargar(std::string ruta, Gtk::Widget& hueco) {
+    auto vivo = vida_.token();
+    auto imagen = co_await miniaturaEnSegundoPlano(std::move(ruta));
+    if (!vivo) co_return;
+    const auto hijos = get_children();
+    const int posicion = static_cast<int>(std::find(hijos.begin(), hijos.end(), &hueco) - hijos.begin());
+    remove(hueco);
+    destruirLuego(hueco);
+    if (!imagen) {
+      empezarSiguiente();
+      // Nothing readable: the row keeps no empty gap.
+      if (get_children().empty()) hide();
+      co_return;
+    }
+    auto* foto = Gtk::make_managed<Gtk::Image>(Glib::wrap(imagen.release()));
+    foto->set_name("compartir-foto");
+    foto->set_size_request(kLadoDeFoto, kLadoDeFoto);
+    pack_start(*foto, Gtk::PACK_SHRINK);
+    reorder_child(*foto, posicion);
+    foto->show();
+  }
+
+  std::vector<std::string> rutas_;
+  std::size_t siguiente_ = 0;
+  Alive vida_;
+};
+
 }  // namespace
 
 Gtk::Widget& vistaPreviaDeCompartidos(const std::vector<SharedItem>& items) {
@@ -49,15 +103,12 @@ Gtk::Widget& vistaPreviaDeCompartidos(const std::vector<SharedItem>& items) {
   fila->set_border_width(12);
   fila->get_style_context()->add_class("selector-vista-previa");
   const auto esTipo = [](TipoCompartido tipo) { return [tipo](const SharedItem& item) { return item.tipo == tipo; }; };
-  int fotos = 0;
-  for (const SharedItem& item : items) {
-    if (item.tipo != TipoCompartido::imagen || fotos == kMaximoDeFotos) continue;
-    if (Gtk::Widget* foto = miniatura(item)) {
-      fila->pack_start(*foto, Gtk::PACK_SHRINK);
-      ++fotos;
-    }
-  }
-  if (std::none_of(items.begin(), items.end(), esTipo(TipoCompartido::imagen))) {
+  std::vector<std::string> fotos;
+  for (const SharedItem& item : items)
+    if (item.tipo == TipoCompartido::imagen) fotos.push_back(item.valor);
+  if (!fotos.empty()) {
+    fila->pack_start(*Gtk::make_managed<FotosCompartidas>(std::move(fotos)), Gtk::PACK_SHRINK);
+  } else {
     const char* nombre = "text-x-generic-symbolic";
     if (std::any_of(items.begin(), items.end(), esTipo(TipoCompartido::texto)))
       nombre = "x-office-document-symbolic";
