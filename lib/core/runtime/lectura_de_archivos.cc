@@ -38,7 +38,9 @@ class Descriptor {
   int fd_;
 };
 
-std::vector<std::uint8_t> leerEntero(const std::string& path) {
+}  // namespace
+
+std::vector<std::uint8_t> leerArchivo(const std::string& path) {
   const Descriptor archivo(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (archivo.fd() < 0) fallar(errno, path);
   std::vector<std::uint8_t> bytes;
@@ -56,10 +58,8 @@ std::vector<std::uint8_t> leerEntero(const std::string& path) {
   }
 }
 
-}  // namespace
-
 Task<std::vector<std::uint8_t>> leerArchivoEnSegundoPlano(std::string path) {
-  return lectorDeArchivos().run([path = std::move(path)] { return leerEntero(path); });
+  return lectorDeArchivos().run([path = std::move(path)] { return leerArchivo(path); });
 }
 
 }  // namespace zavilo

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <array>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -242,6 +243,27 @@ TEST_F(Visor, AnItemWithoutBytesOrAddressShowsTheFailure) {
   EXPECT_TRUE(v.fallo());
   EXPECT_EQ(t::buscarComo<Gtk::Label>(navegador_, "visor-falla")->get_text(), "No se pudo cargar la imagen");
   EXPECT_FALSE(visible("visor-descargar"));
+}
+
+// A picture on this computer is read and decoded off the main loop, then
+// shown; one that is gone shows the failure.
+TEST_F(Visor, APictureOnDiskShowsOnceReadAndAMissingOneFails) {
+  t::TempDir carpeta;
+  const auto ruta = carpeta / "foto.png";
+  const auto bytes = foto(400, 300);
+  std::ofstream(ruta, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+  for (const auto& [archivo, muestra] : {std::pair{ruta, true}, std::pair{carpeta / "no-esta.png", false}}) {
+    ImageViewerDialog::Opciones o;
+    o.nombre = "Foto";
+    o.path = archivo.string();
+    auto& v = abrir(o);
+    EXPECT_TRUE(t::esperarHasta([&] { return v.tieneImagen() || v.fallo(); })) << archivo;
+    EXPECT_EQ(v.tieneImagen(), muestra) << archivo;
+    EXPECT_EQ(v.fallo(), !muestra) << archivo;
+    v.cerrar();
+    EXPECT_TRUE(t::esperarHasta([&] { return !abierto(); }));
+  }
 }
 
 TEST_F(Visor, CopyReportsItsOutcomeForTwoAndAHalfSeconds) {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "core/media/leer_archivo.h"
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/media/trabajador_de_imagenes.h"
 
 namespace zavilo {
@@ -52,10 +52,9 @@ Task<ImagenCompartida> CargadorDeImagenes::decodificar(PedidoDeImagen pedido) {
     const std::filesystem::path ruta = co_await pedido.almacen->archivo(pedido.url);
     auto decodificada = co_await trabajadorDeImagenes().run(
         [ruta, ancho = pedido.ancho, alto = pedido.alto, decodificador = decodificador_] {
-          auto bytes = leerArchivo(ruta);
-          if (!bytes) throw std::runtime_error("no se pudo leer " + ruta.filename().string());
+          const std::vector<std::uint8_t> bytes = leerArchivo(ruta.string());
           return std::make_shared<std::optional<ImagenDecodificada>>(
-              decodificador(*bytes, ancho.value_or(INT_MAX), alto));
+              decodificador(bytes, ancho.value_or(INT_MAX), alto));
         });
     if (!*decodificada) throw std::runtime_error("la imagen no se pudo decodificar");
     if (pedido.ancho) originales_.recordar(clave, (*decodificada)->original);

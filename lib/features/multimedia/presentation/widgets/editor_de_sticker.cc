@@ -8,7 +8,7 @@
 
 #include "core/media/decodificar_a_tamano.h"
 #include "core/media/imagen_a_enviar.h"
-#include "core/media/leer_archivo.h"
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/media/tercios.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/debug_log.h"
@@ -235,8 +235,13 @@ Task<std::optional<std::vector<std::uint8_t>>> elegirImagenParaSticker(const Gtk
   auto elegido = co_await elector.elegirImagen(PedidoDeEleccion{});
   if (!elegido) co_return std::nullopt;
   if (elegido->ruta) {
-    auto bytes = co_await leerArchivoEnSegundoPlano(*elegido->ruta);
-    if (bytes && !bytes->empty()) co_return bytes;
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = co_await leerArchivoEnSegundoPlano(*elegido->ruta);
+    } catch (const std::system_error&) {
+      // Told below, as any picture that cannot be used.
+    }
+    if (!bytes.empty()) co_return bytes;
   }
   if (toaster && toaster->mounted()) {
     OpcionesDeToast error;

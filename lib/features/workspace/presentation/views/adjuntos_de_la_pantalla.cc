@@ -1,9 +1,9 @@
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <system_error>
 
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/presentation/widgets/camera_live_viewer_dialog.h"
 #include "features/multimedia/presentation/widgets/captura_de_pantalla.h"
@@ -18,16 +18,6 @@ namespace zavilo {
 namespace {
 
 constexpr const char* kTag = "[adjuntos] ";
-
-// The file's bytes; none when it is gone or cannot be read.
-std::optional<std::vector<std::uint8_t>> leerArchivo(const std::filesystem::path& ruta) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(ruta, error)) return std::nullopt;
-  std::ifstream archivo(ruta, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
-  if (archivo.bad()) return std::nullopt;
-  return bytes;
-}
 
 }  // namespace
 
@@ -74,11 +64,15 @@ Task<> AdjuntosDeLaPantalla::desdeCamara() {
   opciones.reloj = &controller_.reloj();
   const auto ruta = co_await mostrarCamara(pantalla_, std::move(opciones));
   if (!vida || !ruta) co_return;
-  const std::filesystem::path foto(*ruta);
-  // A photo removed meanwhile sends nothing, silently.
-  auto bytes = leerArchivo(foto);
-  if (!bytes) co_return;
-  co_await compositor_.confirmarImagen(std::move(*bytes), foto.filename().string());
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = co_await leerArchivoEnSegundoPlano(*ruta);
+  } catch (const std::system_error&) {
+    // A photo removed meanwhile sends nothing, silently.
+    co_return;
+  }
+  if (!vida) co_return;
+  co_await compositor_.confirmarImagen(std::move(bytes), std::filesystem::path(*ruta).filename().string());
 }
 
 Task<> AdjuntosDeLaPantalla::contactos() {

@@ -11,14 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "core/media/memoria_de_imagenes.h"
 #include "core/media/nombres_de_archivo.h"
 #include "core/media/primer_cuadro.h"
+#include "core/media/trabajador_de_imagenes.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
@@ -43,15 +44,20 @@ std::shared_ptr<GdkPixbuf> decodificar(std::span<const std::uint8_t> bytes) {
   return compartir(decodificarPrimerCuadro(bytes));
 }
 
-std::vector<std::uint8_t> leerArchivo(const std::string& ruta) {
-  std::ifstream f(ruta, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+// A local picture read and decoded off the main loop; none when it cannot be.
+Task<std::shared_ptr<GdkPixbuf>> decodificarArchivo(std::string ruta) {
+  try {
+    auto bytes = co_await leerArchivoEnSegundoPlano(std::move(ruta));
+    co_return co_await trabajadorDeImagenes().run([bytes = std::move(bytes)] { return decodificar(bytes); });
+  } catch (const std::system_error&) {
+    co_return nullptr;
+  }
 }
 
 Task<bool> copiarAlPortapapeles(AdjuntoDeImagen adjunto, GdkPixbuf* mostrada) {
   std::shared_ptr<GdkPixbuf> imagen;
   if (adjunto.bytes) imagen = decodificar(*adjunto.bytes);
-  else if (adjunto.path) imagen = decodificar(leerArchivo(*adjunto.path));
+  else if (adjunto.path) imagen = co_await decodificarArchivo(*adjunto.path);
   if (!imagen && mostrada) imagen = compartir(retainGObject(mostrada));
   if (!imagen) co_return false;
   Gtk::Clipboard::get()->set_image(Glib::wrap(imagen.get(), true));
@@ -270,7 +276,7 @@ void ImageViewerDialog::mostrarActual() {
   fallo_ = false;
   const ImagenDeGaleria* item = actual();
   if (!item && opciones_.path) {
-    ponerImagen(decodificar(leerArchivo(*opciones_.path)), false);
+    spawn(cargarDeArchivo(*opciones_.path, turno_), "[media] ");
   } else if (const auto& bytes = item ? item->bytes : opciones_.bytes) {
     ponerImagen(decodificar(*bytes), false);
   } else if (auto url = urlActual()) {
@@ -310,7 +316,16 @@ Task<> ImageViewerDialog::esperarRed(PedidoDeImagen pedido, PedidoDeImagen respa
     } catch (...) {
     }
   }
-  if (!vivo || turno != turno_) co_return;
+  if (vivo && turno == turno_) mostrarCargada(std::move(imagen));
+}
+
+Task<> ImageViewerDialog::cargarDeArchivo(std::string ruta, std::uint64_t turno) {
+  auto vivo = vida_.token();
+  auto imagen = co_await decodificarArchivo(std::move(ruta));
+  if (vivo && turno == turno_) mostrarCargada(std::move(imagen));
+}
+
+void ImageViewerDialog::mostrarCargada(Pixbuf imagen) {
   // A picture that had no smaller copy standing in for it fades in.
   const bool sinMiniatura = !imagen_;
   if (imagen) ponerImagen(imagen, false);

@@ -120,6 +120,10 @@ class ImageViewerDialog : public Gtk::Overlay {
   void mostrarActual();
   void cargarDeRed(std::string url, std::string clave);
   Task<> esperarRed(PedidoDeImagen pedido, PedidoDeImagen respaldo, std::uint64_t turno);
+  Task<> cargarDeArchivo(std::string ruta, std::uint64_t turno);
+  // Shows a picture that finished loading (or the failure), fading it in
+  // when nothing stood in for it.
+  void mostrarCargada(Pixbuf imagen);
   void ponerImagen(Pixbuf imagen, bool miniatura);
   void aparecer();
   // The share of `duracion` passed since the picture began to appear (1 once
