@@ -6,6 +6,7 @@
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/user_avatar.h"
@@ -106,10 +107,18 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
     indicador.get_accessible()->set_name(etiqueta + ". Abrir el tablero del grupo");
     indicador_ = &indicador;
     nombreYMarcas->pack_start(indicador, false, false);
-    // Laid out again at every width the line gets; rows without tasks measure nothing.
-    // The label changes after the allocation, never inside it.
+    // Fitted again when the line gets another width; rows without tasks
+    // measure nothing. The label changes after the allocation, never inside it.
     nombreYMarcas->signal_size_allocate().connect([this](Gtk::Allocation& area) {
+      if (std::exchange(anchoVisto_, area.get_width()) == area.get_width()) return;
       Glib::signal_idle().connect_once(vida_.guard([this, ancho = area.get_width()] { ajustarIndicador(ancho); }));
+    });
+    // Another font measures the texts anew; other style changes (hover,
+    // selection) keep what was measured.
+    signal_style_updated().connect([this] {
+      if (!anchos_ || fuenteMedida_ == get_style_context()->get_font().to_string()) return;
+      anchos_.reset();
+      if (anchoVisto_ >= 0) ajustarIndicador(anchoVisto_);
     });
   }
   if (conMarcas) linea->pack_start(*nombreYMarcas, true, true);
@@ -263,19 +272,25 @@ double HoverChatListItem::anchoDe(const std::string& texto, int tamano) const {
   return ancho;
 }
 
+const panel::AnchosDeLinea& HoverChatListItem::anchos() {
+  if (anchos_) return *anchos_;
+  const Chat& chat = datos_.chat;
+  fuenteMedida_ = get_style_context()->get_font().to_string();
+  anchos_.emplace();
+  anchos_->nombre = anchoDe(chat.name, 14);
+  anchos_->etiqueta = anchoDe(panel::etiquetaDeTareas(datos_.openTasks), 11);
+  anchos_->visita = chat.visita ? anchoDe("Visita", 11) : 0;
+  anchos_->fijado = chat.pinnedAt.has_value();
+  anchos_->silenciado = chat.isMuted.value_or(false);
+  return *anchos_;
+}
+
 void HoverChatListItem::ajustarIndicador(int disponible) {
   if (!indicador_) return;
-  const Chat& chat = datos_.chat;
-  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
-  panel::AnchosDeLinea anchos;
-  anchos.nombre = anchoDe(chat.name, 14);
-  anchos.etiqueta = anchoDe(etiqueta, 11);
-  anchos.visita = chat.visita ? anchoDe("Visita", 11) : 0;
-  anchos.fijado = chat.pinnedAt.has_value();
-  anchos.silenciado = chat.isMuted.value_or(false);
-  const bool compacto = panel::indicadorCompacto(anchos, disponible);
+  const bool compacto = panel::indicadorCompacto(anchos(), disponible);
   if (compacto_ == compacto) return;
   compacto_ = compacto;
+  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
   indicador_->set_text("★ " + (compacto ? std::to_string(datos_.openTasks) : etiqueta));
   indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
 }
