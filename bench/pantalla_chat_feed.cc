@@ -11,7 +11,8 @@
 // resident memory growth under 30 MB; the run fails past 30 MB. Also the
 // application's work for the pointer coming onto and leaving each row in
 // view (the row's mouse buttons shown and hidden), once every row already
-// built its buttons.
+// built its buttons; and building, laying out and drawing 200 document cards
+// of mixed file types.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_chat_feed
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include "features/workspace/presentation/widgets/chat_feed.h"
+#include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -193,6 +195,34 @@ void PunteroSobreLasFilas(benchmark::State& state) {
   state.counters["us_por_cruce"] = cruces ? 1000 * total / cruces : 0;
 }
 BENCHMARK(PunteroSobreLasFilas)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void TarjetasDeDocumento(benchmark::State& state) {
+  if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  constexpr int kTarjetas = 200;
+  static const char* const kNombres[] = {"informe.pdf", "planilla.xlsx", "notas.docx", "fotos.zip", "guion.txt",
+                                         "clip.mp4",    "tema.mp3",      "plano.dwg",  "datos.csv", "charla.pptx"};
+  testing::VentanaDePrueba ventana{420, 800};
+  for (auto _ : state) {
+    auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    const auto inicio = Reloj::now();
+    for (int i = 0; i < kTarjetas; ++i) {
+      columna.pack_start(*Gtk::make_managed<TarjetaDeDocumento>(
+                             EntradasDeTarjeta{.fileName = std::to_string(i) + "-" + kNombres[i % 10],
+                                               .sizeText = "1,2 MB"}),
+                         false, false);
+    }
+    columna.show_all();
+    ventana.mostrar(columna);  // to its first frame drawn
+    state.SetIterationTime(msDesde(inicio) / 1000);
+    state.PauseTiming();
+    ventana.ventana().remove();
+    delete &columna;
+    testing::dejarDibujar();
+    state.ResumeTiming();
+  }
+  state.counters["tarjetas"] = kTarjetas;
+}
+BENCHMARK(TarjetasDeDocumento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK(DesplazarTodoElChat)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,16 +1,29 @@
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 #include <gtkmm/progressbar.h>
 
+#include "core/widgets/pintura.h"
 #include "features/multimedia/services/apertura.h"
 #include "features/workspace/presentation/contenidos/nombre_de_archivo.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 
 namespace zavilo {
 namespace {
+
+// The type icon's colour classes: one sheet for every card, in the theme's
+// named colours, so a card parses nothing and follows a theme change.
+constexpr const char* kColoresDeTipo = R"(
+.zc-icono-de-tipo.zc-tipo-red { color: @red; background-color: alpha(@red, 0.12); }
+.zc-icono-de-tipo.zc-tipo-magenta { color: @magenta; background-color: alpha(@magenta, 0.12); }
+.zc-icono-de-tipo.zc-tipo-blue { color: @blue; background-color: alpha(@blue, 0.12); }
+.zc-icono-de-tipo.zc-tipo-green { color: @green; background-color: alpha(@green, 0.12); }
+.zc-icono-de-tipo.zc-tipo-orange { color: @orange; background-color: alpha(@orange, 0.12); }
+.zc-icono-de-tipo.zc-tipo-yellow { color: @yellow; background-color: alpha(@yellow, 0.12); }
+.zc-icono-de-tipo.zc-tipo-inkMuted { color: @inkMuted; background-color: alpha(@inkMuted, 0.12); }
+.zc-icono-de-tipo.zc-tipo-primary { color: @primary; background-color: alpha(@primary, 0.12); }
+)";
 
 const char* colorDe(contenidos::ColorDeIcono color) {
   switch (color) {
@@ -28,18 +41,15 @@ const char* colorDe(contenidos::ColorDeIcono color) {
 
 // The type icon on its tinted square, in the theme's colour of its class.
 Gtk::Widget& iconoDeTipo(const std::string& nombre) {
+  instalarCss(kColoresDeTipo);
   const auto tipo = contenidos::iconoDeTipo(claseDeArchivo(nombre));
   auto* icono = Gtk::make_managed<Gtk::Image>();
-  const std::string color = contenidos::hexDe(contenidos::colorDelTema(*icono, colorDe(tipo.color)));
   icono->set_from_icon_name(tipo.icono, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icono->set_pixel_size(24);
   icono->set_size_request(40, 40);
   icono->set_name("documento-icono");
   icono->get_style_context()->add_class("zc-icono-de-tipo");
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(".zc-icono-de-tipo { color: " + color + "; background-color: alpha(" + color +
-                            ", 0.12); }");
-  icono->get_style_context()->add_provider(proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+  icono->get_style_context()->add_class(std::string("zc-tipo-") + colorDe(tipo.color));
   icono->set_valign(Gtk::ALIGN_CENTER);
   return *icono;
 }
