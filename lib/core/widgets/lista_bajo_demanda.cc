@@ -174,9 +174,14 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
     const double vista = ajuste->get_page_size();
     const double valor = ajuste->get_value();
     const auto quedanIndices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
+    // At a new width rows go only past twice the margin: one that a width
+    // pushed out is there when the width comes back (a window dragged across
+    // a breakpoint). The next scroll drops it.
+    const auto vivenIndices =
+        reubicar ? disposicion_.enRango(valor - 2 * margen_, valor + vista + 2 * margen_) : quedanIndices;
     std::unordered_set<std::string> quedan;
-    quedan.reserve(quedanIndices.size());
-    for (std::size_t i : quedanIndices) quedan.insert(disposicion_.claves()[i]);
+    quedan.reserve(vivenIndices.size());
+    for (std::size_t i : vivenIndices) quedan.insert(disposicion_.claves()[i]);
     for (auto it = vivas_.begin(); it != vivas_.end();) {
       if (quedan.count(it->first)) {
         ++it;
@@ -196,11 +201,13 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
       if (!vivas_.count(clave)) crear(clave);
     }
     std::vector<std::size_t> indices;
-    indices.reserve(quedanIndices.size());
-    for (std::size_t i : quedanIndices) {
+    indices.reserve(vivenIndices.size());
+    for (std::size_t i : vivenIndices) {
       if (vivas_.count(disposicion_.claves()[i])) indices.push_back(i);
     }
-    if (indices.size() < quedanIndices.size()) construirMargenLuego();
+    const bool faltan = std::any_of(quedanIndices.begin(), quedanIndices.end(),
+                                    [&](std::size_t i) { return !vivas_.count(disposicion_.claves()[i]); });
+    if (faltan) construirMargenLuego();
     const double totalAntes = disposicion_.total();
     medirVivas();
     const bool cambio = disposicion_.total() != totalAntes || (reubicar && pasada == 0);
