@@ -19,7 +19,9 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   capa_.show();
   add(capa_);
   get_vadjustment()->signal_value_changed().connect([this] {
-    if (!ocupada_) actualizar();
+    if (ocupada_) return;
+    guardarFueraDelMargen_ = false;
+    actualizar();
   });
   // Not inside the allocation itself: rows moved there would never be
   // allocated. Once per main-loop turn, at the new width, or when a row's
@@ -82,6 +84,7 @@ void ListaBajoDemanda::desplazarA(double valor) {
   ocupada_ = true;
   ajuste->set_value(std::clamp(valor, 0.0, std::max(0.0, disposicion_.total() - ajuste->get_page_size())));
   ocupada_ = antes;
+  guardarFueraDelMargen_ = false;
   if (!ocupada_) actualizar();
 }
 
@@ -141,6 +144,7 @@ void ListaBajoDemanda::actualizar() {
   if (otroAncho) {
     // Heights depend on the width: every row is measured again.
     ancho_ = ancho;
+    guardarFueraDelMargen_ = true;
     disposicion_.olvidarMedidas();
     for (auto& [clave, fila] : vivas_) ajustarAncho(*fila);
   }
@@ -174,11 +178,12 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
     const double vista = ajuste->get_page_size();
     const double valor = ajuste->get_value();
     const auto quedanIndices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
-    // At a new width rows go only past twice the margin: one that a width
+    // After a new width rows go only past twice the margin: one that a width
     // pushed out is there when the width comes back (a window dragged across
     // a breakpoint). The next scroll drops it.
-    const auto vivenIndices =
-        reubicar ? disposicion_.enRango(valor - 2 * margen_, valor + vista + 2 * margen_) : quedanIndices;
+    const auto vivenIndices = guardarFueraDelMargen_
+                                  ? disposicion_.enRango(valor - 2 * margen_, valor + vista + 2 * margen_)
+                                  : quedanIndices;
     std::unordered_set<std::string> quedan;
     quedan.reserve(vivenIndices.size());
     for (std::size_t i : vivenIndices) quedan.insert(disposicion_.claves()[i]);
