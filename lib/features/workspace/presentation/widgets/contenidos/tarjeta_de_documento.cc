@@ -4,26 +4,12 @@
 #include <gtkmm/image.h>
 #include <gtkmm/progressbar.h>
 
-#include "core/widgets/pintura.h"
 #include "features/multimedia/services/apertura.h"
 #include "features/workspace/presentation/contenidos/nombre_de_archivo.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 
 namespace zavilo {
 namespace {
-
-// The type icon's colour classes: one sheet for every card, in the theme's
-// named colours, so a card parses nothing and follows a theme change.
-constexpr const char* kColoresDeTipo = R"(
-.zc-icono-de-tipo.zc-tipo-red { color: @red; background-color: alpha(@red, 0.12); }
-.zc-icono-de-tipo.zc-tipo-magenta { color: @magenta; background-color: alpha(@magenta, 0.12); }
-.zc-icono-de-tipo.zc-tipo-blue { color: @blue; background-color: alpha(@blue, 0.12); }
-.zc-icono-de-tipo.zc-tipo-green { color: @green; background-color: alpha(@green, 0.12); }
-.zc-icono-de-tipo.zc-tipo-orange { color: @orange; background-color: alpha(@orange, 0.12); }
-.zc-icono-de-tipo.zc-tipo-yellow { color: @yellow; background-color: alpha(@yellow, 0.12); }
-.zc-icono-de-tipo.zc-tipo-inkMuted { color: @inkMuted; background-color: alpha(@inkMuted, 0.12); }
-.zc-icono-de-tipo.zc-tipo-primary { color: @primary; background-color: alpha(@primary, 0.12); }
-)";
 
 const char* colorDe(contenidos::ColorDeIcono color) {
   switch (color) {
@@ -39,9 +25,11 @@ const char* colorDe(contenidos::ColorDeIcono color) {
   return "primary";
 }
 
-// The type icon on its tinted square, in the theme's colour of its class.
+// The type icon on its tinted square, in the theme's colour of its class
+// (the contents' one sheet names the colour of each class: a card parses
+// nothing, and a sheet added in the middle of the feed would restyle the
+// whole screen).
 Gtk::Widget& iconoDeTipo(const std::string& nombre) {
-  instalarCss(kColoresDeTipo);
   const auto tipo = contenidos::iconoDeTipo(claseDeArchivo(nombre));
   auto* icono = Gtk::make_managed<Gtk::Image>();
   icono->set_from_icon_name(tipo.icono, Gtk::ICON_SIZE_LARGE_TOOLBAR);
