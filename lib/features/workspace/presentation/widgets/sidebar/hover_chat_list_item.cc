@@ -67,11 +67,11 @@ HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move
   vista->set_valign(Gtk::ALIGN_CENTER);
   caja_.pack_start(*vista, false, false);
 
-  auto* lineas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  lineas->set_valign(Gtk::ALIGN_CENTER);
-  lineas->pack_start(lineaSuperior(), false, false);
-  lineas->pack_start(lineaInferior(), false, false);
-  caja_.pack_start(*lineas, true, true);
+  lineas_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  lineas_->set_valign(Gtk::ALIGN_CENTER);
+  lineas_->pack_start(lineaSuperior(), false, false);
+  lineas_->pack_start(lineaInferior(), false, false);
+  caja_.pack_start(*lineas_, true, true);
   add(caja_);
 
   pulsacionLarga_ = Gtk::GestureLongPress::create(*this);
@@ -129,10 +129,10 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   linea->pack_end(*hora_, false, false);
 
   // The chevron covers the line's right end while the pointer is over the
-  // row; it is built at the first hover, so rows never hovered carry none.
-  capas_ = Gtk::make_managed<Gtk::Overlay>();
-  capas_->add(*linea);
-  return *capas_;
+  // row; it and the overlay it needs are built at the first hover, so rows
+  // never hovered carry neither.
+  lineaSuperior_ = linea;
+  return *linea;
 }
 
 void HoverChatListItem::construirChevron() {
@@ -176,7 +176,16 @@ void HoverChatListItem::construirChevron() {
     return true;
   });
   chevron_ = chevron;
-  capas_->add_overlay(*chevron);
+  // The name line moves into an overlay, in its place in the row.
+  auto* capas = Gtk::make_managed<Gtk::Overlay>();
+  lineaSuperior_->reference();
+  lineas_->remove(*lineaSuperior_);
+  capas->add(*lineaSuperior_);
+  lineaSuperior_->unreference();
+  capas->add_overlay(*chevron);
+  lineas_->pack_start(*capas, false, false);
+  lineas_->reorder_child(*capas, 0);
+  capas->show();
 }
 
 Gtk::Widget& HoverChatListItem::lineaInferior() {

@@ -12,7 +12,6 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
 
 #include "core/runtime/alive.h"
 #include "core/utils/zavilo_colors.h"
@@ -68,7 +67,8 @@ class HoverChatListItem : public Gtk::EventBox {
   DatosDeFilaDeChat datos_;
   Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label* hora_ = nullptr;
-  Gtk::Overlay* capas_ = nullptr;
+  Gtk::Box* lineas_ = nullptr;         // the name line over the preview line
+  Gtk::Box* lineaSuperior_ = nullptr;  // the name line
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
   std::optional<bool> compacto_;
