@@ -8,7 +8,11 @@
 // as this thread's CPU time.
 //
 // Targets: first frame under 50 ms, no frame over 8 ms of application work,
-// resident memory growth under 30 MB; the run fails past 30 MB.
+// resident memory growth under 30 MB; the run fails past 30 MB. Also the
+// application's work for the pointer coming onto and leaving each row in
+// view (the row's mouse buttons shown and hidden), once every row already
+// built its buttons; and building, laying out and drawing 200 document cards
+// of mixed file types.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_chat_feed
 
 #include <benchmark/benchmark.h>
@@ -17,11 +21,13 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
 
 #include "features/workspace/presentation/widgets/chat_feed.h"
+#include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -156,6 +162,68 @@ void DesplazarTodoElChat(benchmark::State& state) {
   state.counters["crecimiento_mb"] = crecimiento;
   if (crecimiento >= 30) state.SkipWithError("resident memory grew 30 MB or more");
 }
+void PunteroSobreLasFilas(benchmark::State& state) {
+  if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  Escena escena;
+  escena.ventana.mostrar(escena.feed);
+  escena.feed.mostrar(entradas(chat()));
+  escena.esperarDibujo(escena.dibujos);
+  std::vector<Gtk::Widget*> filas;
+  for (const auto& clave : escena.feed.lista().disposicion().claves())
+    if (Gtk::Widget* fila = escena.feed.lista().filaDe(clave); fila && fila->get_realized()) filas.push_back(fila);
+  // A first pass builds every row's buttons: only the passes after it count.
+  for (Gtk::Widget* fila : filas) {
+    testing::cruzarSinEsperar(*fila, true);
+    testing::cruzarSinEsperar(*fila, false);
+  }
+  testing::dejarDibujar();
+  double total = 0;
+  int cruces = 0;
+  for (auto _ : state) {
+    const auto inicio = Reloj::now();
+    for (Gtk::Widget* fila : filas) {
+      testing::cruzarSinEsperar(*fila, true);
+      testing::cruzarSinEsperar(*fila, false);
+    }
+    total += msDesde(inicio);
+    cruces += 2 * static_cast<int>(filas.size());
+    state.PauseTiming();
+    testing::dejarDibujar();
+    state.ResumeTiming();
+  }
+  state.counters["filas"] = static_cast<double>(filas.size());
+  state.counters["us_por_cruce"] = cruces ? 1000 * total / cruces : 0;
+}
+BENCHMARK(PunteroSobreLasFilas)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void TarjetasDeDocumento(benchmark::State& state) {
+  if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  constexpr int kTarjetas = 200;
+  static const char* const kNombres[] = {"informe.pdf", "planilla.xlsx", "notas.docx", "fotos.zip", "guion.txt",
+                                         "clip.mp4",    "tema.mp3",      "plano.dwg",  "datos.csv", "charla.pptx"};
+  testing::VentanaDePrueba ventana{420, 800};
+  for (auto _ : state) {
+    auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    const auto inicio = Reloj::now();
+    for (int i = 0; i < kTarjetas; ++i) {
+      columna.pack_start(*Gtk::make_managed<TarjetaDeDocumento>(
+                             EntradasDeTarjeta{.fileName = std::to_string(i) + "-" + kNombres[i % 10],
+                                               .sizeText = "1,2 MB"}),
+                         false, false);
+    }
+    columna.show_all();
+    ventana.mostrar(columna);  // to its first frame drawn
+    state.SetIterationTime(msDesde(inicio) / 1000);
+    state.PauseTiming();
+    ventana.ventana().remove();
+    delete &columna;
+    testing::dejarDibujar();
+    state.ResumeTiming();
+  }
+  state.counters["tarjetas"] = kTarjetas;
+}
+BENCHMARK(TarjetasDeDocumento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 BENCHMARK(DesplazarTodoElChat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,8 @@
 // steadier than the mean on a shared machine), a keystroke under 8 ms of
 // application work (the time reported; "con_cuadro_ms" adds the layout and
 // drawing that follow), each message frame under 16 ms of application work.
+// Also each full notice of the controller while the forward picker is open
+// in place of the panel.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_panel_izquierdo
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +31,7 @@
 #include "features/workspace/data/local/noop_local_store.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/widgets/selectores/selector_de_chats.h"
 #include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
 
 namespace zavilo {
@@ -118,10 +122,11 @@ class Escena {
   void entregar(const std::string& texto) { canal_->events.text(texto); }
   WorkspaceController& controller() { return *controller_; }
 
-  // Builds the panel and shows it; answers once the list has drawn.
-  void mostrar() {
+  // Builds the panel, or `vista` when given, and shows it; answers once it
+  // has drawn.
+  void mostrar(const std::function<Gtk::Widget*(WorkspaceController&)>& vista = nullptr) {
     const auto inicio = Reloj::now();
-    panel_ = new LeftSidebar(*controller_, busqueda, contactos, {});
+    panel_ = vista ? vista(*controller_) : new LeftSidebar(*controller_, busqueda, contactos, {});
     msConstruccion = msDesde(inicio);
     panel_->signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>&) {
@@ -150,7 +155,7 @@ class Escena {
   CanalDePrueba* canal_ = nullptr;
   std::unique_ptr<WorkspaceController> controller_;
   Gtk::Window ventana_;
-  LeftSidebar* panel_ = nullptr;
+  Gtk::Widget* panel_ = nullptr;
   int dibujos_ = 0;
 };
 
@@ -225,6 +230,26 @@ void RafagaDeMensajesNuevos(benchmark::State& state) {
   state.counters["cuadro_medio_ms"] = cuadros ? suma / cuadros : 0;
 }
 BENCHMARK(RafagaDeMensajesNuevos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The forward picker open over the 500 chats, in place of the panel: each
+// full notice of the controller that changes nothing it lists, to the end of
+// the main loop's pending work.
+void AvisoConElSelectorDeChatsAbierto(benchmark::State& state) {
+  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  Escena escena;
+  escena.mostrar([](WorkspaceController& controller) { return new SelectorDeChats(controller, std::nullopt); });
+  double peor = 0;
+  for (auto _ : state) {
+    const auto inicio = Reloj::now();
+    escena.controller().notifyListeners();
+    pendiente();
+    const double ms = msDesde(inicio);
+    state.SetIterationTime(ms / 1000);
+    peor = std::max(peor, ms);
+  }
+  state.counters["peor_ms"] = peor;
+}
+BENCHMARK(AvisoConElSelectorDeChatsAbierto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 }  // namespace zavilo

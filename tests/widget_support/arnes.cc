@@ -267,6 +267,11 @@ void clic(Gtk::Widget& widget, int boton) {
 }
 
 void cruzar(Gtk::Widget& widget, bool entrar) {
+  cruzarSinEsperar(widget, entrar);
+  pumpPending();
+}
+
+void cruzarSinEsperar(Gtk::Widget& widget, bool entrar) {
   GdkEvent* evento = gdk_event_new(entrar ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
   GdkWindow* propia = ventanaPropia(widget.get_toplevel()->get_window()->gobj(), widget.gobj());
   evento->crossing.window = GDK_WINDOW(g_object_ref(propia ? propia : widget.get_window()->gobj()));
@@ -276,7 +281,6 @@ void cruzar(Gtk::Widget& widget, bool entrar) {
   gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_main_do_event(evento);
   gdk_event_free(evento);
-  pumpPending();
 }
 
 void activarVentana(Gtk::Widget& widget) {

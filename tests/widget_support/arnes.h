@@ -80,6 +80,8 @@ void soltarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, int pasos = 4);
 // Pointer entering or leaving `widget`'s window.
 void cruzar(Gtk::Widget& widget, bool entrar);
+// The same crossing handled at once, leaving the main loop's other work.
+void cruzarSinEsperar(Gtk::Widget& widget, bool entrar);
 // Gives `widget`'s window the input focus, as a window manager would. Tests
 // share one display, so another program's window may hold it; GTK moves the
 // focus with the arrow keys only in the active window.

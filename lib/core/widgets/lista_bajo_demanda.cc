@@ -19,7 +19,9 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   capa_.show();
   add(capa_);
   get_vadjustment()->signal_value_changed().connect([this] {
-    if (!ocupada_) actualizar();
+    if (ocupada_) return;
+    guardarFueraDelMargen_ = false;
+    actualizar();
   });
   // Not inside the allocation itself: rows moved there would never be
   // allocated. Once per main-loop turn, at the new width, or when a row's
@@ -82,6 +84,7 @@ void ListaBajoDemanda::desplazarA(double valor) {
   ocupada_ = true;
   ajuste->set_value(std::clamp(valor, 0.0, std::max(0.0, disposicion_.total() - ajuste->get_page_size())));
   ocupada_ = antes;
+  guardarFueraDelMargen_ = false;
   if (!ocupada_) actualizar();
 }
 
@@ -141,6 +144,7 @@ void ListaBajoDemanda::actualizar() {
   if (otroAncho) {
     // Heights depend on the width: every row is measured again.
     ancho_ = ancho;
+    guardarFueraDelMargen_ = true;
     disposicion_.olvidarMedidas();
     for (auto& [clave, fila] : vivas_) ajustarAncho(*fila);
   }
@@ -174,9 +178,15 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
     const double vista = ajuste->get_page_size();
     const double valor = ajuste->get_value();
     const auto quedanIndices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
+    // After a new width rows go only past twice the margin: one that a width
+    // pushed out is there when the width comes back (a window dragged across
+    // a breakpoint). The next scroll drops it.
+    const auto vivenIndices = guardarFueraDelMargen_
+                                  ? disposicion_.enRango(valor - 2 * margen_, valor + vista + 2 * margen_)
+                                  : quedanIndices;
     std::unordered_set<std::string> quedan;
-    quedan.reserve(quedanIndices.size());
-    for (std::size_t i : quedanIndices) quedan.insert(disposicion_.claves()[i]);
+    quedan.reserve(vivenIndices.size());
+    for (std::size_t i : vivenIndices) quedan.insert(disposicion_.claves()[i]);
     for (auto it = vivas_.begin(); it != vivas_.end();) {
       if (quedan.count(it->first)) {
         ++it;
@@ -196,11 +206,13 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
       if (!vivas_.count(clave)) crear(clave);
     }
     std::vector<std::size_t> indices;
-    indices.reserve(quedanIndices.size());
-    for (std::size_t i : quedanIndices) {
+    indices.reserve(vivenIndices.size());
+    for (std::size_t i : vivenIndices) {
       if (vivas_.count(disposicion_.claves()[i])) indices.push_back(i);
     }
-    if (indices.size() < quedanIndices.size()) construirMargenLuego();
+    const bool faltan = std::any_of(quedanIndices.begin(), quedanIndices.end(),
+                                    [&](std::size_t i) { return !vivas_.count(disposicion_.claves()[i]); });
+    if (faltan) construirMargenLuego();
     const double totalAntes = disposicion_.total();
     medirVivas();
     const bool cambio = disposicion_.total() != totalAntes || (reubicar && pasada == 0);

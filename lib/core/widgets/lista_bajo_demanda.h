@@ -70,6 +70,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   bool ocupada_ = false;
   bool pendiente_ = false;
   bool revisarAlturas_ = false;  // a row asked for room since the last measure
+  bool guardarFueraDelMargen_ = false;  // a new width came, and no scroll since
   std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list
   bool diferirMargen_ = false;
   bool margenEnEspera_ = false;  // an idle turn will build the margin's rows

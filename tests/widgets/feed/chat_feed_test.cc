@@ -268,6 +268,46 @@ TEST_F(Feed, ConElRatonEncimaOfreceOpcionesYReaccion) {
   EXPECT_FALSE(buscar(*fila, "reaccionar-con-mouse"));
 }
 
+TEST_F(Feed, UnaFilaReconstruidaOfreceLosBotonesDeSuContenidoNuevo) {
+  const auto con = [&](Json m2) {
+    auto lista = mensajes(0, 4);
+    lista[2] = std::move(m2);
+    auto e = entradas(std::move(lista));
+    e.onMenu = [](double, double, const Json&) {};
+    mostrar(std::move(e));
+  };
+  con(texto(2));
+  Gtk::Widget* fila = feed_.lista().filaDe("m2");
+  ASSERT_TRUE(fila);
+  testing::cruzar(*fila, true);
+  testing::cruzar(*fila, false);
+  // The same row takes each new content in turn: the pointer finds that
+  // content's buttons, or none on a deleted message.
+  struct Caso {
+    const char* nombre;
+    Json mensaje;
+    bool conBotones;
+  };
+  Json editado = texto(2);
+  editado["text"] = "Editado";
+  Json borrado = texto(2);
+  borrado["deleted"] = true;
+  Json otraVez = texto(2);
+  otraVez["text"] = "Otra vez";
+  for (const Caso& caso : {Caso{"editado", editado, true}, Caso{"borrado", borrado, false},
+                           Caso{"otra_vez", otraVez, true}}) {
+    SCOPED_TRACE(caso.nombre);
+    con(caso.mensaje);
+    ASSERT_EQ(feed_.lista().filaDe("m2"), fila);
+    testing::cruzar(*fila, true);
+    testing::dejarDibujar();
+    EXPECT_EQ(buscar(*fila, "opciones-con-mouse") != nullptr, caso.conBotones);
+    EXPECT_EQ(buscar(*fila, "reaccionar-con-mouse") != nullptr, caso.conBotones);
+    testing::cruzar(*fila, false);
+    EXPECT_FALSE(buscar(*fila, "opciones-con-mouse"));
+  }
+}
+
 TEST_F(Feed, ElDivisorCuentaLosNoLeidos) {
   auto e = entradas(mensajes(0, 10));
   e.firstUnreadId = "m5";

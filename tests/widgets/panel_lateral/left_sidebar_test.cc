@@ -309,6 +309,24 @@ TEST_F(Panel, ElIndicadorDeTareasAbreElTableroYSeAchicaEnUnaColumnaAngosta) {
   EXPECT_EQ(indicador->get_tooltip_text(), "1 tarea. Abrir el tablero del grupo");
 }
 
+TEST_F(Panel, ElIndicadorDeTareasSigueCadaAnchoDeLaColumna) {
+  abrir();
+  ASSERT_NE(fila("c-producto"), nullptr);
+  auto* indicador = buscarComo<Gtk::Label>(*fila("c-producto"), "indicador-de-tareas");
+  ASSERT_NE(indicador, nullptr);
+  ASSERT_TRUE(esperarVisible(*indicador));
+  // Its texts are measured once; each new width fits the line again, both ways.
+  struct Paso {
+    int ancho;
+    const char* texto;
+  };
+  for (const Paso& paso : {Paso{250, "★ 1"}, Paso{1100, "★ 1 tarea"}, Paso{250, "★ 1"}, Paso{1100, "★ 1 tarea"}}) {
+    SCOPED_TRACE(paso.ancho);
+    ventana.redimensionar(paso.ancho, 800);
+    EXPECT_TRUE(esperarHasta([&] { return indicador->get_text() == paso.texto; }));
+  }
+}
+
 TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   abrir();
   Gtk::Widget* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");

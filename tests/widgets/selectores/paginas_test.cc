@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/selectores/filtros.h"
 #include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 #include "features/workspace/presentation/widgets/selectores/new_chat_screen.h"
@@ -62,6 +63,26 @@ TEST_F(PaginaTest, NewChatFiltersContactsButNeverTheActions) {
   ASSERT_TRUE(esperarHasta([&] { return cerrada->done; }));
 }
 
+TEST_F(PaginaTest, NewChatFollowsTheContactsOnlyWhenTheyChange) {
+  auto& c = cargado();
+  auto& pagina = *Gtk::make_managed<NewChatScreen>(c, AccionesDeNuevoChat{});
+  auto cerrada = watch(navegador_.push(pagina));
+  ASSERT_TRUE(esperarVisible(pagina));
+  Gtk::Widget* primera = buscar(navegador_, "nuevo-chat-persona-0");
+  ASSERT_NE(primera, nullptr);
+  const std::string nueva = "nuevo-chat-persona-" + std::to_string(c.contacts().size());
+  EXPECT_EQ(buscar(navegador_, nueva), nullptr);
+  // A notice about something the page does not list keeps its rows as built.
+  c.notifyListeners();
+  dejarDibujar();
+  EXPECT_EQ(buscar(navegador_, "nuevo-chat-persona-0"), primera);
+  // A contact that arrives while the page is open is listed.
+  c.agregarContacto({{"id", "u-recien-llegada"}, {"name", "Zoe Recién Llegada"}});
+  dejarDibujar();
+  ASSERT_NE(buscar(navegador_, nueva), nullptr);
+  EXPECT_EQ(nombreAccesible(*buscar(navegador_, nueva)), "Zoe Recién Llegada");
+}
+
 // --- The share target ------------------------------------------------------
 
 class CompartirTest : public PaginaTest {
@@ -103,6 +124,28 @@ TEST_F(CompartirTest, ChoosesOneChatAndAnswersItsIdEvenWhenTheSearchHidesIt) {
   ASSERT_TRUE(tocar(navegador_, "compartir-enviar"));
   ASSERT_TRUE(esperarHasta([&] { return elegido->done; }));
   EXPECT_EQ(elegido->value, std::make_optional(std::optional<std::string>(ids[2])));
+}
+
+TEST_F(CompartirTest, OnlyANoticeThatChangesTheChatsBuildsThePageAgain) {
+  auto& c = cargado();
+  auto elegido = abrir(c);
+  const std::string primero = selectores::idDe(*c.chatsEnOrden().front());
+  ASSERT_TRUE(tocar(navegador_, "compartir-chat-" + primero));
+  Gtk::Widget* marca = buscar(navegador_, "marca-elegido");
+  Gtk::Widget* enviar = buscar(navegador_, "compartir-enviar");
+  ASSERT_TRUE(marca && enviar);
+  // A notice about something the page does not list keeps it as built.
+  c.notifyListeners();
+  dejarDibujar();
+  EXPECT_EQ(buscar(navegador_, "marca-elegido"), marca);
+  EXPECT_EQ(buscar(navegador_, "compartir-enviar"), enviar);
+  // A chat that arrives is listed.
+  Json nuevo = *c.chatsEnOrden().front();
+  nuevo["id"] = "c-recien-llegado";
+  c.agregarChatLocal(nuevo);
+  dejarDibujar();
+  const auto& claves = buscarComo<ListaBajoDemanda>(navegador_, "lista")->disposicion().claves();
+  EXPECT_NE(std::find(claves.begin(), claves.end(), "c-recien-llegado"), claves.end());
 }
 
 TEST_F(CompartirTest, AFailedLoadOffersToRetryAndLeavingAnswersNothing) {

@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/searchentry.h>
 
+#include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/selectores/filtros.h"
 #include "widget_support/espacio_en_pantalla.h"
 
@@ -81,6 +82,26 @@ TEST_F(SelectorDeChatsTest, ChatsThatArriveWhileOpenAreListed) {
   const std::string primero = selectores::idDe(*c.chatsEnOrden().front());
   EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "reenviar-chat-" + primero) != nullptr; }));
   EXPECT_EQ(interactivosSinNombre(*selector()), std::vector<std::string>{});
+}
+
+TEST_F(SelectorDeChatsTest, OnlyANoticeThatChangesTheChatsBuildsTheListAgain) {
+  ASSERT_NO_FATAL_FAILURE(abrir(std::nullopt));
+  Gtk::Widget* fila = buscar(navegador_, "reenviar-chat-" + ids_[0]);
+  ASSERT_NE(fila, nullptr);
+  Gtk::Widget* marca = buscar(*fila, "marca-vacia");
+  ASSERT_NE(marca, nullptr);
+  // A notice about something the sheet does not list keeps its rows as built.
+  controller().notifyListeners();
+  dejarDibujar();
+  EXPECT_EQ(buscar(*fila, "marca-vacia"), marca);
+  // A chat that arrives is listed.
+  Json nuevo = *controller().chatsEnOrden().front();
+  nuevo["id"] = "c-recien-llegado";
+  nuevo["name"] = "Recién llegado";
+  controller().agregarChatLocal(nuevo);
+  dejarDibujar();
+  const auto& claves = buscarComo<ListaBajoDemanda>(navegador_, "lista")->disposicion().claves();
+  EXPECT_NE(std::find(claves.begin(), claves.end(), "c-recien-llegado"), claves.end());
 }
 
 }  // namespace

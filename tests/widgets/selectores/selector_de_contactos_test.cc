@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/searchentry.h>
 
+#include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/selectores/filtros.h"
 #include "widget_support/espacio_en_pantalla.h"
 
@@ -64,6 +65,22 @@ TEST_P(SelectorDeContactosTest, DismissingAnswersNothing) {
   ASSERT_TRUE(esperarHasta([&] { return eleccion->done; }));
   ASSERT_TRUE(eleccion->value);
   EXPECT_EQ(*eleccion->value, std::nullopt);
+}
+
+TEST_P(SelectorDeContactosTest, OnlyANoticeThatChangesTheContactsBuildsTheListAgain) {
+  auto eleccion = watch(mostrarSelectorDeContactos(raiz_, cargado()));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "contacto-u-lucia") != nullptr; }));
+  Gtk::Widget* marca = buscar(*buscar(navegador_, "contacto-u-lucia"), "marca-vacia");
+  ASSERT_NE(marca, nullptr);
+  // A notice about something the picker does not list keeps its rows as built.
+  controller().notifyListeners();
+  dejarDibujar();
+  EXPECT_EQ(buscar(*buscar(navegador_, "contacto-u-lucia"), "marca-vacia"), marca);
+  // A contact that arrives is listed.
+  controller().agregarContacto({{"id", "u-recien-llegada"}, {"name", "Ana Recién Llegada"}});
+  dejarDibujar();
+  const auto& claves = buscarComo<ListaBajoDemanda>(navegador_, "lista")->disposicion().claves();
+  EXPECT_NE(std::find(claves.begin(), claves.end(), "u-recien-llegada"), claves.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, SelectorDeContactosTest,

@@ -261,6 +261,28 @@ TEST_F(PackConectadoTest, APackStickerIsUploadedOnceAndItsAddressReused) {
   EXPECT_FALSE(panel_->ocupado());
 }
 
+TEST_F(PackConectadoTest, OnlyANoticeThatChangesTheCollectionBuildsThePanelAgain) {
+  const auto mios = [&] {
+    int cuantos = 0;
+    for (auto* w : t::todos(navegador_)) cuantos += w->get_name() == "sticker-mio";
+    return cuantos;
+  };
+  terminar(controller_->loadStickers(true));
+  t::dejarDibujar();
+  EXPECT_EQ(mios(), 1);
+  Gtk::Widget* tile = t::buscar(navegador_, "sticker-pack-risa");
+  ASSERT_NE(tile, nullptr);
+  // A notice about something the panel does not show keeps its tiles.
+  controller_->notifyListeners();
+  t::dejarDibujar();
+  EXPECT_EQ(t::buscar(navegador_, "sticker-pack-risa"), tile);
+  // A collection that grows is shown.
+  repo_->responderSiempre("stickers", Json::array({{{"mediaUrl", "/s/fuego"}}, {{"mediaUrl", "/s/agua"}}}));
+  terminar(controller_->loadStickers(true));
+  t::dejarDibujar();
+  EXPECT_EQ(mios(), 2);
+}
+
 TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
   repo_->retenidos = {"uploadBytesRelative"};
   auto envio = t::watch(panel_->mandarDelPack("risa"));

@@ -171,5 +171,51 @@ TEST_P(ListaTest, UnaFilaQueCreceDespuesEmpujaALasDemas) {
   EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }));
 }
 
+// Rows of a long wrapped text: their heights follow the list's width.
+Gtk::Widget& filaQueSeDobla(const std::string& clave) {
+  auto* label = Gtk::make_managed<Gtk::Label>("Fila " + clave + std::string(6, ' ') +
+                                              "con un texto largo que se dobla en más líneas cuanto más angosta es");
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  return *label;
+}
+
+class ListaQueCambiaDeAncho : public zavilo::testing::ConGtk, public ::testing::TestWithParam<bool> {
+ protected:
+  ListaBajoDemanda& lista_ = *Gtk::make_managed<ListaBajoDemanda>(filaQueSeDobla, 40, GetParam());
+  zavilo::testing::VentanaDePrueba ventana_{400, 600};
+};
+
+TEST_P(ListaQueCambiaDeAncho, IrYVolverDeAnchoNoConstruyeFilasDeNuevo) {
+  lista_.ponerClaves(claves(0, 400));
+  ventana_.mostrar(lista_);
+  zavilo::testing::esperarHasta([&] { return lista_.get_vadjustment()->get_page_size() > 500; });
+  lista_.actualizar();
+  std::vector<std::pair<std::string, Gtk::Widget*>> antes;
+  for (const std::string& clave : lista_.disposicion().claves())
+    if (Gtk::Widget* f = lista_.filaDe(clave)) antes.emplace_back(clave, f);
+  ASSERT_FALSE(antes.empty());
+  // Narrower, rows grow and some pass the margin; back at the first width
+  // they are the same rows.
+  ventana_.redimensionar(320, 600);
+  lista_.actualizar();
+  ventana_.redimensionar(400, 600);
+  lista_.actualizar();
+  for (const auto& [clave, f] : antes) EXPECT_EQ(lista_.filaDe(clave), f) << clave;
+  // A scroll drops what lies past the margin (300, the default) again.
+  auto ajuste = lista_.get_vadjustment();
+  lista_.desplazarA(ajuste->get_value() + (GetParam() ? -1 : 1) * ajuste->get_page_size());
+  const auto& d = lista_.disposicion();
+  const double desde = ajuste->get_value() - 300, hasta = ajuste->get_value() + ajuste->get_page_size() + 300;
+  for (const std::string& clave : d.claves()) {
+    if (!lista_.filaDe(clave)) continue;
+    const std::size_t i = *d.indiceDe(clave);
+    EXPECT_TRUE(d.arriba(i) + d.alto(i) >= desde && d.arriba(i) <= hasta) << clave;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, ListaQueCambiaDeAncho, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "invertida" : "derecha"; });
+
 }  // namespace
 }  // namespace zavilo

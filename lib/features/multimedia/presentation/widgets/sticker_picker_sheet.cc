@@ -78,8 +78,7 @@ StickerPickerSheet::StickerPickerSheet(WorkspaceController& controller, AlElegir
   pack_start(*cabecera, false, false);
   auto* desplazable = Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
-  desplazable->add(lista_);
-  lista_.set_margin_bottom(16);
+  desplazable->add(contenido_);
   pack_start(*desplazable, true, true);
   escucha_ = controller_.addListener([this] { reconstruir(); });
   show_all();
@@ -96,7 +95,7 @@ void StickerPickerSheet::on_map() {
   spawn(controller_.loadStickers(), "[stickers] ");
 }
 
-void StickerPickerSheet::seccion(const std::string& titulo, const char* iconoDeTitulo) {
+void StickerPickerSheet::seccion(Gtk::Box& lista, const std::string& titulo, const char* iconoDeTitulo) {
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   fila->set_margin_start(16);
   fila->set_margin_top(12);
@@ -107,10 +106,10 @@ void StickerPickerSheet::seccion(const std::string& titulo, const char* iconoDeT
   etiqueta->set_name("stickers-seccion");
   etiqueta->get_style_context()->add_class("zavilo-apagado");
   fila->pack_start(*etiqueta, false, false);
-  lista_.pack_start(*fila, false, false);
+  lista.pack_start(*fila, false, false);
 }
 
-Gtk::FlowBox& StickerPickerSheet::grilla() {
+Gtk::FlowBox& StickerPickerSheet::grilla(Gtk::Box& lista) {
   auto* g = Gtk::make_managed<Gtk::FlowBox>();
   g->set_selection_mode(Gtk::SELECTION_NONE);
   g->set_row_spacing(8);
@@ -119,16 +118,24 @@ Gtk::FlowBox& StickerPickerSheet::grilla() {
   g->set_margin_end(16);
   g->set_max_children_per_line(64);
   g->set_homogeneous(true);
-  lista_.pack_start(*g, false, false);
+  lista.pack_start(*g, false, false);
   return *g;
 }
 
 void StickerPickerSheet::reconstruir() {
-  // A tile's own click may have asked for this: the old grids go after it.
-  for (auto* hijo : lista_.get_children()) {
-    lista_.remove(*hijo);
-    destruirLuego(*hijo);
-  }
+  // A notice that changed neither the collection nor the busy pack keeps
+  // every tile; a tile's own click may have asked for a new build, and the
+  // old grids go after it.
+  std::vector<std::string> dependencias;
+  for (const auto& url : controller_.stickersFavoritos()) dependencias.push_back("favorito " + url);
+  for (const auto& url : controller_.misStickers()) dependencias.push_back("mio " + url);
+  dependencias.push_back(ocupado_ ? "ocupado" : "libre");
+  contenido_.mostrar(std::move(dependencias));
+}
+
+Gtk::Widget& StickerPickerSheet::construir() {
+  auto& lista = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  lista.set_margin_bottom(16);
   auto tileDeColeccion = [this](Gtk::FlowBox& g, const std::string& url) {
     auto* b = Gtk::make_managed<Gtk::Button>();
     b->set_name("sticker-mio");
@@ -154,20 +161,20 @@ void StickerPickerSheet::reconstruir() {
   };
   const auto favoritos = controller_.stickersFavoritos();
   if (!favoritos.empty()) {
-    seccion("Favoritos", "starred-symbolic");
-    auto& g = grilla();
+    seccion(lista, "Favoritos", "starred-symbolic");
+    auto& g = grilla(lista);
     for (const auto& url : favoritos) tileDeColeccion(g, url);
   }
   std::vector<std::string> otros;
   for (const auto& url : controller_.misStickers())
     if (!controller_.esStickerFavorito(url)) otros.push_back(url);
   if (!otros.empty()) {
-    seccion("Mis stickers", nullptr);
-    auto& g = grilla();
+    seccion(lista, "Mis stickers", nullptr);
+    auto& g = grilla(lista);
     for (const auto& url : otros) tileDeColeccion(g, url);
   }
-  seccion("Zavilo", nullptr);
-  auto& pack = grilla();
+  seccion(lista, "Zavilo", nullptr);
+  auto& pack = grilla(lista);
   pack.set_name("stickers-pack");
   for (auto nombre : kStickersDelPack) {
     auto* b = Gtk::make_managed<Gtk::Button>();
@@ -201,9 +208,10 @@ void StickerPickerSheet::reconstruir() {
     dos->get_style_context()->add_class("zavilo-apagado");
     vacio->pack_start(*uno, false, false);
     vacio->pack_start(*dos, false, false);
-    lista_.pack_start(*vacio, false, false);
+    lista.pack_start(*vacio, false, false);
   }
-  lista_.show_all();
+  lista.show_all();
+  return lista;
 }
 
 void StickerPickerSheet::ponerOcupado(bool ocupado) {

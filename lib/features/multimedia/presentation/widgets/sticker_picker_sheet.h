@@ -19,6 +19,7 @@
 #include "core/runtime/clock.h"
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
+#include "core/widgets/escucha_fina.h"
 #include "features/multimedia/presentation/subidas_del_pack.h"
 
 namespace zavilo {
@@ -54,10 +55,12 @@ class StickerPickerSheet : public Gtk::Box {
   void on_map() override;
 
  private:
+  // Shows the collection as it is now; builds it again only when it changed.
   void reconstruir();
+  Gtk::Widget& construir();
   void ponerOcupado(bool ocupado);
-  Gtk::FlowBox& grilla();
-  void seccion(const std::string& titulo, const char* icono);
+  static Gtk::FlowBox& grilla(Gtk::Box& lista);
+  static void seccion(Gtk::Box& lista, const std::string& titulo, const char* icono);
 
   WorkspaceController& controller_;
   AlElegir alElegir_;
@@ -66,7 +69,8 @@ class StickerPickerSheet : public Gtk::Box {
   bool cargo_ = false;
   Gtk::Button agregar_;
   Gtk::Spinner spinner_;
-  Gtk::Box lista_{Gtk::ORIENTATION_VERTICAL, 0};
+  // Favourites, the rest of the collection and whether the pack is busy.
+  SoloSiCambia<std::string> contenido_{[this]() -> Gtk::Widget& { return construir(); }};
   ScopedConnection escucha_;
   Alive vida_;
 };

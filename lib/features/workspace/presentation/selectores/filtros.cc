@@ -96,6 +96,27 @@ std::vector<const Json*> conNombre(const std::vector<const Json*>& mapas, std::s
   return visibles;
 }
 
+std::vector<std::string> huellaDe(const std::vector<const Json*>& mapas, std::initializer_list<std::string_view> campos) {
+  std::vector<std::string> huella;
+  huella.reserve(mapas.size());
+  for (const Json* mapa : mapas) {
+    std::string fila;
+    for (std::string_view campo : campos) {
+      const auto valor = mapa->find(campo);
+      if (valor != mapa->end()) fila += json::dump(*valor);
+      fila += '\x1f';
+    }
+    huella.push_back(std::move(fila));
+  }
+  return huella;
+}
+
+std::vector<std::string> huellaDe(const std::vector<Json>& mapas, std::initializer_list<std::string_view> campos) {
+  std::vector<const Json*> punteros;
+  for (const Json& mapa : mapas) punteros.push_back(&mapa);
+  return huellaDe(punteros, campos);
+}
+
 const Json* ultimoConId(const std::vector<const Json*>& chats, const std::optional<std::string>& id) {
   if (!id) return nullptr;
   const Json* encontrado = nullptr;

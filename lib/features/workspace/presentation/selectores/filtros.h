@@ -6,6 +6,7 @@
 // search. People sort by lower-cased name in UTF-16 code units, not by locale.
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,17 @@ std::string idDe(const Json& mapa);
 // Every map whose name contains the query, in the given order.
 std::vector<const Json*> conNombre(const std::vector<Json>& mapas, std::string_view consulta);
 std::vector<const Json*> conNombre(const std::vector<const Json*>& mapas, std::string_view consulta);
+// The fields `campos` of each map, one text per map: what a picker's rows
+// show and filter by, so that a notice of the controller that changed none
+// of it leaves the picker's list alone.
+std::vector<std::string> huellaDe(const std::vector<const Json*>& mapas, std::initializer_list<std::string_view> campos);
+std::vector<std::string> huellaDe(const std::vector<Json>& mapas, std::initializer_list<std::string_view> campos);
+// Those of a chat row ("id", "name", "avatarUrl", "isGroup") and of a
+// contact row (besides, what the contact searches read).
+inline constexpr std::initializer_list<std::string_view> kCamposDeChat = {"id", "name", "avatarUrl", "isGroup"};
+inline constexpr std::initializer_list<std::string_view> kCamposDeContacto = {
+    "id", "name", "username", "phone", "avatarUrl", "info", "isAgent"};
+
 // The last chat with the id, or nullptr.
 const Json* ultimoConId(const std::vector<const Json*>& chats, const std::optional<std::string>& id);
 

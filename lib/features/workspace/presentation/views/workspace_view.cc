@@ -424,9 +424,11 @@ void WorkspaceView::construir() {
 void WorkspaceView::mostrarCabecera() {
   const bool telefono = escena_.disposicion == pantalla::Disposicion::telefono;
   const Json& chat = controller_->activeChat();
+  // The desktop and tablet layouts share one header: crossing between them
+  // keeps it.
   std::string firma = controller_->activeChatId + (controller_->chatCerrado ? "|cerrado|" : "|") +
-                      std::to_string(static_cast<int>(escena_.disposicion)) + "|" + (escena_.panelDerecho ? "panel" : "") +
-                      "|" + json::text(chat, "name");
+                      (telefono ? "telefono" : "ancha") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
+                      json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
   // While messages are selected their bar stands in for the header.

@@ -90,6 +90,9 @@ class ChatFeed::Fila : public Gtk::EventBox {
       if (auto* acciones = accionesConMouse()) acciones->ponerEncima(true);
       return false;
     });
+    // A new content may hold other buttons: they are looked for again.
+    signal_add().connect([this](Gtk::Widget*) { acciones_.reset(); });
+    signal_remove().connect([this](Gtk::Widget*) { acciones_.reset(); });
     signal_leave_notify_event().connect([this](GdkEventCrossing* cruce) {
       // Moving onto a button inside the row is not leaving it.
       if (cruce->detail == GDK_NOTIFY_INFERIOR) return false;
@@ -163,12 +166,19 @@ class ChatFeed::Fila : public Gtk::EventBox {
   }
 
   bool puedeAlternar() const { return lectura.modo && marcable; }
-  // The bubble's mouse buttons in this row, if it has any.
+  // The bubble's mouse buttons in this row, if it has any; looked for once
+  // per content, not on every crossing of the pointer.
   AccionesConMouse* accionesConMouse() {
-    for (Gtk::Widget* w : descendientes(*this)) {
-      if (auto* acciones = dynamic_cast<AccionesConMouse*>(w)) return acciones;
+    if (!acciones_) {
+      acciones_ = nullptr;
+      for (Gtk::Widget* w : descendientes(*this)) {
+        if (auto* acciones = dynamic_cast<AccionesConMouse*>(w)) {
+          acciones_ = acciones;
+          break;
+        }
+      }
     }
-    return nullptr;
+    return *acciones_;
   }
   void alternar() {
     if (feed_.entradas_.seleccion.alternar) feed_.entradas_.seleccion.alternar(*marcable);
@@ -206,6 +216,8 @@ class ChatFeed::Fila : public Gtk::EventBox {
   std::string id_;
   ScopedConnection escucha_;
   feed::DobleClicEnMensaje dobleClic_;
+  // The buttons of the content now (none when it has none), once looked for.
+  std::optional<AccionesConMouse*> acciones_;
 };
 
 // The list's scroll position as the navigator reads it: offsets count from

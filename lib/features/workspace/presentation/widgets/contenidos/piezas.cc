@@ -25,6 +25,14 @@ constexpr const char* kEstilo = R"css(
 .zc-pastilla.zc-mia .zc-total { color: @primary; }
 .zc-tarjeta { background-color: alpha(@ink, 0.06); border: 0.8px solid @outline; border-radius: 14px; padding: 8px; }
 .zc-icono-de-tipo { border-radius: 8px; min-width: 40px; min-height: 40px; }
+.zc-icono-de-tipo.zc-tipo-red { color: @red; background-color: alpha(@red, 0.12); }
+.zc-icono-de-tipo.zc-tipo-magenta { color: @magenta; background-color: alpha(@magenta, 0.12); }
+.zc-icono-de-tipo.zc-tipo-blue { color: @blue; background-color: alpha(@blue, 0.12); }
+.zc-icono-de-tipo.zc-tipo-green { color: @green; background-color: alpha(@green, 0.12); }
+.zc-icono-de-tipo.zc-tipo-orange { color: @orange; background-color: alpha(@orange, 0.12); }
+.zc-icono-de-tipo.zc-tipo-yellow { color: @yellow; background-color: alpha(@yellow, 0.12); }
+.zc-icono-de-tipo.zc-tipo-inkMuted { color: @inkMuted; background-color: alpha(@inkMuted, 0.12); }
+.zc-icono-de-tipo.zc-tipo-primary { color: @primary; background-color: alpha(@primary, 0.12); }
 .zc-fondo-de-video { background-color: @snackbar; border-radius: 14px; }
 .zc-disco { background-color: rgba(0, 0, 0, 0.45); border-radius: 26px; min-width: 52px; min-height: 52px;
             color: white; }

@@ -1,7 +1,6 @@
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 #include <gtkmm/progressbar.h>
 
@@ -26,20 +25,19 @@ const char* colorDe(contenidos::ColorDeIcono color) {
   return "primary";
 }
 
-// The type icon on its tinted square, in the theme's colour of its class.
+// The type icon on its tinted square, in the theme's colour of its class
+// (the contents' one sheet names the colour of each class: a card parses
+// nothing, and a sheet added in the middle of the feed would restyle the
+// whole screen).
 Gtk::Widget& iconoDeTipo(const std::string& nombre) {
   const auto tipo = contenidos::iconoDeTipo(claseDeArchivo(nombre));
   auto* icono = Gtk::make_managed<Gtk::Image>();
-  const std::string color = contenidos::hexDe(contenidos::colorDelTema(*icono, colorDe(tipo.color)));
   icono->set_from_icon_name(tipo.icono, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icono->set_pixel_size(24);
   icono->set_size_request(40, 40);
   icono->set_name("documento-icono");
   icono->get_style_context()->add_class("zc-icono-de-tipo");
-  auto proveedor = Gtk::CssProvider::create();
-  proveedor->load_from_data(".zc-icono-de-tipo { color: " + color + "; background-color: alpha(" + color +
-                            ", 0.12); }");
-  icono->get_style_context()->add_provider(proveedor, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+  icono->get_style_context()->add_class(std::string("zc-tipo-") + colorDe(tipo.color));
   icono->set_valign(Gtk::ALIGN_CENTER);
   return *icono;
 }

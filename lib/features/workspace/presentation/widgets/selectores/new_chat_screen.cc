@@ -65,6 +65,10 @@ NewChatScreen::NewChatScreen(WorkspaceController& controller, AccionesDeNuevoCha
   desplazable->add(*columna);
   pack_start(*desplazable, Gtk::PACK_EXPAND_WIDGET);
   show_all();
+  const auto huella = [this] { return selectores::huellaDe(controller_.contacts(), selectores::kCamposDeContacto); };
+  listado_.setValue(huella());
+  escuchaDelListado_ = listado_.addListener([this] { dibujarContactos(); });
+  escucha_ = controller_.addListener([this, huella] { listado_.setValue(huella()); });
   dibujarContactos();
 }
 

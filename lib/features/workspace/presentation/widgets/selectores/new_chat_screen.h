@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/runtime/notifier.h"
 #include "core/utils/json.h"
 
 namespace zavilo {
@@ -24,8 +26,8 @@ struct AccionesDeNuevoChat {
   std::function<void()> onAgents;
 };
 
-// The page; it reads the contacts on every redraw and does not listen to the
-// controller.
+// The page; its contacts follow the controller's, drawn again only when what
+// they show changes (the page asks for a refresh as it opens).
 class NewChatScreen : public Gtk::Box {
  public:
   NewChatScreen(WorkspaceController& controller, AccionesDeNuevoChat acciones);
@@ -37,6 +39,8 @@ class NewChatScreen : public Gtk::Box {
   AccionesDeNuevoChat acciones_;
   Gtk::SearchEntry* filtro_ = nullptr;
   Gtk::Box contactos_{Gtk::ORIENTATION_VERTICAL};
+  ValueNotifier<std::vector<std::string>> listado_;
+  ScopedConnection escucha_, escuchaDelListado_;
 };
 
 }  // namespace zavilo

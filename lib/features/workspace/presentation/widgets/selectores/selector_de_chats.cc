@@ -35,7 +35,9 @@ SelectorDeChats::SelectorDeChats(WorkspaceController& controller, std::optional<
   confirmar_.set_margin_bottom(16);
   confirmar_.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this, elegidos_); });
   pack_start(confirmar_, Gtk::PACK_SHRINK);
-  escucha_ = controller_.addListener([this] { reconstruir(); });
+  listado_.setValue(huella());
+  escuchaDelListado_ = listado_.addListener([this] { reconstruir(); });
+  escucha_ = controller_.addListener([this] { listado_.setValue(huella()); });
   reconstruir();
   show_all();
 }
@@ -60,6 +62,12 @@ void SelectorDeChats::reconstruir() {
     static_cast<selectores::FilaDeSelector&>(fila).ponerFinal(
         &selectores::marcaDeElegido(selectores::estaElegido(elegidos_, Json{{"id", id}}, idDe)));
   });
+}
+
+std::vector<std::string> SelectorDeChats::huella() const {
+  auto huella = selectores::huellaDe(controller_.chatsEnOrden(), selectores::kCamposDeChat);
+  huella.push_back(controller_.chatsListos() ? "listos" : "cargando");
+  return huella;
 }
 
 Gtk::Widget& SelectorDeChats::crearFila(const std::string& id) {

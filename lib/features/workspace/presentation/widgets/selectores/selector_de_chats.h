@@ -31,6 +31,7 @@ class SelectorDeChats : public Gtk::Box {
 
  private:
   void reconstruir();
+  std::vector<std::string> huella() const;
   void alternar(const Json& chat);
   Gtk::Widget& crearFila(const std::string& id);
 
@@ -41,7 +42,10 @@ class SelectorDeChats : public Gtk::Box {
   std::vector<Json> visibles_;  // copies, so a row never reads a replaced list
   selectores::ListaConAviso lista_;
   Gtk::Button confirmar_;
-  ScopedConnection escucha_;
+  // What the rows show of the controller's chats, and whether they loaded:
+  // the list is built again only when it changes.
+  ValueNotifier<std::vector<std::string>> listado_;
+  ScopedConnection escucha_, escuchaDelListado_;
 };
 
 // Opens the sheet; completes when it closes. `alElegir` runs only on

@@ -33,7 +33,9 @@ SelectorDeContactos::SelectorDeContactos(WorkspaceController& controller)
   enviar_.set_margin_bottom(16);
   enviar_.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this, std::vector<Json>(elegidos_)); });
   pack_start(enviar_, Gtk::PACK_SHRINK);
-  escucha_ = controller_.addListener([this] { reconstruir(); });
+  listado_.setValue(huella());
+  escuchaDelListado_ = listado_.addListener([this] { reconstruir(); });
+  escucha_ = controller_.addListener([this] { listado_.setValue(huella()); });
   reconstruir();
   show_all();
 }
@@ -62,6 +64,10 @@ void SelectorDeContactos::marcar() {
     fila.ponerFinal(&selectores::marcaDeElegido(elegido, "Elegido"));
     fila.ponerElegida(elegido);
   });
+}
+
+std::vector<std::string> SelectorDeContactos::huella() const {
+  return selectores::huellaDe(controller_.contacts(), selectores::kCamposDeContacto);
 }
 
 Gtk::Widget& SelectorDeContactos::crearFila(const std::string& clave) {

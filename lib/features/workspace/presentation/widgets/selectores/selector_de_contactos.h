@@ -29,6 +29,7 @@ class SelectorDeContactos : public Gtk::Box {
   void reconstruir();
   Gtk::Widget& crearFila(const std::string& clave);
   void marcar();
+  std::vector<std::string> huella() const;
 
   WorkspaceController& controller_;
   std::string consulta_;
@@ -36,7 +37,10 @@ class SelectorDeContactos : public Gtk::Box {
   std::vector<Json> visibles_;
   selectores::ListaConAviso lista_;
   Gtk::Button enviar_;
-  ScopedConnection escucha_;
+  // What the rows show of the controller's contacts: the list is built again
+  // only when it changes.
+  ValueNotifier<std::vector<std::string>> listado_;
+  ScopedConnection escucha_, escuchaDelListado_;
 };
 
 // A 420 x 560 dialog in a desktop-wide window, else a sheet of 75 % of the

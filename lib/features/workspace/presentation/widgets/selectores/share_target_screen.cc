@@ -147,7 +147,9 @@ ShareTargetScreen::ShareTargetScreen(WorkspaceController& controller, std::vecto
   barra_.set_border_width(12);
   barra_.get_style_context()->add_class("selector-barra");
   pack_start(barra_, Gtk::PACK_SHRINK);
-  escucha_ = controller_.addListener([this] { contenido(); });
+  listado_.setValue(huella());
+  escuchaDelListado_ = listado_.addListener([this] { contenido(); });
+  escucha_ = controller_.addListener([this] { listado_.setValue(huella()); });
   show_all();
   contenido();
 }
@@ -188,6 +190,13 @@ void ShareTargetScreen::lista() {
     fila.ponerFinal(elegida ? &selectores::marcaDeElegido(true) : nullptr);
     fila.ponerElegida(elegida);
   });
+}
+
+std::vector<std::string> ShareTargetScreen::huella() const {
+  auto huella = selectores::huellaDe(controller_.chatsEnOrden(), selectores::kCamposDeChat);
+  huella.push_back(controller_.chatsListos() ? "listos" : "cargando");
+  huella.push_back(controller_.loadError ? "con error" : "sin error");
+  return huella;
 }
 
 void ShareTargetScreen::barraDeEnvio(const Json* chat) {

@@ -29,6 +29,7 @@ class ShareTargetScreen : public Gtk::Box {
  private:
   void contenido();
   void lista();
+  std::vector<std::string> huella() const;
   void barraDeEnvio(const Json* chat);
   Gtk::Widget& crearFila(const std::string& id);
 
@@ -39,7 +40,10 @@ class ShareTargetScreen : public Gtk::Box {
   Gtk::SearchEntry& searchController_;
   selectores::ListaConAviso lista_;
   Gtk::Box barra_{Gtk::ORIENTATION_HORIZONTAL, 12};
-  ScopedConnection escucha_;
+  // What the page shows of the controller's chats and of their loading: the
+  // page is built again only when it changes.
+  ValueNotifier<std::vector<std::string>> listado_;
+  ScopedConnection escucha_, escuchaDelListado_;
 };
 
 // The preview strip of the items: up to three pictures, else an icon box,

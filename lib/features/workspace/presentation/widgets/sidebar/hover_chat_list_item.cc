@@ -6,6 +6,7 @@
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/user_avatar.h"
@@ -66,11 +67,11 @@ HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move
   vista->set_valign(Gtk::ALIGN_CENTER);
   caja_.pack_start(*vista, false, false);
 
-  auto* lineas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  lineas->set_valign(Gtk::ALIGN_CENTER);
-  lineas->pack_start(lineaSuperior(), false, false);
-  lineas->pack_start(lineaInferior(), false, false);
-  caja_.pack_start(*lineas, true, true);
+  lineas_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  lineas_->set_valign(Gtk::ALIGN_CENTER);
+  lineas_->pack_start(lineaSuperior(), false, false);
+  lineas_->pack_start(lineaInferior(), false, false);
+  caja_.pack_start(*lineas_, true, true);
   add(caja_);
 
   pulsacionLarga_ = Gtk::GestureLongPress::create(*this);
@@ -106,10 +107,18 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
     indicador.get_accessible()->set_name(etiqueta + ". Abrir el tablero del grupo");
     indicador_ = &indicador;
     nombreYMarcas->pack_start(indicador, false, false);
-    // Laid out again at every width the line gets; rows without tasks measure nothing.
-    // The label changes after the allocation, never inside it.
+    // Fitted again when the line gets another width; rows without tasks
+    // measure nothing. The label changes after the allocation, never inside it.
     nombreYMarcas->signal_size_allocate().connect([this](Gtk::Allocation& area) {
+      if (std::exchange(anchoVisto_, area.get_width()) == area.get_width()) return;
       Glib::signal_idle().connect_once(vida_.guard([this, ancho = area.get_width()] { ajustarIndicador(ancho); }));
+    });
+    // Another font measures the texts anew; other style changes (hover,
+    // selection) keep what was measured.
+    signal_style_updated().connect([this] {
+      if (!anchos_ || fuenteMedida_ == get_style_context()->get_font().to_string()) return;
+      anchos_.reset();
+      if (anchoVisto_ >= 0) ajustarIndicador(anchoVisto_);
     });
   }
   if (conMarcas) linea->pack_start(*nombreYMarcas, true, true);
@@ -120,10 +129,10 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   linea->pack_end(*hora_, false, false);
 
   // The chevron covers the line's right end while the pointer is over the
-  // row; it is built at the first hover, so rows never hovered carry none.
-  capas_ = Gtk::make_managed<Gtk::Overlay>();
-  capas_->add(*linea);
-  return *capas_;
+  // row; it and the overlay it needs are built at the first hover, so rows
+  // never hovered carry neither.
+  lineaSuperior_ = linea;
+  return *linea;
 }
 
 void HoverChatListItem::construirChevron() {
@@ -167,7 +176,16 @@ void HoverChatListItem::construirChevron() {
     return true;
   });
   chevron_ = chevron;
-  capas_->add_overlay(*chevron);
+  // The name line moves into an overlay, in its place in the row.
+  auto* capas = Gtk::make_managed<Gtk::Overlay>();
+  lineaSuperior_->reference();
+  lineas_->remove(*lineaSuperior_);
+  capas->add(*lineaSuperior_);
+  lineaSuperior_->unreference();
+  capas->add_overlay(*chevron);
+  lineas_->pack_start(*capas, false, false);
+  lineas_->reorder_child(*capas, 0);
+  capas->show();
 }
 
 Gtk::Widget& HoverChatListItem::lineaInferior() {
@@ -263,19 +281,25 @@ double HoverChatListItem::anchoDe(const std::string& texto, int tamano) const {
   return ancho;
 }
 
+const panel::AnchosDeLinea& HoverChatListItem::anchos() {
+  if (anchos_) return *anchos_;
+  const Chat& chat = datos_.chat;
+  fuenteMedida_ = get_style_context()->get_font().to_string();
+  anchos_.emplace();
+  anchos_->nombre = anchoDe(chat.name, 14);
+  anchos_->etiqueta = anchoDe(panel::etiquetaDeTareas(datos_.openTasks), 11);
+  anchos_->visita = chat.visita ? anchoDe("Visita", 11) : 0;
+  anchos_->fijado = chat.pinnedAt.has_value();
+  anchos_->silenciado = chat.isMuted.value_or(false);
+  return *anchos_;
+}
+
 void HoverChatListItem::ajustarIndicador(int disponible) {
   if (!indicador_) return;
-  const Chat& chat = datos_.chat;
-  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
-  panel::AnchosDeLinea anchos;
-  anchos.nombre = anchoDe(chat.name, 14);
-  anchos.etiqueta = anchoDe(etiqueta, 11);
-  anchos.visita = chat.visita ? anchoDe("Visita", 11) : 0;
-  anchos.fijado = chat.pinnedAt.has_value();
-  anchos.silenciado = chat.isMuted.value_or(false);
-  const bool compacto = panel::indicadorCompacto(anchos, disponible);
+  const bool compacto = panel::indicadorCompacto(anchos(), disponible);
   if (compacto_ == compacto) return;
   compacto_ = compacto;
+  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
   indicador_->set_text("★ " + (compacto ? std::to_string(datos_.openTasks) : etiqueta));
   indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
 }

@@ -12,11 +12,11 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
 
 #include "core/runtime/alive.h"
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/chat.h"
+#include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 
 namespace zavilo {
 
@@ -58,6 +58,8 @@ class HoverChatListItem : public Gtk::EventBox {
   // name line does not fit its width.
   void ajustarIndicador(int disponible);
   double anchoDe(const std::string& texto, int tamano) const;
+  // The widths of the name line's texts, measured once per font.
+  const panel::AnchosDeLinea& anchos();
   Gtk::Widget& lineaSuperior();
   Gtk::Widget& lineaInferior();
   void construirChevron();
@@ -65,10 +67,14 @@ class HoverChatListItem : public Gtk::EventBox {
   DatosDeFilaDeChat datos_;
   Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label* hora_ = nullptr;
-  Gtk::Overlay* capas_ = nullptr;
+  Gtk::Box* lineas_ = nullptr;         // the name line over the preview line
+  Gtk::Box* lineaSuperior_ = nullptr;  // the name line
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
   std::optional<bool> compacto_;
+  std::optional<panel::AnchosDeLinea> anchos_;
+  std::string fuenteMedida_;  // the font `anchos_` were measured in
+  int anchoVisto_ = -1;       // the width the name line was last fitted to
   Glib::RefPtr<Gtk::GestureLongPress> pulsacionLarga_;
   bool hovered_ = false;
   bool menuPorPulsacion_ = false;
