@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/pintura.h"
 #include "features/workspace/presentation/barras_del_chat/reglas_de_barras.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
@@ -37,21 +38,6 @@ Gtk::Button& botonRedondoDeAcento(const std::string& nombre, const std::string& 
 }
 
 }  // namespace
-
-Gtk::Button& botonDeIcono(const std::string& nombre, const std::string& icono, const std::string& tooltip,
-                          int tamano) {
-  auto& boton = *Gtk::make_managed<Gtk::Button>();
-  boton.set_name(nombre);
-  boton.set_relief(Gtk::RELIEF_NONE);
-  auto& imagen = *Gtk::make_managed<Gtk::Image>();
-  imagen.set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  imagen.set_pixel_size(tamano);
-  boton.add(imagen);
-  boton.set_tooltip_text(tooltip);
-  boton.get_accessible()->set_name(tooltip);
-  boton.get_style_context()->add_class("zavilo-boton-de-barra");
-  return boton;
-}
 
 LiveWaveform::LiveWaveform() {
   set_name("onda-en-vivo");

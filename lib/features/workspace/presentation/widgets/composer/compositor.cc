@@ -10,6 +10,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/presentation/widgets/audio_recorder_dialog.h"
 #include "features/multimedia/services/duracion_de_audio.h"
@@ -178,7 +179,7 @@ void Compositor::armarFilaDeEntrada() {
 
   adjuntar_ = &botonDeIcono("boton-adjuntar", "mail-attachment-symbolic", "Adjuntar archivos", 20);
   adjuntar_->signal_clicked().connect([this] { spawn(mostrarAdjuntos(), kTag); });
-  emojis_ = &botonDeIcono("boton-emojis", "face-smile-symbolic", "Emojis");
+  emojis_ = &botonDeIcono("boton-emojis", "face-smile-symbolic", "Emojis", 22);
   // The emoji and sticker menu: emoji go into the field at the caret, a
   // sticker is sent at once.
   emojis_->signal_clicked().connect([this] {

@@ -34,7 +34,7 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
   tira_.add(*lienzo);
   chips_.set_valign(Gtk::ALIGN_CENTER);
   pack_start(tira_, true, true);
-  auto& menu = sidebar::botonIcono("emblem-system-symbolic", "Filtros: crear, ordenar y borrar", "filtros-menu");
+  auto& menu = sidebar::botonIcono("filtros-menu", "emblem-system-symbolic", "Filtros: crear, ordenar y borrar");
   menu.set_size_request(44, 44);
   menu.signal_clicked().connect([this, &menu] {
     spawn(

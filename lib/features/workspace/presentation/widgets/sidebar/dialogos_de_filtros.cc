@@ -74,7 +74,7 @@ FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool edita
   });
   columnaNombre->pack_start(nombre_, false, false);
   filaNombre->pack_start(*columnaNombre, true, true);
-  auto& emoji = sidebar::botonIcono("face-smile-symbolic", "Agregar un emoji", "filtro-emoji");
+  auto& emoji = sidebar::botonIcono("filtro-emoji", "face-smile-symbolic", "Agregar un emoji");
   emoji_ = &emoji;
   emoji.signal_clicked().connect([this] { spawn(abrirEmojis(), "[panel] "); });
   filaNombre->pack_start(emoji, false, false);
@@ -283,8 +283,8 @@ void OrdenarFiltrosDialog::construir() {
     textos->pack_start(sidebar::etiqueta(controller_.nombreDeFiltro(clave), {}, "orden-nombre"), false, false);
     textos->pack_start(sidebar::etiqueta(propio ? "Tuyo" : "De la app", {"zavilo-apagado"}), false, false);
     fila->pack_start(*textos, true, true);
-    auto& quitar = sidebar::botonIcono(propio ? "user-trash-symbolic" : "list-remove-symbolic",
-                                       propio ? "Borrar filtro" : "Sacar de la barra", "orden-quitar-" + clave);
+    auto& quitar = sidebar::botonIcono("orden-quitar-" + clave, propio ? "user-trash-symbolic" : "list-remove-symbolic",
+                                       propio ? "Borrar filtro" : "Sacar de la barra");
     quitar.signal_clicked().connect([this, clave] {
       orden_.quitar(clave);
       construir();

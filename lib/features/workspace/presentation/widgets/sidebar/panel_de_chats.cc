@@ -76,9 +76,9 @@ void PanelDeChats::ponerEncabezado() {
   escritorio_ = escritorio;
   sidebar::vaciar(ranuraDeEncabezado_);
   if (!escritorio) return;
-  auto& nuevo = sidebar::botonIcono("mail-message-new-symbolic", "Nuevo chat", "boton-nuevo-chat");
+  auto& nuevo = sidebar::botonIcono("boton-nuevo-chat", "mail-message-new-symbolic", "Nuevo chat");
   nuevo.signal_clicked().connect([this] { contexto_.controller.setLeftPanelMode("new_chat"); });
-  auto& menu = sidebar::botonIcono("view-more-symbolic", "Menú", "boton-menu");
+  auto& menu = sidebar::botonIcono("boton-menu", "view-more-symbolic", "Menú");
   menu.signal_clicked().connect([this, &menu] {
     LeftSidebar::showMainMenu(menu, contexto_.controller, contexto_.callbacks.onLogout,
                               contexto_.callbacks.onLinkDevice, contexto_.callbacks.onCreateGroup,

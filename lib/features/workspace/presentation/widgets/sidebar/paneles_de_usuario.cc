@@ -235,7 +235,7 @@ void PanelDePerfil::actualizar() {
     girando->start();
     foto->add_overlay(*girando);
   }
-  auto& camara = sidebar::botonIcono("camera-photo-symbolic", "Cambiar foto", "perfil-cambiar-foto");
+  auto& camara = sidebar::botonIcono("perfil-cambiar-foto", "camera-photo-symbolic", "Cambiar foto");
   camara.get_style_context()->add_class("panel-camara");
   camara.set_halign(Gtk::ALIGN_END);
   camara.set_valign(Gtk::ALIGN_END);

@@ -23,7 +23,8 @@ namespace zavilo::sidebar {
 void instalarEstilo();
 
 Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {}, const std::string& nombre = {});
-Gtk::Button& botonIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre = {});
+// An icon-only button of the panel, at least 44 px square.
+Gtk::Button& botonIcono(const std::string& nombre, const std::string& icono, const std::string& tooltip);
 Gtk::Widget& divisor();
 // Takes every child out of `caja` and deletes it once the current event is over.
 void vaciar(Gtk::Box& caja);
