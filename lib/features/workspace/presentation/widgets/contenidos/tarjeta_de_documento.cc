@@ -30,7 +30,7 @@ const char* colorDe(contenidos::ColorDeIcono color) {
 Gtk::Widget& iconoDeTipo(const std::string& nombre) {
   const auto tipo = contenidos::iconoDeTipo(claseDeArchivo(nombre));
   auto* icono = Gtk::make_managed<Gtk::Image>();
-  const std::string color = contenidos::hexDe(contenidos::colorDelTema(*icono, colorDe(tipo.color)));
+  const std::string color = hexDelTema(*icono, colorDe(tipo.color), contenidos::kGrisSinTema);
   icono->set_from_icon_name(tipo.icono, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icono->set_pixel_size(24);
   icono->set_size_request(40, 40);
