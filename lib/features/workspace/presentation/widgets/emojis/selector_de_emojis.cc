@@ -12,6 +12,7 @@
 #include <gtkmm/separator.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/utils/curvas.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/pintura.h"
@@ -52,8 +53,7 @@ constexpr const char* kNombresDeTonos[] = {"sin tono", "tono claro", "tono medio
 
 // How far an animation of `kAnimacion` is, eased out.
 double avance(std::int64_t transcurrido) {
-  const double t = std::clamp(static_cast<double>(transcurrido) / SelectorDeEmojis::kAnimacion.count(), 0.0, 1.0);
-  return 1 - std::pow(1 - t, 3);
+  return salidaCubica(static_cast<double>(transcurrido) / SelectorDeEmojis::kAnimacion.count());
 }
 
 // The muted corner mark of an emoji that offers skin tones.
