@@ -5,6 +5,7 @@
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/utils/textos_de_medida.h"
 #include "features/multimedia/presentation/grabadora_simulada.h"
 #include "features/multimedia/presentation/widgets/capa_pequena.h"
 
@@ -133,7 +134,7 @@ void AudioRecorderDialog::_stopAndSend() {
 }
 
 void AudioRecorderDialog::mostrarSegundos() {
-  tiempo_.set_text(GrabadoraSimulada::tiempo(segundos_));
+  tiempo_.set_text(minutosYSegundos(segundos_));
   auto estilo = microfono_.get_style_context();
   const bool encendido = GrabadoraSimulada::microfonoEncendido(segundos_);
   estilo->remove_class(encendido ? "zavilo-apagado" : "zavilo-encendido");

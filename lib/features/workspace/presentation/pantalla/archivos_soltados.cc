@@ -3,7 +3,7 @@
 #include "core/media/extension_de_archivo.h"
 #include "core/runtime/background_worker.h"
 #include "core/runtime/debug_log.h"
-#include "features/workspace/domain/models/fallo_de_envio.h"
+#include "core/utils/textos_de_medida.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 #include <fstream>
@@ -57,7 +57,7 @@ Task<> enviarArchivosSoltados(WorkspaceController& controller, std::vector<std::
     if (controller.avisarSiNoEntra(nombre, *leido.tamano)) continue;
     if (video) spawn(controller.sendVideoFile(ruta.string(), nombre, ""), "[adjuntos] ");
     else if (esFotoVisible(nombre)) controller.sendImageMessage(std::move(leido.bytes), nombre, "");
-    else controller.sendFileMessage(nombre, textoDeTamano(*leido.tamano), std::move(leido.bytes));
+    else controller.sendFileMessage(nombre, formatoDePeso(*leido.tamano), std::move(leido.bytes));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/utils/textos_de_medida.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/pintura.h"
 #include "features/workspace/presentation/barras_del_chat/reglas_de_barras.h"
@@ -136,10 +137,10 @@ void BarrasDeGrabacion::ponerModoEscritorio(bool escritorio) {
 }
 
 void BarrasDeGrabacion::actualizar(const GrabadoraDeNotas& grabadora) {
-  const std::string tiempo = formatoDeDuracion(grabadora.inlineRecordingSeconds());
+  const std::string tiempo = minutosYSegundos(grabadora.inlineRecordingSeconds());
   tiempo_.set_text(tiempo);
   tiempoBloqueada_.set_text(tiempo);
-  tiempoDePrevia_.set_text(formatoDeDuracion(grabadora.previewSeconds()));
+  tiempoDePrevia_.set_text(minutosYSegundos(grabadora.previewSeconds()));
   onda_.ponerNiveles(grabadora.liveAmplitudes());
   ondaBloqueada_.ponerNiveles(grabadora.liveAmplitudes());
   // The waveform and the hint fade as the held microphone slides toward

@@ -8,6 +8,7 @@
 #include <gtkmm/overlay.h>
 
 #include "core/navegacion/navegacion_segura.h"
+#include "core/utils/textos_de_medida.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/boton_de_icono.h"
@@ -639,7 +640,7 @@ Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
     co_await confirmarImagen(std::move(bytes), archivo.nombre, std::nullopt);
     co_return;
   }
-  controller_.sendFileMessage(archivo.nombre, textoDeTamanoDeAdjunto(archivo.tamano), std::move(bytes));
+  controller_.sendFileMessage(archivo.nombre, formatoDePeso(archivo.tamano), std::move(bytes));
 }
 
 Task<> Compositor::enviarArchivosSoltados(std::vector<std::string> paths) {

@@ -94,7 +94,7 @@ bool OndaDeVoz::on_button_release_event(GdkEventButton* evento) {
 
 void OndaDeVoz::alArrastrar() {
   const double f = freno_.arrastre().value_or(progreso_);
-  tiempo_.set_text(contenidos::formatoDeDuracion(static_cast<std::int64_t>(std::floor(f * duracion_))));
+  tiempo_.set_text(minutosYSegundos(static_cast<std::int64_t>(std::floor(f * duracion_))));
   dibujo_.queue_draw();
 }
 
