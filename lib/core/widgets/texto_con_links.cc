@@ -7,6 +7,7 @@
 
 #include "core/utils/links.h"
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/vida_de_widgets.h"
 
 namespace zavilo {
 namespace {
@@ -103,8 +104,7 @@ Gtk::Widget& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(doub
     const Gtk::Allocation area = caja->get_allocation();
     alAbrir(ox + area.get_x() + x, oy + area.get_y() + y);
   });
-  caja->set_data("zavilo-gesto-menu", new Glib::RefPtr<Gtk::GestureMultiPress>(gesto),
-                 [](void* dato) { delete static_cast<Glib::RefPtr<Gtk::GestureMultiPress>*>(dato); });
+  mantenerConElWidget(*caja, gesto);
   caja->show_all();
   return *caja;
 }

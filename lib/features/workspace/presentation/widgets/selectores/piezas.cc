@@ -6,7 +6,6 @@
 #include <gtkmm/spinner.h>
 
 #include "core/config/api_config.h"
-#include "core/navegacion/navegador.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
@@ -61,13 +60,6 @@ button.selector-error { color: @error; }
 )";
 
 }  // namespace
-
-void vaciar(Gtk::Container& caja) {
-  for (Gtk::Widget* viejo : caja.get_children()) {
-    caja.remove(*viejo);
-    destruirLuego(*viejo);
-  }
-}
 
 void usarEstilos() { instalarCss(kEstilos); }
 

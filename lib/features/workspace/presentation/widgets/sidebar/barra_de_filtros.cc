@@ -79,10 +79,8 @@ Gtk::Button& BarraDeFiltrosDelPanel::chip(const std::string& clave, const std::s
       spawn(menuDeChip(*boton, *punto, clave), "[panel] ");
     }
   });
-  // The gestures live as long as the chip.
-  boton->set_data("gestos", new std::pair(derecho, largo), [](gpointer datos) {
-    delete static_cast<std::pair<Glib::RefPtr<Gtk::GestureMultiPress>, Glib::RefPtr<Gtk::GestureLongPress>>*>(datos);
-  });
+  mantenerConElWidget(*boton, derecho);
+  mantenerConElWidget(*boton, largo);
   return *boton;
 }
 
@@ -95,7 +93,7 @@ void BarraDeFiltrosDelPanel::actualizar() {
   }
   if (ahora == mostradas_) return;
   mostradas_ = std::move(ahora);
-  sidebar::vaciar(chips_);
+  vaciar(chips_);
   elegido_ = nullptr;
   auto poner = [this](Gtk::Button& boton) {
     chips_.pack_start(*Gtk::make_managed<AreaTactil>(boton, 44, /*soloAlto=*/true, /*desborda=*/true), false, false);

@@ -74,7 +74,7 @@ void PanelDeChats::ponerEncabezado() {
   const bool escritorio = contexto_.escritorio();
   if (escritorio_ == escritorio) return;
   escritorio_ = escritorio;
-  sidebar::vaciar(ranuraDeEncabezado_);
+  vaciar(ranuraDeEncabezado_);
   if (!escritorio) return;
   auto& nuevo = sidebar::botonIcono("boton-nuevo-chat", "mail-message-new-symbolic", "Nuevo chat");
   nuevo.signal_clicked().connect([this] { contexto_.controller.setLeftPanelMode("new_chat"); });
@@ -134,7 +134,7 @@ void PanelDeChats::actualizarLista() {
   if (estado.clave == claveVacia_ && estado.titulo == tituloVacio_) return;
   claveVacia_ = estado.clave;
   tituloVacio_ = estado.titulo;
-  sidebar::vaciar(ranuraVacia_);
+  vaciar(ranuraVacia_);
   OpcionesDeEstadoVacio opciones;
   opciones.titulo = estado.titulo;
   opciones.mensaje = estado.mensaje;

@@ -126,13 +126,6 @@ Gtk::Widget& divisor() {
   return *linea;
 }
 
-void vaciar(Gtk::Box& caja) {
-  for (Gtk::Widget* hijo : caja.get_children()) {
-    caja.remove(*hijo);
-    destruirLuego(*hijo);
-  }
-}
-
 Gtk::Widget& encabezado(const std::string& titulo, std::vector<Gtk::Widget*> acciones, std::function<void()> onBack) {
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   barra->set_name("panel-encabezado");
