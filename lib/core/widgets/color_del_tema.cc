@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include <gtkmm/stylecontext.h>
 
 namespace zavilo {
 namespace {
-
-std::optional<Gdk::RGBA> buscar(const Gtk::Widget& widget, const char* nombre) {
-  Gdk::RGBA color;
-  // Looking a colour up changes nothing; gtkmm only offers it on a mutable context.
-  if (!const_cast<Gtk::Widget&>(widget).get_style_context()->lookup_color(nombre, color)) return std::nullopt;
-  return color;
-}
 
 unsigned byte(double v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -31,13 +23,20 @@ Gdk::RGBA rgbaDe(Argb c) {
 
 }  // namespace
 
+std::optional<Gdk::RGBA> buscarColorDelTema(const Gtk::Widget& widget, const char* nombre) {
+  Gdk::RGBA color;
+  // Looking a colour up changes nothing; gtkmm only offers it on a mutable context.
+  if (!const_cast<Gtk::Widget&>(widget).get_style_context()->lookup_color(nombre, color)) return std::nullopt;
+  return color;
+}
+
 Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
-  const auto color = buscar(widget, nombre);
+  const auto color = buscarColorDelTema(widget, nombre);
   return color ? argbDe(*color) : porDefecto;
 }
 
 Gdk::RGBA rgbaDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
-  return buscar(widget, nombre).value_or(rgbaDe(porDefecto));
+  return buscarColorDelTema(widget, nombre).value_or(rgbaDe(porDefecto));
 }
 
 std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {

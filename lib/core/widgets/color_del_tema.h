@@ -4,6 +4,7 @@
 // takes the colour to use when no sheet defines the name (before the theme is
 // on screen, or in a bare test window).
 
+#include <optional>
 #include <string>
 
 #include <gdkmm/rgba.h>
@@ -12,6 +13,9 @@
 #include "core/utils/zavilo_colors.h"
 
 namespace zavilo {
+
+// The colour as the sheet defines it; none when no sheet does.
+std::optional<Gdk::RGBA> buscarColorDelTema(const Gtk::Widget& widget, const char* nombre);
 
 // As an ARGB value, for cairo through `usarColor`.
 Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);

@@ -15,6 +15,7 @@
 #include "core/utils/curvas.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/boton_de_icono.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/presentation/widgets/emojis/emojis_dibujables.h"
@@ -58,10 +59,10 @@ double avance(std::int64_t transcurrido) {
 
 // The muted corner mark of an emoji that offers skin tones.
 bool marcarTonos(Gtk::Widget& boton, const Cairo::RefPtr<Cairo::Context>& cr) {
-  Gdk::RGBA color;
-  if (!boton.get_style_context()->lookup_color("inkMuted", color)) return false;
+  const auto color = buscarColorDelTema(boton, "inkMuted");
+  if (!color) return false;
   const double w = boton.get_allocated_width(), h = boton.get_allocated_height();
-  cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+  cr->set_source_rgba(color->get_red(), color->get_green(), color->get_blue(), color->get_alpha());
   cr->move_to(w - 3, h - 9);
   cr->line_to(w - 3, h - 3);
   cr->line_to(w - 9, h - 3);
@@ -147,10 +148,10 @@ Gtk::Widget& SelectorDeEmojis::barraDeCategorias() {
   barra.pack_start(fila, Gtk::PACK_EXPAND_WIDGET);
   lineaDelIndicador_.set_size_request(-1, kAltoDelIndicador);
   lineaDelIndicador_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    Gdk::RGBA color;
-    if (!get_style_context()->lookup_color("primary", color)) return false;
+    const auto color = buscarColorDelTema(*this, "primary");
+    if (!color) return false;
     const double ancho = static_cast<double>(lineaDelIndicador_.get_allocated_width()) / pestanas_.size();
-    cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+    cr->set_source_rgba(color->get_red(), color->get_green(), color->get_blue(), color->get_alpha());
     cr->rectangle(indicador_ * ancho, 0, ancho, kAltoDelIndicador);
     cr->fill();
     return false;
