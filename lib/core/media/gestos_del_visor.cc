@@ -40,23 +40,6 @@ MatrizDeZoom destinoDeDobleToque(const MatrizDeZoom& actual, Punto p) {
   return {k, k, -(k - 1) * p.x, -(k - 1) * p.y};
 }
 
-double curvaEaseOut(double t) {
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
-  // The cubic Bézier from (0,0) to (1,1) with handles (0,0) and (0.58,1):
-  // find the parameter whose x is t, then read its y.
-  constexpr double x1 = 0.0, y1 = 0.0, x2 = 0.58, y2 = 1.0;
-  auto bezier = [](double a, double b, double u) {
-    return 3 * (1 - u) * (1 - u) * u * a + 3 * (1 - u) * u * u * b + u * u * u;
-  };
-  double bajo = 0, alto = 1, u = t;
-  for (int i = 0; i < 40; ++i) {
-    u = (bajo + alto) / 2;
-    (bezier(x1, x2, u) < t ? bajo : alto) = u;
-  }
-  return bezier(y1, y2, u);
-}
-
 MatrizDeZoom interpolar(const MatrizDeZoom& a, const MatrizDeZoom& b, double t) {
   auto mezcla = [t](double x, double y) { return x + (y - x) * t; };
   return {mezcla(a.sx, b.sx), mezcla(a.sy, b.sy), mezcla(a.tx, b.tx), mezcla(a.ty, b.ty)};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/runtime/clock.h"
+#include "core/utils/curvas.h"
 #include "core/utils/posicion_menu.h"
 
 namespace zavilo {
@@ -47,9 +48,7 @@ MatrizDeZoom conPellizco(const MatrizDeZoom& inicio, Punto foco, double factor, 
 // the identity.
 MatrizDeZoom destinoDeDobleToque(const MatrizDeZoom& actual, Punto p);
 
-// CSS's ease-out curve (0, 0, 0.58, 1) at t in 0..1.
-double curvaEaseOut(double t);
-// The animation's matrix at eased progress `t`.
+// The animation's matrix at eased progress `t` (its curve is `curvaEaseOut`).
 MatrizDeZoom interpolar(const MatrizDeZoom& desde, const MatrizDeZoom& hasta, double t);
 
 // The end of a pan-and-zoom gesture: -1 for the previous picture, +1 for the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/media/superficie_de_imagen.h"
+#include "core/media/tercios.h"
 
 namespace zavilo {
 namespace {
@@ -21,16 +22,6 @@ constexpr int kVisibles = 30;
 constexpr double kLadoDelDamero = 12;
 
 double radianes(double grados) { return grados * std::numbers::pi / 180; }
-
-void tercios(cairo_t* cr, double x, double y, double ancho, double alto) {
-  for (int i = 1; i < 3; ++i) {
-    cairo_move_to(cr, x + ancho * i / 3, y);
-    cairo_line_to(cr, x + ancho * i / 3, y + alto);
-    cairo_move_to(cr, x, y + alto * i / 3);
-    cairo_line_to(cr, x + ancho, y + alto * i / 3);
-  }
-  cairo_stroke(cr);
-}
 
 // `texto` centred on `centro`, turned by `giro` radians.
 void etiqueta(cairo_t* cr, const std::string& texto, Punto centro, double giro) {
@@ -76,8 +67,10 @@ void pintarRecorte(cairo_t* cr, double ancho, double alto, const Bordes& recorte
 
   if (arrastrando) {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
-    cairo_set_line_width(cr, 1);
-    tercios(cr, r.izquierda, r.arriba, r.ancho(), r.alto());
+    cairo_save(cr);
+    cairo_translate(cr, r.izquierda, r.arriba);
+    pintarTercios(cr, r.ancho(), r.alto());
+    cairo_restore(cr);
   }
 
   const double a = largoDeEsquina(r);
@@ -154,13 +147,13 @@ void pintarDamero(cairo_t* cr, double ancho, double alto, Argb color) {
 
 void pintarGuias(cairo_t* cr, double ancho, double alto, Argb borde, Argb lineas) {
   cairo_save(cr);
+  usarColor(cr, lineas, 0.35);
+  pintarTercios(cr, ancho, alto);
+  // Inset by half its width, the whole 2 px of the outline stay on the surface.
   usarColor(cr, borde);
   cairo_set_line_width(cr, 2);
-  cairo_rectangle(cr, 0, 0, ancho, alto);
+  cairo_rectangle(cr, 1, 1, ancho - 2, alto - 2);
   cairo_stroke(cr);
-  usarColor(cr, lineas, 0.35);
-  cairo_set_line_width(cr, 1);
-  tercios(cr, 0, 0, ancho, alto);
   cairo_restore(cr);
 }
 

@@ -46,8 +46,8 @@ void pintarRuleta(cairo_t* cr, double ancho, double grados);
 std::vector<Punto> cuadrosDelDamero(double ancho, double alto);
 void pintarDamero(cairo_t* cr, double ancho, double alto, Argb color);
 
-// The outline of the whole surface, 2 px in `borde`, and the thirds across
-// it, 1 px in `lineas` at 35 %.
+// The thirds across the whole surface, 1 px in `lineas` at 35 %, and over
+// them its outline, 2 px in `borde` just inside its edges.
 void pintarGuias(cairo_t* cr, double ancho, double alto, Argb borde, Argb lineas);
 
 }  // namespace zavilo

@@ -5,14 +5,13 @@
 #include <gtkmm/window.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/utils/curvas.h"
 
 namespace zavilo {
 namespace {
 
 constexpr Millis kPaso{16};
 
-// Fast at first, slow at the end.
-double desacelerar(double t) { return 1 - (1 - t) * (1 - t); }
 
 }  // namespace
 
@@ -109,7 +108,7 @@ void VolverDeslizando::terminar(bool completar) {
   const std::int64_t inicio = reloj_.monotonicMs();
   animacion_ = reloj_.startPeriodic(kPaso, [this, desde, hasta, duracion, inicio, completar] {
     const double t = std::min(1.0, static_cast<double>(reloj_.monotonicMs() - inicio) / duracion);
-    progreso_ = desde + (hasta - desde) * desacelerar(t);
+    progreso_ = desde + (hasta - desde) * salidaCuadratica(t);
     dibujar();
     if (t < 1) return;
     animacion_.cancel();

@@ -6,6 +6,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/utils/css_de_tema.h"
+#include "core/widgets/animaciones.h"
 
 namespace zavilo {
 namespace {
@@ -33,8 +34,7 @@ AplicadorDeTema::~AplicadorDeTema() { Gtk::StyleContext::remove_provider_for_scr
 void AplicadorDeTema::alCambiar() {
   const ZaviloColors destino = controlador_.colores(sistema_.value());
   animacion_.cancel();
-  auto ajustes = Gtk::Settings::get_for_screen(pantalla_);
-  if (ajustes && !ajustes->property_gtk_enable_animations().get_value()) {
+  if (!hayAnimaciones(pantalla_)) {
     aplicar(destino);
     return;
   }

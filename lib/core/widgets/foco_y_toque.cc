@@ -6,6 +6,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/window.h>
 
+#include "core/widgets/color_del_tema.h"
+
 namespace zavilo {
 namespace {
 
@@ -72,8 +74,7 @@ AnilloDeFoco::AnilloDeFoco(Gtk::Widget& child, double radio) : radio_(radio) {
   add(child);
   anillo_.set_name("anillo-de-foco");
   anillo_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    Gdk::RGBA color("#a34a0e");
-    get_style_context()->lookup_color("primary", color);
+    const Gdk::RGBA color = rgbaDelTema(*this, "primary", ZaviloColors::light().primary);
     const double w = anillo_.get_allocated_width(), h = anillo_.get_allocated_height();
     const double r = std::min({radio_, w / 2, h / 2});
     cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());

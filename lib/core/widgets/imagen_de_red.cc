@@ -7,6 +7,7 @@
 #include "core/media/tamano_de_decodificacion.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/widgets/animaciones.h"
 
 namespace zavilo {
 
@@ -34,9 +35,7 @@ void ImagenDeRed::pararFundido() {
 
 void ImagenDeRed::poner(ImagenCompartida imagen) {
   pararFundido();
-  gboolean animar = FALSE;
-  g_object_get(gtk_widget_get_settings(GTK_WIDGET(gobj())), "gtk-enable-animations", &animar, nullptr);
-  if (opciones_.fundido.count() > 0 && animar && get_realized()) {
+  if (opciones_.fundido.count() > 0 && hayAnimaciones(*this) && get_realized()) {
     anterior_ = std::move(imagen_);
     opacidad_ = 0.0;
     inicioDelFundido_ = 0;

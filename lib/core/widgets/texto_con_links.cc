@@ -6,20 +6,11 @@
 #include <gtkmm/clipboard.h>
 
 #include "core/utils/links.h"
+#include "core/widgets/color_del_tema.h"
+#include "core/widgets/vida_de_widgets.h"
 
 namespace zavilo {
 namespace {
-
-// The theme's accent colour as "#rrggbb" (the light theme's when no theme
-// style sheet is loaded).
-std::string colorDeLink(Gtk::Widget& widget) {
-  Gdk::RGBA color;
-  if (!widget.get_style_context()->lookup_color("primary", color)) return "#a34a0e";
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "#%02x%02x%02x", static_cast<unsigned>(color.get_red_u() >> 8),
-                static_cast<unsigned>(color.get_green_u() >> 8), static_cast<unsigned>(color.get_blue_u() >> 8));
-  return texto;
-}
 
 bool esCopiar(const GdkEventKey& evento) {
   const bool conControl = evento.state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK);
@@ -82,7 +73,8 @@ void TextoConLinks::on_style_updated() {
 }
 
 void TextoConLinks::construir() {
-  const std::string markup = markupConLinks(texto_, tocables_, colorDeLink(*this));
+  const std::string link = hexDelTema(*this, "primary", ZaviloColors::light().primary);
+  const std::string markup = markupConLinks(texto_, tocables_, link);
   if (get_label() != markup) set_markup(markup);
 }
 
@@ -112,8 +104,7 @@ Gtk::Widget& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(doub
     const Gtk::Allocation area = caja->get_allocation();
     alAbrir(ox + area.get_x() + x, oy + area.get_y() + y);
   });
-  caja->set_data("zavilo-gesto-menu", new Glib::RefPtr<Gtk::GestureMultiPress>(gesto),
-                 [](void* dato) { delete static_cast<Glib::RefPtr<Gtk::GestureMultiPress>*>(dato); });
+  mantenerConElWidget(*caja, gesto);
   caja->show_all();
   return *caja;
 }

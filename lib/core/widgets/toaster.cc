@@ -9,9 +9,10 @@
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
-#include <gtkmm/settings.h>
 
+#include "core/utils/curvas.h"
 #include "core/utils/reglas_de_vistas.h"
+#include "core/widgets/animaciones.h"
 
 namespace zavilo {
 namespace {
@@ -22,15 +23,6 @@ Clock*& relojDeToasts() {
 }
 
 Clock& reloj() { return relojDeToasts() ? *relojDeToasts() : Clock::system(); }
-
-bool hayAnimaciones(Gtk::Widget& widget) {
-  auto ajustes = Gtk::Settings::get_for_screen(widget.get_screen());
-  return ajustes && ajustes->property_gtk_enable_animations().get_value();
-}
-
-// Cubic ease-out and ease-in, the toast's curves.
-double salida(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
-double entrada(double t) { return t * t * t; }
 
 class VistaDeToast;
 VistaDeToast* actual = nullptr;  // the one toast showing in the application
@@ -168,7 +160,7 @@ class VistaDeToast : public Gtk::EventBox {
     const gint64 inicio = g_get_monotonic_time();
     tick_ = add_tick_callback([this, adelante, ms, inicio, alTerminar](const Glib::RefPtr<Gdk::FrameClock>&) {
       const double t = std::min(1.0, (g_get_monotonic_time() - inicio) / 1000.0 / ms);
-      const double v = adelante ? salida(t) : 1 - entrada(t);
+      const double v = adelante ? salidaCubica(t) : 1 - entradaCubica(t);
       set_opacity(v);
       set_margin_bottom(static_cast<int>(base_ - (1 - v) * 0.6 * get_allocated_height()));
       if (t < 1) return true;

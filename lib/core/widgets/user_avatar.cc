@@ -66,14 +66,6 @@ Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Arg
   return icono;
 }
 
-Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
-  Gdk::RGBA color;
-  if (!const_cast<Gtk::Widget&>(widget).get_style_context()->lookup_color(nombre, color)) return porDefecto;
-  auto byte = [](double v) { return static_cast<Argb>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  return (byte(color.get_alpha()) << 24) | (byte(color.get_red()) << 16) | (byte(color.get_green()) << 8) |
-         byte(color.get_blue());
-}
-
 // ---------------------------------------------------------------------------
 
 RespaldoDeAvatar::RespaldoDeAvatar(OpcionesDeAvatar opciones, double radio)

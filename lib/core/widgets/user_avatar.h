@@ -13,6 +13,7 @@
 #include <gtkmm/overlay.h>
 
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/imagen_de_red.h"
 
 namespace zavilo {
@@ -100,8 +101,6 @@ class UserAvatar : public Gtk::Overlay {
 // the name's letter. Managed.
 UserAvatar& avatarDeNombre(const std::string& nombre, double radio, std::optional<std::string> foto = std::nullopt);
 
-// The colour named `nombre` in the theme's style sheet, or `porDefecto`.
-Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
 // A symbolic icon of the theme drawn at `tamano` pixels in one colour; null
 // when the theme cannot draw it.
 Glib::RefPtr<Gdk::Pixbuf> iconoTenido(const std::string& nombre, int tamano, Argb tinta);

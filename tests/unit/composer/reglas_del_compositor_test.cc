@@ -4,6 +4,7 @@
 
 #include <clocale>
 
+#include "core/utils/textos_de_medida.h"
 #include "core/utils/utf16.h"
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
 
@@ -11,9 +12,9 @@ namespace zavilo {
 namespace {
 
 TEST(Compositor, DuracionEnMinutosYSegundos) {
-  EXPECT_EQ(formatoDeDuracion(0), "00:00");
-  EXPECT_EQ(formatoDeDuracion(65), "01:05");
-  EXPECT_EQ(formatoDeDuracion(6000), "100:00");
+  EXPECT_EQ(minutosYSegundos(0), "00:00");
+  EXPECT_EQ(minutosYSegundos(65), "01:05");
+  EXPECT_EQ(minutosYSegundos(6000), "100:00");
 }
 
 struct CasoDeBoton {
@@ -84,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Adjuntos, TextoDeTamano) {
-  EXPECT_EQ(textoDeTamanoDeAdjunto(1536), "1.5 KB");
-  EXPECT_EQ(textoDeTamanoDeAdjunto(1048576), "1024.0 KB");
-  EXPECT_EQ(textoDeTamanoDeAdjunto(1572864), "1.5 MB");
+  EXPECT_EQ(formatoDePeso(1536), "1.5 KB");
+  EXPECT_EQ(formatoDePeso(1048576), "1024.0 KB");
+  EXPECT_EQ(formatoDePeso(1572864), "1.5 MB");
   // A locale with a decimal comma does not change it.
   const std::string anterior = std::setlocale(LC_NUMERIC, nullptr);
   if (std::setlocale(LC_NUMERIC, "es_AR.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-    EXPECT_EQ(textoDeTamanoDeAdjunto(1536), "1.5 KB");
+    EXPECT_EQ(formatoDePeso(1536), "1.5 KB");
   std::setlocale(LC_NUMERIC, anterior.c_str());
 }
 

@@ -75,6 +75,28 @@ TEST(PintoresDeEdicion, TheCropOverlayDimsOutsideAndFramesTheCrop) {
   EXPECT_EQ(verde(47, 80), 102);    // past its 22 px
 }
 
+// The sticker frame: a checkerboard under the picture, the thirds over it
+// and a 2 px outline whose whole width stays on the surface.
+TEST(PintoresDeEdicion, TheStickerGuidesOutlineInsideTheEdgesOverTheThirds) {
+  auto superficie = superficieNueva(30, 30);
+  Contexto cr(cairo_create(superficie.get()));
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  pintarDamero(cr.get(), 30, 30, 0xFF000000);
+  pintarGuias(cr.get(), 30, 30, 0xFFFF0000, 0xFF000000);
+  cairo_surface_flush(superficie.get());
+  const auto* datos = cairo_image_surface_get_data(superficie.get());
+  const int paso = cairo_image_surface_get_stride(superficie.get());
+  auto rojo = [&](int x, int y) { return datos[y * paso + x * 4 + 2]; };
+  auto verde = [&](int x, int y) { return datos[y * paso + x * 4 + 1]; };
+  for (int borde : {0, 1, 28, 29}) {
+    EXPECT_EQ(rojo(borde, 15), 255) << borde;
+    EXPECT_EQ(verde(borde, 15), 0) << borde;
+  }
+  EXPECT_EQ(verde(5, 5), 0);    // a dark square of the checkerboard
+  EXPECT_EQ(verde(5, 17), 255);  // a clear one
+}
+
 TEST(SuperficieDeImagen, PngKeepsTranslucentColoursStraight) {
   auto superficie = superficieNueva(2, 1);
   Contexto cr(cairo_create(superficie.get()));

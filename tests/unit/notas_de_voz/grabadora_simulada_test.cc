@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/utils/textos_de_medida.h"
 #include "features/multimedia/presentation/grabadora_simulada.h"
 
 namespace zavilo {
@@ -33,7 +34,7 @@ struct CasoDeTiempo {
 class TiempoDeGrabadoraTest : public ::testing::TestWithParam<CasoDeTiempo> {};
 
 TEST_P(TiempoDeGrabadoraTest, ReadsAsMinutesAndSeconds) {
-  EXPECT_EQ(GrabadoraSimulada::tiempo(GetParam().segundos), GetParam().texto);
+  EXPECT_EQ(minutosYSegundos(GetParam().segundos), GetParam().texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TiempoDeGrabadoraTest,

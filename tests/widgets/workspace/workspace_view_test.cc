@@ -328,9 +328,9 @@ TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
   abrirChat(ids().front());
   const std::filesystem::path chico = dir_ / "minuta.txt";
   const std::filesystem::path grande = dir_ / "planos.pdf";
-  std::ofstream(chico) << "acta";
-  std::ofstream(grande) << std::string(64, 'x');
-  controller().maxUploadBytes = 32;
+  std::ofstream(chico) << std::string(1536, 'a');
+  std::ofstream(grande) << std::string(4096, 'x');
+  controller().maxUploadBytes = 2048;
   ASSERT_TRUE(esperarHasta([&] { return seVe("columna-del-chat"); }));
   const std::size_t antes = json::list(controller().activeChat(), "messages").size();
   vista_->alSoltarArchivos({chico, grande, dir_ / "no-existe.txt"});
@@ -339,6 +339,8 @@ TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {
   const Json& mensajes = json::list(controller().activeChat(), "messages");
   EXPECT_EQ(json::text(mensajes[antes], "text"), "minuta.txt");
   EXPECT_EQ(json::text(mensajes[antes], "type"), "file");
+  // Its weight reads as a file picked from the attach menu reads.
+  EXPECT_EQ(json::text(mensajes[antes], "size"), "1.5 KB");
   // Past the server's limit the file stays as a failed message, never sent.
   EXPECT_EQ(json::text(mensajes[antes + 1], "text"), "planos.pdf");
   EXPECT_EQ(json::text(mensajes[antes + 1], "status"), "failed");

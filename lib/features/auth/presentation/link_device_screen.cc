@@ -3,6 +3,7 @@
 
 #include "core/navegacion/navegador.h"
 #include "core/network/api_exception.h"
+#include "core/widgets/boton_de_icono.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/domain/reglas_de_ingreso.h"
 #include "features/auth/presentation/codigo_qr.h"
@@ -33,11 +34,7 @@ LinkDeviceScreen::LinkDeviceScreen(AuthRepository& auth, std::string deviceKind,
 
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barra->property_margin() = 8;
-  auto* atras = Gtk::make_managed<Gtk::Button>();
-  atras->set_name("boton-atras");
-  atras->set_image_from_icon_name("go-previous-symbolic");
-  atras->set_relief(Gtk::RELIEF_NONE);
-  atras->get_accessible()->set_name("Atrás");
+  Gtk::Button* atras = &botonDeIcono("boton-atras", "go-previous-symbolic", "Atrás");
   atras->signal_clicked().connect([this] {
     if (Navegador* navegador = Navegador::de(*this)) navegador->atras();
   });

@@ -14,8 +14,6 @@ struct GrabadoraSimulada {
 
   // Height in pixels of bar `i` (0..17) after `segundos`: 6 to 25.
   static int alturaDeBarra(int i, std::int64_t segundos);
-  // "mm:ss"; minutes past 99 take as many digits as they need.
-  static std::string tiempo(std::int64_t segundos);
   // The microphone is lit (red) on even seconds and muted on odd ones.
   static bool microfonoEncendido(std::int64_t segundos) { return segundos % 2 == 0; }
 };

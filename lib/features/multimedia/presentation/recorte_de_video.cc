@@ -2,28 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace zavilo {
 
-std::string formatoDeDuracion(Millis duracion) {
-  const std::int64_t s = std::max<std::int64_t>(0, duracion.count() / 1000);
-  const std::int64_t h = s / 3600, m = (s % 3600) / 60, ss = s % 60;
-  char texto[48];
-  if (h == 0) std::snprintf(texto, sizeof texto, "%lld:%02lld", static_cast<long long>(m), static_cast<long long>(ss));
-  else
-    std::snprintf(texto, sizeof texto, "%lld:%02lld:%02lld", static_cast<long long>(h), static_cast<long long>(m),
-                  static_cast<long long>(ss));
-  return texto;
-}
-
-std::string formatoDePeso(std::int64_t bytes) {
-  const double k = static_cast<double>(bytes) / 1024.0;
-  char texto[48];
-  if (k > 1024) std::snprintf(texto, sizeof texto, "%.1f MB", k / 1024.0);
-  else std::snprintf(texto, sizeof texto, "%.1f KB", k);
-  return texto;
-}
+std::string formatoDeDuracion(Millis duracion) { return duracionDeMedio(duracion.count() / 1000); }
 
 double GeometriaDeTira::pista() const { return std::max(1.0, ancho - 2 * kMargen); }
 

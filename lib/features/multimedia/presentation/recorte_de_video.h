@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/runtime/clock.h"
+#include "core/utils/textos_de_medida.h"
 
 namespace zavilo {
 
@@ -22,8 +23,6 @@ struct VideoAEnviar {
 
 // "1:05", "1:02:05"; fractions of a second are dropped.
 std::string formatoDeDuracion(Millis duracion);
-// "0.5 KB", "1024.0 KB", "60.0 MB".
-std::string formatoDePeso(std::int64_t bytes);
 
 // The chosen part of a video, in whole milliseconds.
 struct TramoDeVideo {

@@ -5,6 +5,8 @@
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/utils/textos_de_medida.h"
+#include "core/widgets/color_del_tema.h"
 #include "features/multimedia/presentation/grabadora_simulada.h"
 #include "features/multimedia/presentation/widgets/capa_pequena.h"
 
@@ -133,7 +135,7 @@ void AudioRecorderDialog::_stopAndSend() {
 }
 
 void AudioRecorderDialog::mostrarSegundos() {
-  tiempo_.set_text(GrabadoraSimulada::tiempo(segundos_));
+  tiempo_.set_text(minutosYSegundos(segundos_));
   auto estilo = microfono_.get_style_context();
   const bool encendido = GrabadoraSimulada::microfonoEncendido(segundos_);
   estilo->remove_class(encendido ? "zavilo-apagado" : "zavilo-encendido");
@@ -145,8 +147,7 @@ bool AudioRecorderDialog::dibujarNiveles(const Cairo::RefPtr<Cairo::Context>& cr
   const double ancho = niveles_.get_allocated_width();
   const double alto = niveles_.get_allocated_height();
   const double paso = ancho / GrabadoraSimulada::kBarras;
-  Gdk::RGBA color;
-  if (!niveles_.get_style_context()->lookup_color("red", color)) color.set_rgba(0.97, 0.27, 0.33);
+  const Gdk::RGBA color = rgbaDelTema(niveles_, "red", 0xFFF74554);
   cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), 0.85);
   for (int i = 0; i < GrabadoraSimulada::kBarras; ++i) {
     const double h = GrabadoraSimulada::alturaDeBarra(i, segundos_);

@@ -8,10 +8,11 @@
 
 #include "core/media/decodificar_a_tamano.h"
 #include "core/media/imagen_a_enviar.h"
+#include "core/media/pintores_de_edicion.h"
 #include "core/runtime/lectura_de_archivos.h"
-#include "core/media/tercios.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/debug_log.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/elector_de_imagenes.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -19,7 +20,6 @@
 namespace zavilo {
 namespace {
 
-constexpr double kCuadroDelDamero = 12;
 
 }  // namespace
 
@@ -172,17 +172,8 @@ void EditorDeSticker::actualizar() {
 bool EditorDeSticker::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (!marco_ || !imagen_) return true;
   const double s = marco_->lado();
-  auto estilo = marcoVista_.get_style_context();
-  Gdk::RGBA claro, tinta, acento;
-  if (!estilo->lookup_color("surfaceRaised", claro)) claro.set_rgba(0.85, 0.85, 0.85);
-  if (!estilo->lookup_color("ink", tinta)) tinta.set_rgba(0.1, 0.1, 0.1);
-  if (!estilo->lookup_color("primary", acento)) acento.set_rgba(0.27, 0.67, 0.97);
   // The checkerboard shows through transparent pictures.
-  Gdk::Cairo::set_source_rgba(cr, claro);
-  for (int i = 0; i * kCuadroDelDamero < s; ++i)
-    for (int j = 0; j * kCuadroDelDamero < s; ++j)
-      if ((i + j) % 2 == 0) cr->rectangle(i * kCuadroDelDamero, j * kCuadroDelDamero, kCuadroDelDamero, kCuadroDelDamero);
-  cr->fill();
+  pintarDamero(cr->cobj(), s, s, colorDelTema(marcoVista_, "surfaceRaised", 0xFFD9D9D9));
   cr->save();
   cr->translate(encuadre_.tx, encuadre_.ty);
   const double escala = marco_->k() * encuadre_.zoom;
@@ -190,13 +181,8 @@ bool EditorDeSticker::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   gdk_cairo_set_source_pixbuf(cr->cobj(), imagen_.get(), 0, 0);
   cr->paint();
   cr->restore();
-  tinta.set_alpha(0.35);
-  Gdk::Cairo::set_source_rgba(cr, tinta);
-  pintarTercios(cr->cobj(), s, s);
-  Gdk::Cairo::set_source_rgba(cr, acento);
-  cr->set_line_width(2);
-  cr->rectangle(1, 1, s - 2, s - 2);
-  cr->stroke();
+  pintarGuias(cr->cobj(), s, s, colorDelTema(marcoVista_, "primary", 0xFF45ABF7),
+              colorDelTema(marcoVista_, "ink", 0xFF1A1A1A));
   return true;
 }
 

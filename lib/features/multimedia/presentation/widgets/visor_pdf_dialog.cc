@@ -9,6 +9,7 @@
 
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/carga_diferida.h"
 #include "core/widgets/pintura.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
@@ -33,13 +34,9 @@ constexpr const char* kEstilo =
 
 constexpr const char* kIlegible = "Este PDF no se puede mostrar acá (puede estar dañado o tener contraseña).";
 
-void boton(Gtk::Button& b, const char* icon, const char* tooltip, const char* clave) {
-  b.set_image(iconoDeMedios(icon, 22));
-  b.set_tooltip_text(tooltip);
-  b.set_relief(Gtk::RELIEF_NONE);
+void boton(Gtk::Button& b, const char* clave, const char* icono, const char* tooltip) {
+  prepararBotonDeIcono(b, clave, icono, tooltip, 22);
   b.set_size_request(44, 44);
-  if (clave) b.set_name(clave);
-  b.get_accessible()->set_name(tooltip);
 }
 
 VisorPdfDialog::Servicios conPorDefecto(VisorPdfDialog::Servicios s) {
@@ -93,7 +90,7 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   barra_.set_name("pdf-barra");
   barra_.get_style_context()->add_class("zavilo-superficie");
   barra_.set_size_request(-1, 44);
-  boton(cerrar_, "window-close-symbolic", "Cerrar (Esc)", "pdf-cerrar");
+  boton(cerrar_, "pdf-cerrar", "window-close-symbolic", "Cerrar (Esc)");
   cerrar_.signal_clicked().connect([this] { cerrar(); });
   auto* titulos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   titulos->set_valign(Gtk::ALIGN_CENTER);
@@ -104,9 +101,9 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   contador_.set_xalign(0);
   titulos->pack_start(titulo_, false, false);
   titulos->pack_start(contador_, false, false);
-  boton(alejar_, "zoom-out-symbolic", "Alejar (Ctrl −)", "pdf-alejar");
+  boton(alejar_, "pdf-alejar", "zoom-out-symbolic", "Alejar (Ctrl −)");
   alejar_.signal_clicked().connect([this] { alejar(); });
-  boton(acercar_, "zoom-in-symbolic", "Acercar (Ctrl +)", "pdf-acercar");
+  boton(acercar_, "pdf-acercar", "zoom-in-symbolic", "Acercar (Ctrl +)");
   acercar_.signal_clicked().connect([this] { acercar(); });
   porcentaje_.set_name("pdf-zoom");
   porcentaje_.add(textoDeZoom_);
@@ -115,9 +112,9 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   porcentaje_.set_tooltip_text("Ajustar al ancho (Ctrl 0)");
   porcentaje_.get_accessible()->set_name("Zoom actual. Tocar para ajustar al ancho");
   porcentaje_.signal_clicked().connect([this] { ajustarAlAncho(); });
-  boton(descargar_, "folder-download-symbolic", "Descargar", "pdf-descargar");
+  boton(descargar_, "pdf-descargar", "folder-download-symbolic", "Descargar");
   descargar_.signal_clicked().connect([this] { descargar(); });
-  boton(abrirAfuera_, "document-open-symbolic", "Abrir en otra app", "pdf-abrir-afuera");
+  boton(abrirAfuera_, "pdf-abrir-afuera", "document-open-symbolic", "Abrir en otra app");
   abrirAfuera_.signal_clicked().connect([this] { abrirAfuera(); });
   mas_.set_name("pdf-mas");
   mas_.set_tooltip_text("Más opciones");

@@ -1,7 +1,6 @@
 #include "features/workspace/domain/models/nota_de_voz.h"
 
-#include <cstdio>
-
+#include "core/utils/textos_de_medida.h"
 #include "core/utils/utf16.h"
 #include "features/workspace/domain/models/tolerant_reading.h"
 
@@ -19,17 +18,7 @@ std::optional<std::string> formatearDuracionDeAudio(const Json& value) {
   if (!number) return std::nullopt;
   std::optional<std::int64_t> total = reading::roundToInteger(*number);
   if (!total || *total <= 0) return std::nullopt;
-  std::int64_t hours = *total / 3600;
-  std::int64_t minutes = (*total % 3600) / 60;
-  std::int64_t seconds = *total % 60;
-  char buffer[64];
-  if (hours > 0)
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(seconds));
-  else
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(minutes),
-                  static_cast<long long>(seconds));
-  return std::string(buffer);
+  return duracionDeMedio(*total);
 }
 
 std::string vistaPreviaDeNotaDeVoz(const Json& duration) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utils/curvas.h"
 #include "core/utils/utf16.h"
 #include "features/workspace/presentation/controllers/busqueda_en_chat.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
@@ -95,30 +96,10 @@ std::vector<BarraEnVivo> barrasEnVivo(const std::vector<double>& niveles, double
   return barras;
 }
 
-namespace {
-
-// The standard ease-in-out curve, cubic Bézier (0.42, 0) (0.58, 1): x is
-// solved for t by bisection, then y read at t.
-double facilEntradaYSalida(double x) {
-  auto bezier = [](double a, double b, double t) {
-    const double u = 1 - t;
-    return 3 * a * u * u * t + 3 * b * u * t * t + t * t * t;
-  };
-  double bajo = 0, alto = 1, t = x;
-  for (int i = 0; i < 40; ++i) {
-    t = (bajo + alto) / 2;
-    if (bezier(0.42, 0.58, t) < x) bajo = t;
-    else alto = t;
-  }
-  return bezier(0.0, 1.0, t);
-}
-
-}  // namespace
-
 double opacidadDelPunto(std::int64_t transcurridoMs) {
   const std::int64_t ciclo = std::max<std::int64_t>(0, transcurridoMs) % (2 * kMedioPulsoMs);
   const std::int64_t avance = ciclo <= kMedioPulsoMs ? ciclo : 2 * kMedioPulsoMs - ciclo;
-  return std::clamp(facilEntradaYSalida(static_cast<double>(avance) / kMedioPulsoMs), 0.0, 1.0);
+  return std::clamp(curvaEaseInOut(static_cast<double>(avance) / kMedioPulsoMs), 0.0, 1.0);
 }
 
 }  // namespace zavilo::barras

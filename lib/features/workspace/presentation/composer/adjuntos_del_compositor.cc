@@ -1,7 +1,5 @@
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
 
-#include <glib.h>
-
 #include "core/media/nombres_de_archivo.h"
 
 namespace zavilo {
@@ -43,14 +41,6 @@ DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo) {
   for (const char* imagen : {"png", "jpg", "jpeg", "webp", "gif"})
     if (ext == imagen) return DestinoDeArchivo::imagen;
   return DestinoDeArchivo::archivo;
-}
-
-std::string textoDeTamanoDeAdjunto(std::int64_t bytes) {
-  const double kb = static_cast<double>(bytes) / 1024.0;
-  // A point whatever the process's locale says.
-  char numero[G_ASCII_DTOSTR_BUF_SIZE];
-  g_ascii_formatd(numero, sizeof numero, "%.1f", kb > 1024.0 ? kb / 1024.0 : kb);
-  return std::string(numero) + (kb > 1024.0 ? " MB" : " KB");
 }
 
 const std::vector<std::string>& extensionesDeAudio() {

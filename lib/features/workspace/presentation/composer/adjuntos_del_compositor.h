@@ -49,8 +49,6 @@ DestinoDeArchivo destinoDe(const ArchivoAdjunto& archivo);
 
 // The part after the last ".", in lower case; the whole name without one.
 std::string extensionDeAdjunto(const std::string& nombre);
-// size / 1024 with one decimal and " KB", or in MB above 1024 KB.
-std::string textoDeTamanoDeAdjunto(std::int64_t bytes);
 
 // The extensions the "Audio" entry lets the user pick.
 const std::vector<std::string>& extensionesDeAudio();

@@ -1,18 +1,10 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/utils/utf16.h"
 
 namespace zavilo {
-
-std::string formatoDeDuracion(long long segundos) {
-  if (segundos < 0) segundos = 0;
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%02lld:%02lld", segundos / 60, segundos % 60);
-  return texto;
-}
 
 BotonRedondo botonRedondo(bool enBlanco, bool grabando, bool modoEscritorio) {
   if (!enBlanco) return {false, "Enviar mensaje", AccionDelBoton::enviarTexto};

@@ -8,9 +8,6 @@
 
 namespace zavilo {
 
-// Whole seconds as "mm:ss", minutes growing past two digits when needed.
-std::string formatoDeDuracion(long long segundos);
-
 // What the round button does when pressed.
 enum class AccionDelBoton { grabar, enviarNota, enviarTexto, grabarConDialogo };
 

@@ -2,24 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace zavilo::contenidos {
 
-std::string formatoDeDuracion(std::int64_t segundos) {
-  segundos = std::max<std::int64_t>(segundos, 0);
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%02lld:%02lld", static_cast<long long>(segundos / 60),
-                static_cast<long long>(segundos % 60));
-  return texto;
-}
-
 std::string textoDeTiempo(const EstadoDeNota& e) {
   const double progreso = std::clamp(e.progreso, 0.0, 1.0);
-  if (e.reproduciendo) return formatoDeDuracion(e.segundosReproducidos);
-  if (progreso > 0) return formatoDeDuracion(static_cast<std::int64_t>(std::floor(progreso * e.duracion)));
-  return formatoDeDuracion(e.duracion);
+  if (e.reproduciendo) return minutosYSegundos(e.segundosReproducidos);
+  if (progreso > 0) return minutosYSegundos(static_cast<std::int64_t>(std::floor(progreso * e.duracion)));
+  return minutosYSegundos(e.duracion);
 }
 
 BarraDeOnda barraDeOnda(int i, double ancho, double alto, double progreso) {

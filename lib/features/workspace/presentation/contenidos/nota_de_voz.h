@@ -10,11 +10,9 @@
 #include <string>
 
 #include "core/runtime/clock.h"
+#include "core/utils/textos_de_medida.h"
 
 namespace zavilo::contenidos {
-
-// "mm:ss", two digits each (minutes past 99 keep their digits).
-std::string formatoDeDuracion(std::int64_t segundos);
 
 // What the note shows under its waveform: the seconds played while playing,
 // the paused point when there is one, else the whole length.

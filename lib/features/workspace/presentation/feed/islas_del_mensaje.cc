@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "core/utils/curvas.h"
+
 namespace zavilo::feed {
 namespace {
 
 constexpr double kMargenLateral = 12;
 constexpr double kSeparacion = 4;
-
-double easeOutCubic(double t) {
-  const double u = 1 - t;
-  return 1 - u * u * u;
-}
 
 }  // namespace
 
@@ -49,7 +46,7 @@ bool islaConRotulo(double anchoOfrecido, bool conReacciones, double anchoConRotu
 Aparicion aparicionDe(Isla isla, double animacion, bool arriba) {
   const double desde = isla == Isla::tarea ? 0 : 0.25;
   const double hasta = isla == Isla::tarea ? 0.75 : 1;
-  const double v = easeOutCubic(std::clamp((animacion - desde) / (hasta - desde), 0.0, 1.0));
+  const double v = salidaCubica((animacion - desde) / (hasta - desde));
   // Above the message an island rises out of it; below, it drops out of it.
   return {v, 0.92 + 0.08 * v, (1 - v) * 6 * (arriba ? 1 : -1)};
 }

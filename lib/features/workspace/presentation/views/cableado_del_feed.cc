@@ -1,12 +1,12 @@
 #include "features/workspace/presentation/views/cableado_del_feed.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/settings.h>
 
 #include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/debug_log.h"
 #include "core/utils/reglas_de_avatar.h"
+#include "core/widgets/animaciones.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/user_avatar.h"
 #include "features/multimedia/presentation/widgets/avisos_del_toaster.h"
@@ -39,11 +39,6 @@ constexpr double kCercaDelPrincipio = 600;
 std::optional<std::string> idDe(const Json& mensaje) {
   const Json* id = json::find(mensaje, "id");
   return id && id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt;
-}
-
-bool movimientoReducido() {
-  auto ajustes = Gtk::Settings::get_default();
-  return ajustes && !ajustes->property_gtk_enable_animations().get_value();
 }
 
 }  // namespace
@@ -415,7 +410,7 @@ void CableadoDelFeed::mostrarNotaEncadenada(const std::string& id) {
   auto mostrar = [](CableadoDelFeed* self, AliveToken vida, std::string id) -> Task<> {
     co_await self->feed_.posicion().despuesDelCuadro();
     if (!vida || !self->sigueMostrada()) co_return;
-    co_await self->navegador_.mostrar(std::move(id), self->idsDelChat(), !movimientoReducido());
+    co_await self->navegador_.mostrar(std::move(id), self->idsDelChat(), hayAnimaciones());
   };
   spawn(mostrar(this, vida_.token(), id), kTag);
 }

@@ -3,6 +3,7 @@
 #include "core/apariencia/theme_controller.h"
 #include "core/navegacion/navegador.h"
 #include "core/desktop/marco_de_ventana.h"
+#include "core/widgets/boton_de_icono.h"
 
 
 namespace zavilo {
@@ -26,13 +27,9 @@ void armarPagina(Gtk::Box& pagina, const char* clave, Gtk::Label& titulo) {
   pagina.pack_start(titulo, Gtk::PACK_SHRINK);
 }
 
-void botonDeIcono(Gtk::Button& boton, const char* clave, const char* icono, const char* texto) {
-  boton.set_name(clave);
-  boton.set_image_from_icon_name(icono);
-  boton.set_relief(Gtk::RELIEF_NONE);
+void botonPlano(Gtk::Button& boton, const char* clave, const char* icono, const char* texto) {
+  prepararBotonDeIcono(boton, clave, icono, texto);
   boton.get_style_context()->add_class("zavilo-plano");
-  boton.set_tooltip_text(texto);
-  boton.get_accessible()->set_name(texto);
 }
 
 void soltar(Gtk::Widget& widget) {
@@ -138,7 +135,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   listaMovil_.get_style_context()->add_class("zavilo-fondo");
   auto* barraMovil = &barraMovil_;
   barraMovil->property_margin() = 8;
-  botonDeIcono(volverMovil_, "inicio-atras", "go-previous-symbolic", "Atrás");
+  botonPlano(volverMovil_, "inicio-atras", "go-previous-symbolic", "Atrás");
   volverMovil_.signal_clicked().connect([this] {
     if (acciones_.atrasMovil) acciones_.atrasMovil();
   });
@@ -146,12 +143,12 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   tituloMovil_.set_name("titulo-inicio");
   tituloMovil_.get_style_context()->add_class("zavilo-tinta");
   barraMovil->pack_start(tituloMovil_, Gtk::PACK_SHRINK);
-  botonDeIcono(nuevoChatMovil_, "fab_new_chat", "list-add-symbolic", "Nuevo chat");
+  botonPlano(nuevoChatMovil_, "fab_new_chat", "list-add-symbolic", "Nuevo chat");
   nuevoChatMovil_.signal_clicked().connect([this] {
     if (acciones_.nuevoChat) acciones_.nuevoChat();
   });
   auto* menu = Gtk::make_managed<Gtk::Button>();
-  botonDeIcono(*menu, "boton-menu", "open-menu-symbolic", "Menú");
+  botonPlano(*menu, "boton-menu", "open-menu-symbolic", "Menú");
   menu->signal_clicked().connect([this, menu] {
     if (acciones_.menuMovil) acciones_.menuMovil(*menu);
   });
@@ -182,7 +179,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   auto* barraNivel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barraNivel->property_margin() = 8;
   auto* atrasNivel = Gtk::make_managed<Gtk::Button>();
-  botonDeIcono(*atrasNivel, "panel-atras", "go-previous-symbolic", "Atrás");
+  botonPlano(*atrasNivel, "panel-atras", "go-previous-symbolic", "Atrás");
   atrasNivel->signal_clicked().connect([this] {
     if (acciones_.volverDelPanelMovil) acciones_.volverDelPanelMovil();
   });

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include <glibmm/main.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
+#include "core/widgets/animaciones.h"
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
 
 namespace zavilo {
@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kPaso = 16;  // ms between animation steps
 constexpr double kEntrada = 200, kSalida = 100;
-
-bool sinAnimaciones() {
-  auto ajustes = Gtk::Settings::get_default();
-  return ajustes && !ajustes->property_gtk_enable_animations().get_value();
-}
 
 // A widget's box in `destino`'s coordinates, or none while it is not laid out.
 std::optional<feed::Rect> cajaEn(Gtk::Widget& widget, Gtk::Widget& destino) {
@@ -100,7 +95,7 @@ void CapaDeIslas::animar(int sentido) {
   if (!islas_) return;
   // Leaving islands take no clicks.
   islas_->set_sensitive(sentido > 0);
-  if (sinAnimaciones()) {
+  if (!hayAnimaciones()) {
     avance_ = sentido > 0 ? 1 : 0;
     if (sentido < 0) return quitar();
     islas_->ponerAvance(avance_);

@@ -12,6 +12,7 @@
 #include "core/utils/links.h"
 #include "core/utils/utf16.h"
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
@@ -134,12 +135,6 @@ Gtk::Box& tituloYTexto(const std::string& titulo, const char* claseDelTitulo, co
   return columna;
 }
 
-std::string colorDe(Argb argb) {
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "#%06x", argb & 0xFFFFFFu);
-  return texto;
-}
-
 // The theme's accent as a message text reads it. A new label works out its
 // whole style to answer, which cost every bubble more than its markup; one
 // label kept for asking works it out once, and again after a theme switch.
@@ -150,12 +145,7 @@ std::string acentoDelTema() {
     label->get_style_context()->add_class("zavilo-texto-de-mensaje");
     return label;
   }();
-  Gdk::RGBA primario;
-  if (!muestra->get_style_context()->lookup_color("primary", primario)) return colorDe(ZaviloColors::light().primary);
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", primario.get_red_u() >> 8, primario.get_green_u() >> 8,
-                primario.get_blue_u() >> 8);
-  return hex;
+  return hexDelTema(*muestra, "primary", ZaviloColors::light().primary);
 }
 
 }  // namespace

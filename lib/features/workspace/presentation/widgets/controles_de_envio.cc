@@ -9,16 +9,11 @@
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/stylecontext.h>
 
+#include "core/widgets/color_del_tema.h"
 #include "features/workspace/presentation/feed/estado_de_envio.h"
 
 namespace zavilo {
 namespace {
-
-Gdk::RGBA colorDelTema(Gtk::Widget& widget, const char* nombre, const char* respaldo) {
-  Gdk::RGBA color;
-  if (!widget.get_style_context()->lookup_color(nombre, color)) color.set(respaldo);
-  return color;
-}
 
 // Small controls take touches over at least 44 x 44.
 void areaTactil(Gtk::Widget& widget, int lado) {
@@ -77,9 +72,9 @@ void CirculoDeSubida::seguir(double valor) {
 bool CirculoDeSubida::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto visto = feed::circuloDeSubida(valor_);
   const double lado = lado_, centro = lado / 2, radio = centro - 3 - 1.5;
-  const Gdk::RGBA tinta = colorDelTema(*this, sobreImagen_ ? "ink" : "primary", "#c0571b");
+  const Gdk::RGBA tinta = rgbaDelTema(*this, sobreImagen_ ? "ink" : "primary", 0xFFC0571B);
   if (sobreImagen_) {
-    const Gdk::RGBA fondo = colorDelTema(*this, "background", "#ffffff");
+    const Gdk::RGBA fondo = rgbaDelTema(*this, "background", 0xFFFFFFFF);
     cr->set_source_rgba(fondo.get_red(), fondo.get_green(), fondo.get_blue(), 0.72);
     cr->arc(centro, centro, centro, 0, 2 * M_PI);
     cr->fill();

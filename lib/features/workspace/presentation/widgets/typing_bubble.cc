@@ -4,9 +4,9 @@
 
 #include <gdkmm/frameclock.h>
 #include <gtkmm/label.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/stylecontext.h>
 
+#include "core/widgets/animaciones.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
 
 namespace zavilo {
@@ -40,7 +40,7 @@ TypingBubble::TypingBubble(std::optional<std::string> etiqueta) : Gtk::Box(Gtk::
   });
   pack_start(puntos_, false, false);
   // The dots move only while the desktop allows animations.
-  if (Gtk::Settings::get_default()->property_gtk_enable_animations()) {
+  if (hayAnimaciones()) {
     tick_ = add_tick_callback(sigc::mem_fun(*this, &TypingBubble::alCuadro));
   }
 }

@@ -77,7 +77,8 @@ HojaDeLinkGenerado::HojaDeLinkGenerado(const Json& link, Clock& reloj)
   url.set_attributes(monoespaciada);
   marco->add(url);
   texto->pack_start(*marco, Gtk::PACK_EXPAND_WIDGET);
-  copiar_ = &botonDeIcono("edit-copy-symbolic", "Copiar", "link-generado-copiar");
+  copiar_ = &botonDeIcono("link-generado-copiar", "edit-copy-symbolic", "Copiar");
+  copiar_->set_size_request(44, 44);
   copiar_->signal_clicked().connect([this] { copiar(); });
   texto->pack_start(*copiar_, Gtk::PACK_SHRINK);
   formas_.add(*texto, "texto");

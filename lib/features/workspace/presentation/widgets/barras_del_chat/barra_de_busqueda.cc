@@ -1,8 +1,8 @@
 #include "features/workspace/presentation/widgets/barras_del_chat/barra_de_busqueda.h"
 
+#include "core/widgets/boton_de_icono.h"
 #include "features/workspace/presentation/barras_del_chat/reglas_de_barras.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
-#include "features/workspace/presentation/widgets/composer/barras_de_grabacion.h"
 
 namespace zavilo {
 

@@ -5,11 +5,11 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
-#include "features/workspace/presentation/widgets/composer/barras_de_grabacion.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 

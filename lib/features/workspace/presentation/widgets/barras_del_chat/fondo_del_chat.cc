@@ -48,8 +48,7 @@ void FondoDelChat::ponerContenido(Gtk::Widget& contenido) {
 Argb FondoDelChat::colorPintado() const {
   const Argb pagina = colorDelTema(*this, "background", ZaviloColors::light().background);
   if (fondo_.tipo == barras::Fondo::Tipo::color) return barras::colorDeClaveDeFondo(fondo_.clave, pagina);
-  Gdk::RGBA propio;
-  const bool tiene = const_cast<FondoDelChat*>(this)->get_style_context()->lookup_color("chatBackground", propio);
+  const bool tiene = buscarColorDelTema(*this, "chatBackground").has_value();
   return barras::colorPredeterminado(pagina, tiene ? std::optional(colorDelTema(*this, "chatBackground", 0))
                                                    : std::nullopt);
 }

@@ -9,6 +9,7 @@
 #include "core/config/api_config.h"
 #include "core/desktop/marco_de_ventana.h"
 #include "core/desktop/portapapeles.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/escucha_fina.h"
 #include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/pintura.h"
@@ -36,17 +37,9 @@ constexpr const char* kCss = R"css(
 
 void instalarEstilo() { instalarCss(kCss); }
 
-Gtk::Button& botonDeIcono(const char* nombre, const char* icono, const std::string& tooltip,
+Gtk::Button& botonConClic(const char* nombre, const char* icono, const std::string& tooltip,
                           std::function<void()> accion, int tamano = 20) {
-  auto& boton = *Gtk::make_managed<Gtk::Button>();
-  boton.set_name(nombre);
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  boton.set_image(*imagen);
-  boton.set_relief(Gtk::RELIEF_NONE);
-  boton.set_tooltip_text(tooltip);
-  boton.get_accessible()->set_name(tooltip);
+  auto& boton = botonDeIcono(nombre, icono, tooltip, tamano);
   boton.set_valign(Gtk::ALIGN_CENTER);
   boton.signal_clicked().connect([accion = std::move(accion)] {
     if (accion) accion();
@@ -172,16 +165,16 @@ Gtk::Widget& ChatHeaderDesktop::acciones(bool panelVisible) {
     });
     caja.pack_start(tablero, Gtk::PACK_SHRINK);
   } else {
-    caja.pack_start(botonDeIcono("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
+    caja.pack_start(botonConClic("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
                                  acciones_.onNewTask),
                     Gtk::PACK_SHRINK);
   }
-  caja.pack_start(botonDeIcono("chat-header-buscar", "system-search-symbolic", "Buscar en el chat",
+  caja.pack_start(botonConClic("chat-header-buscar", "system-search-symbolic", "Buscar en el chat",
                                [this] { controller_.openSearch(); }),
                   Gtk::PACK_SHRINK);
   if (!panelVisible) {
-    caja.pack_start(d.esGrupo ? botonDeIcono("chat-header-info", "emoji-flags-symbolic", "Tareas", acciones_.onInfo)
-                              : botonDeIcono("chat-header-info", "dialog-information-symbolic", "Info del contacto",
+    caja.pack_start(d.esGrupo ? botonConClic("chat-header-info", "emoji-flags-symbolic", "Tareas", acciones_.onInfo)
+                              : botonConClic("chat-header-info", "dialog-information-symbolic", "Info del contacto",
                                              acciones_.onInfo),
                     Gtk::PACK_SHRINK);
   }
@@ -195,18 +188,18 @@ ChatHeaderMobile::ChatHeaderMobile(WorkspaceController& controller, AccionesDeCa
   get_style_context()->add_class("zavilo-cabecera-de-chat");
   set_size_request(-1, kAlto);
   const DatosDeCabecera d = cabecera::datosDe(controller_);
-  pack_start(botonDeIcono("chat-header-atras", "go-previous-symbolic", "Atrás", acciones_.onBack, 24),
+  pack_start(botonConClic("chat-header-atras", "go-previous-symbolic", "Atrás", acciones_.onBack, 24),
              Gtk::PACK_SHRINK);
   pack_start(tituloTocable(controller_, 19, 10, false, acciones_.onInfo), Gtk::PACK_EXPAND_WIDGET);
   if (d.esGrupo) {
-    pack_start(botonDeIcono("chat-header-board", "view-grid-symbolic", "Tablero del grupo", acciones_.onBoard),
+    pack_start(botonConClic("chat-header-board", "view-grid-symbolic", "Tablero del grupo", acciones_.onBoard),
                Gtk::PACK_SHRINK);
   } else {
-    pack_start(botonDeIcono("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
+    pack_start(botonConClic("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
                             acciones_.onNewTask),
                Gtk::PACK_SHRINK);
   }
-  auto& menu = botonDeIcono("chat-header-menu", "view-more-symbolic", "Más opciones",
+  auto& menu = botonConClic("chat-header-menu", "view-more-symbolic", "Más opciones",
                             [this] { spawn(abrirMenu(), "[cabecera] "); });
   menu.get_style_context()->add_class("menu");
   pack_start(menu, Gtk::PACK_SHRINK);

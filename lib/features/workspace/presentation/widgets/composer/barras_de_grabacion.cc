@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/utils/textos_de_medida.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/pintura.h"
 #include "features/workspace/presentation/barras_del_chat/reglas_de_barras.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
@@ -37,21 +39,6 @@ Gtk::Button& botonRedondoDeAcento(const std::string& nombre, const std::string& 
 }
 
 }  // namespace
-
-Gtk::Button& botonDeIcono(const std::string& nombre, const std::string& icono, const std::string& tooltip,
-                          int tamano) {
-  auto& boton = *Gtk::make_managed<Gtk::Button>();
-  boton.set_name(nombre);
-  boton.set_relief(Gtk::RELIEF_NONE);
-  auto& imagen = *Gtk::make_managed<Gtk::Image>();
-  imagen.set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  imagen.set_pixel_size(tamano);
-  boton.add(imagen);
-  boton.set_tooltip_text(tooltip);
-  boton.get_accessible()->set_name(tooltip);
-  boton.get_style_context()->add_class("zavilo-boton-de-barra");
-  return boton;
-}
 
 LiveWaveform::LiveWaveform() {
   set_name("onda-en-vivo");
@@ -150,10 +137,10 @@ void BarrasDeGrabacion::ponerModoEscritorio(bool escritorio) {
 }
 
 void BarrasDeGrabacion::actualizar(const GrabadoraDeNotas& grabadora) {
-  const std::string tiempo = formatoDeDuracion(grabadora.inlineRecordingSeconds());
+  const std::string tiempo = minutosYSegundos(grabadora.inlineRecordingSeconds());
   tiempo_.set_text(tiempo);
   tiempoBloqueada_.set_text(tiempo);
-  tiempoDePrevia_.set_text(formatoDeDuracion(grabadora.previewSeconds()));
+  tiempoDePrevia_.set_text(minutosYSegundos(grabadora.previewSeconds()));
   onda_.ponerNiveles(grabadora.liveAmplitudes());
   ondaBloqueada_.ponerNiveles(grabadora.liveAmplitudes());
   // The waveform and the hint fade as the held microphone slides toward

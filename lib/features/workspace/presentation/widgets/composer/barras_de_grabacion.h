@@ -66,8 +66,4 @@ class BarrasDeGrabacion {
   Gtk::Label tiempoDePrevia_;
 };
 
-// An icon button with its tooltip (and accessible name) and a key.
-Gtk::Button& botonDeIcono(const std::string& nombre, const std::string& icono, const std::string& tooltip,
-                          int tamano = 22);
-
 }  // namespace zavilo

@@ -10,8 +10,10 @@
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/runtime/lectura_de_archivos.h"
+#include "core/utils/textos_de_medida.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/toaster.h"
 #include "features/multimedia/presentation/widgets/audio_recorder_dialog.h"
 #include "features/multimedia/services/duracion_de_audio.h"
@@ -180,7 +182,7 @@ void Compositor::armarFilaDeEntrada() {
 
   adjuntar_ = &botonDeIcono("boton-adjuntar", "mail-attachment-symbolic", "Adjuntar archivos", 20);
   adjuntar_->signal_clicked().connect([this] { spawn(mostrarAdjuntos(), kTag); });
-  emojis_ = &botonDeIcono("boton-emojis", "face-smile-symbolic", "Emojis");
+  emojis_ = &botonDeIcono("boton-emojis", "face-smile-symbolic", "Emojis", 22);
   // The emoji and sticker menu: emoji go into the field at the caret, a
   // sticker is sent at once.
   emojis_->signal_clicked().connect([this] {
@@ -652,7 +654,7 @@ Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
     co_await confirmarImagen(std::move(bytes), archivo.nombre, std::nullopt);
     co_return;
   }
-  controller_.sendFileMessage(archivo.nombre, textoDeTamanoDeAdjunto(archivo.tamano), std::move(bytes));
+  controller_.sendFileMessage(archivo.nombre, formatoDePeso(archivo.tamano), std::move(bytes));
 }
 
 Task<> Compositor::enviarArchivosSoltados(std::vector<std::string> paths) {

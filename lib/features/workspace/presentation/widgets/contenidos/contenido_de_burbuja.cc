@@ -210,8 +210,8 @@ Gtk::Widget& botonDeDescarga(const Message& m, const AccionesDeContenido& a) {
   boton->set_tooltip_text("Descargar");
   boton->get_style_context()->add_class("zc-boton-apagado");
   boton->get_accessible()->set_name("Descargar");
-  auto* icono = Gtk::make_managed<IconoDeDescarga>(m.mediaUrl, 18, colorDelTema(*boton, "primary"),
-                                                   colorDelTema(*boton, "inkMuted"));
+  auto* icono = Gtk::make_managed<IconoDeDescarga>(m.mediaUrl, 18, rgbaDelTema(*boton, "primary", kGrisSinTema),
+                                                   rgbaDelTema(*boton, "inkMuted", kGrisSinTema));
   icono->set_halign(Gtk::ALIGN_CENTER);
   icono->set_valign(Gtk::ALIGN_CENTER);
   boton->add(*icono);

@@ -156,7 +156,7 @@ class MapaDeUbicacion : public Gtk::DrawingArea {
       cr->restore();
     }
     cr->restore();
-    const auto acento = colorDelTema(*this, "primary");
+    const auto acento = rgbaDelTema(*this, "primary", kGrisSinTema);
     const double radio = radioDePrecision(ubicacion_.accuracy, ubicacion_.lat, w, h);
     if (radio >= 6) {
       cr->arc(w / 2, h / 2, radio, 0, 2 * M_PI);
@@ -166,7 +166,7 @@ class MapaDeUbicacion : public Gtk::DrawingArea {
       cr->set_line_width(1);
       cr->stroke();
     }
-    pintarPin(cr, w / 2, h / 2, colorDelTema(*this, "error"));
+    pintarPin(cr, w / 2, h / 2, rgbaDelTema(*this, "error", kGrisSinTema));
     return true;
   }
 

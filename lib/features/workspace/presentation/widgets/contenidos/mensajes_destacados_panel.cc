@@ -87,7 +87,7 @@ Gtk::Widget& MensajesDestacadosPanel::fila(const MensajeDestacado& m) {
   if (!fecha.empty()) arriba.pack_start(contenidos::rotulo(fecha, {"zc-detalle"}), false, false);
   textos.pack_start(arriba, false, false);
   auto& vista = contenidos::rotulo("", {"zc-detalle"}, 2);
-  vista.set_markup("<span weight=\"500\" foreground=\"" + contenidos::hexDe(contenidos::colorDelTema(vista, "ink")) +
+  vista.set_markup("<span weight=\"500\" foreground=\"" + hexDelTema(vista, "ink", contenidos::kGrisSinTema) +
                    "\">" + Glib::Markup::escape_text(m.autor() + ": ") + "</span>" +
                    Glib::Markup::escape_text(m.vistaPrevia()));
   textos.pack_start(vista, false, false);
@@ -95,7 +95,7 @@ Gtk::Widget& MensajesDestacadosPanel::fila(const MensajeDestacado& m) {
   auto* quitarBoton = Gtk::make_managed<Gtk::Button>();
   quitarBoton->set_name("destacado-quitar-" + m.messageId);
   quitarBoton->set_relief(Gtk::RELIEF_NONE);
-  quitarBoton->add(*Gtk::make_managed<FlorDestacado>(true, 20, contenidos::hexDe(contenidos::colorDelTema(caja, "primary"))));
+  quitarBoton->add(*Gtk::make_managed<FlorDestacado>(true, 20, hexDelTema(caja, "primary", contenidos::kGrisSinTema)));
   quitarBoton->set_tooltip_text("Quitar destacado");
   quitarBoton->get_accessible()->set_name("Quitar destacado");
   quitarBoton->set_valign(Gtk::ALIGN_CENTER);

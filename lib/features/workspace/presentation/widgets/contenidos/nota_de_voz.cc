@@ -94,7 +94,7 @@ bool OndaDeVoz::on_button_release_event(GdkEventButton* evento) {
 
 void OndaDeVoz::alArrastrar() {
   const double f = freno_.arrastre().value_or(progreso_);
-  tiempo_.set_text(contenidos::formatoDeDuracion(static_cast<std::int64_t>(std::floor(f * duracion_))));
+  tiempo_.set_text(minutosYSegundos(static_cast<std::int64_t>(std::floor(f * duracion_))));
   dibujo_.queue_draw();
 }
 
@@ -102,8 +102,8 @@ bool OndaDeVoz::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double ancho = dibujo_.get_allocated_width();
   const double alto = contenidos::kAltoDeOnda;
   const double arriba = (dibujo_.get_allocated_height() - alto) / 2;
-  const Gdk::RGBA jugado = contenidos::colorDelTema(dibujo_, "primary");
-  Gdk::RGBA sinJugar = contenidos::colorDelTema(dibujo_, "inkMuted");
+  const Gdk::RGBA jugado = rgbaDelTema(dibujo_, "primary", contenidos::kGrisSinTema);
+  Gdk::RGBA sinJugar = rgbaDelTema(dibujo_, "inkMuted", contenidos::kGrisSinTema);
   sinJugar.set_alpha(sinJugar.get_alpha() * 0.5);
   const double progreso = progresoMostrado();
   const bool arrastre = freno_.arrastre().has_value();

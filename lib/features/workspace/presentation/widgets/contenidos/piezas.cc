@@ -120,19 +120,6 @@ void sinPropagar(Gtk::Widget& control) {
   control.signal_button_release_event().connect([](GdkEventButton*) { return true; }, true);
 }
 
-Gdk::RGBA colorDelTema(Gtk::Widget& widget, const char* nombre) {
-  Gdk::RGBA color;
-  if (!widget.get_style_context()->lookup_color(nombre, color)) color.set_rgba(0.4, 0.4, 0.4, 1);
-  return color;
-}
-
-std::string hexDe(const Gdk::RGBA& color) {
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "#%02x%02x%02x", color.get_red_u() >> 8, color.get_green_u() >> 8,
-                color.get_blue_u() >> 8);
-  return texto;
-}
-
 Gtk::Widget& avatarDe(const AccionesDeContenido& acciones, const std::string& nombre,
                       const std::optional<std::string>& url, int radio, const std::string& clave) {
   Gtk::Widget* avatar = nullptr;

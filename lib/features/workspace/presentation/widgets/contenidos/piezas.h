@@ -13,9 +13,13 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
+#include "core/widgets/color_del_tema.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
 namespace zavilo::contenidos {
+
+// The grey a bubble's contents paint with while no theme is on screen.
+inline constexpr Argb kGrisSinTema = 0xFF666666;
 
 void instalarEstiloDeContenidos();
 
@@ -32,10 +36,6 @@ Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const s
 // A control inside a tappable zone keeps its taps: the zone never sees them.
 void sinPropagar(Gtk::Widget& control);
 
-// The theme colour `nombre` as seen by `widget` ("primary", "inkMuted", ...).
-Gdk::RGBA colorDelTema(Gtk::Widget& widget, const char* nombre);
-// "#rrggbb" of a colour, for markup and style rules.
-std::string hexDe(const Gdk::RGBA& color);
 
 // The person's picture through the fabric, else a round badge of initials.
 Gtk::Widget& avatarDe(const AccionesDeContenido& acciones, const std::string& nombre,

@@ -78,7 +78,8 @@ ElegirChatsPage::ElegirChatsPage(AccesoDelegado acceso, AgentesRepository& repos
   get_style_context()->add_class("zavilo-fondo");
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barra->set_border_width(8);
-  Gtk::Button& atras = botonDeIcono("go-previous-symbolic", "Atrás", "elegir-chats-atras");
+  Gtk::Button& atras = botonDeIcono("elegir-chats-atras", "go-previous-symbolic", "Atrás");
+  atras.set_size_request(44, 44);
   atras.signal_clicked().connect([this] {
     if (auto* navegador = Navegador::de(*this)) navegador->atras();
   });

@@ -91,7 +91,8 @@ InfoMensajeSheet::InfoMensajeSheet(WorkspaceController& controller, std::string 
   Gtk::Label& titulo = etiqueta("Info del mensaje", {"zavilo-titulo"});
   titulo.set_line_wrap(false);
   cabecera->pack_start(titulo, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button& cerrar = botonDeIcono("window-close-symbolic", "Cerrar", "info-cerrar");
+  Gtk::Button& cerrar = botonDeIcono("info-cerrar", "window-close-symbolic", "Cerrar");
+  cerrar.set_size_request(44, 44);
   cerrar.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this); });
   cabecera->pack_end(cerrar, Gtk::PACK_SHRINK);
   pack_start(*cabecera, Gtk::PACK_SHRINK);

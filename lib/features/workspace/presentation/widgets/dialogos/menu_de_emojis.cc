@@ -66,7 +66,8 @@ Task<> WorkspaceDialogs::showEmojiPicker(Gtk::Widget& ancla, Glib::RefPtr<Gtk::T
     barra->set_size_request(-1, 48);
     barra->set_border_width(4);
     barra->pack_start(etiqueta("Podés elegir varios", {"zavilo-apagado"}), Gtk::PACK_EXPAND_WIDGET);
-    Gtk::Button& teclado = botonDeIcono("input-keyboard-symbolic", "Volver al teclado", "emojis-teclado");
+    Gtk::Button& teclado = botonDeIcono("emojis-teclado", "input-keyboard-symbolic", "Volver al teclado");
+    teclado.set_size_request(44, 44);
     teclado.signal_clicked().connect([&teclado, foco] {
       cerrarSiSigueAbierta(teclado);
       if (foco) foco->grab_focus();

@@ -27,17 +27,6 @@ Gtk::Button& boton(const std::string& texto, const std::string& nombre, std::ini
   return *b;
 }
 
-Gtk::Button& botonDeIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre) {
-  auto* b = Gtk::make_managed<Gtk::Button>();
-  b->set_image_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  b->set_tooltip_text(tooltip);
-  b->set_name(nombre);
-  b->set_size_request(44, 44);
-  b->set_relief(Gtk::RELIEF_NONE);
-  b->get_accessible()->set_name(tooltip);
-  return *b;
-}
-
 Gtk::Box& filaConIcono(const std::string& icono, const std::string& texto, bool peligrosa, Gtk::Widget* final) {
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   fila->set_border_width(12);
@@ -62,7 +51,8 @@ Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std:
   label.set_ellipsize(Pango::ELLIPSIZE_END);
   barra->pack_start(label, Gtk::PACK_EXPAND_WIDGET);
   if (extras) barra->pack_start(*extras, Gtk::PACK_SHRINK);
-  Gtk::Button& cerrar = botonDeIcono("window-close-symbolic", "Cerrar", "panel-cerrar");
+  Gtk::Button& cerrar = botonDeIcono("panel-cerrar", "window-close-symbolic", "Cerrar");
+  cerrar.set_size_request(44, 44);
   cerrar.signal_clicked().connect([alCerrar = std::move(alCerrar)] {
     if (alCerrar) alCerrar();
   });

@@ -16,13 +16,13 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/toaster.h"
 
 namespace zavilo {
 
 Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {});
 Gtk::Button& boton(const std::string& texto, const std::string& nombre, std::initializer_list<const char*> clases = {});
-Gtk::Button& botonDeIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre);
 
 // An icon, a text taking the free width, and an optional trailing widget.
 Gtk::Box& filaConIcono(const std::string& icono, const std::string& texto, bool peligrosa = false,

@@ -13,6 +13,7 @@
 
 #include "core/media/primer_cuadro.h"
 #include "core/media/superficie_de_imagen.h"
+#include "core/widgets/boton_de_icono.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 #include "features/workspace/presentation/widgets/dialogs/dialogo_de_texto.h"
 #include "core/media/pintar_anotaciones.h"

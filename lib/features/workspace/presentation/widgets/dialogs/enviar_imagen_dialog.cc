@@ -11,10 +11,10 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/ancho_limitado.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/carga_diferida.h"
 #include "core/widgets/pintura.h"
 #include "features/workspace/presentation/widgets/dialogs/anotar_imagen_view.h"
-#include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 #include "features/workspace/presentation/widgets/dialogs/recortar_imagen_view.h"
 
 namespace zavilo {
@@ -39,9 +39,8 @@ constexpr const char* kCss = R"css(
 void instalarEstilo() { instalarCss(kCss); }
 
 void botonClaro(Gtk::Button& b, const char* nombre, const char* icono, const char* tooltip) {
-  botonDeBarra(b, nombre, icono, tooltip);
+  prepararBotonDeIcono(b, nombre, icono, tooltip);
   b.get_style_context()->add_class("zavilo-icono-claro");
-  b.set_relief(Gtk::RELIEF_NONE);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/lectura_de_archivos.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
@@ -77,15 +78,8 @@ void guardarConToasts(const Gtk::Widget& contexto, std::string nombre, std::stri
 
 void estiloOscuro(Gtk::Widget& w, const char* clase) { w.get_style_context()->add_class(clase); }
 
-void prepararBotonDeIcono(Gtk::Button& b, const char* nombre, const char* icono, int tamano, const char* tooltip) {
-  b.set_name(nombre);
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  b.set_image(*imagen);
-  b.set_tooltip_text(tooltip);
-  b.get_accessible()->set_name(tooltip);
-  b.set_relief(Gtk::RELIEF_NONE);
+void botonRedondo(Gtk::Button& b, const char* nombre, const char* icono, const char* tooltip, int tamano) {
+  prepararBotonDeIcono(b, nombre, icono, tooltip, tamano);
   estiloOscuro(b, "zavilo-visor-redondo");
 }
 
@@ -214,11 +208,11 @@ void ImageViewerDialog::construir() {
   add_overlay(titulo_);
   set_overlay_pass_through(titulo_, true);
 
-  prepararBotonDeIcono(anterior_, "visor-anterior", "go-previous-symbolic", 32, "Imagen anterior");
+  botonRedondo(anterior_, "visor-anterior", "go-previous-symbolic", "Imagen anterior", 32);
   anterior_.set_halign(Gtk::ALIGN_START), anterior_.set_valign(Gtk::ALIGN_CENTER), anterior_.set_margin_start(8);
   anterior_.signal_clicked().connect([this] { pasar(-1); });
   add_overlay(anterior_);
-  prepararBotonDeIcono(siguiente_, "visor-siguiente", "go-next-symbolic", 32, "Imagen siguiente");
+  botonRedondo(siguiente_, "visor-siguiente", "go-next-symbolic", "Imagen siguiente", 32);
   siguiente_.set_halign(Gtk::ALIGN_END), siguiente_.set_valign(Gtk::ALIGN_CENTER), siguiente_.set_margin_end(8);
   siguiente_.signal_clicked().connect([this] { pasar(+1); });
   add_overlay(siguiente_);
@@ -234,7 +228,7 @@ void ImageViewerDialog::construir() {
   fila->show();
   add_overlay(*fila);
 
-  prepararBotonDeIcono(cerrar_, "visor-cerrar", "window-close-symbolic", 26, "Cerrar");
+  botonRedondo(cerrar_, "visor-cerrar", "window-close-symbolic", "Cerrar", 26);
   cerrar_.set_halign(Gtk::ALIGN_END), cerrar_.set_valign(Gtk::ALIGN_START);
   cerrar_.set_margin_top(8), cerrar_.set_margin_end(8);
   cerrar_.signal_clicked().connect([this] { cerrar(); });

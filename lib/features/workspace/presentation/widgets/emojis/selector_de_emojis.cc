@@ -12,7 +12,10 @@
 #include <gtkmm/separator.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/utils/curvas.h"
 #include "core/utils/utf16.h"
+#include "core/widgets/boton_de_icono.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/presentation/widgets/emojis/emojis_dibujables.h"
@@ -51,29 +54,15 @@ constexpr const char* kNombresDeTonos[] = {"sin tono", "tono claro", "tono medio
 
 // How far an animation of `kAnimacion` is, eased out.
 double avance(std::int64_t transcurrido) {
-  const double t = std::clamp(static_cast<double>(transcurrido) / SelectorDeEmojis::kAnimacion.count(), 0.0, 1.0);
-  return 1 - std::pow(1 - t, 3);
-}
-
-Gtk::Button& botonDeBarra(const char* icono, const std::string& nombreAccesible, const std::string& nombre) {
-  auto* boton = Gtk::make_managed<Gtk::Button>();
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(20);
-  boton->add(*imagen);
-  boton->set_name(nombre);
-  boton->set_tooltip_text(nombreAccesible);
-  boton->get_accessible()->set_name(nombreAccesible);
-  boton->set_relief(Gtk::RELIEF_NONE);
-  return *boton;
+  return salidaCubica(static_cast<double>(transcurrido) / SelectorDeEmojis::kAnimacion.count());
 }
 
 // The muted corner mark of an emoji that offers skin tones.
 bool marcarTonos(Gtk::Widget& boton, const Cairo::RefPtr<Cairo::Context>& cr) {
-  Gdk::RGBA color;
-  if (!boton.get_style_context()->lookup_color("inkMuted", color)) return false;
+  const auto color = buscarColorDelTema(boton, "inkMuted");
+  if (!color) return false;
   const double w = boton.get_allocated_width(), h = boton.get_allocated_height();
-  cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+  cr->set_source_rgba(color->get_red(), color->get_green(), color->get_blue(), color->get_alpha());
   cr->move_to(w - 3, h - 9);
   cr->line_to(w - 3, h - 3);
   cr->line_to(w - 9, h - 3);
@@ -148,7 +137,7 @@ Gtk::Widget& SelectorDeEmojis::barraDeCategorias() {
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   fila.set_homogeneous(true);
   auto agregar = [&](const char* icono, const std::string& nombre, const std::string& clave) {
-    Gtk::Button& b = botonDeBarra(icono, nombre, clave);
+    Gtk::Button& b = botonDeIcono(clave, icono, nombre, 20);
     const std::size_t indice = pestanas_.size();
     b.signal_clicked().connect([this, indice] { mostrarPestana(indice); });
     pestanas_.push_back(&b);
@@ -159,10 +148,10 @@ Gtk::Widget& SelectorDeEmojis::barraDeCategorias() {
   barra.pack_start(fila, Gtk::PACK_EXPAND_WIDGET);
   lineaDelIndicador_.set_size_request(-1, kAltoDelIndicador);
   lineaDelIndicador_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    Gdk::RGBA color;
-    if (!get_style_context()->lookup_color("primary", color)) return false;
+    const auto color = buscarColorDelTema(*this, "primary");
+    if (!color) return false;
     const double ancho = static_cast<double>(lineaDelIndicador_.get_allocated_width()) / pestanas_.size();
-    cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+    cr->set_source_rgba(color->get_red(), color->get_green(), color->get_blue(), color->get_alpha());
     cr->rectangle(indicador_ * ancho, 0, ancho, kAltoDelIndicador);
     cr->fill();
     return false;
@@ -177,13 +166,13 @@ Gtk::Widget& SelectorDeEmojis::barraInferior() {
   barra.set_name("emojis-barra-inferior");
   barra.set_size_request(-1, kAltoInferior);
   barra.get_style_context()->add_class("zavilo-emojis-elevada");
-  Gtk::Button& lupa = botonDeBarra("system-search-symbolic", "Buscar emoji", "emojis-abrir-busqueda");
+  Gtk::Button& lupa = botonDeIcono("emojis-abrir-busqueda", "system-search-symbolic", "Buscar emoji", 20);
   lupa.signal_clicked().connect([this] {
     vistas_.set_visible_child("busqueda");
     consulta_.grab_focus();
   });
   barra.pack_start(lupa, Gtk::PACK_SHRINK);
-  Gtk::Button& borrar = botonDeBarra("edit-clear-symbolic", "Borrar", "emojis-borrar");
+  Gtk::Button& borrar = botonDeIcono("emojis-borrar", "edit-clear-symbolic", "Borrar", 20);
   // Without a text there is nothing to delete from.
   borrar.set_sensitive(static_cast<bool>(texto_));
   borrar.signal_clicked().connect([this] { this->borrar(); });
@@ -200,7 +189,7 @@ Gtk::Widget& SelectorDeEmojis::vistaDeBusqueda() {
   auto& barra = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   barra.set_size_request(-1, kAltoInferior);
   barra.get_style_context()->add_class("zavilo-emojis-elevada");
-  Gtk::Button& volver = botonDeBarra("go-previous-symbolic", "Volver", "emojis-cerrar-busqueda");
+  Gtk::Button& volver = botonDeIcono("emojis-cerrar-busqueda", "go-previous-symbolic", "Volver", 20);
   volver.signal_clicked().connect([this] {
     consulta_.set_text("");
     vistas_.set_visible_child("selector");

@@ -7,6 +7,7 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 
@@ -24,10 +25,11 @@ Gtk::Button& boton(const char* nombre, const std::string& tooltip, std::function
   return b;
 }
 
-Gtk::Button& botonDeIcono(const char* nombre, const std::string& tooltip, const char* icono,
-                          std::function<void()> accion, const char* clase = "zavilo-tinta") {
-  auto& b = boton(nombre, tooltip, std::move(accion));
-  b.set_image_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
+Gtk::Button& botonDeLaBarra(const char* nombre, const char* icono, const std::string& tooltip,
+                            std::function<void()> accion, const char* clase = "zavilo-tinta") {
+  auto& b = botonDeIcono(nombre, icono, tooltip);
+  b.set_size_request(48, 48);
+  if (accion) b.signal_clicked().connect(std::move(accion));
   b.get_image()->get_style_context()->add_class(clase);
   return b;
 }
@@ -39,7 +41,7 @@ BarraDeSeleccion::BarraDeSeleccion(int cantidad, AccionesDeLaBarra a, bool barra
   set_name("barra-seleccion");
   get_style_context()->add_class("zavilo-barra-seleccion");
   set_size_request(-1, barraDeTelefono ? 56 : 60);
-  auto& salir = botonDeIcono("seleccion-salir", "Salir de la selección", "go-previous-symbolic", a.salir);
+  auto& salir = botonDeLaBarra("seleccion-salir", "go-previous-symbolic", "Salir de la selección", a.salir);
   pack_start(salir, Gtk::PACK_SHRINK);
   auto& cuenta = *Gtk::make_managed<Gtk::Label>(std::to_string(cantidad));
   cuenta.set_name("seleccion-cuenta");
@@ -49,23 +51,23 @@ BarraDeSeleccion::BarraDeSeleccion(int cantidad, AccionesDeLaBarra a, bool barra
   cuenta.get_accessible()->set_name(etiquetaDeSeleccion(cantidad));
   pack_start(cuenta, Gtk::PACK_EXPAND_WIDGET);
   if (a.responder)
-    pack_start(botonDeIcono("seleccion-responder", "Responder", "mail-reply-sender-symbolic", a.responder),
+    pack_start(botonDeLaBarra("seleccion-responder", "mail-reply-sender-symbolic", "Responder", a.responder),
                Gtk::PACK_SHRINK);
   if (a.editar)
-    pack_start(botonDeIcono("seleccion-editar", "Editar", "document-edit-symbolic", a.editar), Gtk::PACK_SHRINK);
+    pack_start(botonDeLaBarra("seleccion-editar", "document-edit-symbolic", "Editar", a.editar), Gtk::PACK_SHRINK);
   if (a.destacar) {
     auto& b = boton("seleccion-destacar", a.todosDestacados ? "Quitar destacado" : "Destacar", a.destacar);
     b.add(*Gtk::make_managed<FlorDestacado>(a.todosDestacados, 22));
     pack_start(b, Gtk::PACK_SHRINK);
   }
-  pack_start(botonDeIcono("seleccion-eliminar", "Eliminar", "user-trash-symbolic", a.eliminar, "zavilo-error"),
+  pack_start(botonDeLaBarra("seleccion-eliminar", "user-trash-symbolic", "Eliminar", a.eliminar, "zavilo-error"),
              Gtk::PACK_SHRINK);
   if (a.copiar)
-    pack_start(botonDeIcono("seleccion-copiar", "Copiar", "edit-copy-symbolic", a.copiar), Gtk::PACK_SHRINK);
+    pack_start(botonDeLaBarra("seleccion-copiar", "edit-copy-symbolic", "Copiar", a.copiar), Gtk::PACK_SHRINK);
   if (a.reenviar)
-    pack_start(botonDeIcono("seleccion-reenviar", "Reenviar", "mail-forward-symbolic", a.reenviar), Gtk::PACK_SHRINK);
+    pack_start(botonDeLaBarra("seleccion-reenviar", "mail-forward-symbolic", "Reenviar", a.reenviar), Gtk::PACK_SHRINK);
   if (a.mas) {
-    auto& mas = botonDeIcono("seleccion-mas", "Más opciones", "view-more-symbolic", {});
+    auto& mas = botonDeLaBarra("seleccion-mas", "view-more-symbolic", "Más opciones", {});
     mas.signal_clicked().connect([&mas, accion = a.mas] {
       int x = 0, y = 0;
       if (auto* raiz = mas.get_toplevel()) mas.translate_coordinates(*raiz, 0, 0, x, y);

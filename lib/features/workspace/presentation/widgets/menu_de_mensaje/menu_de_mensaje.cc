@@ -12,6 +12,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
@@ -56,13 +57,8 @@ Gtk::Widget& filaDeReacciones(Gtk::Box& menu) {
         [&menu, emoji] { cerrarSiSigueAbierta(menu, EleccionDelMenu{"", emoji}); });
     fila.pack_start(boton, Gtk::PACK_EXPAND_WIDGET);
   }
-  auto& mas = *Gtk::make_managed<Gtk::Button>();
-  mas.set_name("mas-emojis");
-  mas.set_relief(Gtk::RELIEF_NONE);
+  auto& mas = botonDeIcono("mas-emojis", "list-add-symbolic", "Más emojis");
   mas.get_style_context()->add_class("zavilo-reaccion-rapida");
-  mas.set_image_from_icon_name("list-add-symbolic");
-  mas.set_tooltip_text("Más emojis");
-  mas.get_accessible()->set_name("Más emojis");
   mas.signal_clicked().connect([&menu] { cerrarSiSigueAbierta(menu, EleccionDelMenu{"", std::nullopt}); });
   fila.pack_start(mas, Gtk::PACK_EXPAND_WIDGET);
   return fila;

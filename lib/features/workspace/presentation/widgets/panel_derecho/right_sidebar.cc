@@ -7,6 +7,7 @@
 #include "core/config/api_config.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/user_avatar.h"
+#include "core/widgets/vida_de_widgets.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
@@ -184,9 +185,7 @@ Gtk::Widget& RightSidebar::fila(const Json& tarea, std::size_t visible) {
           return true;
         },
         false);
-    // The gesture lives as long as its row.
-    principal.set_data("zavilo-pulsacion", new Glib::RefPtr<Gtk::GestureLongPress>(gesto),
-                       [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(p); });
+    mantenerConElWidget(principal, gesto);
   }
   return *fila;
 }

@@ -164,7 +164,7 @@ void CustomCalendarDialog::consolidarCampo() { consolidarAnio(yearController_.ge
 
 void CustomCalendarDialog::dibujarMes() {
   titulo_.set_text(focusedMonth_.titulo());
-  selectores::vaciar(semanas_);
+  vaciar(semanas_);
   for (int fila = 0; fila < focusedMonth_.filas(); ++fila) {
     for (int columna = 0; columna < 7; ++columna) {
       const std::optional<int> dia = focusedMonth_.diaEn(fila, columna);

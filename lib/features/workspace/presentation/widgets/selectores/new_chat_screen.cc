@@ -73,7 +73,7 @@ NewChatScreen::NewChatScreen(WorkspaceController& controller, AccionesDeNuevoCha
 }
 
 void NewChatScreen::dibujarContactos() {
-  selectores::vaciar(contactos_);
+  vaciar(contactos_);
   const std::vector<Json>& todos = controller_.contacts();
   const auto visibles = selectores::conNombre(todos, selectores::consultaRecortada(filtro_->get_text().raw()));
   for (std::size_t i = 0; i < visibles.size(); ++i) {

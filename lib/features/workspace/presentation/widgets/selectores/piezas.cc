@@ -6,7 +6,7 @@
 #include <gtkmm/spinner.h>
 
 #include "core/config/api_config.h"
-#include "core/navegacion/navegador.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
@@ -61,13 +61,6 @@ button.selector-error { color: @error; }
 )";
 
 }  // namespace
-
-void vaciar(Gtk::Container& caja) {
-  for (Gtk::Widget* viejo : caja.get_children()) {
-    caja.remove(*viejo);
-    destruirLuego(*viejo);
-  }
-}
 
 void usarEstilos() { instalarCss(kEstilos); }
 
@@ -225,12 +218,7 @@ Gtk::Box& barraSuperior(const std::string& titulo, const std::string& ayuda, std
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barra->set_name("barra-superior");
   barra->set_border_width(8);
-  auto* volver = Gtk::make_managed<Gtk::Button>();
-  volver->set_name("atras");
-  volver->set_image_from_icon_name("go-previous-symbolic");
-  volver->set_relief(Gtk::RELIEF_NONE);
-  volver->set_tooltip_text(ayuda);
-  volver->get_accessible()->set_name(ayuda);
+  Gtk::Button* volver = &botonDeIcono("atras", "go-previous-symbolic", ayuda);
   volver->set_size_request(44, 44);
   volver->signal_clicked().connect(std::move(atras));
   auto* label = Gtk::make_managed<Gtk::Label>(titulo);

@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "core/widgets/lista_bajo_demanda.h"
+#include "core/widgets/vida_de_widgets.h"
 
 namespace zavilo::selectores {
-
-// Takes every child out of `caja` and lets it go.
-void vaciar(Gtk::Container& caja);
 
 // Loads the views' own style rules once per screen.
 void usarEstilos();

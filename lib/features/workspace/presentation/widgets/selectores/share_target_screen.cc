@@ -200,7 +200,7 @@ std::vector<std::string> ShareTargetScreen::huella() const {
 }
 
 void ShareTargetScreen::barraDeEnvio(const Json* chat) {
-  selectores::vaciar(barra_);
+  vaciar(barra_);
   barra_.set_visible(chat != nullptr);
   if (!chat) return;
   auto* nombre = Gtk::make_managed<Gtk::Label>(json::text(*chat, "name"));

@@ -34,7 +34,7 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
   tira_.add(*lienzo);
   chips_.set_valign(Gtk::ALIGN_CENTER);
   pack_start(tira_, true, true);
-  auto& menu = sidebar::botonIcono("emblem-system-symbolic", "Filtros: crear, ordenar y borrar", "filtros-menu");
+  auto& menu = sidebar::botonIcono("filtros-menu", "emblem-system-symbolic", "Filtros: crear, ordenar y borrar");
   menu.set_size_request(44, 44);
   menu.signal_clicked().connect([this, &menu] {
     spawn(
@@ -79,10 +79,8 @@ Gtk::Button& BarraDeFiltrosDelPanel::chip(const std::string& clave, const std::s
       spawn(menuDeChip(*boton, *punto, clave), "[panel] ");
     }
   });
-  // The gestures live as long as the chip.
-  boton->set_data("gestos", new std::pair(derecho, largo), [](gpointer datos) {
-    delete static_cast<std::pair<Glib::RefPtr<Gtk::GestureMultiPress>, Glib::RefPtr<Gtk::GestureLongPress>>*>(datos);
-  });
+  mantenerConElWidget(*boton, derecho);
+  mantenerConElWidget(*boton, largo);
   return *boton;
 }
 
@@ -95,7 +93,7 @@ void BarraDeFiltrosDelPanel::actualizar() {
   }
   if (ahora == mostradas_) return;
   mostradas_ = std::move(ahora);
-  sidebar::vaciar(chips_);
+  vaciar(chips_);
   elegido_ = nullptr;
   auto poner = [this](Gtk::Button& boton) {
     chips_.pack_start(*Gtk::make_managed<AreaTactil>(boton, 44, /*soloAlto=*/true, /*desborda=*/true), false, false);

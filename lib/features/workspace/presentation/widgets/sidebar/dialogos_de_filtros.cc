@@ -74,7 +74,7 @@ FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool edita
   });
   columnaNombre->pack_start(nombre_, false, false);
   filaNombre->pack_start(*columnaNombre, true, true);
-  auto& emoji = sidebar::botonIcono("face-smile-symbolic", "Agregar un emoji", "filtro-emoji");
+  auto& emoji = sidebar::botonIcono("filtro-emoji", "face-smile-symbolic", "Agregar un emoji");
   emoji_ = &emoji;
   emoji.signal_clicked().connect([this] { spawn(abrirEmojis(), "[panel] "); });
   filaNombre->pack_start(emoji, false, false);
@@ -114,7 +114,7 @@ FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool edita
 }
 
 void FiltroDeChatsDialog::construirLista() {
-  sidebar::vaciar(lista_);
+  vaciar(lista_);
   if (eleccion_.contactos().empty()) {
     lista_.pack_start(sidebar::etiqueta("Todavía no tenés contactos.", {"zavilo-apagado"}, "filtro-sin-contactos"), false,
                       false);
@@ -248,7 +248,7 @@ void OrdenarFiltrosDialog::mover(std::size_t desde, std::size_t hasta) {
 }
 
 void OrdenarFiltrosDialog::construir() {
-  sidebar::vaciar(cuerpo_);
+  vaciar(cuerpo_);
   auto* lista = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   lista->set_name("orden-lista");
   if (orden_.orden().empty()) {
@@ -276,15 +276,14 @@ void OrdenarFiltrosDialog::construir() {
       if (destino == static_cast<long>(i)) return;
       mover(i, static_cast<std::size_t>(destino > static_cast<long>(i) ? destino + 1 : destino));
     });
-    asa->set_data("arrastre", new Glib::RefPtr<Gtk::GestureDrag>(arrastre),
-                  [](gpointer datos) { delete static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(datos); });
+    mantenerConElWidget(*asa, arrastre);
     fila->pack_start(*asa, false, false);
     auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     textos->pack_start(sidebar::etiqueta(controller_.nombreDeFiltro(clave), {}, "orden-nombre"), false, false);
     textos->pack_start(sidebar::etiqueta(propio ? "Tuyo" : "De la app", {"zavilo-apagado"}), false, false);
     fila->pack_start(*textos, true, true);
-    auto& quitar = sidebar::botonIcono(propio ? "user-trash-symbolic" : "list-remove-symbolic",
-                                       propio ? "Borrar filtro" : "Sacar de la barra", "orden-quitar-" + clave);
+    auto& quitar = sidebar::botonIcono("orden-quitar-" + clave, propio ? "user-trash-symbolic" : "list-remove-symbolic",
+                                       propio ? "Borrar filtro" : "Sacar de la barra");
     quitar.signal_clicked().connect([this, clave] {
       orden_.quitar(clave);
       construir();

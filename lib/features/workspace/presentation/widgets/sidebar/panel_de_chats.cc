@@ -74,11 +74,11 @@ void PanelDeChats::ponerEncabezado() {
   const bool escritorio = contexto_.escritorio();
   if (escritorio_ == escritorio) return;
   escritorio_ = escritorio;
-  sidebar::vaciar(ranuraDeEncabezado_);
+  vaciar(ranuraDeEncabezado_);
   if (!escritorio) return;
-  auto& nuevo = sidebar::botonIcono("mail-message-new-symbolic", "Nuevo chat", "boton-nuevo-chat");
+  auto& nuevo = sidebar::botonIcono("boton-nuevo-chat", "mail-message-new-symbolic", "Nuevo chat");
   nuevo.signal_clicked().connect([this] { contexto_.controller.setLeftPanelMode("new_chat"); });
-  auto& menu = sidebar::botonIcono("view-more-symbolic", "Menú", "boton-menu");
+  auto& menu = sidebar::botonIcono("boton-menu", "view-more-symbolic", "Menú");
   menu.signal_clicked().connect([this, &menu] {
     LeftSidebar::showMainMenu(menu, contexto_.controller, contexto_.callbacks.onLogout,
                               contexto_.callbacks.onLinkDevice, contexto_.callbacks.onCreateGroup,
@@ -134,7 +134,7 @@ void PanelDeChats::actualizarLista() {
   if (estado.clave == claveVacia_ && estado.titulo == tituloVacio_) return;
   claveVacia_ = estado.clave;
   tituloVacio_ = estado.titulo;
-  sidebar::vaciar(ranuraVacia_);
+  vaciar(ranuraVacia_);
   OpcionesDeEstadoVacio opciones;
   opciones.titulo = estado.titulo;
   opciones.mensaje = estado.mensaje;

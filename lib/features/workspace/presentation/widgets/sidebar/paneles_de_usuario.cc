@@ -123,7 +123,7 @@ void PanelDeAjustes::actualizar() {
                                  contexto_.version ? contexto_.version->first + contexto_.version->second : ""};
   if (ahora == mostrado_) return;
   mostrado_ = std::move(ahora);
-  sidebar::vaciar(contenido_);
+  vaciar(contenido_);
 
   auto* tarjeta = Gtk::make_managed<Gtk::Button>();
   tarjeta->set_name("tarjeta-de-perfil");
@@ -196,7 +196,7 @@ void PanelDePerfil::actualizar() {
                                  c.profileAvatarChar, c.guardandoPerfil ? "1" : "0", c.isConnected ? "1" : "0"};
   if (ahora == mostrado_) return;
   mostrado_ = std::move(ahora);
-  sidebar::vaciar(contenido_);
+  vaciar(contenido_);
 
   // The photo block: the accent ring 4 outside the 60-radius photo, the
   // spinner while saving, the camera button at the bottom right.
@@ -235,7 +235,7 @@ void PanelDePerfil::actualizar() {
     girando->start();
     foto->add_overlay(*girando);
   }
-  auto& camara = sidebar::botonIcono("camera-photo-symbolic", "Cambiar foto", "perfil-cambiar-foto");
+  auto& camara = sidebar::botonIcono("perfil-cambiar-foto", "camera-photo-symbolic", "Cambiar foto");
   camara.get_style_context()->add_class("panel-camara");
   camara.set_halign(Gtk::ALIGN_END);
   camara.set_valign(Gtk::ALIGN_END);

@@ -64,7 +64,7 @@ void PanelDeNuevoChat::actualizar() {
   if (consultaMostrada_ == consulta && cuantosMostrados_ == controller.contacts().size()) return;
   consultaMostrada_ = consulta;
   cuantosMostrados_ = controller.contacts().size();
-  sidebar::vaciar(contactos_);
+  vaciar(contactos_);
   const auto encontrados = panel::contactosQueCoinciden(controller.contacts(), consulta);
   for (const Json* contacto : encontrados) {
     auto* tile = Gtk::make_managed<Gtk::Button>();

@@ -5,6 +5,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/widgets/boton_de_icono.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/toaster.h"
 
@@ -111,16 +112,11 @@ TeselaDelPanel::TeselaDelPanel(Datos datos) {
   show_all();
 }
 
-Gtk::Button& botonIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre) {
-  auto* boton = Gtk::make_managed<Gtk::Button>();
-  boton->set_image_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
-  boton->set_relief(Gtk::RELIEF_NONE);
-  boton->set_tooltip_text(tooltip);
-  boton->get_accessible()->set_name(tooltip);
-  boton->get_style_context()->add_class("zavilo-icono");
-  boton->set_valign(Gtk::ALIGN_CENTER);
-  if (!nombre.empty()) boton->set_name(nombre);
-  return *boton;
+Gtk::Button& botonIcono(const std::string& nombre, const std::string& icono, const std::string& tooltip) {
+  Gtk::Button& boton = botonDeIcono(nombre, icono, tooltip);
+  boton.get_style_context()->add_class("zavilo-icono");
+  boton.set_valign(Gtk::ALIGN_CENTER);
+  return boton;
 }
 
 Gtk::Widget& divisor() {
@@ -130,20 +126,13 @@ Gtk::Widget& divisor() {
   return *linea;
 }
 
-void vaciar(Gtk::Box& caja) {
-  for (Gtk::Widget* hijo : caja.get_children()) {
-    caja.remove(*hijo);
-    destruirLuego(*hijo);
-  }
-}
-
 Gtk::Widget& encabezado(const std::string& titulo, std::vector<Gtk::Widget*> acciones, std::function<void()> onBack) {
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   barra->set_name("panel-encabezado");
   barra->get_style_context()->add_class("panel-encabezado");
   barra->set_size_request(-1, 60);
   if (onBack) {
-    auto& atras = botonIcono("go-previous-symbolic", "Atrás", "panel-atras");
+    auto& atras = botonIcono("panel-atras", "go-previous-symbolic", "Atrás");
     atras.signal_clicked().connect(onBack);
     barra->pack_start(atras, false, false);
   }
@@ -168,7 +157,7 @@ PildoraDeBusqueda::PildoraDeBusqueda(Glib::RefPtr<Gtk::EntryBuffer> buffer, cons
   campo_.get_accessible()->set_name(pista);
   campo_.set_has_frame(false);
   pack_start(campo_, true, true);
-  borrar_ = &botonIcono("edit-clear-symbolic", "Borrar búsqueda", nombre + "-borrar");
+  borrar_ = &botonIcono(nombre + "-borrar", "edit-clear-symbolic", "Borrar búsqueda");
   borrar_->set_no_show_all(true);
   pack_start(*borrar_, false, false);
 }

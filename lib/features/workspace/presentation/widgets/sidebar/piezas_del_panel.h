@@ -16,6 +16,7 @@
 #include "core/runtime/task.h"
 #include "core/utils/posicion_menu.h"
 #include "core/widgets/toaster.h"
+#include "core/widgets/vida_de_widgets.h"
 
 namespace zavilo::sidebar {
 
@@ -23,10 +24,9 @@ namespace zavilo::sidebar {
 void instalarEstilo();
 
 Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {}, const std::string& nombre = {});
-Gtk::Button& botonIcono(const std::string& icono, const std::string& tooltip, const std::string& nombre = {});
+// An icon-only button of the panel, at least 44 px square.
+Gtk::Button& botonIcono(const std::string& nombre, const std::string& icono, const std::string& tooltip);
 Gtk::Widget& divisor();
-// Takes every child out of `caja` and deletes it once the current event is over.
-void vaciar(Gtk::Box& caja);
 
 // The desktop header of a sub-panel: back arrow ("Atrás") with `onBack`, the
 // title, then `acciones`.

@@ -1,0 +1,48 @@
+#include "core/widgets/color_del_tema.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <gtkmm/stylecontext.h>
+
+namespace zavilo {
+namespace {
+
+unsigned byte(double v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+Argb argbDe(const Gdk::RGBA& c) {
+  return (byte(c.get_alpha()) << 24) | (byte(c.get_red()) << 16) | (byte(c.get_green()) << 8) | byte(c.get_blue());
+}
+
+Gdk::RGBA rgbaDe(Argb c) {
+  Gdk::RGBA color;
+  color.set_rgba(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, (c >> 24) / 255.0);
+  return color;
+}
+
+}  // namespace
+
+std::optional<Gdk::RGBA> buscarColorDelTema(const Gtk::Widget& widget, const char* nombre) {
+  Gdk::RGBA color;
+  // Looking a colour up changes nothing; gtkmm only offers it on a mutable context.
+  if (!const_cast<Gtk::Widget&>(widget).get_style_context()->lookup_color(nombre, color)) return std::nullopt;
+  return color;
+}
+
+Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
+  const auto color = buscarColorDelTema(widget, nombre);
+  return color ? argbDe(*color) : porDefecto;
+}
+
+Gdk::RGBA rgbaDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
+  return buscarColorDelTema(widget, nombre).value_or(rgbaDe(porDefecto));
+}
+
+std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "#%06x", colorDelTema(widget, nombre, porDefecto) & 0xFFFFFFu);
+  return texto;
+}
+
+}  // namespace zavilo

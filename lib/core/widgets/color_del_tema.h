@@ -1,0 +1,29 @@
+#pragma once
+// The one way a widget reads a colour of the theme's style sheet ("primary",
+// "inkMuted", ...), in the three forms its painters and markup need. Each
+// takes the colour to use when no sheet defines the name (before the theme is
+// on screen, or in a bare test window).
+
+#include <optional>
+#include <string>
+
+#include <gdkmm/rgba.h>
+#include <gtkmm/widget.h>
+
+#include "core/utils/zavilo_colors.h"
+
+namespace zavilo {
+
+// The colour as the sheet defines it; none when no sheet does.
+std::optional<Gdk::RGBA> buscarColorDelTema(const Gtk::Widget& widget, const char* nombre);
+
+// As an ARGB value, for cairo through `usarColor`.
+Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
+
+// As a GDK colour, alpha kept.
+Gdk::RGBA rgbaDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
+
+// As "#rrggbb" (alpha dropped), for Pango markup and style rules.
+std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
+
+}  // namespace zavilo
