@@ -1,10 +1,13 @@
 // A bubble's controls that the pointer taps, reached with Tab, found by
 // their accessible names and worked with Enter or Space: the reactions pill,
-// a long text's "Leer más" and a failed message's reason line; and the voice
+// a long text's "Leer más" and a failed upload's reason line; and the voice
 // note's waveform as a slider of the seconds played.
 
 #include <atk/atk.h>
 #include <gtkmm/dialog.h>
+
+#include <cmath>
+#include <iterator>
 
 #include "features/workspace/domain/models/reacciones_de_mensaje.h"
 #include "widgets/contenidos/contenidos_fixture.h"
@@ -105,6 +108,58 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](const Json&) { return std::string("No se envió: Sin conexión"); },
                                     GDK_KEY_KP_Enter, "detalle del fallo"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Contenidos, LaOndaDeLaNotaEsUnDeslizadorQueLasFlechasMueven) {
+  const Json nota{{"id", "tecla-nota"}, {"type", "audio"},  {"sender", "Ana"},
+                  {"isMe", false},      {"status", "sent"}, {"duration", 42},
+                  {"mediaUrl", "/media/tecla-nota.m4a"}};
+  auto& vista = mostrar({nota}, acciones());
+  Gtk::Widget* onda = controlLlamado(vista, "Posición del audio");
+  ASSERT_NE(onda, nullptr);
+  EXPECT_EQ(onda->get_name(), "onda-de-voz");
+  AtkObject* accesible = gtk_widget_get_accessible(onda->gobj());
+  EXPECT_EQ(atk_object_get_role(accesible), ATK_ROLE_SLIDER);
+  ASSERT_TRUE(ATK_IS_VALUE(accesible));
+  auto leido = [&] {
+    gdouble valor = -1;
+    gchar* texto = nullptr;
+    atk_value_get_value_and_text(ATK_VALUE(accesible), &valor, &texto);
+    std::string dicho = texto ? texto : "";
+    g_free(texto);
+    return std::to_string(std::lround(valor)) + " " + dicho;
+  };
+  EXPECT_EQ(leido(), "0 00:00 de 00:42");
+  AtkRange* rango = atk_value_get_range(ATK_VALUE(accesible));
+  ASSERT_NE(rango, nullptr);
+  EXPECT_DOUBLE_EQ(atk_range_get_upper_limit(rango), 42);
+  atk_range_free(rango);
+  EXPECT_DOUBLE_EQ(atk_value_get_increment(ATK_VALUE(accesible)), 5);
+  int avisos = 0;
+  g_signal_connect(accesible, "value-changed",
+                   G_CALLBACK(+[](AtkObject*, gdouble, gchar*, gpointer n) { ++*static_cast<int*>(n); }), &avisos);
+
+  struct Paso {
+    unsigned tecla;
+    double fraccion;  // the seek asked for
+    const char* leido;
+  };
+  const Paso pasos[] = {{GDK_KEY_Right, 5.0 / 42, "5 00:05 de 00:42"},
+                        {GDK_KEY_Up, 10.0 / 42, "10 00:10 de 00:42"},
+                        {GDK_KEY_Left, 5.0 / 42, "5 00:05 de 00:42"},
+                        {GDK_KEY_End, 1, "42 00:42 de 00:42"},
+                        {GDK_KEY_Home, 0, "0 00:00 de 00:42"}};
+  activarVentana(*onda);
+  for (int i = 0; i < 20 && !onda->has_focus(); ++i) tecla(*onda, GDK_KEY_Tab);
+  ASSERT_TRUE(onda->has_focus());
+  for (const Paso& paso : pasos) {
+    tecla(*onda, paso.tecla);
+    ASSERT_FALSE(busquedas_.empty());
+    EXPECT_NEAR(busquedas_.back(), paso.fraccion, 1e-9) << paso.leido;
+    EXPECT_EQ(leido(), paso.leido);
+  }
+  EXPECT_EQ(busquedas_.size(), std::size(pasos));
+  EXPECT_EQ(avisos, static_cast<int>(std::size(pasos)));
+}
 
 }  // namespace
 }  // namespace zavilo::testing
