@@ -66,6 +66,10 @@ void comoDeslizador(Gtk::Widget& control, const std::string& nombre, ValorAccesi
   gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(control.gobj()), tipoDeDeslizador());
   g_object_set_qdata_full(G_OBJECT(control.gobj()), claveDelValor(), new ValorAccesible(std::move(valor)),
                           [](gpointer p) { delete static_cast<ValorAccesible*>(p); });
+  // The readers call into the control's C++ side, which goes before its
+  // GTK object may: from then on the slider reads nothing.
+  auto olvidar = +[](GtkWidget* w, gpointer) { g_object_set_qdata(G_OBJECT(w), claveDelValor(), nullptr); };
+  g_signal_connect(control.gobj(), "destroy", G_CALLBACK(olvidar), nullptr);
   AtkObject* accesible = gtk_widget_get_accessible(control.gobj());
   atk_object_set_role(accesible, ATK_ROLE_SLIDER);
   atk_object_set_name(accesible, nombre.c_str());
