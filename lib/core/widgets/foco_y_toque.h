@@ -1,9 +1,9 @@
 #pragma once
 // Accessibility aids: a focus ring drawn only while the user works with the
 // keyboard (any key press turns keyboard mode on, any pointer press turns it
-// off), tappable zones the keyboard reaches too, and hit zones of at least 44 x 44 around small controls, served by
-// the nearest touch canvas (a chat bubble) without changing any layout; and
-// the pointing hand over a button.
+// off), tappable zones the keyboard reaches too, and hit zones of at least
+// 44 x 44 around small controls, served by the nearest touch canvas (a chat
+// bubble) without changing any layout; and the pointing hand over a button.
 
 #include <functional>
 #include <string>
