@@ -325,6 +325,13 @@ std::string nombreAccesible(Gtk::Widget& widget) {
   return nombre ? nombre : "";
 }
 
+Gtk::Widget* controlLlamado(Gtk::Widget& raiz, std::string_view nombre) {
+  for (Gtk::Widget* w : todos(raiz)) {
+    if (w->get_visible() && w->get_can_focus() && nombreAccesible(*w) == nombre) return w;
+  }
+  return nullptr;
+}
+
 std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz) {
   std::vector<std::string> faltan;
   for (Gtk::Widget* w : todos(raiz)) {

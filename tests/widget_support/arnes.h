@@ -90,6 +90,10 @@ void activarVentana(Gtk::Widget& widget);
 void tecla(Gtk::Widget& widget, unsigned keyval, unsigned modificadores = 0);
 
 std::string nombreAccesible(Gtk::Widget& widget);
+// The first visible widget below `raiz` that can take the keyboard's focus and
+// whose accessible name is `nombre`, or nullptr: a control as a keyboard and
+// screen-reader user finds it.
+Gtk::Widget* controlLlamado(Gtk::Widget& raiz, std::string_view nombre);
 // Interactive widgets below `raiz` (buttons, entries, focusable widgets) whose
 // accessible name is empty, described for a failure message.
 std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz);

@@ -43,6 +43,24 @@ void desenganchar(const char* senal, gulong& gancho) {
   gancho = 0;
 }
 
+// The 2 px ring in the accent colour that `conEstilo` sees, inside a w x h box.
+void pintarAnillo(Gtk::Widget& conEstilo, const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
+                  double radio) {
+  const Gdk::RGBA color = rgbaDelTema(conEstilo, "primary", ZaviloColors::light().primary);
+  const double r = std::min({radio, w / 2, h / 2});
+  cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+  cr->set_line_width(2);
+  cr->begin_new_sub_path();
+  cr->arc(w - r - 1, r + 1, std::max(0.0, r - 1), -M_PI / 2, 0);
+  cr->arc(w - r - 1, h - r - 1, std::max(0.0, r - 1), 0, M_PI / 2);
+  cr->arc(r + 1, h - r - 1, std::max(0.0, r - 1), M_PI / 2, M_PI);
+  cr->arc(r + 1, r + 1, std::max(0.0, r - 1), M_PI, 3 * M_PI / 2);
+  cr->close_path();
+  cr->stroke();
+}
+
+bool esActivar(guint tecla) { return tecla == GDK_KEY_Return || tecla == GDK_KEY_KP_Enter || tecla == GDK_KEY_space; }
+
 }  // namespace
 
 ValueNotifier<bool>& FocoDeTeclado::conTeclado() {
@@ -74,18 +92,7 @@ AnilloDeFoco::AnilloDeFoco(Gtk::Widget& child, double radio) : radio_(radio) {
   add(child);
   anillo_.set_name("anillo-de-foco");
   anillo_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
-    const Gdk::RGBA color = rgbaDelTema(*this, "primary", ZaviloColors::light().primary);
-    const double w = anillo_.get_allocated_width(), h = anillo_.get_allocated_height();
-    const double r = std::min({radio_, w / 2, h / 2});
-    cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
-    cr->set_line_width(2);
-    cr->begin_new_sub_path();
-    cr->arc(w - r - 1, r + 1, std::max(0.0, r - 1), -M_PI / 2, 0);
-    cr->arc(w - r - 1, h - r - 1, std::max(0.0, r - 1), 0, M_PI / 2);
-    cr->arc(r + 1, h - r - 1, std::max(0.0, r - 1), M_PI / 2, M_PI);
-    cr->arc(r + 1, r + 1, std::max(0.0, r - 1), M_PI, 3 * M_PI / 2);
-    cr->close_path();
-    cr->stroke();
+    pintarAnillo(*this, cr, anillo_.get_allocated_width(), anillo_.get_allocated_height(), radio_);
     return true;
   });
   anillo_.set_no_show_all(true);
@@ -203,6 +210,33 @@ bool LienzoTactil::on_button_press_event(GdkEventButton* evento) {
     }
   }
   return Gtk::EventBox::on_button_press_event(evento);
+}
+
+void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::function<void()> accion) {
+  auto accesible = zona.get_accessible();
+  accesible->set_name(nombre);
+  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
+  zona.set_can_focus(true);
+  zona.add_events(Gdk::KEY_PRESS_MASK);
+  zona.signal_key_press_event().connect([accion = std::move(accion)](GdkEventKey* e) {
+    if (!esActivar(e->keyval) || !accion) return false;
+    accion();
+    return true;
+  });
+  anilloAlEnfocar(zona);
+}
+
+void anilloAlEnfocar(Gtk::Widget& control) {
+  // Drawn after the control's own content; GTK redraws a widget as its focus
+  // comes and goes, and counts it visible only after keyboard use.
+  control.signal_draw().connect(
+      [&control](const Cairo::RefPtr<Cairo::Context>& cr) {
+        if (control.has_visible_focus()) {
+          pintarAnillo(control, cr, control.get_allocated_width(), control.get_allocated_height(), 8);
+        }
+        return false;
+      },
+      true);
 }
 
 void manoSobre(Gtk::Button& boton) {

@@ -1,11 +1,12 @@
 #pragma once
-// Two accessibility aids: a focus ring drawn only while the user works with
-// the keyboard (any key press turns keyboard mode on, any pointer press turns
-// it off), and hit zones of at least 44 x 44 around small controls, served by
-// the nearest touch canvas (a chat bubble) without changing any layout; and
-// the pointing hand over a button.
+// Accessibility aids: a focus ring drawn only while the user works with the
+// keyboard (any key press turns keyboard mode on, any pointer press turns it
+// off), tappable zones the keyboard reaches too, and hit zones of at least
+// 44 x 44 around small controls, served by the nearest touch canvas (a chat
+// bubble) without changing any layout; and the pointing hand over a button.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtkmm/button.h>
@@ -90,6 +91,15 @@ class LienzoTactil : public Gtk::EventBox {
  private:
   std::vector<AreaTactil*> areas_;
 };
+
+// Lets the keyboard reach a zone that otherwise takes only taps: `zona` takes
+// the focus, Enter, the keypad's Enter and Space run `accion`, assistive
+// technologies read it as a button named `nombre`, and `anilloAlEnfocar`
+// shows it. The taps stay the caller's.
+void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::function<void()> accion);
+// The accent ring over a focusable control that draws no focus of its own,
+// while the focus came there by the keyboard.
+void anilloAlEnfocar(Gtk::Widget& control);
 
 // The pointing hand over `boton` (on its own input window, so only there).
 void manoSobre(Gtk::Button& boton);

@@ -52,6 +52,36 @@ TEST(OndaDeVoz, ElPulgarQuedaDentroDeLaTira) {
   EXPECT_DOUBLE_EQ(fraccionEn(10, 0), 0);
 }
 
+struct CasoDePaso {
+  const char* nombre;
+  double progreso;
+  std::int64_t duracion;
+  int pasos;
+  double fraccion;
+};
+
+class PasoDeTeclado : public ::testing::TestWithParam<CasoDePaso> {};
+
+TEST_P(PasoDeTeclado, MueveCincoSegundosDentroDeLaNota) {
+  EXPECT_NEAR(fraccionTrasPasos(GetParam().progreso, GetParam().duracion, GetParam().pasos), GetParam().fraccion,
+              1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, PasoDeTeclado,
+                         ::testing::Values(CasoDePaso{"adelante", 0.5, 40, 1, 0.625},
+                                           CasoDePaso{"atras", 0.5, 40, -2, 0.25},
+                                           CasoDePaso{"noPasaDelFinal", 0.9, 40, 1, 1},
+                                           CasoDePaso{"noBajaDeCero", 0.05, 40, -1, 0},
+                                           CasoDePaso{"notaMasCortaQueUnPaso", 0, 3, 1, 1},
+                                           CasoDePaso{"sinDuracionUnDecimo", 0.3, 0, 1, 0.4},
+                                           CasoDePaso{"progresoDeMas", 3, 40, -1, 0.875}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(OndaDeVoz, LaPosicionSeDiceConLaDuracion) {
+  EXPECT_EQ(textoDePosicion(5, 42), "00:05 de 00:42");
+  EXPECT_EQ(textoDePosicion(0, 125), "00:00 de 02:05");
+}
+
 class Freno : public ::testing::Test {
  protected:
   testing::ManualClock reloj_;

@@ -9,6 +9,7 @@
 
 #include "core/utils/links.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
+#include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/widgets/islas_del_mensaje.h"
 #include "support/manual_clock.h"
 #include "widget_support/arnes.h"
@@ -35,6 +36,15 @@ Json texto(int i, bool mio = false) {
           {"senderId", mio ? "yo" : "ana"},
           {"isMe", mio},
           {"createdAtMs", kInicio + i * 60'000}};
+}
+
+// A text long enough to be cut with "Leer más".
+Json textoLargo(int i) {
+  Json largo = texto(i);
+  std::string renglones;
+  for (int r = 0; r < 25; ++r) renglones += "renglón " + std::to_string(r) + "\n";
+  largo["text"] = renglones;
+  return largo;
 }
 
 Json mensajes(int desde, int hasta) {
@@ -189,11 +199,7 @@ TEST_F(Feed, UnEnvioFallidoOfreceReintentarYSuMotivo) {
 
 TEST_F(Feed, UnTextoLargoSeAbreConLeerMas) {
   Json lista = mensajes(0, 3);
-  Json largo = texto(3);
-  std::string renglones;
-  for (int i = 0; i < 25; ++i) renglones += "renglón " + std::to_string(i) + "\n";
-  largo["text"] = renglones;
-  lista.push_back(largo);
+  lista.push_back(textoLargo(3));
   mostrar(entradas(lista));
   Gtk::Widget* fila = feed_.lista().filaDe("m3");
   ASSERT_TRUE(fila);
@@ -214,6 +220,21 @@ TEST_F(Feed, UnTextoLargoSeAbreConLeerMas) {
   // It stays open when the feed is built again.
   mostrar(entradas(lista));
   EXPECT_FALSE(feed_.lista().filaDe("m3"));
+}
+
+TEST_F(Feed, ConTabSeLlegaALeerMasEntreLasFilasYEnterLoAbre) {
+  Json lista = mensajes(0, 3);
+  lista.push_back(textoLargo(7));  // its own id: an opened text stays open for the whole run
+  lista.push_back(texto(8));
+  mostrar(entradas(lista));
+  Gtk::Widget* leer = testing::controlLlamado(feed_, "Leer más");
+  ASSERT_TRUE(leer);
+  testing::activarVentana(*leer);
+  for (int i = 0; i < 40 && !leer->has_focus(); ++i) testing::tecla(*leer, GDK_KEY_Tab);
+  ASSERT_TRUE(leer->has_focus());
+  testing::tecla(*leer, GDK_KEY_Return);
+  EXPECT_TRUE(esperarHasta([&] { return !feed_.lista().filaDe("m7"); }));
+  EXPECT_TRUE(feed::textoAbierto("m7"));
 }
 
 TEST_F(Feed, UnMensajeConTareaLoDiceEnSuPie) {

@@ -1,8 +1,9 @@
 // The chat filter bar and its dialogs over the fake server: a new filter
 // made in the dialog becomes the active chip, the order dialog takes a
-// built-in out and marks a custom filter for deletion, deleting asks first,
-// and a chip's own menu.
+// built-in out and marks a custom filter for deletion, a row's handle moves
+// by the keys, deleting asks first, and a chip's own menu.
 
+#include <atk/atk.h>
 #include <gtest/gtest.h>
 #include <gtkmm/checkbutton.h>
 
@@ -66,6 +67,54 @@ TEST_F(Filtros, OrdenarSacaUnFijoYBorraUnPropioAlGuardar) {
   asentar();
   EXPECT_TRUE(esperarHasta([&] { return en("filtro-chip-grupos") == nullptr; }));
   EXPECT_TRUE(esperarHasta([&] { return en("filtro-chip-f-clientes") == nullptr; }));
+}
+
+TEST_F(Filtros, ElAsaDeUnFiltroSeMueveConLasFlechasYElFocoLaSigue) {
+  abrir();
+  const auto antes = controller->clavesDeLaBarra();
+  ASSERT_GE(antes.size(), 3u);
+  ASSERT_EQ(antes[1], "grupos");
+  pulsar("filtros-menu");
+  pulsar("filtros-ordenar");
+  ASSERT_TRUE(aparece("dialogo-ordenar-filtros"));
+  // The handle as a screen reader finds it, read as the row's place.
+  const std::string nombre = "Mover \"Grupos\"";
+  auto asa = [&] { return controlLlamado(*navegador, nombre); };
+  ASSERT_NE(asa(), nullptr);
+  auto lugar = [&] {
+    AtkObject* accesible = gtk_widget_get_accessible(asa()->gobj());
+    EXPECT_EQ(atk_object_get_role(accesible), ATK_ROLE_SLIDER);
+    gchar* texto = nullptr;
+    atk_value_get_value_and_text(ATK_VALUE(accesible), nullptr, &texto);
+    std::string dicho = texto ? texto : "";
+    g_free(texto);
+    return dicho;
+  };
+  const std::string de = " de " + std::to_string(antes.size());
+  EXPECT_EQ(lugar(), "2" + de);
+  activarVentana(*asa());
+  for (int i = 0; i < 40 && !asa()->has_focus(); ++i) tecla(*navegador, GDK_KEY_Tab);
+  ASSERT_TRUE(asa()->has_focus());
+
+  struct Paso {
+    unsigned tecla, modificadores;
+    std::string lugar;
+  };
+  const Paso pasos[] = {{GDK_KEY_Up, GDK_MOD1_MASK, "1" + de},
+                        {GDK_KEY_Up, GDK_MOD1_MASK, "1" + de},  // already first
+                        {GDK_KEY_Down, 0, "2" + de},
+                        {GDK_KEY_Down, GDK_MOD1_MASK, "3" + de}};
+  for (const Paso& paso : pasos) {
+    tecla(*navegador, paso.tecla, paso.modificadores);
+    ASSERT_NE(asa(), nullptr);
+    EXPECT_EQ(lugar(), paso.lugar);
+    EXPECT_TRUE(asa()->has_focus()) << paso.lugar;
+  }
+  pulsar("orden-guardar");
+  auto despues = antes;
+  despues.erase(despues.begin() + 1);
+  despues.insert(despues.begin() + 2, "grupos");
+  EXPECT_TRUE(esperarHasta([&] { return controller->clavesDeLaBarra() == despues; }));
 }
 
 TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {

@@ -101,17 +101,26 @@ TEST_F(Montaje, EnElTelefonoElPanelEsElNivelDosYAtrasVuelveAlChat) {
   EXPECT_TRUE(esperarHasta([&] { return mapeado("chat-header"); }));
 }
 
-TEST_F(Montaje, LaBusquedaDeLaBarraDaLaVueltaYTineElAcierto) {
-  abrirEn(1400, "Equipo de producto");
-  ASSERT_TRUE(esperarHasta([&] { return mensajes().size() >= 3; }));
-  // Three messages that hold the word, whatever the seed says.
+TEST_F(Montaje, LaBusquedaDeLaBarraDaLaVueltaYTieneElAcierto) {
+  // Three newer messages with the word on the server before the chat loads,
+  // whatever the seed or this device's cache holds.
   const std::string palabra = "zanahoria";
-  std::vector<std::size_t> conPalabra;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t p = mensajes().size() - 1 - 2 * i;
-    const_cast<Json&>(mensajes()[p])["text"] = "una " + palabra + " más";
-    conPalabra.insert(conPalabra.begin(), p);
+  auto& historia = server_.workspace().messages["c-producto"];
+  ASSERT_FALSE(historia.empty());
+  const std::int64_t ultimo = json::optionalInteger(historia.back(), "createdAtMs").value_or(clock_.nowMs());
+  for (int i = 1; i <= 3; ++i) {
+    historia.push_back({{"id", "m-producto-zanahoria-" + std::to_string(i)}, {"sender", "Martín Gómez"},
+                        {"senderId", "u-martin"}, {"text", "una " + palabra + " más"}, {"type", "user"},
+                        {"createdAtMs", ultimo + i * 1000}, {"isMe", false}});
   }
+  abrirEn(1400, "Equipo de producto");
+  std::vector<std::size_t> conPalabra;
+  ASSERT_TRUE(esperarHasta([&] {
+    conPalabra.clear();
+    for (std::size_t i = 0; i < mensajes().size(); ++i)
+      if (json::text(mensajes()[i], "text").find(palabra) != std::string::npos) conPalabra.push_back(i);
+    return conPalabra.size() == 3;
+  }));
   pulsar("chat-header-buscar");
   ASSERT_TRUE(esperarHasta([&] { return mapeado("barra-busqueda"); }));
   auto* campo = buscarComo<Gtk::Entry>(raiz(), "busqueda-campo");

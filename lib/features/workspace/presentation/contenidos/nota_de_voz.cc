@@ -38,6 +38,15 @@ double fraccionEn(double x, double ancho) {
   return std::clamp(x / ancho, 0.0, 1.0);
 }
 
+double fraccionTrasPasos(double progreso, std::int64_t duracion, int pasos) {
+  const double paso = duracion > 0 ? static_cast<double>(kSegundosPorPaso) / duracion : 0.1;
+  return std::clamp(std::clamp(progreso, 0.0, 1.0) + pasos * paso, 0.0, 1.0);
+}
+
+std::string textoDePosicion(std::int64_t segundos, std::int64_t duracion) {
+  return formatoDeDuracion(segundos) + " de " + formatoDeDuracion(duracion);
+}
+
 FrenoDeBusqueda::FrenoDeBusqueda(Clock& reloj, std::function<void(double)> buscar)
     : reloj_(reloj), buscar_(std::move(buscar)) {}
 

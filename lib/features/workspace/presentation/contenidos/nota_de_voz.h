@@ -43,6 +43,14 @@ double xDelPulgar(double progreso, double ancho, bool arrastrando);
 // A pointer position as a fraction of the strip: 0..1, 0 for no width.
 double fraccionEn(double x, double ancho);
 
+// The strip as a slider of the keyboard: each arrow key moves the note this
+// many seconds; a note of unknown length moves a tenth.
+inline constexpr std::int64_t kSegundosPorPaso = 5;
+// The fraction `pasos` steps (negative: back) from `progreso`, within 0..1.
+double fraccionTrasPasos(double progreso, std::int64_t duracion, int pasos);
+// The position as it is spoken: "00:05 de 00:42".
+std::string textoDePosicion(std::int64_t segundos, std::int64_t duracion);
+
 // The seek calls of one strip while the user drags along it.
 class FrenoDeBusqueda {
  public:

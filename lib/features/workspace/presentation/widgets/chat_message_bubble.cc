@@ -13,6 +13,7 @@
 #include "core/utils/utf16.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
@@ -329,11 +330,12 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
   zona->set_size_request(-1, 44);
   enlace.set_valign(Gtk::ALIGN_CENTER);
   zona->add(enlace);
-  zona->get_accessible()->set_name("Leer más");
-  alTocar(*zona, [this] {
+  auto abrir = [this] {
     feed::abrirTexto(e_.message.id);
     if (e_.acciones.onLeerMas) e_.acciones.onLeerMas();
-  });
+  };
+  activableConTeclado(*zona, "Leer más", abrir);
+  alTocar(*zona, abrir);
   return *zona;
 }
 
@@ -410,11 +412,15 @@ Gtk::Widget& ChatMessageBubble::avisoDeFallo() {
   razon.get_accessible()->set_description("Tocá para ver el detalle");
   // A tap on the reason opens the whole failure, with its actions.
   auto* linea = Gtk::make_managed<Gtk::EventBox>();
+  linea->set_name("linea-de-fallo");
   linea->add(razon);
-  alTocar(*linea, [this, linea] {
+  auto detalle = [this, linea] {
     verDetalleDeFallo(dynamic_cast<Gtk::Window*>(linea->get_toplevel()), e_.message.fallo, e_.acciones.onRetry,
                       e_.acciones.onDiscard);
-  });
+  };
+  activableConTeclado(*linea, razon.get_accessible()->get_name(), detalle);
+  linea->get_accessible()->set_description("Ver el detalle del fallo");
+  alTocar(*linea, detalle);
   columna.pack_start(*linea, false, false, 4);
   auto& acciones = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto accion = [&](const char* clave, const char* texto, bool principal, const std::function<void()>& hacer) {

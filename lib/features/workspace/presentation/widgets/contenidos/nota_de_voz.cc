@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/widgets/deslizador_accesible.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 
 namespace zavilo {
@@ -25,11 +26,17 @@ bool mismoEstado(const EstadoDeNota& a, const EstadoDeNota& b) {
 }  // namespace
 
 OndaDeVoz::OndaDeVoz(Clock& reloj, std::int64_t duracion, std::function<void(double)> buscar, Gtk::Widget* pie)
-    : duracion_(duracion), freno_(reloj, std::move(buscar)) {
+    : Glib::ObjectBase("ZaviloOndaDeVoz"), duracion_(duracion), freno_(reloj, std::move(buscar)) {
   set_name("onda-de-voz");
   set_visible_window(false);
   set_above_child(true);
-  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  set_can_focus(true);
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK | Gdk::KEY_PRESS_MASK);
+  comoDeslizador(*this, "Posición del audio",
+                 {[this] { return static_cast<double>(segundosMostrados()); },
+                  [this](double segundos) { return contenidos::textoDePosicion(std::llround(segundos), duracion_); },
+                  0, static_cast<double>(std::max<std::int64_t>(duracion_, 0)),
+                  static_cast<double>(contenidos::kSegundosPorPaso)});
   dibujo_.set_name("onda-dibujo");
   dibujo_.set_size_request(-1, static_cast<int>(kAltoDelArea));
   dibujo_.signal_draw().connect(sigc::mem_fun(*this, &OndaDeVoz::dibujar));
@@ -48,13 +55,19 @@ OndaDeVoz::OndaDeVoz(Clock& reloj, std::int64_t duracion, std::function<void(dou
 }
 
 void OndaDeVoz::mostrar(double progreso, const std::string& tiempo) {
+  const std::int64_t antes = segundosMostrados();
   progreso_ = std::clamp(progreso, 0.0, 1.0);
   textoDeTiempo_ = tiempo;
   if (!freno_.arrastre()) tiempo_.set_text(tiempo);
   dibujo_.queue_draw();
+  if (segundosMostrados() != antes) avisarValor(*this);
 }
 
 double OndaDeVoz::progresoMostrado() const { return freno_.arrastre().value_or(progreso_); }
+
+std::int64_t OndaDeVoz::segundosMostrados() const {
+  return static_cast<std::int64_t>(std::floor(progresoMostrado() * std::max<std::int64_t>(duracion_, 0)));
+}
 
 double OndaDeVoz::fraccion(double x) const { return contenidos::fraccionEn(x, get_allocated_width()); }
 
@@ -92,6 +105,28 @@ bool OndaDeVoz::on_button_release_event(GdkEventButton* evento) {
   return true;
 }
 
+bool OndaDeVoz::on_key_press_event(GdkEventKey* evento) {
+  std::optional<double> destino;
+  switch (evento->keyval) {
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: case GDK_KEY_Down: case GDK_KEY_KP_Down:
+      destino = contenidos::fraccionTrasPasos(progresoMostrado(), duracion_, -1);
+      break;
+    case GDK_KEY_Right: case GDK_KEY_KP_Right: case GDK_KEY_Up: case GDK_KEY_KP_Up:
+      destino = contenidos::fraccionTrasPasos(progresoMostrado(), duracion_, 1);
+      break;
+    case GDK_KEY_Home: case GDK_KEY_KP_Home: destino = 0.0; break;
+    case GDK_KEY_End: case GDK_KEY_KP_End: destino = 1.0; break;
+    default: return Gtk::EventBox::on_key_press_event(evento);
+  }
+  if (arrastrando_) return true;
+  freno_.tocar(*destino);
+  // Shown at once, so held or repeated keys go on from there; the player's
+  // next report puts its own position back.
+  mostrar(*destino, contenidos::formatoDeDuracion(
+                        static_cast<std::int64_t>(std::floor(*destino * std::max<std::int64_t>(duracion_, 0)))));
+  return true;
+}
+
 void OndaDeVoz::alArrastrar() {
   const double f = freno_.arrastre().value_or(progreso_);
   tiempo_.set_text(minutosYSegundos(static_cast<std::int64_t>(std::floor(f * duracion_))));
@@ -123,9 +158,16 @@ bool OndaDeVoz::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->fill();
   }
   const double radio = contenidos::radioDelPulgar(arrastre);
+  const double x = contenidos::xDelPulgar(progreso, ancho, arrastre);
   cr->set_source_rgba(jugado.get_red(), jugado.get_green(), jugado.get_blue(), jugado.get_alpha());
-  cr->arc(contenidos::xDelPulgar(progreso, ancho, arrastre), arriba + alto / 2, radio, 0, 2 * M_PI);
+  cr->arc(x, arriba + alto / 2, radio, 0, 2 * M_PI);
   cr->fill();
+  // The keyboard's focus rings the knob.
+  if (has_visible_focus()) {
+    cr->set_line_width(2);
+    cr->arc(x, arriba + alto / 2, radio + 3, 0, 2 * M_PI);
+    cr->stroke();
+  }
   return true;
 }
 

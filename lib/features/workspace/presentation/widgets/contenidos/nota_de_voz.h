@@ -21,7 +21,9 @@
 
 namespace zavilo {
 
-// The waveform strip: tap or drag along it to seek, the time under it.
+// The waveform strip: tap or drag along it to seek, the time under it. The
+// keyboard and assistive technologies have it as a slider of the seconds
+// played: the arrow keys step, Home and End go to either end.
 class OndaDeVoz : public Gtk::EventBox {
  public:
   OndaDeVoz(Clock& reloj, std::int64_t duracion, std::function<void(double)> buscar, Gtk::Widget* pie);
@@ -34,11 +36,13 @@ class OndaDeVoz : public Gtk::EventBox {
   bool on_button_press_event(GdkEventButton* evento) override;
   bool on_motion_notify_event(GdkEventMotion* evento) override;
   bool on_button_release_event(GdkEventButton* evento) override;
+  bool on_key_press_event(GdkEventKey* evento) override;
 
  private:
   bool dibujar(const Cairo::RefPtr<Cairo::Context>& cr);
   double fraccion(double x) const;
   void alArrastrar();
+  std::int64_t segundosMostrados() const;
 
   std::int64_t duracion_;
   double progreso_ = 0;

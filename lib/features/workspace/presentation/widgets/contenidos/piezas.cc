@@ -4,6 +4,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/utils/utf16.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 
 namespace zavilo::contenidos {
@@ -89,20 +90,13 @@ Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const s
   zona->set_visible_window(false);
   zona->set_name(nombre);
   zona->add(hijo);
-  auto accesible = zona->get_accessible();
-  accesible->set_name(etiqueta);
+  zona->get_accessible()->set_name(etiqueta);
   if (!accion) return *zona;
-  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
-  zona->set_can_focus(true);
-  zona->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+  activableConTeclado(*zona, etiqueta, accion);
+  zona->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   zona->signal_button_press_event().connect([](GdkEventButton* e) { return e->button == 1; });
   zona->signal_button_release_event().connect([accion](GdkEventButton* e) {
     if (e->button != 1) return false;
-    accion();
-    return true;
-  });
-  zona->signal_key_press_event().connect([accion](GdkEventKey* e) {
-    if (e->keyval != GDK_KEY_Return && e->keyval != GDK_KEY_space && e->keyval != GDK_KEY_KP_Enter) return false;
     accion();
     return true;
   });

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/contenidos/reacciones.h"
 
 #include "core/config/api_config.h"
+#include "core/widgets/foco_y_toque.h"
 #include "features/workspace/presentation/contenidos/reacciones.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 
@@ -38,9 +39,11 @@ PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::fu
   accesible->set_name(r.descripcion());
   accesible->set_description("Ver quién reaccionó");
   accesible->set_role(Atk::ROLE_PUSH_BUTTON);
+  if (!alTocar) return;
+  activableConTeclado(*this, r.descripcion(), [this, alTocar] { alTocar(*this); });
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   signal_button_release_event().connect([this, alTocar = std::move(alTocar)](GdkEventButton* e) {
-    if (e->button != 1 || !alTocar) return false;
+    if (e->button != 1) return false;
     alTocar(*this);
     return true;
   });

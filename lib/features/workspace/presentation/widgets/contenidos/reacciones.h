@@ -15,7 +15,8 @@
 
 namespace zavilo {
 
-// Nothing (no size) without groups; a tap hands the pill to anchor the panel at.
+// Nothing (no size) without groups; a tap, or Enter or Space while it has the
+// focus, hands the pill to anchor the panel at.
 class PastillaDeReacciones : public Gtk::EventBox {
  public:
   PastillaDeReacciones(const ReaccionesDeMensaje& reacciones, std::function<void(Gtk::Widget&)> alTocar);

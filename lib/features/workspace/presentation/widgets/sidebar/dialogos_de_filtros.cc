@@ -15,6 +15,8 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/deslizador_accesible.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
@@ -43,6 +45,37 @@ Gtk::ScrolledWindow& desplazable(Gtk::Widget& contenido, const std::string& nomb
   ventana->add(contenido);
   return *ventana;
 }
+
+// A row's handle: dragged with the pointer, or moved a row at a time with
+// the arrow keys (Alt+Up and Alt+Down too) while it has the focus; read as a
+// slider of the row's place in the list.
+class AsaDeOrden : public Gtk::EventBox {
+ public:
+  AsaDeOrden(const std::string& nombre, std::size_t indice, std::size_t total, std::function<void(int)> mover)
+      : Glib::ObjectBase("ZaviloAsaDeOrden"), mover_(std::move(mover)) {
+    set_can_focus(true);
+    add_events(Gdk::KEY_PRESS_MASK);
+    const double lugar = static_cast<double>(indice + 1);
+    comoDeslizador(*this, "Mover \"" + nombre + "\"",
+                   {[lugar] { return lugar; },
+                    [total](double v) { return std::to_string(std::lround(v)) + " de " + std::to_string(total); }, 1,
+                    static_cast<double>(total), 1});
+    get_accessible()->set_description("Alt+Flecha arriba o Alt+Flecha abajo lo mueve");
+    anilloAlEnfocar(*this);
+  }
+
+ protected:
+  bool on_key_press_event(GdkEventKey* evento) override {
+    const guint k = evento->keyval;
+    const int paso = k == GDK_KEY_Up || k == GDK_KEY_KP_Up ? -1 : k == GDK_KEY_Down || k == GDK_KEY_KP_Down ? 1 : 0;
+    if (paso == 0) return Gtk::EventBox::on_key_press_event(evento);
+    if (mover_) mover_(paso);
+    return true;
+  }
+
+ private:
+  std::function<void(int)> mover_;
+};
 
 }  // namespace
 
@@ -247,7 +280,18 @@ void OrdenarFiltrosDialog::mover(std::size_t desde, std::size_t hasta) {
   construir();
 }
 
+void OrdenarFiltrosDialog::moverUnLugar(std::size_t desde, int paso) {
+  const long destino = static_cast<long>(desde) + paso;
+  if (destino < 0 || destino >= static_cast<long>(orden_.orden().size())) return;
+  const std::string clave = orden_.orden()[desde];
+  // Counted before the removal: one place down is two rows on.
+  mover(desde, static_cast<std::size_t>(paso > 0 ? destino + 1 : destino));
+  // The rows were built again: the focus goes on with the moved row.
+  if (auto* asa = asas_[clave]) asa->grab_focus();
+}
+
 void OrdenarFiltrosDialog::construir() {
+  asas_.clear();
   vaciar(cuerpo_);
   auto* lista = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   lista->set_name("orden-lista");
@@ -262,7 +306,9 @@ void OrdenarFiltrosDialog::construir() {
     auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     fila->set_name("orden-" + clave);
     // The handle: a drag moves the row by as many rows as it went.
-    auto* asa = Gtk::make_managed<Gtk::EventBox>();
+    auto* asa = Gtk::make_managed<AsaDeOrden>(controller_.nombreDeFiltro(clave), i, orden_.orden().size(),
+                                              [this, i](int paso) { moverUnLugar(i, paso); });
+    asas_[clave] = asa;
     asa->set_name("orden-asa-" + clave);
     asa->set_tooltip_text("Arrastrá para moverlo");
     auto* icono = Gtk::make_managed<Gtk::Image>();

@@ -1,10 +1,11 @@
 #pragma once
 // The two chat filter dialogs: creating or editing a filter (a name and the
-// people it holds) and ordering the bar (moving filters by their handle,
-// taking built-ins out, marking custom filters for deletion). Both only
-// answer; the caller hands the answer to the controller. Dismissing answers
-// none.
+// people it holds) and ordering the bar (moving filters by their handle, with
+// the pointer or the keys, taking built-ins out, marking custom filters for
+// deletion). Both only answer; the caller hands the answer to the
+// controller. Dismissing answers none.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,10 +63,13 @@ class OrdenarFiltrosDialog : public Gtk::Box {
 
  private:
   void construir();
+  // One place up (`paso` -1) or down (+1), from a handle's keys.
+  void moverUnLugar(std::size_t desde, int paso);
 
   WorkspaceController& controller_;
   OrdenDeFiltros orden_;
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 8};
+  std::map<std::string, Gtk::Widget*> asas_;  // the rows' handles by filter key, as last built
 };
 
 }  // namespace zavilo
