@@ -44,7 +44,7 @@ double fraccionTrasPasos(double progreso, std::int64_t duracion, int pasos) {
 }
 
 std::string textoDePosicion(std::int64_t segundos, std::int64_t duracion) {
-  return formatoDeDuracion(segundos) + " de " + formatoDeDuracion(duracion);
+  return minutosYSegundos(segundos) + " de " + minutosYSegundos(duracion);
 }
 
 FrenoDeBusqueda::FrenoDeBusqueda(Clock& reloj, std::function<void(double)> buscar)

@@ -122,8 +122,8 @@ bool OndaDeVoz::on_key_press_event(GdkEventKey* evento) {
   freno_.tocar(*destino);
   // Shown at once, so held or repeated keys go on from there; the player's
   // next report puts its own position back.
-  mostrar(*destino, contenidos::formatoDeDuracion(
-                        static_cast<std::int64_t>(std::floor(*destino * std::max<std::int64_t>(duracion_, 0)))));
+  const auto segundos = static_cast<std::int64_t>(std::floor(*destino * std::max<std::int64_t>(duracion_, 0)));
+  mostrar(*destino, minutosYSegundos(segundos));
   return true;
 }
 
