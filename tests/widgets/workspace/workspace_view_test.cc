@@ -232,12 +232,18 @@ TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {
   const bool antes = controller().chatSilenciado(id);
   teclear(GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
   EXPECT_EQ(controller().chatSilenciado(id), !antes);
+  // A loaded machine (the sanitized suite runs every test at once) may take
+  // seconds to answer: each step waits for itself, long enough.
+  constexpr auto kCargada = std::chrono::seconds(30);
+  ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/chats/" + id + "/mute") == 1; }, kCargada));
   const std::string texto = antes ? "Notificaciones del chat activadas" : "Chat silenciado";
-  EXPECT_TRUE(esperarHasta([&] {
-    for (Gtk::Widget* w : todos(raiz()))
-      if (auto* label = dynamic_cast<Gtk::Label*>(w); label != nullptr && label->get_text() == texto) return true;
-    return false;
-  }));
+  EXPECT_TRUE(esperarHasta(
+      [&] {
+        for (Gtk::Widget* w : todos(raiz()))
+          if (auto* label = dynamic_cast<Gtk::Label*>(w); label != nullptr && label->get_text() == texto) return true;
+        return false;
+      },
+      kCargada));
 }
 
 TEST_F(Workspace, EscCierraLoDeArribaPrimero) {
