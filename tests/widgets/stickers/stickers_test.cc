@@ -24,6 +24,7 @@
 #include "support/temp_dir.h"
 #include "support/task_outcome.h"
 #include "unit/controller/controller_fixture.h"
+#include "unit/media/imagenes_de_prueba.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -259,6 +260,33 @@ TEST_F(PackConectadoTest, APackStickerIsUploadedOnceAndItsAddressReused) {
   EXPECT_EQ(elegidos_, (std::vector<std::string>{"/s/fuego", "/s/fuego"}));
   EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 1) << "sent again without a new upload";
   EXPECT_FALSE(panel_->ocupado());
+}
+
+// A phone photo taken sideways: the editor shows it upright, and the part the
+// user framed is the part sent, upright too. Its quarters as stored are red,
+// blue over green, yellow; turned right, yellow and blue are at the bottom.
+TEST_F(PackConectadoTest, ASidewaysPhotoIsFramedAndSentUpright) {
+  fabrica_->deVerdad = true;
+  auto creado = t::watch(crearStickerConEditor(navegador_, t::fotoConOrientacion(6), *controller_));
+  EditorDeSticker* editor = nullptr;
+  ASSERT_TRUE(t::esperarHasta([&] {
+    editor = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
+    return editor && editor->listo() && editor->ladoDelMarco() > 0;
+  }));
+  EXPECT_EQ(gdk_pixbuf_get_width(editor->imagen()), 64);
+  EXPECT_EQ(gdk_pixbuf_get_height(editor->imagen()), 128);
+  // The picture pushed up as far as it goes: the frame holds its bottom.
+  editor->ponerEncuadre({1, 0, -1e6});
+  t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
+  ASSERT_TRUE(t::esperarHasta([&] { return creado->done; }));
+  ASSERT_TRUE(creado->value);
+  EXPECT_EQ(*creado->value, std::optional<std::string>("/s/fuego"));
+  auto subida = std::find_if(repo_->llamadas.begin(), repo_->llamadas.end(),
+                             [](const auto& llamada) { return llamada->metodo == "uploadBytesRelative"; });
+  ASSERT_NE(subida, repo_->llamadas.end());
+  const std::string& enviado = (*subida)->args.at(2);
+  EXPECT_EQ(t::coloresDeLosCuartos({enviado.begin(), enviado.end()}),
+            (std::array<std::string, 4>{"amarillo", "azul", "amarillo", "azul"}));
 }
 
 TEST_F(PackConectadoTest, OnlyANoticeThatChangesTheCollectionBuildsThePanelAgain) {
