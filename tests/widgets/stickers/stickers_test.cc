@@ -17,6 +17,7 @@
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
 #include "core/widgets/presion_larga.h"
+#include "core/widgets/toaster.h"
 #include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "support/fake_elector_de_imagenes.h"
@@ -289,6 +290,32 @@ TEST_F(PackConectadoTest, ASidewaysPhotoIsFramedAndSentUpright) {
             (std::array<std::string, 4>{"amarillo", "azul", "amarillo", "azul"}));
 }
 
+// The pack's picture is read off the main loop: a picture that cannot be
+// read still says so, and a panel closed during the read sends nothing.
+TEST_F(PackConectadoTest, APackPictureThatCannotBeReadSaysSo) {
+  Toaster::usarReloj(&reloj_);
+  terminar(panel_->mandarDelPack("no-esta-en-el-pack"));
+  EXPECT_TRUE(hayTexto(navegador_, "No se pudo mandar ese sticker"));
+  EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 0);
+  EXPECT_TRUE(elegidos_.empty());
+  EXPECT_FALSE(panel_->ocupado());
+  Toaster::ocultar();
+  Toaster::usarReloj(nullptr);
+}
+
+TEST_F(PackConectadoTest, APanelClosedWhileThePackPictureIsReadSendsNothing) {
+  OpcionesDelPanelDeStickers o;
+  o.subidas = &subidas_;
+  auto otro = std::make_unique<StickerPickerSheet>(*controller_, [this](const std::string& u) { elegidos_.push_back(u); }, o);
+  auto envio = t::watch(otro->mandarDelPack("fuego"));
+  EXPECT_FALSE(envio->done) << "the picture is not read inside the tap";
+  otro.reset();
+  ASSERT_TRUE(t::esperarHasta([&] { return envio->done; }));
+  EXPECT_FALSE(envio->error);
+  EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 0);
+  EXPECT_TRUE(elegidos_.empty());
+}
+
 TEST_F(PackConectadoTest, OnlyANoticeThatChangesTheCollectionBuildsThePanelAgain) {
   const auto mios = [&] {
     int cuantos = 0;
@@ -321,6 +348,9 @@ TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
   auto* spinner = t::buscar(navegador_, "stickers-ocupado");
   ASSERT_TRUE(spinner);
   EXPECT_TRUE(spinner->get_visible());
+  // The picture is read first, off the main loop; then the upload waits.
+  ASSERT_TRUE(t::esperarHasta([&] { return !repo_->esperando("uploadBytesRelative").empty(); }));
+  EXPECT_TRUE(panel_->ocupado());
   repo_->esperando("uploadBytesRelative").at(0)->responder("/s/risa");
   ASSERT_TRUE(t::esperarHasta([&] { return envio->done; }));
   EXPECT_FALSE(panel_->ocupado());
