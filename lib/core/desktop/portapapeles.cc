@@ -2,8 +2,7 @@
 
 #include <cstdint>
 #include <exception>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 
@@ -13,6 +12,7 @@
 #include "core/media/primer_cuadro.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/runtime/lectura_de_archivos.h"
 
 namespace zavilo {
 
@@ -59,12 +59,12 @@ std::optional<std::string> bytesDeFuente(const Json& fuente) {
   return std::nullopt;
 }
 
-std::optional<std::string> archivoDeFuente(const Json& fuente) {
-  const std::string path = json::text(fuente, "path");
-  if (path.empty() || !std::filesystem::is_regular_file(path)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("no se pudo abrir " + path);
-  return std::string(std::istreambuf_iterator<char>(file), {});
+// The file a "path" names, read off the main loop; none when it names no
+// regular file.
+Task<std::optional<std::string>> archivoDeFuente(std::string path) {
+  if (path.empty() || !std::filesystem::is_regular_file(path)) co_return std::nullopt;
+  auto bytes = co_await leerArchivoEnSegundoPlano(std::move(path));
+  co_return std::string(bytes.begin(), bytes.end());
 }
 
 Portapapeles*& reemplazo() {
@@ -130,7 +130,7 @@ Task<bool> copiarImagenAlPortapapeles(Json fuente) {
   std::exception_ptr failure;
   try {
     auto bytes = bytesDeFuente(fuente);
-    if (!bytes) bytes = archivoDeFuente(fuente);
+    if (!bytes) bytes = co_await archivoDeFuente(json::text(fuente, "path"));
     if (!bytes) {
       const Json* media = json::find(fuente, "mediaUrl");
       auto url = ApiConfig::mediaUrl(media && media->is_string() ? std::optional<std::string_view>(

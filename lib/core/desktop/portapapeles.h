@@ -63,7 +63,7 @@ std::optional<std::string> formatoDeImagen(std::string_view bytes);
 std::optional<ImagenPegada> normalizarImagen(const std::string& bytes);
 
 // Copies the picture of a message or attachment map ("bytes", else "path",
-// else "mediaUrl") as PNG; true when written.
+// read off the main loop, else "mediaUrl") as PNG; true when written.
 Task<bool> copiarImagenAlPortapapeles(Json fuente);
 // The picture on the clipboard, none when it holds text or no picture.
 Task<std::optional<ImagenPegada>> leerImagenDelPortapapeles();

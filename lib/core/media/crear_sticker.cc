@@ -140,11 +140,21 @@ struct Decodificada {
   GObjectPtr<GdkPixbufLoader> loader;
   GdkPixbufAnimation* animacion = nullptr;
   GdkPixbuf* primero = nullptr;
+  // The first frame turned as its stored orientation says (a phone photo
+  // taken sideways), as the editor shows it: the square is cut from this.
+  GObjectPtr<GdkPixbuf> derecho;
 };
+
+// Whether the picture's stored orientation turns or mirrors it.
+bool girado(GdkPixbuf* imagen) {
+  const char* orientacion = gdk_pixbuf_get_option(imagen, "orientation");
+  return orientacion && std::strcmp(orientacion, "1") != 0;
+}
 
 std::optional<Decodificada> decodificar(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return std::nullopt;
-  Decodificada d{adoptGObject(gdk_pixbuf_loader_new())};
+  Decodificada d;
+  d.loader = adoptGObject(gdk_pixbuf_loader_new());
   GError* error = nullptr;
   const bool escrito = gdk_pixbuf_loader_write(d.loader.get(), bytes.data(), bytes.size(), &error);
   const bool cerrado = gdk_pixbuf_loader_close(d.loader.get(), escrito ? &error : nullptr);
@@ -153,6 +163,8 @@ std::optional<Decodificada> decodificar(std::span<const std::uint8_t> bytes) {
   d.animacion = gdk_pixbuf_loader_get_animation(d.loader.get());
   d.primero = gdk_pixbuf_loader_get_pixbuf(d.loader.get());
   if (!d.primero || gdk_pixbuf_get_width(d.primero) < 1 || gdk_pixbuf_get_height(d.primero) < 1) return std::nullopt;
+  d.derecho = adoptGObject(gdk_pixbuf_apply_embedded_orientation(d.primero));
+  if (!d.derecho) return std::nullopt;
   return d;
 }
 
@@ -187,10 +199,11 @@ int pasoDeCuadros(int cuadros) { return std::max(1, (cuadros + kMaximoDeCuadros 
 std::optional<std::vector<std::uint8_t>> normalizarSticker(std::span<const std::uint8_t> bytes) {
   auto d = decodificar(bytes);
   if (!d) return std::nullopt;
-  const int ancho = gdk_pixbuf_get_width(d->primero);
-  const int alto = gdk_pixbuf_get_height(d->primero);
-  if (ancho == kLadoQuieto && alto == kLadoQuieto && esPng(bytes)) return Bytes(bytes.begin(), bytes.end());
-  auto cuadro = cuadradoA(d->primero, cuadradoDeSticker(ancho, alto, std::nullopt), kLadoQuieto);
+  const int ancho = gdk_pixbuf_get_width(d->derecho.get());
+  const int alto = gdk_pixbuf_get_height(d->derecho.get());
+  if (ancho == kLadoQuieto && alto == kLadoQuieto && esPng(bytes) && !girado(d->primero))
+    return Bytes(bytes.begin(), bytes.end());
+  auto cuadro = cuadradoA(d->derecho.get(), cuadradoDeSticker(ancho, alto, std::nullopt), kLadoQuieto);
   if (!cuadro) return std::nullopt;
   return comoPng(cuadro.get());
 }
@@ -206,10 +219,12 @@ std::optional<StickerCreado> crearSticker(std::span<const std::uint8_t> bytes,
       if (!png) return std::nullopt;
       return StickerCreado{std::move(*png), false};
     }
-    const Cuadrado cuadrado =
-        cuadradoDeSticker(gdk_pixbuf_get_width(d->primero), gdk_pixbuf_get_height(d->primero), recorte);
+    // An animation's frames come without any stored orientation (a GIF has
+    // none), so only a still picture is turned.
+    GdkPixbuf* visto = animado ? d->primero : d->derecho.get();
+    const Cuadrado cuadrado = cuadradoDeSticker(gdk_pixbuf_get_width(visto), gdk_pixbuf_get_height(visto), recorte);
     if (animado) return stickerAnimado(cuadrosDe(d->animacion, bytes), cuadrado);
-    auto cuadro = cuadradoA(d->primero, cuadrado, kLadoQuieto);
+    auto cuadro = cuadradoA(visto, cuadrado, kLadoQuieto);
     if (!cuadro) return std::nullopt;
     auto png = comoPng(cuadro.get());
     if (!png) return std::nullopt;

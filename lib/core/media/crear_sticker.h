@@ -1,8 +1,9 @@
 #pragma once
 // Stickers are square: a still one is a 256 x 256 PNG, an animated one a
 // 192 x 192 GIF of at most 48 frames that keeps the animation's playing
-// time. Any picture the user picks becomes one, optionally cut to the square
-// chosen in the sticker editor. The pixel work runs on the image worker.
+// time. Any picture the user picks becomes one, turned upright as its stored
+// orientation says (as the sticker editor shows it) and optionally cut to the
+// square chosen there. The pixel work runs on the image worker.
 
 #include <cstdint>
 #include <optional>
@@ -53,8 +54,9 @@ int pasoDeCuadros(int cuadros);
 std::optional<StickerCreado> crearSticker(std::span<const std::uint8_t> bytes,
                                           const std::optional<RecorteDeSticker>& recorte = std::nullopt);
 
-// A still picture as a 256 x 256 PNG of its centred square; a 256 x 256 PNG
-// comes back byte for byte. None when the bytes do not decode.
+// A still picture as a 256 x 256 PNG of its centred square, upright; a
+// 256 x 256 PNG that needs no turn comes back byte for byte. None when the
+// bytes do not decode.
 std::optional<std::vector<std::uint8_t>> normalizarSticker(std::span<const std::uint8_t> bytes);
 
 // `crearSticker` on the image worker.

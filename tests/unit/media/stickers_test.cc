@@ -125,6 +125,33 @@ TEST(Stickers, StillPicturesBecome256PixelPngs) {
   }
 }
 
+// A photo is cut as it is seen, upright: its stored orientation turns it
+// before the square is taken. The photo's quarters are red, blue over green,
+// yellow as stored.
+TEST(Stickers, APhotoTakenSidewaysBecomesAnUprightSticker) {
+  using Cuartos = std::array<std::string, 4>;
+  const struct {
+    const char* nombre;
+    int orientacion;
+    std::optional<RecorteDeSticker> recorte;
+    Cuartos esperado;  // top left, top right, bottom left, bottom right
+  } casos[] = {
+      {"upright, centred", 1, std::nullopt, {"rojo", "azul", "verde", "amarillo"}},
+      {"turned right, centred", 6, std::nullopt, {"verde", "rojo", "amarillo", "azul"}},
+      {"turned right, its top square", 6, RecorteDeSticker{0, 0, 1, 0.5}, {"verde", "rojo", "verde", "rojo"}},
+      {"turned right, its bottom square", 6, RecorteDeSticker{0, 0.5, 1, 0.5}, {"amarillo", "azul", "amarillo", "azul"}},
+      {"turned left, centred", 8, std::nullopt, {"azul", "amarillo", "rojo", "verde"}},
+      {"upside down, centred", 3, std::nullopt, {"amarillo", "verde", "azul", "rojo"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    auto sticker = crearSticker(testing::fotoConOrientacion(caso.orientacion), caso.recorte);
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(medirImagen(sticker->bytes), (TamanoDeImagen{.alto = 256, .ancho = 256}));
+    EXPECT_EQ(testing::coloresDeLosCuartos(sticker->bytes), caso.esperado);
+  }
+}
+
 TEST(Stickers, TheSquareIsCentredOrTheEditorsKeptInside) {
   const struct {
     const char* nombre;

@@ -173,6 +173,38 @@ TEST_F(PortapapelesTest, AnUnreachableAddressOrAFailingClipboardCopiesNothing) {
   EXPECT_EQ(logs[1], "[copiar imagen] portapapeles no disponible: sin dueño");
 }
 
+// A picture's file is read off the main loop, and a file that cannot be
+// read copies nothing, as any picture that cannot be used.
+TEST_F(PortapapelesTest, APictureFileIsReadOffTheMainLoop) {
+  testing::TempDir dir;
+  const std::string png = imagen("png");
+  std::ofstream(dir / "foto.png", std::ios::binary) << png;
+  const struct {
+    const char* nombre;
+    std::string path;
+    bool copiada;
+  } casos[] = {
+      {"a picture", (dir / "foto.png").string(), true},
+      // A regular file whose read fails: the process's memory at address 0.
+      {"a file that cannot be read", "/proc/self/mem", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    written.clear();
+    logs.clear();
+    auto copia = testing::watch(copiarImagenAlPortapapeles({{"path", caso.path}}));
+    EXPECT_FALSE(copia->done) << "the file is not read inside the call";
+    ASSERT_TRUE(testing::pumpUntil([&] { return copia->done; }));
+    EXPECT_EQ(copia->value, caso.copiada);
+    EXPECT_EQ(written, caso.copiada ? std::vector<std::string>{png} : std::vector<std::string>{});
+    if (!caso.copiada) {
+      ASSERT_EQ(logs.size(), 1u);
+      EXPECT_TRUE(logs[0].starts_with("[copiar imagen] no se pudo leer la imagen: no se pudo leer /proc/self/mem"))
+          << logs[0];
+    }
+  }
+}
+
 // The system clipboard itself, on the test command's display.
 class GtkPortapapelesTest : public ::testing::Test {
  protected:

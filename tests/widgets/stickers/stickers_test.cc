@@ -17,6 +17,7 @@
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
 #include "core/widgets/presion_larga.h"
+#include "core/widgets/toaster.h"
 #include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "support/fake_elector_de_imagenes.h"
@@ -24,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/task_outcome.h"
 #include "unit/controller/controller_fixture.h"
+#include "unit/media/imagenes_de_prueba.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -261,6 +263,59 @@ TEST_F(PackConectadoTest, APackStickerIsUploadedOnceAndItsAddressReused) {
   EXPECT_FALSE(panel_->ocupado());
 }
 
+// A phone photo taken sideways: the editor shows it upright, and the part the
+// user framed is the part sent, upright too. Its quarters as stored are red,
+// blue over green, yellow; turned right, yellow and blue are at the bottom.
+TEST_F(PackConectadoTest, ASidewaysPhotoIsFramedAndSentUpright) {
+  fabrica_->deVerdad = true;
+  auto creado = t::watch(crearStickerConEditor(navegador_, t::fotoConOrientacion(6), *controller_));
+  EditorDeSticker* editor = nullptr;
+  ASSERT_TRUE(t::esperarHasta([&] {
+    editor = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
+    return editor && editor->listo() && editor->ladoDelMarco() > 0;
+  }));
+  EXPECT_EQ(gdk_pixbuf_get_width(editor->imagen()), 64);
+  EXPECT_EQ(gdk_pixbuf_get_height(editor->imagen()), 128);
+  // The picture pushed up as far as it goes: the frame holds its bottom.
+  editor->ponerEncuadre({1, 0, -1e6});
+  t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
+  ASSERT_TRUE(t::esperarHasta([&] { return creado->done; }));
+  ASSERT_TRUE(creado->value);
+  EXPECT_EQ(*creado->value, std::optional<std::string>("/s/fuego"));
+  auto subida = std::find_if(repo_->llamadas.begin(), repo_->llamadas.end(),
+                             [](const auto& llamada) { return llamada->metodo == "uploadBytesRelative"; });
+  ASSERT_NE(subida, repo_->llamadas.end());
+  const std::string& enviado = (*subida)->args.at(2);
+  EXPECT_EQ(t::coloresDeLosCuartos({enviado.begin(), enviado.end()}),
+            (std::array<std::string, 4>{"amarillo", "azul", "amarillo", "azul"}));
+}
+
+// The pack's picture is read off the main loop: a picture that cannot be
+// read still says so, and a panel closed during the read sends nothing.
+TEST_F(PackConectadoTest, APackPictureThatCannotBeReadSaysSo) {
+  Toaster::usarReloj(&reloj_);
+  terminar(panel_->mandarDelPack("no-esta-en-el-pack"));
+  EXPECT_TRUE(hayTexto(navegador_, "No se pudo mandar ese sticker"));
+  EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 0);
+  EXPECT_TRUE(elegidos_.empty());
+  EXPECT_FALSE(panel_->ocupado());
+  Toaster::ocultar();
+  Toaster::usarReloj(nullptr);
+}
+
+TEST_F(PackConectadoTest, APanelClosedWhileThePackPictureIsReadSendsNothing) {
+  OpcionesDelPanelDeStickers o;
+  o.subidas = &subidas_;
+  auto otro = std::make_unique<StickerPickerSheet>(*controller_, [this](const std::string& u) { elegidos_.push_back(u); }, o);
+  auto envio = t::watch(otro->mandarDelPack("fuego"));
+  EXPECT_FALSE(envio->done) << "the picture is not read inside the tap";
+  otro.reset();
+  ASSERT_TRUE(t::esperarHasta([&] { return envio->done; }));
+  EXPECT_FALSE(envio->error);
+  EXPECT_EQ(repo_->cuantas("uploadBytesRelative"), 0);
+  EXPECT_TRUE(elegidos_.empty());
+}
+
 TEST_F(PackConectadoTest, OnlyANoticeThatChangesTheCollectionBuildsThePanelAgain) {
   const auto mios = [&] {
     int cuantos = 0;
@@ -293,6 +348,9 @@ TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
   auto* spinner = t::buscar(navegador_, "stickers-ocupado");
   ASSERT_TRUE(spinner);
   EXPECT_TRUE(spinner->get_visible());
+  // The picture is read first, off the main loop; then the upload waits.
+  ASSERT_TRUE(t::esperarHasta([&] { return !repo_->esperando("uploadBytesRelative").empty(); }));
+  EXPECT_TRUE(panel_->ocupado());
   repo_->esperando("uploadBytesRelative").at(0)->responder("/s/risa");
   ASSERT_TRUE(t::esperarHasta([&] { return envio->done; }));
   EXPECT_FALSE(panel_->ocupado());

@@ -1,11 +1,12 @@
 #include "features/multimedia/services/captura_de_region.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/runtime/lectura_de_archivos.h"
 
 namespace zavilo {
 namespace fs = std::filesystem;
@@ -30,6 +31,15 @@ std::vector<std::string> argumentosDe(const std::string& programa, const fs::pat
   if (programa == "spectacle") return {"spectacle", "-r", "-b", "-o", destino.string()};
   if (programa == "gnome-screenshot") return {"gnome-screenshot", "-a", "-f", destino.string()};
   return {programa, "-s", destino.string()};  // maim and scrot
+}
+
+// The capture's bytes, read off the main loop.
+Task<std::vector<std::uint8_t>> leerCaptura(fs::path destino) {
+  try {
+    co_return co_await leerArchivoEnSegundoPlano(destino.string());
+  } catch (const std::system_error&) {
+    throw std::runtime_error("Captured image file was not found");
+  }
 }
 
 }  // namespace
@@ -128,9 +138,7 @@ Task<std::optional<std::vector<std::uint8_t>>> ScreenshotService::captureSystemR
     const std::string programa = co_await elegirPrograma();
     auto r = co_await opciones_.ejecutar(argumentosDe(programa, destino));
     if (r.codigo != 0) throw std::runtime_error("Screenshot tool exited with code " + std::to_string(r.codigo));
-    std::ifstream archivo(destino, std::ios::binary);
-    if (!archivo) throw std::runtime_error("Captured image file was not found");
-    png.emplace(std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>());
+    png = co_await leerCaptura(destino);
   } catch (...) {
     debugLog("Error during regional screenshot capture: ", describeError(std::current_exception()));
     png.reset();

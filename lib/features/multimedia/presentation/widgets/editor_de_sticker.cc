@@ -125,11 +125,11 @@ void EditorDeSticker::on_map() {
 Task<> EditorDeSticker::leerTamanio() {
   auto vivo = vida_.token();
   // Decoded as the send-image dialog decodes its photo: never larger than
-  // any window shows it. The frame is answered as fractions, so the smaller
-  // copy frames the same part of the sent picture; the stored orientation is
-  // left out, as the sticker maker leaves it out when it cuts that part.
+  // any window shows it, and upright. The frame is answered as fractions, so
+  // the smaller copy frames the same part of the sent picture, which the
+  // sticker maker turns upright the same way before it cuts that part.
   constexpr int kLado = EdicionDeImagenAEnviar::kLadoDeVista;
-  auto d = co_await decodificarEnSegundoPlano(bytes_, kLado, kLado, false);
+  auto d = co_await decodificarEnSegundoPlano(bytes_, kLado, kLado);
   if (!vivo) co_return;
   if (!d || gdk_pixbuf_get_width(d->imagen.get()) <= 0) {
     fallo_ = true;

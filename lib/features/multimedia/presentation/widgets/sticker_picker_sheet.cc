@@ -6,14 +6,14 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
 #include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/icono_de_medios.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "core/runtime/lectura_de_archivos.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/imagen_de_red.h"
 #include "core/widgets/presion_larga.h"
@@ -227,14 +227,18 @@ Task<> StickerPickerSheet::mandarDelPack(std::string nombre) {
   auto vivo = vida_.token();
   ponerOcupado(true);
   auto enLaColeccion = [this](const std::string& url) { return controller_.tengoSticker(url); };
-  std::optional<std::string> url = opciones_.subidas->direccion(nombre, enLaColeccion);
+  // Held here: the address is remembered even when the panel closes during
+  // the upload.
+  SubidasDelPack* subidas = opciones_.subidas;
+  std::optional<std::string> url = subidas->direccion(nombre, enLaColeccion);
   if (!url) {
     try {
-      std::ifstream archivo(archivoDelPack(nombre), std::ios::binary);
-      std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+      auto bytes = co_await leerArchivoEnSegundoPlano(archivoDelPack(nombre).string());
+      // A panel closed during the read sends nothing.
+      if (!vivo) co_return;
       if (bytes.empty()) throw std::runtime_error("no se pudo leer el dibujo del pack");
       url = co_await controller_.uploadSticker(std::move(bytes));
-      if (url) opciones_.subidas->recordar(nombre, *url);
+      if (url) subidas->recordar(nombre, *url);
     } catch (...) {
       debugLog("[stickers] ", "falló mandar \"" + nombre + "\" del pack: " + describeError(std::current_exception()));
       url.reset();
