@@ -47,9 +47,9 @@ std::optional<ImagenDecodificada> decodificarATamano(std::span<const std::uint8_
 }
 
 Task<std::optional<ImagenDecodificada>> decodificarEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
-                                                                  std::optional<int> alto, bool orientar) {
+                                                                  std::optional<int> alto) {
   return trabajadorDeImagenes().run(
-      [bytes = std::move(bytes), ancho, alto, orientar] { return decodificarATamano(bytes, ancho, alto, orientar); });
+      [bytes = std::move(bytes), ancho, alto] { return decodificarATamano(bytes, ancho, alto); });
 }
 
 Task<GObjectPtr<GdkPixbuf>> decodificarATamanoEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,

@@ -29,10 +29,9 @@ struct ImagenDecodificada {
 // `orientar`; none when the bytes do not decode. Safe on any thread.
 std::optional<ImagenDecodificada> decodificarATamano(std::span<const std::uint8_t> bytes, int ancho,
                                                      std::optional<int> alto = std::nullopt, bool orientar = true);
-// The same on the image worker.
+// The same, oriented, on the image worker.
 Task<std::optional<ImagenDecodificada>> decodificarEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
-                                                                  std::optional<int> alto = std::nullopt,
-                                                                  bool orientar = true);
+                                                                  std::optional<int> alto = std::nullopt);
 // Only its picture, oriented: null when the bytes do not decode.
 Task<GObjectPtr<GdkPixbuf>> decodificarATamanoEnSegundoPlano(std::vector<std::uint8_t> bytes, int ancho,
                                                              std::optional<int> alto = std::nullopt);

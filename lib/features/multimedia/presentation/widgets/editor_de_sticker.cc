@@ -18,10 +18,6 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
-namespace {
-
-
-}  // namespace
 
 EditorDeSticker::EditorDeSticker(std::vector<std::uint8_t> bytes)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), bytes_(std::move(bytes)) {
