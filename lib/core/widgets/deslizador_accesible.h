@@ -5,10 +5,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtkmm/widget.h>
 
 namespace zavilo {
+
+// A step assistive technologies can ask of the slider (its AtkAction), such
+// as "increase"; what it leads to is asked again on each read.
+struct AccionAccesible {
+  std::string nombre;       // the action's name, as tools look it up
+  std::string nombreLocal;  // as read to the person
+  std::function<std::string()> descripcion;
+  std::function<void()> hacer;
+};
 
 // What the slider reads; every field is asked again on each read.
 struct ValorAccesible {
@@ -17,12 +27,15 @@ struct ValorAccesible {
   double minimo = 0;
   double maximo = 0;
   double paso = 1;
+  bool conRango = true;  // false when the bounds are not the control's to know
+  std::vector<AccionAccesible> acciones = {};  // none: the slider offers no actions
 };
 
-// Makes `control` (a container, such as an event box) read as the slider
-// named `nombre`. Its class must be its own (a `Glib::ObjectBase` name), as
-// the slider's reading replaces the accessible of that class; call this in
-// the constructor, before anything asks for the accessible.
+// Makes `control` (a container such as an event box, or a plain widget such
+// as a drawing area) read as the slider named `nombre`. Its class must be
+// its own (a `Glib::ObjectBase` name), as the slider's reading replaces the
+// accessible of that class; call this in the constructor, before anything
+// asks for the accessible.
 void comoDeslizador(Gtk::Widget& control, const std::string& nombre, ValorAccesible valor);
 
 // Tells assistive technologies the value moved (the text read now).

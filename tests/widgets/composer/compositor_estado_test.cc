@@ -2,6 +2,8 @@
 // recorded by clicks, the notice of a blocked person and the compact order.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "compositor_fixture.h"
 
 namespace zavilo::testing {
@@ -51,6 +53,61 @@ TEST_F(CompositorTest, ElBotonRedondoCambiaSoloCuandoCambiaLoQueMuestra) {
   EXPECT_EQ(redibujos, 1);
   EXPECT_EQ(boton->get_image(), icono);
 }
+
+// The reply bar and the recording row follow the round button: a notice
+// that changes nothing they show leaves their labels as written (a mark the
+// test puts in one stays there), a change of what they show writes them.
+class PartesDelCompositor;
+struct ParteDelCompositor {
+  const char* nombre;
+  const char* etiqueta;  // a label the part writes
+  void (PartesDelCompositor::*mostrar)();
+  void (PartesDelCompositor::*cambiar)();  // changes what the label shows
+  const char* despues;                     // to this
+};
+void PrintTo(const ParteDelCompositor& parte, std::ostream* os) { *os << parte.nombre; }
+
+class PartesDelCompositor : public CompositorTest, public ::testing::WithParamInterface<ParteDelCompositor> {
+ public:
+  void responder() { controller_->startReply(ultimo("c-lucia")); }
+  void responderAOtro() {
+    Json otro = ultimo("c-lucia");
+    otro["text"] = "Otra cosa";
+    controller_->startReply(otro);
+  }
+  void grabar() {
+    audio_->carpeta = carpeta_.path();
+    pulsar("boton-redondo");
+  }
+  void pasarUnSegundo() { avanzar(Millis(1'100)); }
+};
+
+TEST_P(PartesDelCompositor, SoloSeReescribenCuandoCambiaLoQueMuestran) {
+  const ParteDelCompositor& parte = GetParam();
+  montar("c-lucia");
+  (this->*parte.mostrar)();
+  asentar();
+  auto* etiqueta = buscarComo<Gtk::Label>(*navegador_, parte.etiqueta);
+  ASSERT_NE(etiqueta, nullptr);
+  etiqueta->set_text("marca");
+  int avisos = 0;
+  ScopedConnection escucha = controller_->addListener([&] { ++avisos; });
+  controller_->notifyListeners();
+  ASSERT_TRUE(esperarHasta([&] { return avisos > 0; }));
+  EXPECT_EQ(etiqueta->get_text().raw(), "marca");
+  (this->*parte.cambiar)();
+  asentar();
+  EXPECT_EQ(buscarComo<Gtk::Label>(*navegador_, parte.etiqueta), etiqueta);
+  EXPECT_EQ(etiqueta->get_text().raw(), parte.despues);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Partes, PartesDelCompositor,
+    ::testing::Values(ParteDelCompositor{"BarraDeRespuesta", "respuesta-resumen", &PartesDelCompositor::responder,
+                                         &PartesDelCompositor::responderAOtro, "Otra cosa"},
+                      ParteDelCompositor{"FilaDeGrabacion", "tiempo-grabando", &PartesDelCompositor::grabar,
+                                         &PartesDelCompositor::pasarUnSegundo, "00:01"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(CompositorTest, UnaNotaGrabadaPorClicsSeEnviaAlSegundoClic) {
   montar("c-lucia");

@@ -48,6 +48,8 @@ TEST_F(DivisorAccesible, EsUnDeslizadorConSuAnchoEnPixeles) {
   EXPECT_STREQ(texto, "340 píxeles");
   g_free(texto);
   EXPECT_DOUBLE_EQ(atk_value_get_increment(ATK_VALUE(a)), 16);
+  // The pane's owner keeps the bounds: the slider claims none.
+  EXPECT_EQ(atk_value_get_range(ATK_VALUE(a)), nullptr);
   // Any other drawing area keeps its plain accessible.
   Gtk::DrawingArea otra;
   EXPECT_FALSE(ATK_IS_VALUE(gtk_widget_get_accessible(GTK_WIDGET(otra.gobj()))));

@@ -1,117 +1,36 @@
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
 
+#include "core/widgets/deslizador_accesible.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
 
-#include <atk/atk.h>
-#include <gtk/gtk-a11y.h>
 #include <gdkmm/cursor.h>
 #include <gdkmm/window.h>
 
 #include <cmath>
 
 namespace zavilo {
-namespace {
-
-// What assistive technologies read of a divider: a slider whose value is the
-// pane's width in pixels, with the two steps of the arrow keys as actions.
-struct AccesibleDelDivisor {
-  GtkWidgetAccessible padre;
-};
-struct AccesibleDelDivisorClass {
-  GtkWidgetAccessibleClass padre;
-};
-
-DivisorRedimensionable* divisorDe(gpointer accesible) {
-  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accesible));
-  return widget != nullptr ? dynamic_cast<DivisorRedimensionable*>(Glib::wrap(widget)) : nullptr;
-}
-
-void valorYTexto(AtkValue* accesible, gdouble* valor, gchar** texto) {
-  const DivisorRedimensionable* divisor = divisorDe(accesible);
-  const double v = divisor != nullptr ? divisor->valor() : 0;
-  if (valor != nullptr) *valor = v;
-  if (texto != nullptr) *texto = g_strdup(DivisorRedimensionable::textoDeValor(v).c_str());
-}
-
-gdouble incremento(AtkValue*) { return pantalla::kPasoDelDivisor; }
-
-void iniciarValor(AtkValueIface* interfaz) {
-  interfaz->get_value_and_text = valorYTexto;
-  interfaz->get_increment = incremento;
-}
-
-// Action 0 widens like the Right arrow, action 1 narrows like the Left one.
-gint cantidadDeAcciones(AtkAction*) { return 2; }
-
-const gchar* nombreDeAccion(AtkAction*, gint i) { return i == 0 ? "increase" : i == 1 ? "decrease" : nullptr; }
-
-const gchar* nombreLocalDeAccion(AtkAction*, gint i) {
-  return i == 0 ? "Aumentar" : i == 1 ? "Disminuir" : nullptr;
-}
-
-// The value each step leads to, read the same way as the value itself.
-const gchar* descripcionDeAccion(AtkAction* accesible, gint i) {
-  const DivisorRedimensionable* divisor = divisorDe(accesible);
-  if (divisor == nullptr || i < 0 || i > 1) return nullptr;
-  const double paso = i == 0 ? pantalla::kPasoDelDivisor : -pantalla::kPasoDelDivisor;
-  const std::string texto = DivisorRedimensionable::textoDeValor(divisor->valor() + paso);
-  // ATK keeps the text for as long as the caller reads it: one per action.
-  auto* guardado = static_cast<std::string*>(g_object_get_data(G_OBJECT(accesible), i == 0 ? "mas" : "menos"));
-  if (guardado == nullptr) {
-    guardado = new std::string();
-    g_object_set_data_full(G_OBJECT(accesible), i == 0 ? "mas" : "menos", guardado,
-                           [](gpointer p) { delete static_cast<std::string*>(p); });
-  }
-  *guardado = texto;
-  return guardado->c_str();
-}
-
-gboolean hacerAccion(AtkAction* accesible, gint i) {
-  DivisorRedimensionable* divisor = divisorDe(accesible);
-  if (divisor == nullptr || i < 0 || i > 1) return FALSE;
-  if (i == 0) divisor->pasoADerecha();
-  else divisor->pasoAIzquierda();
-  return TRUE;
-}
-
-void iniciarAccion(AtkActionIface* interfaz) {
-  interfaz->get_n_actions = cantidadDeAcciones;
-  interfaz->get_name = nombreDeAccion;
-  interfaz->get_localized_name = nombreLocalDeAccion;
-  interfaz->get_description = descripcionDeAccion;
-  interfaz->do_action = hacerAccion;
-}
-
-GType tipoAccesibleDelDivisor() {
-  static const GType tipo = [] {
-    const GTypeInfo info{sizeof(AccesibleDelDivisorClass), nullptr, nullptr, nullptr, nullptr, nullptr,
-                         sizeof(AccesibleDelDivisor), 0, nullptr, nullptr};
-    const GType t = g_type_register_static(GTK_TYPE_WIDGET_ACCESSIBLE, "ZaviloAccesibleDelDivisor", &info,
-                                           GTypeFlags(0));
-    const GInterfaceInfo valor{reinterpret_cast<GInterfaceInitFunc>(iniciarValor), nullptr, nullptr};
-    const GInterfaceInfo accion{reinterpret_cast<GInterfaceInitFunc>(iniciarAccion), nullptr, nullptr};
-    g_type_add_interface_static(t, ATK_TYPE_VALUE, &valor);
-    g_type_add_interface_static(t, ATK_TYPE_ACTION, &accion);
-    return t;
-  }();
-  return tipo;
-}
-
-}  // namespace
 
 std::string DivisorRedimensionable::textoDeValor(double valor) { return std::to_string(std::lround(valor)) + " píxeles"; }
 
 DivisorRedimensionable::DivisorRedimensionable(Opciones opciones)
     : Glib::ObjectBase("ZaviloDivisorRedimensionable"), opciones_(std::move(opciones)) {
-  // The class is this widget's own: only dividers read as sliders with steps.
-  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), tipoAccesibleDelDivisor());
+  // A slider whose value is the pane's width (no bounds: the pane's owner
+  // keeps them), with the arrow keys' two steps as its actions, each
+  // described by the width it leads to.
+  const auto paso = [this](double cambio) { return textoDeValor(valor_ + cambio); };
+  comoDeslizador(*this, opciones_.etiqueta,
+                 {.valor = [this] { return valor_; },
+                  .texto = &DivisorRedimensionable::textoDeValor,
+                  .paso = pantalla::kPasoDelDivisor,
+                  .conRango = false,
+                  .acciones = {{"increase", "Aumentar", [paso] { return paso(pantalla::kPasoDelDivisor); },
+                                [this] { pasoADerecha(); }},
+                               {"decrease", "Disminuir", [paso] { return paso(-pantalla::kPasoDelDivisor); },
+                                [this] { pasoAIzquierda(); }}}});
   set_size_request(static_cast<int>(pantalla::kAnchoDelDivisor), -1);
   set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::KEY_PRESS_MASK);
   get_style_context()->add_class("zavilo-divisor");
-  AtkObject* accesible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
-  atk_object_set_role(accesible, ATK_ROLE_SLIDER);
-  atk_object_set_name(accesible, opciones_.etiqueta.c_str());
 
   arrastre_ = Gtk::GestureDrag::create(*this);
   arrastre_->set_button(GDK_BUTTON_PRIMARY);
@@ -146,10 +65,7 @@ void DivisorRedimensionable::on_realize() {
 void DivisorRedimensionable::ponerValor(double valor) {
   if (valor == valor_) return;
   valor_ = valor;
-  const std::string texto = textoDeValor(valor);
-  AtkObject* accesible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
-  atk_object_set_description(accesible, texto.c_str());
-  g_signal_emit_by_name(accesible, "value-changed", valor, texto.c_str());
+  avisarValor(*this);
 }
 
 void DivisorRedimensionable::paso(double dx) {

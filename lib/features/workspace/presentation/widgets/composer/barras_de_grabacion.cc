@@ -137,17 +137,20 @@ void BarrasDeGrabacion::ponerModoEscritorio(bool escritorio) {
 }
 
 void BarrasDeGrabacion::actualizar(const GrabadoraDeNotas& grabadora) {
-  const std::string tiempo = minutosYSegundos(grabadora.inlineRecordingSeconds());
+  Aspecto aspecto{grabadora.inlineRecordingSeconds(), grabadora.previewSeconds(), grabadora.liveAmplitudes(),
+                  permanenciaAlDeslizar(grabadora.inlineRecordingDragX())};
+  if (aspecto == mostrado_) return;
+  mostrado_ = std::move(aspecto);
+  const std::string tiempo = minutosYSegundos(mostrado_->segundos);
   tiempo_.set_text(tiempo);
   tiempoBloqueada_.set_text(tiempo);
-  tiempoDePrevia_.set_text(minutosYSegundos(grabadora.previewSeconds()));
-  onda_.ponerNiveles(grabadora.liveAmplitudes());
-  ondaBloqueada_.ponerNiveles(grabadora.liveAmplitudes());
+  tiempoDePrevia_.set_text(minutosYSegundos(mostrado_->segundosDePrevia));
+  onda_.ponerNiveles(mostrado_->niveles);
+  ondaBloqueada_.ponerNiveles(mostrado_->niveles);
   // The waveform and the hint fade as the held microphone slides toward
   // cancelling.
-  const double queda = permanenciaAlDeslizar(grabadora.inlineRecordingDragX());
-  onda_.set_opacity(std::clamp(queda, 0.35, 1.0));
-  pistaCancelar_.set_opacity(queda);
+  onda_.set_opacity(std::clamp(mostrado_->queda, 0.35, 1.0));
+  pistaCancelar_.set_opacity(mostrado_->queda);
 }
 
 }  // namespace zavilo

@@ -5,6 +5,7 @@
 // press to the composer.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,16 @@ class BarrasDeGrabacion {
   LiveWaveform ondaBloqueada_;
   Gtk::Box previa_;
   Gtk::Label tiempoDePrevia_;
+  // What the rows show, kept so a notice that changed none of it (most of
+  // the controller's, during a take too) leaves them be.
+  struct Aspecto {
+    int segundos = 0;
+    int segundosDePrevia = 0;
+    std::vector<double> niveles;
+    double queda = 1;  // how far the held microphone is from cancelling
+    bool operator==(const Aspecto&) const = default;
+  };
+  std::optional<Aspecto> mostrado_;
 };
 
 }  // namespace zavilo

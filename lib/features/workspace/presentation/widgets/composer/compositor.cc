@@ -403,13 +403,18 @@ void Compositor::refrescar() {
 }
 
 void Compositor::refrescarRespuesta() {
-  const auto& respuesta = controller_.replyingTo;
-  barraRespuesta_.set_visible(respuesta.has_value());
-  if (!respuesta) return;
-  const std::string remitente = json::text(*respuesta, "sender");
-  remitenteRespuesta_.set_text(remitente.empty() ? "Respondiendo" : remitente);
-  resumenRespuesta_.set_text(
-      vistaPreviaDeMensaje(json::text(*respuesta, "type", "user"), json::text(*respuesta, "text")).texto);
+  AspectoDeRespuesta aspecto;
+  if (const auto& respuesta = controller_.replyingTo) {
+    const std::string remitente = json::text(*respuesta, "sender");
+    aspecto = {true, remitente.empty() ? "Respondiendo" : remitente,
+               vistaPreviaDeMensaje(json::text(*respuesta, "type", "user"), json::text(*respuesta, "text")).texto};
+  }
+  if (aspecto == respuestaMostrada_) return;
+  respuestaMostrada_ = aspecto;
+  barraRespuesta_.set_visible(aspecto.visible);
+  if (!aspecto.visible) return;
+  remitenteRespuesta_.set_text(aspecto.remitente);
+  resumenRespuesta_.set_text(aspecto.resumen);
 }
 
 void Compositor::refrescarBoton() {

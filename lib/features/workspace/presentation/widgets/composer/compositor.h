@@ -164,6 +164,14 @@ class Compositor : public Gtk::Box {
     bool operator==(const AspectoDelBoton&) const = default;
   };
   std::optional<AspectoDelBoton> botonMostrado_;
+  // What the reply bar shows, kept for the same reason.
+  struct AspectoDeRespuesta {
+    bool visible = false;
+    std::string remitente;
+    std::string resumen;
+    bool operator==(const AspectoDeRespuesta&) const = default;
+  };
+  std::optional<AspectoDeRespuesta> respuestaMostrada_;
   Glib::RefPtr<Gtk::GestureLongPress> presion_;
   Glib::RefPtr<Gtk::GestureDrag> arrastre_;
   Gtk::Overlay filaConPista_;

@@ -174,8 +174,34 @@ void FilaDeSelector::ponerElegida(bool elegida) {
 
 FilaDeSelector& fila(const DatosDeFila& datos) { return *Gtk::make_managed<FilaDeSelector>(datos); }
 
+// Holds a row its factory built, with the content it was built from, so the
+// row can be built again in the same place of the list.
+class ListaConAviso::Envoltura : public Gtk::Box {
+ public:
+  Envoltura(Gtk::Widget& fila, std::string contenido) : contenido_(std::move(contenido)) { poner(fila); }
+
+  const std::string& contenido() const { return contenido_; }
+  Gtk::Widget& fila() const { return *fila_; }
+  void cambiar(Gtk::Widget& fila, std::string contenido) {
+    vaciar(*this);
+    contenido_ = std::move(contenido);
+    poner(fila);
+  }
+
+ private:
+  void poner(Gtk::Widget& fila) {
+    fila_ = &fila;
+    pack_start(fila, Gtk::PACK_EXPAND_WIDGET);
+    fila.show();
+  }
+
+  Gtk::Widget* fila_ = nullptr;
+  std::string contenido_;
+};
+
 ListaConAviso::ListaConAviso(ListaBajoDemanda::Fabrica fabrica, const std::string& etiqueta)
-    : lista_(std::move(fabrica), 60) {
+    : fabrica_(std::move(fabrica)),
+      lista_([this](const std::string& clave) -> Gtk::Widget& { return envolver(clave); }, 60) {
   lista_.set_name("lista");
   lista_.get_accessible()->set_name(etiqueta);
   aviso_.set_name("lista-aviso");
@@ -185,9 +211,25 @@ ListaConAviso::ListaConAviso(ListaBajoDemanda::Fabrica fabrica, const std::strin
   show_all();
 }
 
-void ListaConAviso::mostrarFilas(std::vector<std::string> claves) {
+Gtk::Widget& ListaConAviso::envolver(const std::string& clave) {
+  const auto contenido = contenidos_.find(clave);
+  return *Gtk::make_managed<Envoltura>(fabrica_(clave), contenido != contenidos_.end() ? contenido->second : "");
+}
+
+void ListaConAviso::mostrarFilas(std::vector<std::string> claves, std::vector<std::string> contenidos) {
+  contenidos_.clear();
+  for (std::size_t i = 0; i < claves.size() && i < contenidos.size(); ++i)
+    contenidos_[claves[i]] = std::move(contenidos[i]);
   claves_ = claves;
   lista_.ponerClaves(std::move(claves));
+  // Rows kept across the change still show what they were built from.
+  for (const std::string& clave : claves_) {
+    auto* envoltura = static_cast<Envoltura*>(lista_.filaDe(clave));
+    if (!envoltura) continue;
+    const auto contenido = contenidos_.find(clave);
+    const std::string& ahora = contenido != contenidos_.end() ? contenido->second : "";
+    if (envoltura->contenido() != ahora) envoltura->cambiar(fabrica_(clave), ahora);
+  }
   set_visible_child(lista_);
 }
 
@@ -201,7 +243,7 @@ void ListaConAviso::mostrarAviso(Gtk::Widget& aviso) {
 
 void ListaConAviso::paraCadaViva(const std::function<void(const std::string&, Gtk::Widget&)>& cambiar) {
   for (const std::string& clave : claves_)
-    if (Gtk::Widget* viva = lista_.filaDe(clave)) cambiar(clave, *viva);
+    if (Gtk::Widget* viva = lista_.filaDe(clave)) cambiar(clave, static_cast<Envoltura*>(viva)->fila());
 }
 
 Gtk::Widget& marcaDeElegido(bool elegido, const std::optional<std::string>& etiqueta) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/widgets/lista_bajo_demanda.h"
@@ -68,17 +69,26 @@ class ListaConAviso : public Gtk::Stack {
   // `etiqueta` names the list for assistive technologies.
   ListaConAviso(ListaBajoDemanda::Fabrica fabrica, const std::string& etiqueta);
 
-  void mostrarFilas(std::vector<std::string> claves);
+  // The rows by key in order, with what each one shows (`contenidos[i]` for
+  // `claves[i]`, none when the rows never change): a row kept on screen
+  // whose content changed (a chat renamed) is built again in its place, the
+  // others are left as they are.
+  void mostrarFilas(std::vector<std::string> claves, std::vector<std::string> contenidos = {});
   // Shows `aviso` (managed) in place of the rows.
   void mostrarAviso(Gtk::Widget& aviso);
-  // Calls `cambiar` on every row alive now.
+  // Calls `cambiar` on every row alive now (the row its factory built).
   void paraCadaViva(const std::function<void(const std::string&, Gtk::Widget&)>& cambiar);
   ListaBajoDemanda& lista() { return lista_; }
 
  private:
+  class Envoltura;
+  Gtk::Widget& envolver(const std::string& clave);
+
+  ListaBajoDemanda::Fabrica fabrica_;
   ListaBajoDemanda lista_;
   Gtk::Box aviso_;
   std::vector<std::string> claves_;
+  std::unordered_map<std::string, std::string> contenidos_;  // by key, as last shown
 };
 
 // A filled check circle in the accent colour (with `etiqueta` as its

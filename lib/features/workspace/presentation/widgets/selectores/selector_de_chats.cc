@@ -57,7 +57,7 @@ void SelectorDeChats::reconstruir() {
   }
   std::vector<std::string> claves;
   for (const Json& chat : visibles_) claves.push_back(idDe(chat));
-  lista_.mostrarFilas(std::move(claves));
+  lista_.mostrarFilas(std::move(claves), selectores::huellaDe(visibles_, selectores::kCamposDeChat));
   lista_.paraCadaViva([this](const std::string& id, Gtk::Widget& fila) {
     static_cast<selectores::FilaDeSelector&>(fila).ponerFinal(
         &selectores::marcaDeElegido(selectores::estaElegido(elegidos_, Json{{"id", id}}, idDe)));

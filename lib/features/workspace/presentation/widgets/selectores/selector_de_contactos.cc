@@ -53,7 +53,7 @@ void SelectorDeContactos::reconstruir() {
   }
   std::vector<std::string> claves;
   for (const Json& contacto : visibles_) claves.push_back(claveDeContacto(contacto));
-  lista_.mostrarFilas(std::move(claves));
+  lista_.mostrarFilas(std::move(claves), selectores::huellaDe(visibles_, selectores::kCamposDeContacto));
   marcar();
 }
 

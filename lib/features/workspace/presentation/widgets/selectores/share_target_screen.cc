@@ -183,7 +183,7 @@ void ShareTargetScreen::lista() {
   }
   std::vector<std::string> claves;
   for (const Json& chat : visibles_) claves.push_back(idDe(chat));
-  lista_.mostrarFilas(std::move(claves));
+  lista_.mostrarFilas(std::move(claves), selectores::huellaDe(visibles_, selectores::kCamposDeChat));
   lista_.paraCadaViva([this](const std::string& id, Gtk::Widget& widget) {
     auto& fila = static_cast<selectores::FilaDeSelector&>(widget);
     const bool elegida = elegido_ == id;
