@@ -3,6 +3,7 @@
 // preferences, every shortcut, Esc one step at a time and the way out when
 // the session is lost.
 
+#include "core/widgets/toaster.h"
 #include "fake_server/realtime_events.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
@@ -233,17 +234,23 @@ TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {
   teclear(GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
   EXPECT_EQ(controller().chatSilenciado(id), !antes);
   // A loaded machine (the sanitized suite runs every test at once) may take
-  // seconds to answer: each step waits for itself, long enough.
+  // seconds to answer: each step waits for itself, long enough, and the
+  // toast stays until the test's clock moves.
+  Toaster::usarReloj(&clock_);
+  struct Devolver {
+    ~Devolver() { Toaster::usarReloj(nullptr); }
+  } devolver;
   constexpr auto kCargada = std::chrono::seconds(30);
   ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/chats/" + id + "/mute") == 1; }, kCargada));
   const std::string texto = antes ? "Notificaciones del chat activadas" : "Chat silenciado";
-  EXPECT_TRUE(esperarHasta(
-      [&] {
-        for (Gtk::Widget* w : todos(raiz()))
-          if (auto* label = dynamic_cast<Gtk::Label*>(w); label != nullptr && label->get_text() == texto) return true;
-        return false;
-      },
-      kCargada));
+  auto toasts = [&] {
+    std::vector<std::string> textos;
+    for (Gtk::Widget* w : todos(ventana_.ventana()))
+      if (w->get_name() == "toast-titulo") textos.push_back(static_cast<Gtk::Label*>(w)->get_text());
+    return textos;
+  };
+  EXPECT_TRUE(esperarHasta([&] { return toasts() == std::vector<std::string>{texto}; }, kCargada))
+      << "toasts: " << ::testing::PrintToString(toasts()) << ", silenciado: " << controller().chatSilenciado(id);
 }
 
 TEST_F(Workspace, EscCierraLoDeArribaPrimero) {
