@@ -114,6 +114,7 @@ bool fusionarMensajes(Json& chat, const std::vector<Json>& tanda, bool desdeDisc
   std::unordered_set<std::string> vistosEnLaTanda;
   for (const Json& original : tanda) {
     if (!original.is_object()) continue;
+    if (reglas.fueraDeVista && reglas.fueraDeVista(original)) continue;
     Json message = original;
     if (reglas.limpiarReacciones) reglas.limpiarReacciones(message);
     const auto id = idDe(message);
