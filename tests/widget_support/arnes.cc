@@ -180,6 +180,17 @@ bool esperarCuadro(Gtk::Widget& widget) {
   return listo;
 }
 
+bool pulsarCuandoEste(const std::function<Gtk::Widget*()>& encontrar,
+                      const std::function<bool(Gtk::Widget&)>& listo, int boton) {
+  Gtk::Widget* widget = nullptr;
+  const bool hallado = esperarHasta([&] {
+    widget = encontrar();
+    return widget && widget->get_mapped() && widget->get_allocated_width() > 1 && (!listo || listo(*widget));
+  }, std::chrono::seconds(10));
+  if (hallado) clic(*widget, boton);
+  return hallado;
+}
+
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz) {
   std::vector<Gtk::Widget*> salida;
   recorrer(raiz.gobj(), salida);

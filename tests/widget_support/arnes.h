@@ -54,6 +54,12 @@ void dejarDibujar();
 // Waits for the next frame of `widget`'s window to be painted: a widget shown
 // again after being hidden is laid out only then.
 bool esperarCuadro(Gtk::Widget& widget);
+// Waits until `encontrar` gives a widget that is laid out (and `listo` holds
+// for it, when given), then clicks with `boton` the very widget it gave in
+// that turn: a view rebuilt meanwhile (its controller notified) replaced its
+// widgets, and one found before the wait may be gone. False on time-out.
+bool pulsarCuandoEste(const std::function<Gtk::Widget*()>& encontrar,
+                      const std::function<bool(Gtk::Widget&)>& listo = nullptr, int boton = 1);
 
 // Every widget below `raiz` (itself included), internal children too.
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz);

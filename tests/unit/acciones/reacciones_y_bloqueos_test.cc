@@ -112,6 +112,31 @@ TEST_F(BloqueosTest, BlockingTakesTheirMessagesOutOfEveryChatButNeverMine) {
   EXPECT_EQ(avisos_, 1);
 }
 
+// A history page the server answered before it took the block arrives
+// after it: the person's messages stay out until they are unblocked.
+TEST_F(BloqueosTest, APageAskedForBeforeTheBlockDoesNotBringTheirMessagesBack) {
+  const Json pagina = Json::array({mensaje("d1", "u1", "hola"), mensaje("d2", "yo", "qué tal"),
+                                   mensaje("d3", "u1", "¿seguís ahí?")});
+  repo_->retenidos = {"fetchMessages"};
+  auto carga = watch(controller_->loadMessages("d"));
+  ASSERT_TRUE(pumpUntil([&] { return !repo_->esperando("fetchMessages").empty(); }));
+  EXPECT_EQ(resultado(terminar(controller_->bloquear("u1"))), std::nullopt);
+  repo_->esperando("fetchMessages")[0]->responder(pagina);
+  ASSERT_TRUE(pumpUntil([&] { return carga->done; }));
+  EXPECT_EQ(idsDe("d"), (std::vector<std::string>{"d2"}));
+  // Nor does the copy that page left in the cache.
+  repo_->retenidos.clear();
+  repo_->responderSiempre("fetchMessages", Json::array());
+  Access::chat(*controller_, "d")->erase("messages");
+  terminar(controller_->loadMessages("d"));
+  EXPECT_EQ(idsDe("d"), (std::vector<std::string>{"d2"}));
+
+  repo_->responderSiempre("fetchMessages", pagina);
+  repo_->responderSiempre("fetchChats", Json(Access::chats(*controller_)));
+  EXPECT_EQ(resultado(terminar(controller_->desbloquear("u1"))), std::nullopt);
+  EXPECT_TRUE(pumpUntil([&] { return Access::chat(*controller_, "d") && idsDe("d").size() == 3; }));
+}
+
 struct CasoDeFallo {
   const char* nombre;
   bool conectado;

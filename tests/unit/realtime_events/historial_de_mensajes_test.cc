@@ -70,6 +70,35 @@ TEST(FusionarMensajes, ServerCopyReplacesDifferingHeldCopyButDiskNeverDoes) {
   EXPECT_EQ(json::text(chat["messages"][0], "text"), "editado");
 }
 
+// The server's copy of a message of mine against the held one's receipt
+// state: a page answered before a receipt came must not take the ticks back.
+struct EstadoCase {
+  const char* name;
+  const char* held;
+  const char* server;
+  const char* merged;
+};
+
+class EstadoDeLaCopia : public ::testing::TestWithParam<EstadoCase> {};
+
+TEST_P(EstadoDeLaCopia, TheServersCopyWinsButTheStatusNeverGoesBack) {
+  Json chat{{"messages", Json::array({msg("a", 10, GetParam().held)})}};
+  Json copia = msg("a", 10, GetParam().server);
+  copia["text"] = "editado";
+  EXPECT_TRUE(fusionarMensajes(chat, {copia}, /*desdeDisco=*/false, reglas()));
+  EXPECT_EQ(json::text(chat["messages"][0], "status"), GetParam().merged);
+  EXPECT_EQ(json::text(chat["messages"][0], "text"), "editado");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EstadoDeLaCopia,
+    ::testing::Values(EstadoCase{"read_stays_over_an_older_sent", "read", "sent", "read"},
+                      EstadoCase{"read_stays_over_an_older_delivered", "read", "delivered", "read"},
+                      EstadoCase{"delivered_rises_to_read", "delivered", "read", "read"},
+                      EstadoCase{"pending_becomes_sent", "pending", "sent", "sent"},
+                      EstadoCase{"failed_becomes_sent", "failed", "sent", "sent"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FusionarMensajes, DeeplyEqualServerCopyChangesNothing) {
   Json chat{{"messages", Json::array({Json{{"id", "a"}, {"createdAtMs", 10}, {"n", 1}}})}};
   // Same values in another key order and 1.0 for 1.

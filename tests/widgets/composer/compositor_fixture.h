@@ -111,10 +111,7 @@ class CompositorTest : public ConGtk, public EnvioTest {
   }
   // Clicks the widget named `nombre` once it is laid out.
   void pulsar(std::string_view nombre) {
-    ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana(nombre) != nullptr; })) << nombre;
-    Gtk::Widget& widget = *buscarEnVentana(nombre);
-    ASSERT_TRUE(esperarVisible(widget)) << nombre;
-    clic(widget);
+    ASSERT_TRUE(pulsarCuandoEste([&] { return buscarEnVentana(nombre); })) << nombre;
     asentar();
   }
 

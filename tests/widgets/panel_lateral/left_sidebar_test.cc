@@ -57,6 +57,22 @@ TEST_F(Panel, EscrituraYPresenciaReconstruyenSoloSuFila) {
   EXPECT_EQ(lucia->construcciones(), luciaAntes);
 }
 
+// A row built after the list was shown (the margin after the first frame,
+// a scroll) still follows its chat's next change.
+TEST_F(Panel, UnaFilaHechaDespuesDeMostrarLaListaSigueLosCambiosDeSuChat) {
+  ventana.ventana().resize(1100, 320);
+  abrir();
+  const std::string ultimo = orden().back();
+  filas().lista().desplazarA(filas().lista().disposicion().total());
+  ASSERT_TRUE(esperarHasta([&] { return fila(ultimo) != nullptr; }));
+  ASSERT_FALSE(json::flag(chat(ultimo), "isMuted"));
+  EXPECT_EQ(buscar(*fila(ultimo), "chat-silenciado"), nullptr);
+
+  controller->muteChat(ultimo, true);
+  asentar();
+  EXPECT_TRUE(esperarHasta([&] { return fila(ultimo) && buscar(*fila(ultimo), "chat-silenciado"); }));
+}
+
 TEST_F(Panel, ALaMedianocheLasFilasVivasSeRehacenConLaHoraDelDiaNuevo) {
   // A minute before midnight: the server shares the clock, so a jump of
   // most of a day would also fire its own timers (and the socket's).

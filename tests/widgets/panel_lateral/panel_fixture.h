@@ -63,10 +63,7 @@ class PanelFixture : public ConGtk, public EspacioDePrueba {
     return esperarHasta([&] { return en(nombre) != nullptr; }, std::chrono::seconds(5));
   }
   void pulsar(std::string_view nombre) {
-    ASSERT_TRUE(aparece(nombre)) << nombre;
-    Gtk::Widget* widget = en(nombre);
-    ASSERT_TRUE(esperarVisible(*widget)) << nombre;
-    clic(*widget);
+    ASSERT_TRUE(pulsarCuandoEste([&] { return en(nombre); })) << nombre;
   }
   std::string texto(std::string_view nombre) {
     auto* label = buscarComo<Gtk::Label>(*navegador, nombre);
@@ -74,11 +71,9 @@ class PanelFixture : public ConGtk, public EspacioDePrueba {
   }
   // Right click on a chat's row: its menu at the pointer.
   void menuDe(const std::string& id) {
-    ASSERT_TRUE(esperarHasta([&] { return fila(id) != nullptr; })) << id;
-    Gtk::Widget* item = buscar(*fila(id), "fila-chat-" + id);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(esperarVisible(*item));
-    clic(*item, 3);
+    ASSERT_TRUE(pulsarCuandoEste(
+        [&]() -> Gtk::Widget* { return fila(id) ? buscar(*fila(id), "fila-chat-" + id) : nullptr; }, nullptr, 3))
+        << id;
   }
   bool toastDice(const std::string& titulo, const std::string& descripcion = {}) {
     return esperarHasta([&] {

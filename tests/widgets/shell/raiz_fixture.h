@@ -64,16 +64,13 @@ class RaizFixture : public ConGtk, public ::testing::Test {
   }
   // Clicks once the button is on screen and no page is still sliding in.
   void pulsar(std::string_view boton) {
-    ASSERT_TRUE(aparece(boton)) << boton;
-    Gtk::Widget* widget = buscar(raiz(), boton);
-    ASSERT_TRUE(esperarVisible(*widget)) << boton;
-    ASSERT_TRUE(esperarHasta([widget] {
-      for (Gtk::Widget* w = widget; w != nullptr; w = w->get_parent()) {
+    auto quieto = [](Gtk::Widget& widget) {
+      for (Gtk::Widget* w = &widget; w != nullptr; w = w->get_parent()) {
         if (auto* pila = dynamic_cast<Gtk::Stack*>(w); pila != nullptr && pila->get_transition_running()) return false;
       }
       return true;
-    })) << boton;
-    clic(*widget);
+    };
+    ASSERT_TRUE(pulsarCuandoEste([&] { return buscar(raiz(), boton); }, quieto)) << boton;
   }
   std::string textoDe(std::string_view nombre) {
     auto* label = buscarComo<Gtk::Label>(raiz(), nombre);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "features/workspace/domain/models/fallo_de_envio.h"
+#include "features/workspace/domain/models/message_status.h"
 #include "features/workspace/presentation/controllers/envio/marcas_de_fallo.h"
 
 namespace zavilo {
@@ -99,6 +100,20 @@ void explicarAdjuntoDelDisco(Json& message) {
   }
 }
 
+namespace {
+
+// A page the server answered before a receipt came carries the older state:
+// the server's copy wins in everything but that, and ticks never go back.
+void sinBajarElEstado(const Json& held, Json& message) {
+  const Json* suyo = json::find(held, "status");
+  if (!suyo || !suyo->is_string()) return;
+  const std::optional<std::string> nuevo = json::optionalText(message, "status");
+  if (rank(messageStatusFromString(suyo->get<std::string>())) > rank(messageStatusFromString(nuevo)))
+    message["status"] = *suyo;
+}
+
+}  // namespace
+
 bool fusionarMensajes(Json& chat, const std::vector<Json>& tanda, bool desdeDisco, const ReglasDeFusion& reglas) {
   if (tanda.empty() || !chat.is_object()) return false;
   Json& lista = chat["messages"];
@@ -114,14 +129,18 @@ bool fusionarMensajes(Json& chat, const std::vector<Json>& tanda, bool desdeDisc
   std::unordered_set<std::string> vistosEnLaTanda;
   for (const Json& original : tanda) {
     if (!original.is_object()) continue;
+    if (reglas.fueraDeVista && reglas.fueraDeVista(original)) continue;
     Json message = original;
     if (reglas.limpiarReacciones) reglas.limpiarReacciones(message);
     const auto id = idDe(message);
     if (id) {
       if (auto held = indice.find(*id); held != indice.end()) {
-        if (!desdeDisco && !igualProfundo(lista[held->second], message)) {
-          lista[held->second] = std::move(message);
-          reemplazo = true;
+        if (!desdeDisco) {
+          sinBajarElEstado(lista[held->second], message);
+          if (!igualProfundo(lista[held->second], message)) {
+            lista[held->second] = std::move(message);
+            reemplazo = true;
+          }
         }
         continue;
       }

@@ -53,6 +53,9 @@ struct ReglasDeFusion {
   std::function<bool(const std::string& id)> tieneEnvio;
   // Strips the reactions of blocked users from a message.
   std::function<void(Json& message)> limpiarReacciones;
+  // Whether a message stays out of the chat: one that blocking its sender
+  // took out of view.
+  std::function<bool(const Json& message)> fueraDeVista;
 };
 
 // Merges a batch into the chat's "messages". Memory wins over disk; the

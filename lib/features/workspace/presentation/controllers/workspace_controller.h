@@ -1215,6 +1215,10 @@ class WorkspaceController : public Notifier {
 
   // Neighbouring state of the actions.
   std::unordered_set<std::string> _bloqueados;
+  // The people blocked here while they stay blocked: a history page asked
+  // for before the block still carries their messages, and must not bring
+  // them back into view.
+  std::unordered_set<std::string> _ocultosPorBloqueo;
   std::vector<MensajeDestacado> _destacados;  // newest first
   bool _destacadosCargados = false;
   bool _cargandoDestacados = false;

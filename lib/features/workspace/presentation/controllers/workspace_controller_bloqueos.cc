@@ -28,6 +28,7 @@ Task<std::optional<std::string>> WorkspaceController::bloquear(std::string userI
   pedido.pedir = [repo = repository, userId] { return repo->blockUser(userId); };
   pedido.alConfirmar = [this, userId] {
     _bloqueados.insert(userId);
+    _ocultosPorBloqueo.insert(userId);
     _ocultarMensajesDe(userId);
     _ocultarReaccionesDeBloqueados();
     notifyListeners();
@@ -41,6 +42,7 @@ Task<std::optional<std::string>> WorkspaceController::desbloquear(std::string us
   pedido.pedir = [repo = repository, userId] { return repo->unblockUser(userId); };
   pedido.alConfirmar = [this, userId] {
     _bloqueados.erase(userId);
+    _ocultosPorBloqueo.erase(userId);
     notifyListeners();
     // What blocking took away comes back with the server's copies.
     if (!activeChatId.empty()) spawn(loadMessages(activeChatId), "[chat] ");
@@ -89,6 +91,8 @@ Task<> WorkspaceController::cargarBloqueados() {
     if (id && id->is_string()) nuevos.insert(id->get<std::string>());
   }
   if (nuevos == _bloqueados) co_return;
+  // Whoever left the set elsewhere gets their messages back at the next sync.
+  std::erase_if(_ocultosPorBloqueo, [&](const std::string& id) { return !nuevos.contains(id); });
   _bloqueados = std::move(nuevos);
   _ocultarReaccionesDeBloqueados();
   notifyListeners();

@@ -53,6 +53,12 @@ ReglasDeFusion WorkspaceController::_reglasDeFusion(const Json& chat) const {
   reglas.quitadosLocalmente = &_quitadosLocalmente;
   reglas.tieneEnvio = [this](const std::string& id) { return _envios.contains(id); };
   reglas.limpiarReacciones = [this, &chat](Json& message) { _sinReaccionesDeBloqueados(message, chat); };
+  if (!_ocultosPorBloqueo.empty()) {
+    reglas.fueraDeVista = [this](const Json& message) {
+      const std::optional<std::string> remitente = json::optionalText(message, "senderId");
+      return !json::flag(message, "isMe") && remitente && _ocultosPorBloqueo.contains(*remitente);
+    };
+  }
   return reglas;
 }
 

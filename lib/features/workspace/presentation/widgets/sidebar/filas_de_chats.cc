@@ -44,6 +44,7 @@ const Json* BaseDeFilaDeChat::mapa() const { return filas_.mapaDe(chatId_); }
 Gtk::Widget& FilaDeChat::construirItem() {
   const Json* chat = mapa();
   if (!chat) return *Gtk::make_managed<Gtk::Box>();
+  filas_.anotarConstruccion(chatId_, *chat);
   DatosDeFilaDeChat datos;
   datos.chat = Chat::resumen(*chat);
   datos.isSelected = escritorio_ && !controller_.chatCerrado && controller_.activeChatId == chatId_;
@@ -131,22 +132,30 @@ void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritori
   }
   lista_.ponerClaves(claves);
   // Only rows alive decide anything: the others are built from the map when
-  // they show. A live row whose record changed since it was last seen is
-  // built again; one seen for the first time was just built.
-  const std::int64_t dia = siguienteMedianoche(controller_.reloj().nowMs());
+  // they show. A live row whose record changed since it was built is built
+  // again, whenever that was: in this showing, or since the last one (a
+  // scroll, the margin built after the first frame).
   if (!cambioDeDia_.isActive()) esperarElDiaSiguiente();
   std::unordered_map<std::string, Firma> firmas;
   for (std::size_t i = 0; i < chats.size(); ++i) {
     FilaDeChat* fila = filaDe(claves[i]);
     if (!fila) continue;
-    const Json& chat = *chats[i];
-    Firma firma{Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(chat),
-                escritorio && !controller_.chatCerrado && controller_.activeChatId == claves[i], dia};
-    auto anterior = firmas_.find(claves[i]);
-    if (anterior != firmas_.end() && !(anterior->second == firma)) fila->reconstruir();
+    Firma firma = firmaDe(claves[i], *chats[i]);
+    auto construida = firmas_.find(claves[i]);
+    if (construida == firmas_.end() || !(construida->second == firma)) fila->reconstruir();
     firmas.emplace(claves[i], std::move(firma));
   }
   firmas_ = std::move(firmas);
+}
+
+FilasDeChats::Firma FilasDeChats::firmaDe(const std::string& chatId, const Json& chat) const {
+  return {Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(chat),
+          escritorio_ && !controller_.chatCerrado && controller_.activeChatId == chatId,
+          siguienteMedianoche(controller_.reloj().nowMs())};
+}
+
+void FilasDeChats::anotarConstruccion(const std::string& chatId, const Json& chat) {
+  firmas_.insert_or_assign(chatId, firmaDe(chatId, chat));
 }
 
 void FilasDeChats::esperarElDiaSiguiente() {

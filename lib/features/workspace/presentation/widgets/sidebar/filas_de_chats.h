@@ -77,6 +77,7 @@ class FilasDeChats : public Gtk::Box {
   const Json* mapaDe(const std::string& chatId);
 
  private:
+  friend class FilaDeChat;
   // What decides whether a live row is built again.
   struct Firma {
     FirmaDeFila fila;
@@ -86,13 +87,16 @@ class FilasDeChats : public Gtk::Box {
     bool operator==(const Firma&) const = default;
   };
 
+  Firma firmaDe(const std::string& chatId, const Json& chat) const;
+  // A row built its item from `chat`: the next showing compares with that.
+  void anotarConstruccion(const std::string& chatId, const Json& chat);
   // At the next local midnight on the controller's clock, then every day.
   void esperarElDiaSiguiente();
 
   WorkspaceController& controller_;
   AccionesDeFila acciones_;
   bool escritorio_ = true;
-  std::unordered_map<std::string, Firma> firmas_;  // of the rows alive at the last showing
+  std::unordered_map<std::string, Firma> firmas_;  // of what the rows alive were built from
   std::optional<std::unordered_map<std::string, const Json*>> indice_;
   std::vector<ScopedConnection> escuchas_;
   Timer cambioDeDia_;
