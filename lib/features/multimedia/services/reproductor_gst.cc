@@ -116,7 +116,10 @@ void ReproductorGst::informarPosicion() {
   gint64 nanos = 0;
   if (!tuberia_ || !gst_element_query_position(tuberia_->get(), GST_FORMAT_TIME, &nanos) || nanos < 0) return;
   if (!duracion_) consultarDuracion();
-  avisos_.posicion(aMillis(nanos));
+  // Near the end the pipeline can report a few samples past the length it
+  // declared: a position is never past the end.
+  const Millis posicion = aMillis(nanos);
+  avisos_.posicion(duracion_ ? std::min(posicion, *duracion_) : posicion);
 }
 
 void ReproductorGst::alTerminar() {
