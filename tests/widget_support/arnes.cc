@@ -55,36 +55,34 @@ GdkWindow* ventanaPropia(GdkWindow* desde, GtkWidget* widget) {
   return nullptr;
 }
 
-GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double y, int boton) {
-  GdkEvent* evento = gdk_event_new(tipo);
-  evento->button.window = GDK_WINDOW(g_object_ref(ventana));
-  evento->button.send_event = TRUE;
-  evento->button.time = GDK_CURRENT_TIME;
-  evento->button.x = x;
-  evento->button.y = y;
+// Places a pointer event at (x, y) of `ventana`, its root point from where
+// the window lies now, from the default pointer.
+template <typename Puntero>
+void ubicar(GdkEvent* evento, Puntero& puntero, GdkWindow* ventana, double x, double y) {
+  puntero.window = GDK_WINDOW(g_object_ref(ventana));
+  puntero.send_event = TRUE;
+  puntero.time = GDK_CURRENT_TIME;
+  puntero.x = x;
+  puntero.y = y;
   int ox = 0, oy = 0;
   gdk_window_get_origin(ventana, &ox, &oy);
-  evento->button.x_root = ox + x;
-  evento->button.y_root = oy + y;
-  evento->button.button = boton;
+  puntero.x_root = ox + x;
+  puntero.y_root = oy + y;
   gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+}
+
+GdkEvent* eventoDeBoton(GdkEventType tipo, GdkWindow* ventana, double x, double y, int boton) {
+  GdkEvent* evento = gdk_event_new(tipo);
+  ubicar(evento, evento->button, ventana, x, y);
+  evento->button.button = boton;
   return evento;
 }
 
 // A move with the first button held, at (x, y) of `ventana` as it lies now.
 GdkEvent* eventoDeMovimiento(GdkWindow* ventana, double x, double y) {
   GdkEvent* evento = gdk_event_new(GDK_MOTION_NOTIFY);
-  evento->motion.window = GDK_WINDOW(g_object_ref(ventana));
-  evento->motion.send_event = TRUE;
-  evento->motion.time = GDK_CURRENT_TIME;
-  evento->motion.x = x;
-  evento->motion.y = y;
-  int ox = 0, oy = 0;
-  gdk_window_get_origin(ventana, &ox, &oy);
-  evento->motion.x_root = ox + x;
-  evento->motion.y_root = oy + y;
+  ubicar(evento, evento->motion, ventana, x, y);
   evento->motion.state = GDK_BUTTON1_MASK;
-  gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
   return evento;
 }
 
