@@ -29,8 +29,9 @@ packages=(
   libdbusmenu-glib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
-  # window checks in the runner's program tests
-  xdotool x11-utils
+  # window checks in the runner's program tests; a light window manager so
+  # the journeys move, maximise and open the window's menu as on a desktop
+  xdotool x11-utils openbox
   # an independent iCalendar parser that checks the calendar export
   python3-icalendar
   # the end-to-end journeys through the accessibility tree, and their screenshots
