@@ -192,11 +192,15 @@ void MarcoDeVentana::poner(bool) {
 
 void MarcoDeVentana::on_realize() {
   Gtk::Bin::on_realize();
-  // Every press and move of the window passes here first and goes on.
-  if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel()); ventana != nullptr && !eventos_.connected()) {
-    ventana->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-    eventos_ = ventana->signal_event().connect([this](GdkEvent* evento) { return alEvento(evento); }, false);
-  }
+  // Every press and move of the window passes here first and goes on. The
+  // frame is first realized in the off-screen window that draws the first
+  // frame, then again in the real one: it listens to the window it is in now.
+  auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (ventana == nullptr || ventana == escuchada_) return;
+  eventos_.disconnect();
+  escuchada_ = ventana;
+  ventana->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+  eventos_ = ventana->signal_event().connect([this](GdkEvent* evento) { return alEvento(evento); }, false);
 }
 
 ArrastreEnPunto MarcoDeVentana::clasificar(GdkEvent* evento, double y) const {

@@ -87,6 +87,7 @@ class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
     bool operator==(const VistoUltimo&) const = default;
   };
   VistoUltimo ultimo_;
+  const Gtk::Window* escuchada_ = nullptr;  // only compared, never used
   sigc::connection eventos_;
   sigc::signal<void()> signalFranja_;
   double franjaAvisada_ = kAltoDeFranja;

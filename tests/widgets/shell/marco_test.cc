@@ -8,6 +8,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/offscreenwindow.h>
 
 namespace zavilo::testing {
 namespace {
@@ -143,6 +144,27 @@ TEST_F(Marco, ArrastrarEnLaBandaMueveLaVentanaPeroNoMasAbajo) {
   EXPECT_EQ(ventana.arrastres, 1);
   apretar(300, 200);
   moverA(360, 200);
+  EXPECT_EQ(ventana.arrastres, 1);
+}
+
+// The first frame is drawn off-screen, and the frame is realized there first:
+// it must listen to the window it ends up in.
+TEST_F(Marco, ArrastraTrasDibujarElPrimerCuadroFueraDePantalla) {
+  auto* marco = Gtk::make_managed<MarcoDeVentana>(navegador_);
+  auto* pagina = Gtk::make_managed<Gtk::Label>("pagina");
+  pagina->show();
+  navegador_.ponerRaiz(*pagina);
+  marco->show_all();
+  Gtk::OffscreenWindow fuera;
+  fuera.add(*marco);
+  fuera.show();
+  dejarDibujar();
+  marco->reference();
+  fuera.remove();
+  ventana_.mostrar(*marco);
+  marco->unreference();
+  apretar(300, 20);
+  moverA(310, 20);
   EXPECT_EQ(ventana.arrastres, 1);
 }
 
