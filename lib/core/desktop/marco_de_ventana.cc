@@ -284,12 +284,13 @@ void HuecoDeVentana::get_preferred_height_for_width_vfunc(int ancho, int& minimo
 }
 
 Relleno HuecoDeVentana::medir(int ancho) {
-  const MarcoDeVentana* marco = MarcoDeVentana::de(*this);
-  Gtk::Widget* arriba = get_toplevel();
+  // In the frame's own coordinates: the window around it may keep margins
+  // of its own (the shadow of a window without system decorations).
+  MarcoDeVentana* marco = MarcoDeVentana::de(*this);
   int x = 0, y = 0;
-  if (marco == nullptr || arriba == nullptr || arriba == this || !translate_coordinates(*arriba, 0, 0, x, y)) return {};
+  if (marco == nullptr || !translate_coordinates(*marco, 0, 0, x, y)) return {};
   const Rect propio{double(x), double(y), double(x + ancho), double(y + get_allocated_height())};
-  return huecoParaControles(propio, rectDeControles(marco->pantallaCompleta(), arriba->get_allocated_width()));
+  return huecoParaControles(propio, rectDeControles(marco->pantallaCompleta(), marco->get_allocated_width()));
 }
 
 void HuecoDeVentana::on_size_allocate(Gtk::Allocation& area) {
