@@ -64,6 +64,14 @@ with Session():
     wait_gone(pyatspi.ROLE_MENU_ITEM, "Minimizar")
 
     lista = sign_in()
+    walked = []
+    for _ in range(6):
+        key("Tab")
+        time.sleep(0.1)
+        walked.append(focused_name())
+    if len(set(walked)) < 5:
+        fail("Tab no recorre los controles del workspace: " + repr(walked))
+
     resize(560, 800)
     lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     fila = wait_until("la lista tiene filas", lambda: find_named(lista))
