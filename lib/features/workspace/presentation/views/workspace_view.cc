@@ -438,8 +438,11 @@ void WorkspaceView::mostrarCabecera() {
     paneles_.ponerCabecera(*barra);
     return;
   }
-  // No chat open (or not loaded yet), no header: the empty pane shows instead.
-  if (controller_->activeChatId.empty() || controller_->chatCerrado || json::text(chat, "name").empty()) {
+  // No chat open (or not loaded yet), no header: the empty pane shows
+  // instead. The phone's chat level shows the active chat even when it was
+  // closed at a wider width, and always with its header and back arrow.
+  const bool cerrado = controller_->chatCerrado && !telefono;
+  if (controller_->activeChatId.empty() || cerrado || json::text(chat, "name").empty()) {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
     return;
   }
