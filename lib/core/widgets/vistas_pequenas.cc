@@ -16,6 +16,8 @@ Gtk::Label& texto(const std::string& valor, const char* clase, float alineacion)
   auto* label = Gtk::make_managed<Gtk::Label>(valor);
   label->get_style_context()->add_class(clase);
   label->set_line_wrap(true);
+  // A long word (a search of one long string) breaks too, inside the width.
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   label->set_justify(alineacion == 0.5f ? Gtk::JUSTIFY_CENTER : Gtk::JUSTIFY_LEFT);
   label->set_xalign(alineacion);
   label->set_max_width_chars(40);

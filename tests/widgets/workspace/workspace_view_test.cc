@@ -294,6 +294,26 @@ TEST_F(Workspace, EnElTelefonoEscVuelveUnNivel) {
   EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
 }
 
+// The list is as wide as its width says, whatever it shows: a search of one
+// long word, the archived chats' note.
+TEST_F(Workspace, LaListaNoSeEnsanchaConLoQueMuestra) {
+  entrar(1280);
+  Gtk::Widget* lista = buscar(raiz(), "chats_list");
+  ASSERT_NE(lista, nullptr);
+  ASSERT_TRUE(esperarHasta([&] { return lista->get_allocated_width() == 340; }));
+  auto* busqueda = buscarComo<Gtk::Entry>(raiz(), "buscar-chat");
+  ASSERT_NE(busqueda, nullptr);
+  busqueda->set_text(std::string(8001, 'x'));
+  ASSERT_TRUE(aparece("vacio-sin-resultados"));
+  dejarDibujar();
+  EXPECT_EQ(lista->get_allocated_width(), 340);
+  busqueda->set_text("");
+  controller().setLeftPanelMode("archived");
+  ASSERT_TRUE(aparece("nota-archivados"));
+  dejarDibujar();
+  EXPECT_EQ(lista->get_allocated_width(), 340);
+}
+
 TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
   entrar(560);
   ASSERT_TRUE(aparece("fab_new_chat"));

@@ -357,7 +357,7 @@ void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
   riel_.set_visible(escritorio && !escena.panoramico);
   divisorRiel_.set_visible(escritorio && !escena.panoramico);
   listaMovil_.set_visible(listaALaVista);
-  listaMovil_.set_size_request(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet), -1);
+  listaMovil_.ponerAncho(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet));
   ponerBarrasMoviles(!escritorio);
   barraInferior_.set_visible(!escena.conVolverMovil);
   divisorLista_.set_visible(escritorio && listaALaVista);
@@ -387,7 +387,7 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   panelDerecho_.set_size_request(telefono ? -1 : static_cast<int>(escena.anchoPanelDerecho), -1);
   divisorPanel_.ponerValor(escena.anchoPanelDerecho);
   if (telefono) {
-    listaMovil_.set_size_request(-1, -1);
+    listaMovil_.ponerAncho(-1);
     listaMovil_.show();
     ponerBarrasMoviles(true);
     barraInferior_.set_visible(!escena.conVolverMovil);

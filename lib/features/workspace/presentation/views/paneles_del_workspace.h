@@ -6,6 +6,7 @@
 
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/volver_deslizando.h"
+#include "core/widgets/ancho_limitado.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
@@ -139,7 +140,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Stack niveles_;
   Gtk::Box nivelLista_{Gtk::ORIENTATION_VERTICAL, 0};
   VolverDeslizando& deslizar_;
-  Gtk::Box listaMovil_{Gtk::ORIENTATION_VERTICAL, 0};
+  ColumnaDeAnchoFijo listaMovil_;
   // The phone and tablet bars leave the list when the desktop's rail and
   // list header take their place, so nothing reads them there.
   HuecoDeVentana huecoBarraMovil_;

@@ -427,7 +427,10 @@ void WorkspaceView::mostrarCabecera() {
   const Json& chat = controller_->activeChat();
   // The desktop and tablet layouts share one header: crossing between them
   // keeps it.
-  std::string firma = controller_->activeChatId + (controller_->chatCerrado ? "|cerrado|" : "|") +
+  // The phone's chat level shows the active chat even when it was closed at
+  // a wider width, and always with its header and back arrow.
+  const bool cerrado = controller_->chatCerrado && !(telefono && controller_->showChatOnMobile());
+  std::string firma = controller_->activeChatId + (cerrado ? "|cerrado|" : "|") +
                       (telefono ? "telefono" : "ancha") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
                       json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
@@ -438,10 +441,7 @@ void WorkspaceView::mostrarCabecera() {
     paneles_.ponerCabecera(*barra);
     return;
   }
-  // No chat open (or not loaded yet), no header: the empty pane shows
-  // instead. The phone's chat level shows the active chat even when it was
-  // closed at a wider width, and always with its header and back arrow.
-  const bool cerrado = controller_->chatCerrado && !telefono;
+  // No chat open (or not loaded yet), no header: the empty pane shows instead.
   if (controller_->activeChatId.empty() || cerrado || json::text(chat, "name").empty()) {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
     return;
