@@ -1,6 +1,9 @@
 // A person's mouse on the bubbles of a feed, each press and release handed
 // to the window under the pointer as the display hands it: pictures, videos
-// and stickers open their viewers.
+// and stickers open their viewers, and a right click anywhere on a bubble
+// opens the message's menu (never the text's own).
+
+#include <gtkmm/window.h>
 
 #include <string>
 #include <vector>
@@ -47,6 +50,14 @@ class ClicsEnBurbujas : public FeedConSeleccion {
   std::vector<std::string> hechos;
 };
 
+// A popup menu of GTK's own (a selectable text's "Copy" and "Select All") on screen.
+bool hayMenuDeGtk() {
+  for (Gtk::Window* ventana : Gtk::Window::list_toplevels()) {
+    if (ventana->get_visible() && GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(ventana->gobj())))) return true;
+  }
+  return false;
+}
+
 struct CasoDeMedio {
   const char* nombre;
   const char* id;
@@ -72,6 +83,43 @@ INSTANTIATE_TEST_SUITE_P(Medios, TocarUnMedio,
                          ::testing::Values(CasoDeMedio{"Foto", "i1", "burbuja-imagen", "imagen i1"},
                                            CasoDeMedio{"Video", "v1", "burbuja-video", "video v1"},
                                            CasoDeMedio{"Sticker", "s1", "burbuja-sticker", "sticker s1"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+struct CasoDeClicDerecho {
+  const char* nombre;
+  const char* id;
+  const char* pieza;  // none: the bubble itself, at the left edge of its padding
+};
+
+class ClicDerecho : public ClicsEnBurbujas, public ::testing::WithParamInterface<CasoDeClicDerecho> {};
+
+TEST_P(ClicDerecho, AbreElMenuDelMensajeYNoElDelTexto) {
+  Json lista = mensajes(0, 3);
+  lista.push_back(Json{{"id", "d1"}, {"type", "text"}, {"deleted", true}, {"isMe", false}, {"createdAtMs", kInicio + 4 * 60'000}});
+  lista.push_back(mensajesDeMuestra()[1]);
+  lista.back()["createdAtMs"] = kInicio + 5 * 60'000;
+  mostrar(conAcciones(lista));
+  const CasoDeClicDerecho& caso = GetParam();
+  if (caso.pieza) {
+    clic(en(caso.id, caso.pieza), 3);
+  } else {
+    Gtk::Widget* burbuja = nullptr;
+    for (Gtk::Widget* w : todos(*feed_.lista().filaDe(caso.id))) {
+      if (w->get_style_context()->has_class("zavilo-burbuja")) burbuja = w;
+    }
+    ASSERT_TRUE(burbuja);
+    clicEn(*burbuja, 4, burbuja->get_allocated_height() / 2.0, 3);
+  }
+  EXPECT_EQ(hechos, std::vector<std::string>{std::string("menu ") + caso.id});
+  EXPECT_FALSE(hayMenuDeGtk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Partes, ClicDerecho,
+                         ::testing::Values(CasoDeClicDerecho{"Palabras", "m1", "texto-de-mensaje"},
+                                           CasoDeClicDerecho{"Hora", "m1", "hora-de-mensaje"},
+                                           CasoDeClicDerecho{"Relleno", "m1", nullptr},
+                                           CasoDeClicDerecho{"Foto", "i1", "burbuja-imagen"},
+                                           CasoDeClicDerecho{"Eliminado", "d1", nullptr}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
