@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/presion_larga.h"
 
 namespace zavilo {
 namespace {
@@ -227,7 +228,8 @@ void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
   tocablePorEntero(zona);
   zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
     if (evento->button != GDK_BUTTON_PRIMARY || !accion) return false;
-    accion();
+    // The end of a long press (a menu opened there) is no tap.
+    if (!PresionLarga::presionTomada()) accion();
     return true;
   });
 }

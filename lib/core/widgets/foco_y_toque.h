@@ -102,8 +102,8 @@ class LienzoTactil : public Gtk::EventBox {
 // GTK carries the press from the part up through the zone.
 void tocablePorEntero(Gtk::Widget& zona);
 // A tap (press and release of the primary button) anywhere over `zona`,
-// parts included, runs `accion`; the release is taken, the press left to
-// whoever holds the zone.
+// parts included, runs `accion`, unless the press became a long press; the
+// release is taken, the press left to whoever holds the zone.
 void alTocar(Gtk::EventBox& zona, std::function<void()> accion);
 
 // Lets the keyboard reach a zone that otherwise takes only taps: `zona` takes

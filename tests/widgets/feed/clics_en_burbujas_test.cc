@@ -1,7 +1,8 @@
 // A person's mouse on the bubbles of a feed, each press and release handed
 // to the window under the pointer as the display hands it: pictures, videos
-// and stickers open their viewers, and a right click anywhere on a bubble
-// opens the message's menu (never the text's own).
+// and stickers open their viewers, a right click anywhere on a bubble opens
+// the message's menu (never the text's own), a selection takes clicks and
+// long presses row by row, and the reactions pill opens only its panel.
 
 #include <gtkmm/window.h>
 
@@ -120,6 +121,57 @@ INSTANTIATE_TEST_SUITE_P(Partes, ClicDerecho,
                                            CasoDeClicDerecho{"Relleno", "m1", nullptr},
                                            CasoDeClicDerecho{"Foto", "i1", "burbuja-imagen"},
                                            CasoDeClicDerecho{"Eliminado", "d1", nullptr}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(ClicsEnBurbujas, MientrasSeEligeCadaClicYCadaPresionLargaAlternaSuFila) {
+  mostrar(conAcciones(mensajes(0, 8)));
+  seleccion_.alternar("m7");
+  dejarDibujar();
+  clic(*feed_.lista().filaDe("m6"));
+  esperarPresionLarga();
+  EXPECT_TRUE(seleccion_.contiene("m6")) << "the click's end is no long press that takes it back";
+  apretarEn(*feed_.lista().filaDe("m5"), 40, 20);
+  esperarPresionLarga();
+  EXPECT_TRUE(seleccion_.contiene("m5"));
+  soltarEn(*feed_.lista().filaDe("m5"), 40, 20);
+  EXPECT_TRUE(seleccion_.contiene("m5")) << "the release that ends a long press toggles nothing";
+  EXPECT_EQ(seleccion_.cantidad(), 3u);
+  EXPECT_TRUE(hechos.empty());
+}
+
+struct CasoDePastilla {
+  const char* nombre;
+  bool sostenida;  // held until it is a long press, else clicked
+  std::vector<std::string> hechos;
+};
+
+class TocarLaPastilla : public ClicsEnBurbujas, public ::testing::WithParamInterface<CasoDePastilla> {};
+
+TEST_P(TocarLaPastilla, AbreSoloLoQueLeToca) {
+  Json lista = mensajes(0, 3);
+  lista[1]["reactions"] = Json::array({{{"emoji", "👍"},
+                                        {"count", 1},
+                                        {"userIds", {"yo"}},
+                                        {"users", {{{"userId", "yo"}, {"name", "Yo"}}}},
+                                        {"firstAtMs", kInicio}}});
+  lista[1]["myReaction"] = "👍";
+  mostrar(conAcciones(lista));
+  Gtk::Widget& pastilla = en("m1", "pastilla-de-reacciones");
+  const double x = pastilla.get_allocated_width() / 2.0, y = pastilla.get_allocated_height() / 2.0;
+  if (GetParam().sostenida) {
+    apretarEn(pastilla, x, y);
+    esperarPresionLarga();
+    soltarEn(pastilla, x, y);
+  } else {
+    clicEn(pastilla, x, y);
+    esperarPresionLarga();
+  }
+  EXPECT_EQ(hechos, GetParam().hechos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, TocarLaPastilla,
+                         ::testing::Values(CasoDePastilla{"Clic", false, {"reacciones m1"}},
+                                           CasoDePastilla{"PresionLarga", true, {"menu m1"}}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stylecontext.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
@@ -101,7 +101,8 @@ class ChatFeed::Fila : public Gtk::EventBox {
     });
     signal_button_release_event().connect([this](GdkEventButton* evento) {
       if (evento->button != 1 || !puedeAlternar()) return false;
-      alternar();
+      // A long press already toggled the row.
+      if (!PresionLarga::presionTomada()) alternar();
       return true;
     });
   }
@@ -321,8 +322,8 @@ ChatFeed::ChatFeed(Clock& reloj)
   presiones_->signal_pressed().connect([this](int, double x, double y) {
     if (Fila* fila = filaEn(y)) fila->alApretar(x, y);
   });
-  largo_ = Gtk::GestureLongPress::create(lista_);
-  largo_->signal_pressed().connect([this](double x, double y) {
+  largo_ = std::make_unique<PresionLarga>(lista_, reloj, [this] {
+    const auto [x, y] = largo_->inicio();
     Fila* fila = filaEn(y);
     if (!fila) return;
     if (fila->lectura.modo) {
