@@ -139,6 +139,22 @@ TEST_F(ClicsEnBurbujas, MientrasSeEligeCadaClicYCadaPresionLargaAlternaSuFila) {
   EXPECT_TRUE(hechos.empty());
 }
 
+TEST_F(ClicsEnBurbujas, MientrasSeEligeLasBurbujasNoOfrecenSusBotones) {
+  mostrar(conAcciones(mensajes(0, 4)));
+  Gtk::Widget& fila = *feed_.lista().filaDe("m2");
+  cruzar(fila, true);
+  dejarDibujar();
+  ASSERT_TRUE(buscar(fila, "opciones-con-mouse")) << "with the mouse over it, out of a selection";
+  seleccion_.alternar("m3");
+  dejarDibujar();
+  EXPECT_FALSE(buscar(fila, "opciones-con-mouse"));
+  cruzar(fila, false);
+  cruzar(fila, true);
+  dejarDibujar();
+  EXPECT_FALSE(buscar(fila, "opciones-con-mouse"));
+  EXPECT_FALSE(buscar(fila, "reaccionar-con-mouse"));
+}
+
 struct CasoDePastilla {
   const char* nombre;
   bool sostenida;  // held until it is a long press, else clicked

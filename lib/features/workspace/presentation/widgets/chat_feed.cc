@@ -85,9 +85,10 @@ class ChatFeed::Fila : public Gtk::EventBox {
     set_visible_window(true);
     feed_.vivas_.insert(this);
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    // The row's window tells its bubble when the mouse comes and goes.
+    // The row's window tells its bubble when the mouse comes and goes; while
+    // messages are being selected a bubble offers nothing of its own.
     signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-      if (auto* acciones = accionesConMouse()) acciones->ponerEncima(true);
+      if (auto* acciones = accionesConMouse(); acciones && !lectura.modo) acciones->ponerEncima(true);
       return false;
     });
     // A new content may hold other buttons: they are looked for again.
@@ -140,8 +141,9 @@ class ChatFeed::Fila : public Gtk::EventBox {
     if (lectura.seleccionada) estilo->add_class("zavilo-seleccionada");
     else estilo->remove_class("zavilo-seleccionada");
     // In selection mode the row's window lies over its content, so clicks
-    // reach the row and not the bubble.
+    // reach the row and not the bubble, whose mouse buttons go away.
     set_above_child(lectura.modo);
+    if (auto* acciones = accionesConMouse(); acciones && lectura.modo) acciones->ponerEncima(false);
     if (puedeAlternar()) {
       get_accessible()->set_description(lectura.seleccionada ? "quitar de la selección" : "seleccionar");
     } else {
