@@ -15,7 +15,7 @@ import time
 import pyatspi
 
 from journey import Session, application, click, extents, fail, find, key, press_action, resize, screenshot, \
-    wait_for, wait_gone, wait_until, INVITACION
+    sign_in, wait_for, wait_gone, wait_until
 
 FOTO = "Imagen de Ana Torres"
 PASTILLA = "1 reacción: 👍 1. Reaccionaste con 👍"
@@ -24,15 +24,6 @@ CON_REACCION = "Perfecto, lo ajusto hoy."
 OTROS = ["Así lo veo en mi pantalla", "Te mandé una nota de voz con el resumen de la reunión 🙌"]
 # Longer than a long press: a menu that a stuck long press opens shows by then.
 MAS_QUE_UNA_PRESION_LARGA = 1.2
-
-
-def come_back_as_ana():
-    """The re-access code through the accessibility tree, as a screen reader
-    user would enter it."""
-    field = wait_for(pyatspi.ROLE_TEXT, INVITACION)
-    field.queryEditableText().setTextContents("ANA-VUELVE")
-    press_action("Continuar")
-    press_action("Entrar")
 
 
 def open_chat_with_lucia():
@@ -103,7 +94,7 @@ def select_two_more():
 
 
 with Session():
-    come_back_as_ana()
+    sign_in("ANA-VUELVE", "Entrar")
     resize(1280, 800)
     open_chat_with_lucia()
 
