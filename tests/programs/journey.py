@@ -252,9 +252,11 @@ def stop(process):
 INVITACION = "Pegá acá tu link o código de invitación"
 
 
-def sign_in(code="BIENVENIDA"):
-    """From the welcome screen to the workspace as a new user: types the
-    invitation into the field that has the focus, then clicks through."""
+def sign_in(code="BIENVENIDA", confirm="Activar mi cuenta"):
+    """From the welcome screen to the workspace: types the invitation into
+    the field that has the focus, then clicks through. A new user confirms
+    with "Activar mi cuenta"; one coming back (a re-access code) with
+    "Entrar"."""
     field = wait_for(pyatspi.ROLE_TEXT, INVITACION)
     wait_until("el campo de invitación tiene el foco",
                lambda: (focused() is not None and focused().name == INVITACION))
@@ -262,7 +264,7 @@ def sign_in(code="BIENVENIDA"):
     wait_until("el campo dice %s" % code,
                lambda: field.queryText().getText(0, -1) == code)
     press(pyatspi.ROLE_PUSH_BUTTON, "Continuar")
-    activate = wait_for(pyatspi.ROLE_PUSH_BUTTON, "Activar mi cuenta")
+    activate = wait_for(pyatspi.ROLE_PUSH_BUTTON, confirm)
     time.sleep(0.5)  # the page slides in
     click(activate)
     return wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")

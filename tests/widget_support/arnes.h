@@ -73,7 +73,11 @@ W* buscarComo(Gtk::Widget& raiz, std::string_view nombre) {
 int contar(Gtk::Widget& raiz, std::string_view nombre);
 
 // A press and release of `boton` at (x, y) in `widget`'s own coordinates,
-// delivered to whatever GDK window lies there.
+// delivered as a person's click is: to the window under the point that asked
+// for presses (or the nearest parent that did; windows of pass-through layers
+// let it by), and the release to that same window, only if it asked for
+// releases. A widget whose window lies under another's, or that asked for
+// nothing, never sees the click.
 void clicEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
 // The press alone, as where a drag starts.

@@ -10,6 +10,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "features/workspace/presentation/feed/estado_de_envio.h"
 
 namespace zavilo {
@@ -22,15 +23,6 @@ void areaTactil(Gtk::Widget& widget, int lado) {
 }
 
 }  // namespace
-
-void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
-  zona.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
-    if (evento->button != 1 || !accion) return false;
-    accion();
-    return true;
-  });
-}
 
 CirculoDeSubida::CirculoDeSubida(std::shared_ptr<ValueNotifier<double>> progreso, double valor,
                                  std::function<void()> cancelar, bool sobreImagen, int lado)

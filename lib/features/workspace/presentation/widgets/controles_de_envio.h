@@ -18,9 +18,6 @@
 
 namespace zavilo {
 
-// A tap (press and release of the primary button) on `zona` runs `accion`.
-void alTocar(Gtk::EventBox& zona, std::function<void()> accion);
-
 class CirculoDeSubida : public Gtk::EventBox {
  public:
   // Follows `progreso` while it exists, else shows `valor` once. `lado` is

@@ -93,13 +93,9 @@ Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const s
   zona->get_accessible()->set_name(etiqueta);
   if (!accion) return *zona;
   activableConTeclado(*zona, etiqueta, accion);
-  zona->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  zona->signal_button_press_event().connect([](GdkEventButton* e) { return e->button == 1; });
-  zona->signal_button_release_event().connect([accion](GdkEventButton* e) {
-    if (e->button != 1) return false;
-    accion();
-    return true;
-  });
+  alTocar(*zona, accion);
+  // The press stays with the zone: nothing around it starts anything on it.
+  zona->signal_button_press_event().connect([](GdkEventButton* e) { return e->button == GDK_BUTTON_PRIMARY; });
   zona->signal_realize().connect([zona] {
     if (auto ventana = zona->get_window()) {
       ventana->set_cursor(Gdk::Cursor::create(zona->get_display(), "pointer"));
