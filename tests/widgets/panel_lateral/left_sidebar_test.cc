@@ -1,3 +1,4 @@
+#include <atk/atk.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -396,6 +397,17 @@ TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   EXPECT_EQ(abiertos.size(), 2u);
   tecla(*item, GDK_KEY_F10, GDK_SHIFT_MASK);
   EXPECT_TRUE(aparece("chat-menu-archivar"));
+}
+
+TEST_F(Panel, UnLectorDePantallaAbreElChatConLaAccionDeSuFila) {
+  abrir();
+  Gtk::Widget* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(item->gobj())), ATK_ROLE_PUSH_BUTTON);
+  EXPECT_EQ(nombreAccesible(*item), "Lucía Fernández");
+  ASSERT_TRUE(pulsarComoLectorDePantalla(*item));
+  EXPECT_EQ(abiertos, std::vector<std::string>{"c-lucia"});
+  EXPECT_EQ(botonesSinAccion(*panel), std::vector<std::string>{});
 }
 
 TEST_F(Panel, ElPunteroEncimaCambiaLaHoraPorElChevronQueAbreElMenu) {

@@ -78,6 +78,7 @@ TEST_P(Disposiciones, ElAnchoEligeLaDisposicion) {
   EXPECT_EQ(controller().isDesktopLayout, GetParam().disposicion == pantalla::Disposicion::escritorio);
   EXPECT_TRUE(GetParam().disposicion == pantalla::Disposicion::telefono || aparece("vacio-sin-chat-abierto"));
   EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>());
+  EXPECT_EQ(botonesSinAccion(*vista_), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(

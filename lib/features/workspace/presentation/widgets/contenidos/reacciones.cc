@@ -9,7 +9,8 @@ namespace zavilo {
 
 using namespace contenidos;
 
-PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::function<void(Gtk::Widget&)> alTocar) {
+PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::function<void(Gtk::Widget&)> alTocar)
+    : Glib::ObjectBase("ZaviloPastillaDeReacciones") {
   instalarEstiloDeContenidos();
   set_visible_window(false);
   if (!r.isNotEmpty()) {
@@ -38,7 +39,6 @@ PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::fu
   auto accesible = get_accessible();
   accesible->set_name(r.descripcion());
   accesible->set_description("Ver quién reaccionó");
-  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
   if (!alTocar) return;
   activableConTeclado(*this, r.descripcion(), [this, alTocar] { alTocar(*this); });
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);

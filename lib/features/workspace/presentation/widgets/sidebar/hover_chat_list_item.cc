@@ -44,13 +44,17 @@ const char* tilde(MessageStatus estado) {
 
 }  // namespace
 
-HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move(datos)) {
+HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos)
+    : Glib::ObjectBase("ZaviloFilaDeChat"), datos_(std::move(datos)) {
   set_name("fila-chat-" + datos_.chat.id);
   set_can_focus(true);
   set_visible_window(false);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
              Gdk::KEY_PRESS_MASK);
-  get_accessible()->set_name(datos_.chat.name);
+  // A screen reader opens the chat as a click does.
+  comoBoton(*this, datos_.chat.name, [this] {
+    if (datos_.onTap) datos_.onTap();
+  });
   caja_.get_style_context()->add_class("panel-fila");
   if (datos_.isSelected) caja_.get_style_context()->add_class("elegida");
 

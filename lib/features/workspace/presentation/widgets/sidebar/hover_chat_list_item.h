@@ -16,6 +16,7 @@
 #include "core/runtime/alive.h"
 #include "core/utils/posicion_menu.h"
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/boton_accesible.h"
 #include "features/workspace/domain/models/chat.h"
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 
@@ -35,7 +36,7 @@ struct DatosDeFilaDeChat {
   std::function<void(double x, double y)> onMenu;
 };
 
-class HoverChatListItem : public Gtk::EventBox {
+class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
  public:
   explicit HoverChatListItem(DatosDeFilaDeChat datos);
   ~HoverChatListItem() override { vida_.dispose(); }
