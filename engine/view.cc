@@ -11,9 +11,7 @@ View::View(Project project)
     : project_(std::move(project)),
       registry_(*this),
       background_("rgba(0,0,0,0)"),
-      stage_([this](Gtk::Widget& root) { mountFirstFrame(root); }) {
-  set_can_focus(true);
-}
+      stage_([this](Gtk::Widget& root) { mountFirstFrame(root); }) {}
 
 View::~View() = default;
 

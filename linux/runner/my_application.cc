@@ -102,10 +102,14 @@ void MyApplication::openWindow() {
   view->show();
   window->add(*view);
   // The window appears only with content in it.
-  view->signal_first_frame().connect([view] { view->get_toplevel()->show(); });
+  // The keyboard focus goes into the view, to its first control (the view
+  // itself takes none: a focusable view would keep Tab from ever leaving it).
+  view->signal_first_frame().connect([view, window] {
+    window->show();
+    if (window->get_focus() == nullptr) view->child_focus(Gtk::DIR_TAB_FORWARD);
+  });
   gtk_widget_realize(GTK_WIDGET(view->gobj()));  // gtkmm keeps realize() protected
   fl_register_plugins(view->registry());
-  view->grab_focus();
 
   const engine::AppLoader loader(engine::AppLoader::defaultLibrary(view->project()));
   if (!loader.run(*view).loaded) {

@@ -3,10 +3,15 @@
 #include "engine/view.h"
 #include "plugins/window_manager/window_manager.h"
 
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace zavilo::plugins {
@@ -132,7 +137,9 @@ class GtkWindowManager : public WindowManager {
     if (w == nullptr || !w->get_window()) return;
     GdkEvent* event = gtk_get_current_event();
     if (event == nullptr) return;
-    gdk_window_show_window_menu(w->get_window()->gobj(), event);
+    // Window managers that do not offer their own menu to a window without
+    // decorations (openbox, for one) get ours, with the window's actions.
+    if (!gdk_window_show_window_menu(w->get_window()->gobj(), event)) popUpOwnMenu(*w, event);
     gdk_event_free(event);
   }
 
@@ -171,6 +178,26 @@ class GtkWindowManager : public WindowManager {
       gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
     }
     if (event != nullptr) gdk_event_free(event);
+  }
+
+  void popUpOwnMenu(Gtk::Window& w, const GdkEvent* event) {
+    menu_ = std::make_unique<Gtk::Menu>();
+    menu_->set_name("menu-de-ventana");
+    menu_->attach_to_widget(w);
+    const bool maximized = w.is_maximized();
+    const auto item = [this](const char* label, bool sensitive, std::function<void()> action) {
+      auto* entry = Gtk::make_managed<Gtk::MenuItem>(label);
+      entry->set_sensitive(sensitive);
+      entry->signal_activate().connect(std::move(action));
+      menu_->append(*entry);
+    };
+    item("Restaurar", maximized, [this] { unmaximize(); });
+    item("Minimizar", true, [this] { minimize(); });
+    item("Maximizar", !maximized, [this] { maximize(); });
+    menu_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+    item("Cerrar", true, [this] { close(); });
+    menu_->show_all();
+    menu_->popup_at_pointer(event);
   }
 
   void onConfigure(const GdkEventConfigure& event) {
@@ -212,6 +239,7 @@ class GtkWindowManager : public WindowManager {
   GdkWindowState state_ = GdkWindowState(0);
   std::vector<OyenteDeVentana*> listeners_;
   std::vector<sigc::connection> connections_;
+  std::unique_ptr<Gtk::Menu> menu_;
 };
 
 }  // namespace

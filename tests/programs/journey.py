@@ -145,10 +145,25 @@ def click_at(x, y, button=1, repeat=1):
     xdotool("click", "--repeat", repeat, "--delay", 80, button)
 
 
+def settled(node, seconds=3):
+    """Where the node comes to rest: a page sliding in moves its controls,
+    and a person clicks what stands still."""
+    end = time.monotonic() + seconds
+    last = extents(node)
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        now = extents(node)
+        if now == last:
+            return now
+        last = now
+    return last
+
+
 def click(node, button=1, repeat=1):
-    """Clicks the middle of a node where it shows on screen."""
-    x, y = centre(node)
-    click_at(x, y, button, repeat)
+    """Clicks the middle of a node where it shows on screen, once it stands
+    still."""
+    x, y, width, height = settled(node)
+    click_at(x + width // 2, y + height // 2, button, repeat)
 
 
 def press(role, name, seconds=20):

@@ -4,6 +4,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/widgets/pintura.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -192,11 +193,15 @@ void MarcoDeVentana::poner(bool) {
 
 void MarcoDeVentana::on_realize() {
   Gtk::Bin::on_realize();
-  // Every press and move of the window passes here first and goes on.
-  if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel()); ventana != nullptr && !eventos_.connected()) {
-    ventana->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-    eventos_ = ventana->signal_event().connect([this](GdkEvent* evento) { return alEvento(evento); }, false);
-  }
+  // Every press and move of the window passes here first and goes on. The
+  // frame is first realized in the off-screen window that draws the first
+  // frame, then again in the real one: it listens to the window it is in now.
+  auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (ventana == nullptr || ventana == escuchada_) return;
+  eventos_.disconnect();
+  escuchada_ = ventana;
+  ventana->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+  eventos_ = ventana->signal_event().connect([this](GdkEvent* evento) { return alEvento(evento); }, false);
 }
 
 ArrastreEnPunto MarcoDeVentana::clasificar(GdkEvent* evento, double y) const {
@@ -263,24 +268,59 @@ void HuecoDeVentana::on_map() {
   queue_resize();
 }
 
+void HuecoDeVentana::get_preferred_width_vfunc(int& minimo, int& natural) const {
+  minimo = natural = 0;
+  if (const Gtk::Widget* hijo = get_child(); hijo != nullptr && hijo->get_visible())
+    hijo->get_preferred_width(minimo, natural);
+  // Only the natural width holds the inset: a page measured while it slides
+  // in from beyond the window's edge would otherwise widen the window.
+  natural += lados();
+}
+
+void HuecoDeVentana::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
+  minimo = natural = 0;
+  if (const Gtk::Widget* hijo = get_child(); hijo != nullptr && hijo->get_visible())
+    hijo->get_preferred_height_for_width(std::max(1, ancho - lados()), minimo, natural);
+}
+
+Relleno HuecoDeVentana::medir(int ancho) {
+  // In the frame's own coordinates: the window around it may keep margins
+  // of its own (the shadow of a window without system decorations).
+  MarcoDeVentana* marco = MarcoDeVentana::de(*this);
+  int x = 0, y = 0;
+  if (marco == nullptr || !translate_coordinates(*marco, 0, 0, x, y)) return {};
+  const Rect propio{double(x), double(y), double(x + ancho), double(y + get_allocated_height())};
+  return huecoParaControles(propio, rectDeControles(marco->pantallaCompleta(), marco->get_allocated_width()));
+}
+
 void HuecoDeVentana::on_size_allocate(Gtk::Allocation& area) {
   set_allocation(area);
-  const MarcoDeVentana* marco = nullptr;
-  for (Gtk::Widget* w = get_parent(); w != nullptr && marco == nullptr; w = w->get_parent())
-    marco = dynamic_cast<const MarcoDeVentana*>(w);
-  relleno_ = {};
-  Gtk::Widget* arriba = get_toplevel();
-  int x = 0, y = 0;
-  if (marco != nullptr && arriba != nullptr && arriba != this && translate_coordinates(*arriba, 0, 0, x, y)) {
-    const Rect propio{double(x), double(y), double(x + area.get_width()), double(y + area.get_height())};
-    relleno_ = huecoParaControles(propio, rectDeControles(marco->pantallaCompleta(), arriba->get_allocated_width()));
-  }
+  const Relleno nuevo = medir(area.get_width());
+  // The room asked for follows the inset: laid out again with it.
+  if (nuevo != relleno_) medirDeNuevo();
+  relleno_ = nuevo;
   Gtk::Widget* hijo = get_child();
   if (hijo == nullptr || !hijo->get_visible()) return;
   Gtk::Allocation resto(area.get_x() + static_cast<int>(relleno_.izquierda), area.get_y(),
-                        std::max(1, area.get_width() - static_cast<int>(relleno_.izquierda + relleno_.derecha)),
-                        area.get_height());
+                        std::max(1, area.get_width() - lados()), area.get_height());
   hijo->size_allocate(resto);
+}
+
+bool HuecoDeVentana::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  // A page sliding in moves without being laid out again: where it is drawn
+  // tells where it is. One new layout when the inset there differs.
+  if (medir(get_allocated_width()) != relleno_) medirDeNuevo();
+  return Gtk::Bin::on_draw(cr);
+}
+
+void HuecoDeVentana::medirDeNuevo() {
+  // Bound to this widget, so a pending one goes with it.
+  if (!remedir_.connected()) remedir_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &HuecoDeVentana::alMedir));
+}
+
+bool HuecoDeVentana::alMedir() {
+  queue_resize();
+  return false;
 }
 
 MarcoIntegrado::MarcoIntegrado() {

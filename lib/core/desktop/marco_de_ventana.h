@@ -87,6 +87,7 @@ class MarcoDeVentana : public Gtk::Bin, private plugins::OyenteDeVentana {
     bool operator==(const VistoUltimo&) const = default;
   };
   VistoUltimo ultimo_;
+  const Gtk::Window* escuchada_ = nullptr;  // only compared, never used
   sigc::connection eventos_;
   sigc::signal<void()> signalFranja_;
   double franjaAvisada_ = kAltoDeFranja;
@@ -121,21 +122,33 @@ class FranjaDelSemaforo : public Gtk::Box {
   FranjaDelSemaforo();
 };
 
-// Keeps its child clear of the window buttons: the child gets the inset that
-// `huecoParaControles` gives for this widget's place in the window; outside
-// a frame it gets the whole allocation.
+// Keeps its child clear of the window buttons: it pads the child by the
+// inset that `huecoParaControles` gives for this widget's place in the
+// window, and asks for that room too (with no child it is the gap itself).
+// The place is measured when laid out and again after every paint, so a
+// page that slid in is padded for where it came to rest.
 class HuecoDeVentana : public Gtk::Bin {
  public:
   HuecoDeVentana();
   const Relleno& relleno() const { return relleno_; }
 
  protected:
+  void get_preferred_width_vfunc(int& minimo, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& area) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   // Placed in the window only once mapped: measured again then.
   void on_map() override;
 
  private:
+  // The inset for this widget's place in the window now, `ancho` wide.
+  Relleno medir(int ancho);
+  void medirDeNuevo();  // once, after this layout or paint
+  bool alMedir();
+  int lados() const { return static_cast<int>(relleno_.izquierda + relleno_.derecha); }
+
   Relleno relleno_;
+  sigc::connection remedir_;
 };
 
 }  // namespace zavilo

@@ -1,6 +1,7 @@
 #include "core/navegacion/volver_deslizando.h"
 
 #include <cmath>
+#include <utility>
 
 #include <gtkmm/window.h>
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr Millis kPaso{16};
 
-
 }  // namespace
 
 VolverDeslizando::VolverDeslizando(Gtk::Widget& child, Opciones opciones, Clock& reloj)
@@ -22,22 +22,44 @@ VolverDeslizando::VolverDeslizando(Gtk::Widget& child, Opciones opciones, Clock&
   pagina_.show();
   arrastre_ = Gtk::GestureDrag::create(*this);
   arrastre_->set_propagation_phase(Gtk::PHASE_BUBBLE);
-  arrastre_->signal_drag_begin().connect([this](double, double) {
-    ultimoX_ = 0;
-    velocidad_ = 0;
-    ultimoMomento_ = g_get_monotonic_time();
-    empezar();
-  });
-  arrastre_->signal_drag_update().connect([this](double dx, double) {
-    // GTK 3's drag gesture reports no speed: it is taken from the last move.
+  // A press is only a possible swipe: the swipe starts once the pointer has
+  // moved sideways past the threshold, so clicks (into the composer, on a
+  // bubble's buttons) reach the page and keep the focus where they put it.
+  arrastre_->signal_drag_begin().connect([this](double, double) { posible_ = true; });
+  arrastre_->signal_drag_update().connect([this](double dx, double dy) {
     const gint64 ahora = g_get_monotonic_time();
+    if (posible_) {
+      switch (GestoDeVolver::arranque(dx, dy)) {
+        case GestoDeVolver::Arranque::esperar:
+          return;
+        case GestoDeVolver::Arranque::descartar:
+          posible_ = false;
+          arrastre_->set_state(Gtk::EVENT_SEQUENCE_DENIED);
+          return;
+        case GestoDeVolver::Arranque::empezar:
+          posible_ = false;
+          arrastre_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+          ultimoX_ = dx;
+          velocidad_ = 0;
+          ultimoMomento_ = ahora;
+          empezar();
+          return;
+      }
+    }
+    // GTK 3's drag gesture reports no speed: it is taken from the last move.
     if (ahora > ultimoMomento_) velocidad_ = (dx - ultimoX_) * 1e6 / static_cast<double>(ahora - ultimoMomento_);
     ultimoMomento_ = ahora;
     mover(dx - ultimoX_);
     ultimoX_ = dx;
   });
-  arrastre_->signal_drag_end().connect([this](double, double) { soltar(velocidad_); });
-  arrastre_->signal_cancel().connect([this](GdkEventSequence*) { cancelar(); });
+  arrastre_->signal_drag_end().connect([this](double, double) {
+    if (std::exchange(posible_, false)) return;  // a click, not a swipe
+    soltar(velocidad_);
+  });
+  arrastre_->signal_cancel().connect([this](GdkEventSequence*) {
+    posible_ = false;
+    cancelar();
+  });
 }
 
 double VolverDeslizando::ancho() const { return std::max(1, get_allocated_width()); }

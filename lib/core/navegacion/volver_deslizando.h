@@ -55,6 +55,7 @@ class VolverDeslizando : public Gtk::Overlay {
   bool arrastrando_ = false;
   bool completando_ = false;
   bool gestoActivo_ = false;
+  bool posible_ = false;  // pressed, not yet past the threshold
   std::optional<std::function<void()>> accionDeSeleccion_;
   double recorrido_ = 0;
   Timer animacion_;

@@ -5,6 +5,12 @@
 
 namespace zavilo {
 
+GestoDeVolver::Arranque GestoDeVolver::arranque(double dx, double dy) {
+  if (std::abs(dx) > kUmbral && std::abs(dx) > std::abs(dy)) return Arranque::empezar;
+  if (std::abs(dy) > kUmbral) return Arranque::descartar;
+  return Arranque::esperar;
+}
+
 double GestoDeVolver::mover(double progreso, double dx) const { return std::clamp(progreso + dx / ancho_, 0.0, 1.0); }
 
 bool GestoDeVolver::completa(double progreso, double velocidadX) const {

@@ -9,6 +9,15 @@ namespace zavilo {
 
 class GestoDeVolver {
  public:
+  // How far a press must travel before it is a drag at all: a press that
+  // stays within it is a click, and the page under it gets it whole.
+  static constexpr double kUmbral = 18;
+  enum class Arranque { esperar, empezar, descartar };
+  // What a press that has moved (dx, dy) since it went down is: still a
+  // possible click, a swipe (mostly sideways, past the threshold) or another
+  // gesture (a scroll, a selection) that the swipe leaves alone.
+  static Arranque arranque(double dx, double dy);
+
   // Width of the view; anything below 1 counts as 1.
   explicit GestoDeVolver(double ancho) : ancho_(ancho < 1 ? 1 : ancho) {}
 

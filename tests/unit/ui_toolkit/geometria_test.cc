@@ -139,6 +139,29 @@ INSTANTIATE_TEST_SUITE_P(Tabla, VolverDeslizando,
                                            CasoDeGesto{"casi_fling_decide_el_progreso", 0.2, 399, false}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+struct CasoDeArranque {
+  const char* nombre;
+  double dx, dy;
+  GestoDeVolver::Arranque arranque;
+};
+
+class ArranqueDelGesto : public ::testing::TestWithParam<CasoDeArranque> {};
+
+TEST_P(ArranqueDelGesto, SoloUnMovimientoDeCostadoPasadoElUmbralDesliza) {
+  EXPECT_EQ(GestoDeVolver::arranque(GetParam().dx, GetParam().dy), GetParam().arranque);
+}
+
+using A = GestoDeVolver::Arranque;
+INSTANTIATE_TEST_SUITE_P(Tabla, ArranqueDelGesto,
+                         ::testing::Values(CasoDeArranque{"quieto", 0, 0, A::esperar},
+                                           CasoDeArranque{"en_el_umbral", 18, 0, A::esperar},
+                                           CasoDeArranque{"pasado_el_umbral", 18.5, 3, A::empezar},
+                                           CasoDeArranque{"a_la_izquierda", -30, 5, A::empezar},
+                                           CasoDeArranque{"diagonal_mas_vertical", 20, 25, A::descartar},
+                                           CasoDeArranque{"vertical", 2, 19, A::descartar},
+                                           CasoDeArranque{"vertical_corto", 10, 15, A::esperar}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST(VolverDeslizando, ProgresoSeleccionYDuraciones) {
   const GestoDeVolver gesto(400);
   EXPECT_DOUBLE_EQ(gesto.mover(0.5, 100), 0.75);

@@ -7,7 +7,11 @@
 #include "support/fake_window_plugins.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/stack.h>
 #include <gtkmm/label.h>
+#include <gtkmm/offscreenwindow.h>
 
 namespace zavilo::testing {
 namespace {
@@ -146,6 +150,27 @@ TEST_F(Marco, ArrastrarEnLaBandaMueveLaVentanaPeroNoMasAbajo) {
   EXPECT_EQ(ventana.arrastres, 1);
 }
 
+// The first frame is drawn off-screen, and the frame is realized there first:
+// it must listen to the window it ends up in.
+TEST_F(Marco, ArrastraTrasDibujarElPrimerCuadroFueraDePantalla) {
+  auto* marco = Gtk::make_managed<MarcoDeVentana>(navegador_);
+  auto* pagina = Gtk::make_managed<Gtk::Label>("pagina");
+  pagina->show();
+  navegador_.ponerRaiz(*pagina);
+  marco->show_all();
+  Gtk::OffscreenWindow fuera;
+  fuera.add(*marco);
+  fuera.show();
+  dejarDibujar();
+  marco->reference();
+  fuera.remove();
+  ventana_.mostrar(*marco);
+  marco->unreference();
+  apretar(300, 20);
+  moverA(310, 20);
+  EXPECT_EQ(ventana.arrastres, 1);
+}
+
 struct CasoDeHueco {
   const char* nombre;
   int arriba;    // y of the header in the window
@@ -172,6 +197,53 @@ TEST_P(Hueco, LaCabeceraDejaLibresLosBotones) {
 INSTANTIATE_TEST_SUITE_P(Casos, Hueco,
                          ::testing::Values(CasoDeHueco{"arriba_de_todo", 0, 120}, CasoDeHueco{"desde_y_30", 30, 0}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// A gap with nothing in it closes a top row: it is as wide as the buttons.
+TEST_F(Marco, UnHuecoVacioAlFinalDeLaFilaOcupaLosBotones) {
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  auto* boton = Gtk::make_managed<Gtk::Button>("Reenviar");
+  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
+  hueco->set_size_request(-1, 60);
+  fila->pack_start(*Gtk::make_managed<Gtk::Label>("2"), Gtk::PACK_EXPAND_WIDGET);
+  fila->pack_start(*boton, Gtk::PACK_SHRINK);
+  fila->pack_start(*hueco, Gtk::PACK_SHRINK);
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  pagina->pack_start(*fila, Gtk::PACK_SHRINK);
+  enMarco(*pagina);
+  ASSERT_TRUE(esperarHasta([&] { return hueco->get_allocated_width() == 120; }));
+  int x = 0, y = 0;
+  boton->translate_coordinates(*boton->get_toplevel(), 0, 0, x, y);
+  EXPECT_LE(x + boton->get_allocated_width(), 900 - 120) << "the last button stays clear of the window's";
+  navegador_.remove();
+}
+
+// A page sliding in is laid out once, where it starts: its header is padded
+// for where it comes to rest.
+TEST_F(Marco, UnaCabeceraQueEntraDeslizandoSeMideAlLlegar) {
+  auto* pila = Gtk::make_managed<Gtk::Stack>();
+  pila->set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT);
+  pila->set_transition_duration(150);
+  pila->add(*Gtk::make_managed<Gtk::Label>("lista"), "lista");
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
+  auto* cabecera = Gtk::make_managed<Gtk::Label>("Cabecera");
+  cabecera->set_size_request(-1, 60);
+  hueco->add(*cabecera);
+  pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
+  pila->add(*pagina, "chat");
+  enMarco(*pila);
+  // Tests run without animations; this one needs the slide.
+  auto ajustes = Gtk::Settings::get_default();
+  ajustes->property_gtk_enable_animations() = true;
+  pila->set_visible_child("chat");
+  ASSERT_TRUE(esperarHasta([&] { return pila->get_transition_running(); }));
+  ASSERT_TRUE(esperarHasta([&] { return !pila->get_transition_running(); }));
+  ajustes->property_gtk_enable_animations() = false;
+  ASSERT_TRUE(esperarHasta([&] { return cabecera->get_allocated_width() == 900 - 120; }))
+      << "header " << cabecera->get_allocated_width() << " wide";
+  EXPECT_EQ(hueco->relleno().derecha, 120);
+  navegador_.remove();
+}
 
 TEST_F(Marco, LaPaginaGuardaLaFranjaSalvoEnPantallaCompletaOIntegrada) {
   auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);

@@ -4,6 +4,7 @@
 #include "widget_support/arnes.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 namespace zavilo {
@@ -89,6 +90,34 @@ TEST_F(Deslizar, UnArrastreNuevoCortaElFinalSinVolver) {
   vista_.cancelar();
   reloj_.advance(Millis(1000));
   EXPECT_EQ(atras_, 0);
+}
+
+// Real pointer events through GTK: a press is a click until it has moved
+// sideways past the threshold; only then does the page start to follow.
+TEST_F(Deslizar, UnaPulsacionNoEsUnDeslizamiento) {
+  t::clicEn(vista_, 100, 150);
+  t::arrastrarEn(vista_, 100, 150, GestoDeVolver::kUmbral, 0);
+  t::arrastrarEn(vista_, 100, 150, 10, 60);
+  EXPECT_EQ(inicios_, 0) << "a click, a short move or a vertical drag never swipes";
+  EXPECT_FALSE(vista_.arrastrando());
+  t::arrastrarEn(vista_, 100, 150, 300, 0, 8);
+  EXPECT_EQ(inicios_, 1);
+  reloj_.advance(Millis(1000));
+  EXPECT_EQ(atras_, 1);
+}
+
+TEST(DeslizarConFoco, UnClicEnLaPaginaLeDejaElFoco) {
+  t::ConGtk gtk;
+  t::VentanaDePrueba ventana{400, 300};
+  auto* campo = Gtk::make_managed<Gtk::Entry>();
+  auto& vista = *Gtk::make_managed<VolverDeslizando>(*campo, VolverDeslizando::Opciones{});
+  ventana.mostrar(vista);
+  t::activarVentana(vista);
+  t::clic(*campo);
+  ASSERT_TRUE(t::esperarHasta([&] { return campo->has_focus(); }));
+  t::arrastrarEn(*campo, 20, 10, 6, 2);
+  t::dejarDibujar();
+  EXPECT_TRUE(campo->has_focus()) << "a press that moved a little is still a click into the field";
 }
 
 }  // namespace

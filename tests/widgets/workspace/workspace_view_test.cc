@@ -295,6 +295,28 @@ TEST_F(Workspace, EnElTelefonoEscVuelveUnNivel) {
   EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
 }
 
+TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
+  entrar(560);
+  ASSERT_TRUE(aparece("fab_new_chat"));
+  ventana_.redimensionar(1280, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
+  for (Gtk::Widget* widget : todos(raiz()))
+    EXPECT_NE(widget->get_name(), "fab_new_chat") << "a screen reader would read the phone's new-chat button too";
+  ventana_.redimensionar(560, 760);
+  EXPECT_TRUE(aparece("fab_new_chat"));
+}
+
+TEST_F(Workspace, UnChatCerradoConEscQueLlegaAlTelefonoTieneSuCabecera) {
+  entrar(1280);
+  abrirChat(ids().front());
+  teclear(GDK_KEY_Escape);
+  ASSERT_EQ(abierto(), "");
+  ventana_.redimensionar(560, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::telefono));
+  ASSERT_TRUE(controller().showChatOnMobile()) << "the phone lands on the chat's level";
+  EXPECT_TRUE(esperarHasta([&] { return seVe("chat-header-atras"); }));
+}
+
 TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
   entrar(1280);
   ASSERT_TRUE(esperarHasta([&] { return controller().chatsListos(); }));

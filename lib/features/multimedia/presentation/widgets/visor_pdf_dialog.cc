@@ -9,6 +9,7 @@
 
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/ambito_de_foco.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/carga_diferida.h"
 #include "core/widgets/pintura.h"
@@ -82,7 +83,7 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   set_name("visor-pdf");
   instalarCss(kEstilo);
   get_style_context()->add_class("zavilo-fondo");
-  set_can_focus(true);
+  ambitoDeFoco(*this);
   set_hexpand(true);
   set_vexpand(true);
 

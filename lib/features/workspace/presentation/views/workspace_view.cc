@@ -3,6 +3,7 @@
 #include "core/desktop/desktop_notifier.h"
 #include "core/navegacion/navegador.h"
 #include "core/preferences/preferences.h"
+#include "core/widgets/ambito_de_foco.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -50,7 +51,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
   // The screen itself is the scope that takes the desktop keys.
-  set_can_focus(true);
+  ambitoDeFoco(*this);
   get_accessible()->set_name("workspace-esc");
   marco_.add(paneles_);
   pack_start(marco_, Gtk::PACK_EXPAND_WIDGET);
@@ -447,8 +448,11 @@ void WorkspaceView::mostrarCabecera() {
     paneles_.ponerCabecera(*barra);
     return;
   }
-  // No chat open (or not loaded yet), no header: the empty pane shows instead.
-  if (controller_->activeChatId.empty() || controller_->chatCerrado || json::text(chat, "name").empty()) {
+  // No chat open (or not loaded yet), no header: the empty pane shows
+  // instead. The phone's chat level shows the active chat even when it was
+  // closed at a wider width, and always with its header and back arrow.
+  const bool cerrado = controller_->chatCerrado && !telefono;
+  if (controller_->activeChatId.empty() || cerrado || json::text(chat, "name").empty()) {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
     return;
   }

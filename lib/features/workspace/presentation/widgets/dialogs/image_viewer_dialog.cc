@@ -20,6 +20,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/lectura_de_archivos.h"
+#include "core/widgets/ambito_de_foco.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/pintura.h"
@@ -162,7 +163,7 @@ AdjuntoDeImagen ImageViewerDialog::adjuntoActual() const {
 
 void ImageViewerDialog::construir() {
   set_name("visor");
-  set_can_focus(true);
+  ambitoDeFoco(*this);
   instalarCss(kCss);
 
   lienzo_.set_name("visor-lienzo");

@@ -10,6 +10,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/ambito_de_foco.h"
 #include "features/workspace/presentation/contenidos/reacciones.h"
 #include "features/workspace/presentation/seleccion/lector_de_reacciones.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
@@ -57,7 +58,7 @@ PanelDeReacciones::PanelDeReacciones(ReaccionesEnVivo& vivo, std::function<void(
       sumar_(std::move(sumar)),
       contenido_(Gtk::ORIENTATION_VERTICAL) {
   set_name("panel-de-reacciones");
-  set_can_focus(true);
+  ambitoDeFoco(*this);
   auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroll.set_propagate_natural_height(true);
