@@ -2,6 +2,8 @@
 
 #include "features/workspace/presentation/contenidos/mapa.h"
 
+#include <atk/atk.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -385,6 +387,31 @@ std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz) {
     }
   }
   return faltan;
+}
+
+std::vector<std::string> botonesSinAccion(Gtk::Widget& raiz) {
+  std::vector<std::string> faltan;
+  for (Gtk::Widget* w : todos(raiz)) {
+    AtkObject* accesible = gtk_widget_get_accessible(w->gobj());
+    if (!w->get_visible() || atk_object_get_role(accesible) != ATK_ROLE_PUSH_BUTTON) continue;
+    if (!ATK_IS_ACTION(accesible) || atk_action_get_n_actions(ATK_ACTION(accesible)) == 0)
+      faltan.push_back(std::string(G_OBJECT_TYPE_NAME(w->gobj())) + " \"" + nombreAccesible(*w) + "\"");
+  }
+  return faltan;
+}
+
+bool pulsarComoLectorDePantalla(Gtk::Widget& widget) {
+  AtkObject* accesible = gtk_widget_get_accessible(widget.gobj());
+  if (!ATK_IS_ACTION(accesible)) return false;
+  for (int i = 0; i < atk_action_get_n_actions(ATK_ACTION(accesible)); ++i) {
+    const char* nombre = atk_action_get_name(ATK_ACTION(accesible), i);
+    if (nombre && std::string_view(nombre) == "click") {
+      const bool hecho = atk_action_do_action(ATK_ACTION(accesible), i);
+      pumpPending();
+      return hecho;
+    }
+  }
+  return false;
 }
 
 bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo) {

@@ -107,6 +107,12 @@ Gtk::Widget* controlLlamado(Gtk::Widget& raiz, std::string_view nombre);
 // Interactive widgets below `raiz` (buttons, entries, focusable widgets) whose
 // accessible name is empty, described for a failure message.
 std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz);
+// Widgets below `raiz` that read as buttons but offer assistive technologies
+// no action to press them with, described for a failure message.
+std::vector<std::string> botonesSinAccion(Gtk::Widget& raiz);
+// Presses `widget` as a screen reader does, with its accessible "click"
+// action; false when it offers none.
+bool pulsarComoLectorDePantalla(Gtk::Widget& widget);
 
 // Renders the realized `widget` (with what lies over it) to a PNG file.
 bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo);

@@ -235,9 +235,7 @@ void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
 }
 
 void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::function<void()> accion) {
-  auto accesible = zona.get_accessible();
-  accesible->set_name(nombre);
-  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
+  comoBoton(zona, nombre, accion);
   zona.set_can_focus(true);
   zona.add_events(Gdk::KEY_PRESS_MASK);
   zona.signal_key_press_event().connect([accion = std::move(accion)](GdkEventKey* e) {

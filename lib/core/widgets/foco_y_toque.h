@@ -17,6 +17,7 @@
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zona_tactil.h"
+#include "core/widgets/boton_accesible.h"
 
 namespace zavilo {
 
@@ -106,10 +107,12 @@ void tocablePorEntero(Gtk::Widget& zona);
 // release is taken, the press left to whoever holds the zone.
 void alTocar(Gtk::EventBox& zona, std::function<void()> accion);
 
-// Lets the keyboard reach a zone that otherwise takes only taps: `zona` takes
-// the focus, Enter, the keypad's Enter and Space run `accion`, assistive
-// technologies read it as a button named `nombre`, and `anilloAlEnfocar`
-// shows it. The taps stay the caller's.
+// Lets the keyboard and assistive technologies reach a zone that otherwise
+// takes only taps: `zona` takes the focus, Enter, the keypad's Enter and
+// Space run `accion`, it reads as a button named `nombre` whose click runs
+// `accion` too (`comoBoton`: its class derives from `ConAccesibleDeBoton`,
+// as `ZonaActivable` does), and `anilloAlEnfocar` shows it. The taps stay
+// the caller's.
 void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::function<void()> accion);
 // The accent ring over a focusable control that draws no focus of its own,
 // while the focus came there by the keyboard.

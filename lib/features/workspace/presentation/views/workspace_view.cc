@@ -66,6 +66,15 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     feed::PosicionDeDesplazamiento& posicion = paneles_.feed().posicion();
     if (posicion.adjunta()) posicion.saltarA(posicion.minimo());
   };
+  vista.textoDelComposer = [this] { return compositor_.texto(); };
+  vista.ponerTextoDelComposer = [this](const std::string& texto) { compositor_.ponerBorrador(texto); };
+  vista.enfocarComposer = [this] {
+    // After the build that puts the chat's column on screen: a field not yet
+    // shown would take the keys out of sight.
+    Glib::signal_idle().connect_once([this, vivo = std::weak_ptr<bool>(vivo_)] {
+      if (!vivo.expired() && navegacion_.composerALaVista() && compositor_.campo().get_mapped()) compositor_.enfocar();
+    });
+  };
   vista.enfocarBusquedaDeChats = [this] {
     paneles_.panelIzquierdo().enfocarBusqueda();
   };
@@ -408,6 +417,7 @@ void WorkspaceView::construir() {
   paneles_.mostrar(escena, riel);
   montaje_->mostrar(escena);
   paneles_.panelIzquierdo().actualizar();
+  navegacion_.seguirAlChatActivo();
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
   mostrarCabecera();

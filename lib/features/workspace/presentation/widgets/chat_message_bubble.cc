@@ -330,7 +330,7 @@ Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
 
 Gtk::Widget& ChatMessageBubble::leerMas() {
   auto& enlace = etiqueta("Leer más", {"zavilo-leer-mas"});
-  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  auto* zona = Gtk::make_managed<ZonaActivable>();
   zona->set_name("leer-mas");
   zona->set_halign(Gtk::ALIGN_START);
   zona->set_size_request(-1, 44);
@@ -417,7 +417,7 @@ Gtk::Widget& ChatMessageBubble::avisoDeFallo() {
   razon.get_accessible()->set_name(cancelado ? motivo : "No se envió: " + motivo);
   razon.get_accessible()->set_description("Tocá para ver el detalle");
   // A tap on the reason opens the whole failure, with its actions.
-  auto* linea = Gtk::make_managed<Gtk::EventBox>();
+  auto* linea = Gtk::make_managed<ZonaActivable>();
   linea->set_name("linea-de-fallo");
   linea->add(razon);
   auto detalle = [this, linea] {

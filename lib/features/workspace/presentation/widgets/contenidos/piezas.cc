@@ -86,7 +86,7 @@ Gtk::Box& fila(int espacio) { return *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATI
 
 Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const std::string& etiqueta,
                            std::function<void()> accion) {
-  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  auto* zona = Gtk::make_managed<ZonaActivable>();
   zona->set_visible_window(false);
   zona->set_name(nombre);
   zona->add(hijo);

@@ -9,7 +9,8 @@ namespace zavilo {
 
 using namespace contenidos;
 
-PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::function<void(Gtk::Widget&)> alVer) {
+PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::function<void(Gtk::Widget&)> alVer)
+    : Glib::ObjectBase("ZaviloPastillaDeReacciones") {
   instalarEstiloDeContenidos();
   set_visible_window(false);
   if (!r.isNotEmpty()) {
@@ -38,7 +39,6 @@ PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::fu
   auto accesible = get_accessible();
   accesible->set_name(r.descripcion());
   accesible->set_description("Ver quién reaccionó");
-  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
   if (!alVer) return;
   auto verReacciones = [this, alVer = std::move(alVer)] { alVer(*this); };
   activableConTeclado(*this, r.descripcion(), verReacciones);
