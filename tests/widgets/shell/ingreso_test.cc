@@ -6,6 +6,10 @@
 #include "features/auth/presentation/link_device_screen.h"
 #include "raiz_fixture.h"
 
+#include "core/widgets/color_del_tema.h"
+
+#include <gtkmm/image.h>
+
 namespace zavilo::testing {
 namespace {
 
@@ -236,6 +240,26 @@ TEST_F(Ingreso, UnInicioDeVinculacionFallidoNoArmaLaRenovacion) {
   pulsar("boton-entrar-con-qr");
   ASSERT_TRUE(esperarHasta([&] { return textoDe("error-vinculacion") == "No hay vinculación ahora"; }));
   EXPECT_FALSE(vincular()->renovacionArmada());
+}
+
+TEST_F(Ingreso, ConErrorElQrApagadoTieneElColorDeLaSuperficieElevada) {
+  server_.addFault("POST", "/api/devices/link/start", fake::Fault::failWith(500, "No hay vinculación ahora"));
+  abrir();
+  pulsar("boton-entrar-con-qr");
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("error-vinculacion") == "No hay vinculación ahora"; }));
+  Gtk::Image* apagado = nullptr;
+  for (Gtk::Widget* w : todos(*buscar(raiz(), "area-qr")))
+    if (auto* imagen = dynamic_cast<Gtk::Image*>(w)) apagado = imagen;
+  ASSERT_NE(apagado, nullptr);
+  // Symbolic icons are drawn in the colour of their style.
+  const Gdk::RGBA color = apagado->get_style_context()->get_color(apagado->get_state_flags());
+  const std::optional<Gdk::RGBA> elevada = buscarColorDelTema(*apagado, "surfaceRaised");
+  ASSERT_TRUE(elevada.has_value());
+  EXPECT_EQ(color.to_string().raw(), elevada->to_string().raw());
+  ventana_.redimensionar(1280, 800);
+  retratar(raiz(), "vincular-error-escritorio.png");
+  ventana_.redimensionar(560, 800);
+  retratar(raiz(), "vincular-error-telefono.png");
 }
 
 TEST_F(Ingreso, TengoInvitacionVuelveALaBienvenida) {
