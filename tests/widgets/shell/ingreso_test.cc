@@ -8,6 +8,7 @@
 
 #include "core/widgets/color_del_tema.h"
 
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/image.h>
 
 namespace zavilo::testing {
@@ -30,6 +31,26 @@ TEST_F(Ingreso, SinSesionMuestraLaBienvenidaConQr) {
   EXPECT_NE(buscar(raiz(), "boton-entrar-con-qr"), nullptr);
   EXPECT_EQ(buscar(raiz(), "vista-workspace"), nullptr);
   EXPECT_EQ(interactivosSinNombre(raiz()), std::vector<std::string>());
+}
+
+TEST_F(Ingreso, LaBienvenidaMuestraElLogoYNoSuLetraDeRespaldo) {
+  abrir();
+  ASSERT_TRUE(aparece("pantalla-bienvenida"));
+  Gtk::Widget* logo = buscar(raiz(), "zavilo-logo");
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(esperarVisible(*logo));
+  const std::filesystem::path png = dir_ / "logo.png";
+  ASSERT_TRUE(guardarPng(*logo, png));
+  auto dibujo = Gdk::Pixbuf::create_from_file(png.string());
+  ASSERT_EQ(dibujo->get_width(), 88);
+  // Above the Z, the logo's own blue; the letter drawn without the picture
+  // sits on the theme's accent instead.
+  const guint8* pixel = dibujo->get_pixels() + 6 * dibujo->get_rowstride() + 44 * dibujo->get_n_channels();
+  EXPECT_EQ(std::vector<int>(pixel, pixel + 3), (std::vector<int>{0x25, 0x63, 0xEB}));
+  ventana_.redimensionar(1280, 800);
+  retratar(raiz(), "bienvenida-escritorio.png");
+  ventana_.redimensionar(560, 800);
+  retratar(raiz(), "bienvenida-telefono.png");
 }
 
 TEST_F(Ingreso, UnCodigoVacioNoHaceNada) {
