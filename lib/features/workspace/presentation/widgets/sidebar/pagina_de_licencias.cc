@@ -51,12 +51,16 @@ PaginaDeLicencias::PaginaDeLicencias() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) 
   sidebar::instalarEstilo();
   instalarCss(kEstilo);
   get_style_context()->add_class("zavilo-fondo");
-  // The header keeps clear of the window's own buttons.
+  // The header keeps clear of the window's own buttons, on its own colour
+  // up to the window's edge.
   auto* hueco = Gtk::make_managed<HuecoDeVentana>();
   hueco->add(sidebar::encabezado("Licencias", {}, [this] {
     if (Navegador* navegador = Navegador::de(*this)) navegador->atras();
   }));
-  pack_start(*hueco, Gtk::PACK_SHRINK);
+  auto* franja = Gtk::make_managed<Gtk::Box>();
+  franja->get_style_context()->add_class("zavilo-superficie");
+  franja->pack_start(*hueco, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*franja, Gtk::PACK_SHRINK);
   pack_start(sidebar::divisor(), Gtk::PACK_SHRINK);
 
   auto* columna = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 28);
