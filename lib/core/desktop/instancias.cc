@@ -8,10 +8,12 @@
 #include "core/preferences/preferences.h"
 #include "engine/project.h"
 
+#include <glib.h>
+
 namespace zavilo {
 
 DesktopNotifier& DesktopNotifier::instance() {
-  static LibnotifyService service;
+  static LibnotifyService service(g_get_user_runtime_dir());
   static DesktopNotifier notifier(service, Preferences::instance());
   return notifier;
 }

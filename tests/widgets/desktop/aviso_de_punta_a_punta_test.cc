@@ -24,7 +24,7 @@ class AvisoDePuntaAPunta : public EspacioDePrueba {
   PrivateSessionBus& bus = PrivateSessionBus::shared();
   TempDir dir;
   Preferences preferences{dir / "prefs.json"};
-  LibnotifyService service;
+  LibnotifyService service{dir.path()};
   DesktopNotifier notifier{service, preferences};
   SoupLinksClient links;
   AgentBridge bridge{clock, links, std::nullopt};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/carga/licencias.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "panel_fixture.h"
 
@@ -293,6 +294,34 @@ TEST_F(Panel, ElMenuPrincipalLlevaAlPerfilYPideConfirmarLaSalida) {
   pulsar("menu-configuracion");
   ASSERT_TRUE(esperarHasta([&] { return panel->subPanel()->get_name() == "left_settings_panel"; }));
   ASSERT_TRUE(aparece("ajuste-tema"));
+}
+
+TEST_F(Panel, LaConfiguracionLlevaALasLicenciasDeLoQueSeDistribuye) {
+  registrarLicenciasDeAssets();
+  abrir();
+  pulsar("boton-menu");
+  pulsar("menu-configuracion");
+  ASSERT_TRUE(aparece("ver-licencias"));
+  EXPECT_EQ(nombreAccesible(*en("ver-licencias")), "Licencias");
+  pulsar("ver-licencias");
+  ASSERT_TRUE(aparece("pagina-de-licencias"));
+  EXPECT_EQ(texto("licencia-paquete"), "Twemoji (stickers de Zavilo)");
+  std::vector<std::string> parrafos;
+  for (Gtk::Widget* w : todos(*en("pagina-de-licencias")))
+    if (w->get_name() == "licencia-parrafo") parrafos.push_back(dynamic_cast<Gtk::Label&>(*w).get_text());
+  ASSERT_EQ(parrafos.size(), 6u);
+  EXPECT_EQ(parrafos[2],
+            "Gráficos licenciados bajo Creative Commons Attribution 4.0 International (CC-BY 4.0):\n"
+            "https://creativecommons.org/licenses/by/4.0/");
+  EXPECT_EQ(interactivosSinNombre(*en("pagina-de-licencias")), std::vector<std::string>());
+  ventana.redimensionar(1280, 800);
+  retratar(*navegador, "licencias-escritorio.png");
+  ventana.redimensionar(560, 800);
+  retratar(*navegador, "licencias-telefono.png");
+
+  pulsar("panel-atras");
+  ASSERT_TRUE(esperarHasta([&] { return en("pagina-de-licencias") == nullptr; }));
+  EXPECT_NE(en("ver-licencias"), nullptr) << "back in the settings";
 }
 
 TEST_F(Panel, CerrarSesionPreguntaYSoloConfirmarSale) {
