@@ -66,13 +66,17 @@ def click_through(width, table):
             wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
 
 
-def menu_then(width, choice, shows):
-    """A choice of the main menu opens its panel and the menu goes."""
+def menu_then(width, choice, shows, leave="Atrás"):
+    """A choice of the main menu opens its panel or sheet and the menu goes."""
     click(the_button("Menú"))
     click(wait_for(BUTTON, choice))
-    wait_until("a %d px «%s» abre su panel" % (width, choice), lambda: find(application(), LABEL, shows))
+    wait_until("a %d px «%s» abre lo suyo" % (width, choice), lambda: find(application(), LABEL, shows))
     wait_gone(BUTTON, "Cerrar sesión")
-    click(wait_for(BUTTON, "Atrás"))
+    if leave == "Escape":
+        key("Escape")
+        wait_gone(LABEL, shows)
+    else:
+        click(wait_for(BUTTON, leave))
     wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
 
 
@@ -82,6 +86,7 @@ with Session():
         resize(width, 800)
         wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
         screenshot("barras-%d" % width)
+        menu_then(width, "Agentes", "Charlar con…", leave="Escape")
         if width > 900:
             click_through(width, RAIL + LIST_BAR)
         else:

@@ -191,6 +191,7 @@ CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
   c.onThemeSettings = [this] { agentes_.showThemeSettingsDialog(); };
   c.onNotificationSettings = [this] { agentes_.showNotificationsSettingsDialog(); };
   c.onWallpaperSettings = [this] { agentes_.showChatWallpaperSettingsDialog(); };
+  c.onAgentes = [this](Gtk::Widget&) { agentes_.showAgentsSheet(); };
   return c;
 }
 
@@ -283,8 +284,9 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.seccionMovil = [this](int n) { navegacion_.elegirSeccionMovil(n); };
   // Until the main menu arrives, the settings panel holds what it offers.
   a.menuMovil = [this](Gtk::Widget& boton) {
-    LeftSidebar::showMainMenu(boton, *controller_, [this] { onLogout(); }, vincularDispositivo_,
-                              [this] { personas_.showCreateGroupDialog(); });
+    LeftSidebar::showMainMenu(
+        boton, *controller_, [this] { onLogout(); }, vincularDispositivo_,
+        [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentsSheet(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
