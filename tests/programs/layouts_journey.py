@@ -87,6 +87,7 @@ with Session():
         wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
         screenshot("barras-%d" % width)
         menu_then(width, "Agentes", "Charlar con…", leave="Escape")
+        menu_then(width, "Mensajes destacados", "No tenés mensajes destacados")
         if width > 900:
             click_through(width, RAIL + LIST_BAR)
         else:

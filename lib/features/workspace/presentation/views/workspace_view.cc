@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
+#include "features/workspace/presentation/widgets/contenidos/mensajes_destacados_panel.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
@@ -192,6 +193,9 @@ CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
   c.onNotificationSettings = [this] { agentes_.showNotificationsSettingsDialog(); };
   c.onWallpaperSettings = [this] { agentes_.showChatWallpaperSettingsDialog(); };
   c.onAgentes = [this](Gtk::Widget&) { agentes_.showAgentsSheet(); };
+  c.construirDestacados = [this](MensajesDestacadosPanel::Abrir abrir, Gtk::Widget* encabezado) -> Gtk::Widget& {
+    return *Gtk::make_managed<MensajesDestacadosPanel>(*controller_, std::move(abrir), encabezado);
+  };
   return c;
 }
 
