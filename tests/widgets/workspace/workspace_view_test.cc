@@ -326,6 +326,13 @@ TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
   EXPECT_TRUE(aparece("fab_new_chat"));
 }
 
+TEST_F(Workspace, EnLaTabletaElChatLlevaLaCabeceraDelTelefono) {
+  entrar(800);
+  abrirChat(ids().front());
+  EXPECT_TRUE(esperarHasta([&] { return seVe("chat-header-atras"); }));
+  EXPECT_FALSE(seVe("chat-header-buscar")) << "the desktop header's search button";
+}
+
 TEST_F(Workspace, UnChatCerradoConEscQueLlegaAlTelefonoTieneSuCabecera) {
   entrar(1280);
   abrirChat(ids().front());

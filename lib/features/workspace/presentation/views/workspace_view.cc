@@ -440,14 +440,14 @@ void WorkspaceView::construir() {
 
 void WorkspaceView::mostrarCabecera() {
   const bool telefono = escena_.disposicion == pantalla::Disposicion::telefono;
+  // The tablet's chat pane is the phone's chat screen, with the phone's header.
+  const bool cabeceraMovil = escena_.disposicion != pantalla::Disposicion::escritorio;
   const Json& chat = controller_->activeChat();
-  // The desktop and tablet layouts share one header: crossing between them
-  // keeps it.
   // The phone's chat level shows the active chat even when it was closed at
   // a wider width, and always with its header and back arrow.
   const bool cerrado = controller_->chatCerrado && !(telefono && controller_->showChatOnMobile());
   std::string firma = controller_->activeChatId + (cerrado ? "|cerrado|" : "|") +
-                      (telefono ? "telefono" : "ancha") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
+                      (cabeceraMovil ? "movil" : "escritorio") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
                       json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
@@ -464,7 +464,7 @@ void WorkspaceView::mostrarCabecera() {
   }
   auto abrirTablero = [this] { onOpenGroupBoard(controller_->activeChatId); };
   auto nuevaTarea = [this] { personas_.nuevaTareaParaUnGrupo(); };
-  if (telefono) {
+  if (cabeceraMovil) {
     AccionesDeCabeceraMovil acciones;
     acciones.onBack = [this] { atras(); };
     acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
