@@ -145,10 +145,25 @@ def click_at(x, y, button=1, repeat=1):
     xdotool("click", "--repeat", repeat, "--delay", 80, button)
 
 
+def settled(node, seconds=3):
+    """Where the node comes to rest: a page sliding in moves its controls,
+    and a person clicks what stands still."""
+    end = time.monotonic() + seconds
+    last = extents(node)
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        now = extents(node)
+        if now == last:
+            return now
+        last = now
+    return last
+
+
 def click(node, button=1, repeat=1):
-    """Clicks the middle of a node where it shows on screen."""
-    x, y = centre(node)
-    click_at(x, y, button, repeat)
+    """Clicks the middle of a node where it shows on screen, once it stands
+    still."""
+    x, y, width, height = settled(node)
+    click_at(x + width // 2, y + height // 2, button, repeat)
 
 
 def press(role, name, seconds=20):
@@ -237,9 +252,11 @@ def stop(process):
 INVITACION = "Pegá acá tu link o código de invitación"
 
 
-def sign_in(code="BIENVENIDA"):
-    """From the welcome screen to the workspace as a new user: types the
-    invitation into the field that has the focus, then clicks through."""
+def sign_in(code="BIENVENIDA", confirm="Activar mi cuenta"):
+    """From the welcome screen to the workspace: types the invitation into
+    the field that has the focus, then clicks through. A new user confirms
+    with "Activar mi cuenta"; one coming back (a re-access code) with
+    "Entrar"."""
     field = wait_for(pyatspi.ROLE_TEXT, INVITACION)
     wait_until("el campo de invitación tiene el foco",
                lambda: (focused() is not None and focused().name == INVITACION))
@@ -247,7 +264,7 @@ def sign_in(code="BIENVENIDA"):
     wait_until("el campo dice %s" % code,
                lambda: field.queryText().getText(0, -1) == code)
     press(pyatspi.ROLE_PUSH_BUTTON, "Continuar")
-    activate = wait_for(pyatspi.ROLE_PUSH_BUTTON, "Activar mi cuenta")
+    activate = wait_for(pyatspi.ROLE_PUSH_BUTTON, confirm)
     time.sleep(0.5)  # the page slides in
     click(activate)
     return wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")

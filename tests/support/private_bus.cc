@@ -1,5 +1,7 @@
 #include "support/private_bus.h"
 
+#include <sys/wait.h>
+
 #include <csignal>
 #include <stdexcept>
 
@@ -52,6 +54,23 @@ void PrivateSessionBus::startNotificationDaemon() {
     if (reply) g_variant_unref(reply);
     return;
   }
+  spawnNotificationDaemon();
+}
+
+void PrivateSessionBus::restartNotificationDaemon() {
+  if (daemon_) {
+    kill(daemon_, SIGTERM);
+    int status = 0;
+    waitpid(daemon_, &status, 0);
+    g_spawn_close_pid(daemon_);
+    daemon_ = 0;
+    if (!pumpUntil([&] { return !nameHasOwner(kNotifications); }))
+      throw std::runtime_error("the notification daemon did not stop");
+  }
+  spawnNotificationDaemon();
+}
+
+void PrivateSessionBus::spawnNotificationDaemon() {
   const char* argv[] = {"/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon", nullptr};
   GError* error = nullptr;
   if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
@@ -80,19 +99,21 @@ unsigned PrivateSessionBus::lastNotificationId() {
   return id;
 }
 
+bool PrivateSessionBus::nameHasOwner(const std::string& name) {
+  GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner",
+                                                g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"),
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  gboolean owned = FALSE;
+  if (reply) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  return owned == TRUE;
+}
+
 bool PrivateSessionBus::waitForName(const std::string& name) {
-  return pumpUntil([&] {
-    GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner",
-                                                  g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-    gboolean owned = FALSE;
-    if (reply) {
-      g_variant_get(reply, "(b)", &owned);
-      g_variant_unref(reply);
-    }
-    return owned == TRUE;
-  });
+  return pumpUntil([&] { return nameHasOwner(name); });
 }
 
 void PrivateSessionBus::clearCalls() {

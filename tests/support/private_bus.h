@@ -26,6 +26,9 @@ class PrivateSessionBus {
   // Starts dbusmock's notification daemon once and waits until it owns its
   // name; later calls forget the calls it recorded so far.
   void startNotificationDaemon();
+  // Stops the notification daemon and starts a new one, as when a desktop's
+  // shell restarts: the new one numbers its notifications afresh.
+  void restartNotificationDaemon();
 
   // One recorded call of the notification daemon: its method and arguments.
   struct Call {
@@ -42,9 +45,11 @@ class PrivateSessionBus {
 
   // Waits (bounded, turning the main loop) until `name` has an owner.
   bool waitForName(const std::string& name);
+  bool nameHasOwner(const std::string& name);
 
  private:
   PrivateSessionBus();
+  void spawnNotificationDaemon();
   void clearCalls();
 
   GTestDBus* bus_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include "features/workspace/presentation/contenidos/mapa.h"
 
+#include <atk/atk.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,22 +29,41 @@ void recorrer(GtkWidget* w, std::vector<Gtk::Widget*>& salida) {
   }
 }
 
-// The deepest visible GDK window under (x, y) of `ventana`, with the point
-// translated into it; GTK keeps the topmost child first.
-GdkWindow* ventanaEn(GdkWindow* ventana, double& x, double& y) {
+// The GDK window under (x, y) of `ventana` as GDK finds it for a pointer
+// event: the deepest mapped window there, topmost first, where a window that
+// passes its input through (an overlay's pass-through layer) counts only
+// where one of its own windows lies; the point is translated into it. None
+// when `ventana` passes the point through.
+GdkWindow* ventanaBajo(GdkWindow* ventana, double& x, double& y) {
+  if (x < 0 || y < 0 || x >= gdk_window_get_width(ventana) || y >= gdk_window_get_height(ventana)) return nullptr;
   for (GList* l = gdk_window_peek_children(ventana); l; l = l->next) {
     auto* hija = static_cast<GdkWindow*>(l->data);
     if (!gdk_window_is_visible(hija)) continue;
     int hx, hy;
     gdk_window_get_position(hija, &hx, &hy);
-    const int w = gdk_window_get_width(hija), h = gdk_window_get_height(hija);
-    if (x >= hx && y >= hy && x < hx + w && y < hy + h) {
-      x -= hx;
-      y -= hy;
-      return ventanaEn(hija, x, y);
+    double cx = x - hx, cy = y - hy;
+    if (GdkWindow* hallada = ventanaBajo(hija, cx, cy)) {
+      x = cx;
+      y = cy;
+      return hallada;
     }
   }
-  return ventana;
+  return gdk_window_get_pass_through(ventana) ? nullptr : ventana;
+}
+
+// The window GDK hands a pointer event of `mascara` to: the first of
+// `ventana` and its parents that asked for such events, with the point
+// translated into it; none when no window below the toplevel asked.
+GdkWindow* ventanaQueLoPide(GdkWindow* ventana, GdkEventMask mascara, double& x, double& y) {
+  for (GdkWindow* w = ventana; w; w = gdk_window_get_parent(w)) {
+    if (gdk_window_get_events(w) & mascara) return w;
+    if (gdk_window_get_window_type(w) == GDK_WINDOW_TOPLEVEL) return nullptr;
+    int wx, wy;
+    gdk_window_get_position(w, &wx, &wy);
+    x += wx;
+    y += wy;
+  }
+  return nullptr;
 }
 
 // The GDK window that `widget` receives its own events on: an input-only
@@ -216,19 +237,38 @@ int contar(Gtk::Widget& raiz, std::string_view nombre) {
 
 namespace {
 
-// Sends `tipos` of `boton` at (x, y) of `widget` to whatever GDK window lies there.
-void botonEn(Gtk::Widget& widget, double x, double y, int boton, std::initializer_list<GdkEventType> tipos) {
+// The window a press at (x, y) of `widget` goes to, as the X server and GDK
+// send it, with the point translated into it: the window under the point
+// that asked for presses, or the nearest of its parents that did. The
+// pointer stays grabbed by that window until the button goes up, so the
+// moves and the release of that press go there too (or nowhere, when it did
+// not ask for them). Null when no window there takes presses.
+GdkWindow* ventanaDelApriete(Gtk::Widget& widget, double x, double y, double& vx, double& vy) {
   Gtk::Widget* arriba = widget.get_toplevel();
   int tx = 0, ty = 0;
   widget.translate_coordinates(*arriba, static_cast<int>(x), static_cast<int>(y), tx, ty);
-  double vx = tx, vy = ty;
-  GdkWindow* destino = ventanaEn(arriba->get_window()->gobj(), vx, vy);
-  for (GdkEventType tipo : tipos) {
-    GdkEvent* evento = eventoDeBoton(tipo, destino, vx, vy, boton);
-    gtk_main_do_event(evento);
-    gdk_event_free(evento);
-  }
+  vx = tx;
+  vy = ty;
+  GdkWindow* bajo = ventanaBajo(arriba->get_window()->gobj(), vx, vy);
+  return bajo ? ventanaQueLoPide(bajo, GDK_BUTTON_PRESS_MASK, vx, vy) : nullptr;
+}
+
+void enviar(GdkEvent* evento) {
+  gtk_main_do_event(evento);
+  gdk_event_free(evento);
   pumpPending();
+}
+
+// Sends `tipos` of `boton` at (x, y) of `widget` to the window that the
+// press there goes to, each only when that window asked for it.
+void botonEn(Gtk::Widget& widget, double x, double y, int boton, std::initializer_list<GdkEventType> tipos) {
+  double vx = 0, vy = 0;
+  GdkWindow* destino = ventanaDelApriete(widget, x, y, vx, vy);
+  if (!destino) return;
+  for (GdkEventType tipo : tipos) {
+    const GdkEventMask pide = tipo == GDK_BUTTON_PRESS ? GDK_BUTTON_PRESS_MASK : GDK_BUTTON_RELEASE_MASK;
+    if (gdk_window_get_events(destino) & pide) enviar(eventoDeBoton(tipo, destino, vx, vy, boton));
+  }
 }
 
 }  // namespace
@@ -246,16 +286,10 @@ void soltarEn(Gtk::Widget& widget, double x, double y, int boton) {
 }
 
 void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, int pasos) {
-  Gtk::Widget* arriba = widget.get_toplevel();
-  int tx = 0, ty = 0;
-  widget.translate_coordinates(*arriba, static_cast<int>(x), static_cast<int>(y), tx, ty);
-  double vx = tx, vy = ty;
-  GdkWindow* destino = ventanaEn(arriba->get_window()->gobj(), vx, vy);
-  auto enviar = [](GdkEvent* evento) {
-    gtk_main_do_event(evento);
-    gdk_event_free(evento);
-    pumpPending();
-  };
+  double vx = 0, vy = 0;
+  GdkWindow* destino = ventanaDelApriete(widget, x, y, vx, vy);
+  if (!destino) return;
+  const GdkEventMask pide = gdk_window_get_events(destino);
   int ox = 0, oy = 0;
   gdk_window_get_origin(destino, &ox, &oy);
   const double rx = ox + vx, ry = oy + vy;
@@ -267,12 +301,13 @@ void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, 
     gdk_window_get_origin(destino, &ax, &ay);
     return std::pair{x - ax, y - ay};
   };
-  for (int i = 1; i <= pasos; ++i) {
+  const bool pideMovimientos = pide & (GDK_POINTER_MOTION_MASK | GDK_BUTTON_MOTION_MASK | GDK_BUTTON1_MOTION_MASK);
+  for (int i = 1; pideMovimientos && i <= pasos; ++i) {
     const auto [mx, my] = enLaVentana(rx + dx * i / pasos, ry + dy * i / pasos);
     enviar(eventoDeMovimiento(destino, mx, my));
   }
   const auto [lx, ly] = enLaVentana(rx + dx, ry + dy);
-  enviar(eventoDeBoton(GDK_BUTTON_RELEASE, destino, lx, ly, 1));
+  if (pide & GDK_BUTTON_RELEASE_MASK) enviar(eventoDeBoton(GDK_BUTTON_RELEASE, destino, lx, ly, 1));
 }
 
 void clic(Gtk::Widget& widget, int boton) {
@@ -356,6 +391,31 @@ std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz) {
     }
   }
   return faltan;
+}
+
+std::vector<std::string> botonesSinAccion(Gtk::Widget& raiz) {
+  std::vector<std::string> faltan;
+  for (Gtk::Widget* w : todos(raiz)) {
+    AtkObject* accesible = gtk_widget_get_accessible(w->gobj());
+    if (!w->get_visible() || atk_object_get_role(accesible) != ATK_ROLE_PUSH_BUTTON) continue;
+    if (!ATK_IS_ACTION(accesible) || atk_action_get_n_actions(ATK_ACTION(accesible)) == 0)
+      faltan.push_back(std::string(G_OBJECT_TYPE_NAME(w->gobj())) + " \"" + nombreAccesible(*w) + "\"");
+  }
+  return faltan;
+}
+
+bool pulsarComoLectorDePantalla(Gtk::Widget& widget) {
+  AtkObject* accesible = gtk_widget_get_accessible(widget.gobj());
+  if (!ATK_IS_ACTION(accesible)) return false;
+  for (int i = 0; i < atk_action_get_n_actions(ATK_ACTION(accesible)); ++i) {
+    const char* nombre = atk_action_get_name(ATK_ACTION(accesible), i);
+    if (nombre && std::string_view(nombre) == "click") {
+      const bool hecho = atk_action_do_action(ATK_ACTION(accesible), i);
+      pumpPending();
+      return hecho;
+    }
+  }
+  return false;
 }
 
 bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo) {

@@ -74,7 +74,11 @@ W* buscarComo(Gtk::Widget& raiz, std::string_view nombre) {
 int contar(Gtk::Widget& raiz, std::string_view nombre);
 
 // A press and release of `boton` at (x, y) in `widget`'s own coordinates,
-// delivered to whatever GDK window lies there.
+// delivered as a person's click is: to the window under the point that asked
+// for presses (or the nearest parent that did; windows of pass-through layers
+// let it by), and the release to that same window, only if it asked for
+// releases. A widget whose window lies under another's, or that asked for
+// nothing, never sees the click.
 void clicEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
 // The press alone, as where a drag starts.
@@ -104,6 +108,12 @@ Gtk::Widget* controlLlamado(Gtk::Widget& raiz, std::string_view nombre);
 // Interactive widgets below `raiz` (buttons, entries, focusable widgets) whose
 // accessible name is empty, described for a failure message.
 std::vector<std::string> interactivosSinNombre(Gtk::Widget& raiz);
+// Widgets below `raiz` that read as buttons but offer assistive technologies
+// no action to press them with, described for a failure message.
+std::vector<std::string> botonesSinAccion(Gtk::Widget& raiz);
+// Presses `widget` as a screen reader does, with its accessible "click"
+// action; false when it offers none.
+bool pulsarComoLectorDePantalla(Gtk::Widget& widget);
 
 // Renders the realized `widget` (with what lies over it) to a PNG file.
 bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo);

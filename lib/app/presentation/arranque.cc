@@ -45,6 +45,7 @@ struct Proceso {
   std::unique_ptr<SessionStore> session;
   std::unique_ptr<ThemeController> tema;
   std::unique_ptr<PreferenciaOscuraDelSistema> oscuroDelSistema;
+  std::unique_ptr<CuadrosDeWidget> cuadros;
   std::unique_ptr<AplicadorDeTema> aplicador;
   std::unique_ptr<ApiClient> api;
   std::unique_ptr<AuthRepository> auth;
@@ -118,7 +119,9 @@ Task<> arrancar(engine::View& view) {
   ThemeController::usarDelProceso(p.tema.get());
   p.oscuroDelSistema = std::make_unique<PreferenciaOscuraDelSistema>();
   p.oscuroDelSistema->iniciar();
-  p.aplicador = std::make_unique<AplicadorDeTema>(*p.tema, *p.oscuroDelSistema);
+  // A theme switch steps with the frames of the window the view is in.
+  p.cuadros = std::make_unique<CuadrosDeWidget>(view);
+  p.aplicador = std::make_unique<AplicadorDeTema>(*p.tema, *p.oscuroDelSistema, *p.cuadros);
   VelocidadDeAudio::instancia().cargar();
   p.api = std::make_unique<ApiClient>(*p.session);
   p.auth = std::make_unique<AuthRepository>(*p.api, *p.session, zonaHorariaDelDispositivo);

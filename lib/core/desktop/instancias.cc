@@ -10,6 +10,8 @@
 #include "core/desktop/tray_service.h"
 #include "core/preferences/preferences.h"
 
+#include <glib.h>
+
 namespace zavilo {
 namespace {
 
@@ -31,7 +33,7 @@ class SinBandeja : public plugins::SystemTray {
 }  // namespace
 
 DesktopNotifier& DesktopNotifier::instance() {
-  static auto* service = new LibnotifyService();
+  static auto* service = new LibnotifyService(g_get_user_runtime_dir());
   static auto* notifier = new DesktopNotifier(*service, Preferences::instance());
   return *notifier;
 }

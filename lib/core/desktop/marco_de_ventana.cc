@@ -277,6 +277,13 @@ void HuecoDeVentana::get_preferred_width_vfunc(int& minimo, int& natural) const 
   natural += lados();
 }
 
+void HuecoDeVentana::get_preferred_width_for_height_vfunc(int alto, int& minimo, int& natural) const {
+  minimo = natural = 0;
+  if (const Gtk::Widget* hijo = get_child(); hijo != nullptr && hijo->get_visible())
+    hijo->get_preferred_width_for_height(alto, minimo, natural);
+  natural += lados();
+}
+
 void HuecoDeVentana::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
   minimo = natural = 0;
   if (const Gtk::Widget* hijo = get_child(); hijo != nullptr && hijo->get_visible())

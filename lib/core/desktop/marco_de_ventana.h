@@ -134,6 +134,7 @@ class HuecoDeVentana : public Gtk::Bin {
 
  protected:
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int alto, int& minimo, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& area) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

@@ -40,14 +40,27 @@ void writeAll(int fd, std::string_view text, const std::filesystem::path& path) 
 }  // namespace
 
 void createFolders(const std::filesystem::path& trusted, const std::filesystem::path& relative) {
+  Descriptor parent{::open(trusted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (parent.fd < 0) failWith("no se pudo abrir la carpeta", trusted);
   std::filesystem::path current = trusted;
   for (const auto& part : relative) {
     current /= part;
-    if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST) failWith("no se pudo crear la carpeta", current);
+    if (::mkdirat(parent.fd, part.c_str(), 0700) != 0 && errno != EEXIST)
+      failWith("no se pudo crear la carpeta", current);
+    // Each folder is opened from its parent without following a link, so the
+    // mode below is set on the folder itself and never on a link's target.
+    Descriptor folder{::openat(parent.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (folder.fd < 0) {
+      if (errno == ELOOP) throw std::runtime_error("la carpeta es un enlace simbólico: " + current.string());
+      if (errno == ENOTDIR) throw std::runtime_error("no es una carpeta: " + current.string());
+      failWith("no se pudo abrir la carpeta", current);
+    }
+    // Older releases left the folders 0755, open for every user to read.
     struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0) failWith("no se pudo ver la carpeta", current);
-    if (S_ISLNK(info.st_mode)) throw std::runtime_error("la carpeta es un enlace simbólico: " + current.string());
-    if (!S_ISDIR(info.st_mode)) throw std::runtime_error("no es una carpeta: " + current.string());
+    if (::fstat(folder.fd, &info) != 0) failWith("no se pudo ver la carpeta", current);
+    if ((info.st_mode & 07777) != 0700 && ::fchmod(folder.fd, 0700) != 0)
+      failWith("no se pudo hacer privada la carpeta", current);
+    std::swap(parent.fd, folder.fd);
   }
 }
 

@@ -11,9 +11,9 @@
 
 namespace zavilo::private_files {
 
-// Creates `trusted` / `relative` with its missing parents below `trusted`
-// (0700). Throws when it cannot, or when a folder below `trusted` is a
-// symbolic link or not a folder.
+// Creates `trusted` / `relative` with its missing parents below `trusted`,
+// and makes every folder below `trusted`, new or not, 0700. Throws when it
+// cannot, or when a folder below `trusted` is a symbolic link or not a folder.
 void createFolders(const std::filesystem::path& trusted, const std::filesystem::path& relative);
 
 // The whole file; none when it does not exist. Throws when it cannot be read

@@ -12,15 +12,14 @@ namespace zavilo {
 namespace {
 
 constexpr double kDuracionMs = 200;
-constexpr Millis kPaso{16};
 
 }  // namespace
 
-AplicadorDeTema::AplicadorDeTema(ThemeController& controlador, PreferenciaOscuraDelSistema& sistema, Clock& reloj,
-                                 Glib::RefPtr<Gdk::Screen> pantalla)
+AplicadorDeTema::AplicadorDeTema(ThemeController& controlador, PreferenciaOscuraDelSistema& sistema,
+                                 Cuadros& cuadros, Glib::RefPtr<Gdk::Screen> pantalla)
     : controlador_(controlador),
       sistema_(sistema),
-      reloj_(reloj),
+      cuadros_(cuadros),
       pantalla_(std::move(pantalla)),
       actuales_(controlador.colores(sistema.value())) {
   Gtk::StyleContext::add_provider_for_screen(pantalla_, proveedor_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -34,28 +33,41 @@ AplicadorDeTema::~AplicadorDeTema() { Gtk::StyleContext::remove_provider_for_scr
 void AplicadorDeTema::alCambiar() {
   const ZaviloColors destino = controlador_.colores(sistema_.value());
   animacion_.cancel();
-  if (!hayAnimaciones(pantalla_)) {
+  if (!hayAnimaciones(pantalla_) || !cuadros_.dibujando()) {
     aplicar(destino);
     return;
   }
-  const ZaviloColors origen = actuales_;
-  const std::int64_t inicio = reloj_.monotonicMs();
-  animacion_ = reloj_.startPeriodic(kPaso, [this, origen, destino, inicio] {
-    const double t = std::min(1.0, (reloj_.monotonicMs() - inicio) / kDuracionMs);
-    aplicar(t < 1 ? origen.lerp(destino, t) : destino);
-    if (t >= 1) animacion_.cancel();
-  });
+  inicio_.reset();
+  animacion_ = cuadros_.cadaCuadro(
+      [this, origen = actuales_, destino](std::int64_t ms) { alCuadro(origen, destino, ms); });
+  if (!animacion_.isActive()) aplicar(destino);
+}
+
+void AplicadorDeTema::alCuadro(const ZaviloColors& origen, const ZaviloColors& destino, std::int64_t ms) {
+  // The switch starts with the first frame it gets, which still shows where
+  // it starts from.
+  if (!inicio_) inicio_ = ms;
+  const double t = std::clamp((ms - *inicio_) / kDuracionMs, 0.0, 1.0);
+  if (t <= 0) return;
+  if (t >= 1) {
+    animacion_.cancel();
+    aplicar(destino);
+  } else {
+    aplicar(origen.lerp(destino, t));
+  }
 }
 
 void AplicadorDeTema::aplicar(const ZaviloColors& colores) {
   actuales_ = colores;
   proveedor_->load_from_data(cssDeTema(colores));
-  // Standard controls follow the brightness of our background.
-  if (auto ajustes = Gtk::Settings::get_for_screen(pantalla_)) {
-    const bool oscuro = ZaviloColors::contrast(colores.background, 0xFF000000) <
-                        ZaviloColors::contrast(colores.background, 0xFFFFFFFF);
+  // Standard controls follow the brightness of our background. Setting it
+  // makes GTK load its theme again, so only when it changes.
+  const bool oscuro = ZaviloColors::contrast(colores.background, 0xFF000000) <
+                      ZaviloColors::contrast(colores.background, 0xFFFFFFFF);
+  if (oscuro_ == oscuro) return;
+  oscuro_ = oscuro;
+  if (auto ajustes = Gtk::Settings::get_for_screen(pantalla_))
     ajustes->property_gtk_application_prefer_dark_theme() = oscuro;
-  }
 }
 
 }  // namespace zavilo

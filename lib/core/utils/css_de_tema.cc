@@ -34,6 +34,7 @@ button.zavilo-plano { background-image: none; background-color: transparent; col
                       box-shadow: none; border-radius: 8px; }
 button.zavilo-plano:hover { background-color: alpha(@ink, 0.06); }
 button.zavilo-plano.zavilo-seleccionado { background-color: alpha(@primary, 0.14); }
+#desktop-navigation button.zavilo-plano { padding: 0; }
 .zavilo-scrim { background-color: rgba(0, 0, 0, 0.32); }
 .zavilo-scrim-transparente { background-color: transparent; }
 label.zavilo-tinta { color: @ink; }

@@ -47,4 +47,29 @@ void AnchoLimitado::on_size_allocate(Gtk::Allocation& espacio) {
   hijo->size_allocate(suyo);
 }
 
+ColumnaDeAnchoFijo::ColumnaDeAnchoFijo() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {}
+
+void ColumnaDeAnchoFijo::ponerAncho(int ancho) {
+  if (ancho == ancho_) return;
+  ancho_ = ancho;
+  queue_resize();
+}
+
+void ColumnaDeAnchoFijo::get_preferred_width_vfunc(int& minimo, int& natural) const {
+  if (ancho_ < 0) {
+    Gtk::Box::get_preferred_width_vfunc(minimo, natural);
+    return;
+  }
+  minimo = natural = ancho_;
+}
+
+// A row lays out its children by this one, knowing their height.
+void ColumnaDeAnchoFijo::get_preferred_width_for_height_vfunc(int alto, int& minimo, int& natural) const {
+  if (ancho_ < 0) {
+    Gtk::Box::get_preferred_width_for_height_vfunc(alto, minimo, natural);
+    return;
+  }
+  minimo = natural = ancho_;
+}
+
 }  // namespace zavilo

@@ -1,8 +1,10 @@
 #pragma once
-// Holds one child as wide as the space allows up to a most width, centred in
-// whatever is left over (GTK 3 has no max-width of its own).
+// Widths GTK 3 has no property for: a child as wide as the space allows up
+// to a most width, centred in whatever is left over; and a column exactly as
+// wide as it is told.
 
 #include <gtkmm/bin.h>
+#include <gtkmm/box.h>
 
 namespace zavilo {
 
@@ -22,6 +24,22 @@ class AnchoLimitado : public Gtk::Bin {
 
  private:
   int anchoMaximo_;
+};
+
+// A vertical box whose width is the one it is given, whatever its content
+// would ask: a pane sized by the person never widens to a long word.
+class ColumnaDeAnchoFijo : public Gtk::Box {
+ public:
+  ColumnaDeAnchoFijo();
+  // -1: as wide as its content asks, as any box.
+  void ponerAncho(int ancho);
+
+ protected:
+  void get_preferred_width_vfunc(int& minimo, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int alto, int& minimo, int& natural) const override;
+
+ private:
+  int ancho_ = -1;
 };
 
 }  // namespace zavilo

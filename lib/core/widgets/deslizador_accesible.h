@@ -9,16 +9,9 @@
 
 #include <gtkmm/widget.h>
 
-namespace zavilo {
+#include "core/widgets/acciones_accesibles.h"
 
-// A step assistive technologies can ask of the slider (its AtkAction), such
-// as "increase"; what it leads to is asked again on each read.
-struct AccionAccesible {
-  std::string nombre;       // the action's name, as tools look it up
-  std::string nombreLocal;  // as read to the person
-  std::function<std::string()> descripcion;
-  std::function<void()> hacer;
-};
+namespace zavilo {
 
 // What the slider reads; every field is asked again on each read.
 struct ValorAccesible {
@@ -28,7 +21,7 @@ struct ValorAccesible {
   double maximo = 0;
   double paso = 1;
   bool conRango = true;  // false when the bounds are not the control's to know
-  std::vector<AccionAccesible> acciones = {};  // none: the slider offers no actions
+  std::vector<AccionAccesible> acciones = {};  // steps such as "increase"; none: the slider offers no actions
 };
 
 // Makes `control` (a container such as an event box, or a plain widget such

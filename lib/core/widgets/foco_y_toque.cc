@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/presion_larga.h"
 
 namespace zavilo {
 namespace {
@@ -60,6 +61,11 @@ void pintarAnillo(Gtk::Widget& conEstilo, const Cairo::RefPtr<Cairo::Context>& c
 }
 
 bool esActivar(guint tecla) { return tecla == GDK_KEY_Return || tecla == GDK_KEY_KP_Enter || tecla == GDK_KEY_space; }
+
+void pedirToques(Gtk::Widget& widget) {
+  widget.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  if (auto* contenedor = dynamic_cast<Gtk::Container*>(&widget)) contenedor->forall(sigc::ptr_fun(&pedirToques));
+}
 
 }  // namespace
 
@@ -212,10 +218,24 @@ bool LienzoTactil::on_button_press_event(GdkEventButton* evento) {
   return Gtk::EventBox::on_button_press_event(evento);
 }
 
+void tocablePorEntero(Gtk::Widget& zona) {
+  // Parts make their windows after the zone, asking for what they ask by then.
+  zona.signal_realize().connect([&zona] { pedirToques(zona); });
+  if (zona.get_realized()) pedirToques(zona);
+}
+
+void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
+  tocablePorEntero(zona);
+  zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
+    if (evento->button != GDK_BUTTON_PRIMARY || !accion) return false;
+    // The end of a long press (a menu opened there) is no tap.
+    if (!PresionLarga::presionTomada()) accion();
+    return true;
+  });
+}
+
 void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::function<void()> accion) {
-  auto accesible = zona.get_accessible();
-  accesible->set_name(nombre);
-  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
+  comoBoton(zona, nombre, accion);
   zona.set_can_focus(true);
   zona.add_events(Gdk::KEY_PRESS_MASK);
   zona.signal_key_press_event().connect([accion = std::move(accion)](GdkEventKey* e) {

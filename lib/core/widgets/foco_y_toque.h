@@ -1,7 +1,8 @@
 #pragma once
 // Accessibility aids: a focus ring drawn only while the user works with the
 // keyboard (any key press turns keyboard mode on, any pointer press turns it
-// off), tappable zones the keyboard reaches too, and hit zones of at least
+// off), tappable zones that take taps over all their parts and that the
+// keyboard reaches too, and hit zones of at least
 // 44 x 44 around small controls, served by the nearest touch canvas (a chat
 // bubble) without changing any layout; and the pointing hand over a button.
 
@@ -16,6 +17,7 @@
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zona_tactil.h"
+#include "core/widgets/boton_accesible.h"
 
 namespace zavilo {
 
@@ -92,10 +94,25 @@ class LienzoTactil : public Gtk::EventBox {
   std::vector<AreaTactil*> areas_;
 };
 
-// Lets the keyboard reach a zone that otherwise takes only taps: `zona` takes
-// the focus, Enter, the keypad's Enter and Space run `accion`, assistive
-// technologies read it as a button named `nombre`, and `anilloAlEnfocar`
-// shows it. The taps stay the caller's.
+// Presses anywhere over `zona` pass through it on their way up, also over
+// its parts that draw on windows of their own (pictures, an overlay's
+// layers). The display hands a press to the window under it that asked for
+// presses, else to the nearest parent window that did; a part whose window
+// asked for none would hand it to the window behind the whole zone, past the
+// zone. So each part present when the zone is realized asks for them, and
+// GTK carries the press from the part up through the zone.
+void tocablePorEntero(Gtk::Widget& zona);
+// A tap (press and release of the primary button) anywhere over `zona`,
+// parts included, runs `accion`, unless the press became a long press; the
+// release is taken, the press left to whoever holds the zone.
+void alTocar(Gtk::EventBox& zona, std::function<void()> accion);
+
+// Lets the keyboard and assistive technologies reach a zone that otherwise
+// takes only taps: `zona` takes the focus, Enter, the keypad's Enter and
+// Space run `accion`, it reads as a button named `nombre` whose click runs
+// `accion` too (`comoBoton`: its class derives from `ConAccesibleDeBoton`,
+// as `ZonaActivable` does), and `anilloAlEnfocar` shows it. The taps stay
+// the caller's.
 void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::function<void()> accion);
 // The accent ring over a focusable control that draws no focus of its own,
 // while the focus came there by the keyboard.

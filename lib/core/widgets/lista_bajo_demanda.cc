@@ -27,6 +27,7 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   // allocated. Once per main-loop turn, at the new width, or when a row's
   // content changed its height (a row asking for room reallocates the layer).
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
+    llenarElAncho(area.get_width());
     if (ocupada_ || pendiente_) return;
     // Moving rows reallocates the layer too: only a new width or a row
     // whose content now asks for another height is worth a pass.
@@ -92,15 +93,33 @@ void ListaBajoDemanda::ajustarContenido() {
   capa_.set_size(std::max(ancho_, 1), static_cast<guint>(std::ceil(disposicion_.total())));
 }
 
-void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila) const {
+void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila, int ancho) const {
   // The row fills the width, its own margins included.
   const int margenes = fila.get_margin_start() + fila.get_margin_end();
-  fila.set_size_request(ancho_ > 0 ? std::max(1, ancho_ - margenes) : -1, -1);
+  fila.set_size_request(ancho > 0 ? std::max(1, ancho - margenes) : -1, -1);
+}
+
+void ListaBajoDemanda::llenarElAncho(int ancho) {
+  if (ancho <= 1 || ancho == ancho_) return;
+  // The layer has just given its rows the width they asked for: the old one,
+  // or their natural one when they were built before the list had a width.
+  // Until the pass that measures them again they would be drawn, and
+  // clicked, at it; they take the new width now, where the layer put them.
+  for (auto& [clave, fila] : vivas_) {
+    ajustarAncho(*fila, ancho);
+    int minimo = 0, natural = 0;
+    fila->get_preferred_width(minimo, natural);
+    if (fila->get_allocated_width() + fila->get_margin_start() + fila->get_margin_end() == minimo) continue;
+    int alto = 0;
+    fila->get_preferred_height_for_width(minimo, alto, natural);
+    fila->size_allocate(
+        Gtk::Allocation(capa_.child_property_x(*fila).get_value(), capa_.child_property_y(*fila).get_value(), minimo, alto));
+  }
 }
 
 Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
   Gtk::Widget& fila = fabrica_(clave);
-  ajustarAncho(fila);
+  ajustarAncho(fila, ancho_);
   fila.show();
   capa_.put(fila, 0, 0);
   vivas_.emplace(clave, &fila);
@@ -146,7 +165,7 @@ void ListaBajoDemanda::actualizar() {
     ancho_ = ancho;
     guardarFueraDelMargen_ = true;
     disposicion_.olvidarMedidas();
-    for (auto& [clave, fila] : vivas_) ajustarAncho(*fila);
+    for (auto& [clave, fila] : vivas_) ajustarAncho(*fila, ancho_);
   }
   poblar(borde, ancla, otroAncho);
   ocupada_ = false;

@@ -57,7 +57,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // A live row's content asks for another height than the one measured.
   bool unaFilaPideOtraAltura() const;
   void colocar(Gtk::Widget& fila, std::size_t indice);
-  void ajustarAncho(Gtk::Widget& fila) const;
+  void ajustarAncho(Gtk::Widget& fila, int ancho) const;
+  // Gives the live rows a new width of the layer at once, in their places.
+  void llenarElAncho(int ancho);
   Gtk::Widget& crear(const std::string& clave);
   void construirMargenLuego();
 

@@ -3,48 +3,61 @@
 #include <cmath>
 #include <utility>
 
+#include <glibmm/main.h>
+
 namespace zavilo {
+namespace {
+
+// The pointer's press now held, or just let go, became a long press.
+bool& tomada() {
+  static bool valor = false;
+  return valor;
+}
+
+}  // namespace
 
 PresionLarga::PresionLarga(Gtk::Widget& widget, Clock& reloj, std::function<void()> alPresionar)
-    : reloj_(reloj), alPresionar_(std::move(alPresionar)) {
-  widget.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
-                    Gdk::TOUCH_MASK);
-  // Before the widget's own handlers, which may stop the event.
-  widget.signal_event().connect([this](GdkEvent* e) { return alEvento(e); }, false);
+    : reloj_(reloj), alPresionar_(std::move(alPresionar)), gesto_(Gtk::GestureDrag::create(widget)) {
+  // Every button, so that any new press forgets a long press whose click
+  // never came; only the primary one (or a finger) starts the wait.
+  gesto_->set_button(0);
+  gesto_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  gesto_->signal_drag_begin().connect([this](double x, double y) { alEmpezar(x, y); });
+  gesto_->signal_drag_update().connect([this](double dx, double dy) {
+    if (std::hypot(dx, dy) > kHolgura) espera_.cancel();
+  });
+  gesto_->signal_drag_end().connect([this](double, double) { alTerminar(); });
+  // Taken over by another press (another button went down): no click ends it.
+  gesto_->signal_cancel().connect([this](GdkEventSequence*) {
+    hecha_ = false;
+    alTerminar();
+  });
 }
 
 bool PresionLarga::tomarClic() { return std::exchange(hecha_, false); }
 
-bool PresionLarga::alEvento(GdkEvent* evento) {
-  double x = 0, y = 0;
-  gdk_event_get_coords(evento, &x, &y);
-  switch (evento->type) {
-    case GDK_BUTTON_PRESS:
-      // Any new press forgets a long press whose click never came.
-      hecha_ = false;
-      if (evento->button.button != 1) return false;
-      [[fallthrough]];
-    case GDK_TOUCH_BEGIN:
-      hecha_ = false;
-      x0_ = x;
-      y0_ = y;
-      espera_ = reloj_.startTimer(kEspera, [this] {
-        hecha_ = true;
-        alPresionar_();
-      });
-      return false;
-    case GDK_MOTION_NOTIFY:
-    case GDK_TOUCH_UPDATE:
-      if (espera_.isActive() && std::hypot(x - x0_, y - y0_) > kHolgura) espera_.cancel();
-      return false;
-    case GDK_BUTTON_RELEASE:
-    case GDK_TOUCH_END:
-    case GDK_TOUCH_CANCEL:
-      espera_.cancel();
-      return false;
-    default:
-      return false;
-  }
+bool PresionLarga::presionTomada() { return tomada(); }
+
+void PresionLarga::alEmpezar(double x, double y) {
+  hecha_ = false;
+  espera_.cancel();
+  if (gesto_->get_current_button() != GDK_BUTTON_PRIMARY) return;
+  inicio_ = {x, y};
+  espera_ = reloj_.startTimer(kEspera, [this] {
+    hecha_ = true;
+    tomada() = true;
+    // Pressed controls below (buttons, links) let go of it.
+    gesto_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    alPresionar_();
+  });
+}
+
+void PresionLarga::alTerminar() {
+  espera_.cancel();
+  if (!tomada()) return;
+  // The release is on its way down to what lies under it, which asks
+  // `presionTomada`; once it got there, the press is over.
+  Glib::signal_idle().connect_once([] { tomada() = false; }, Glib::PRIORITY_HIGH);
 }
 
 }  // namespace zavilo

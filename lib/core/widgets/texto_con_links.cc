@@ -8,6 +8,7 @@
 #include "core/runtime/debug_log.h"
 #include "core/utils/links.h"
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/vida_de_widgets.h"
 
 namespace zavilo {
@@ -94,10 +95,11 @@ bool esClicSecundario(const GdkEventButton& evento) {
   return evento.type == GDK_BUTTON_PRESS && evento.button == GDK_BUTTON_SECONDARY;
 }
 
-Gtk::Widget& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(double x, double y)> alAbrir) {
+Gtk::EventBox& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(double x, double y)> alAbrir) {
   auto* caja = Gtk::make_managed<Gtk::EventBox>();
   caja->set_visible_window(false);
   caja->add(child);
+  tocablePorEntero(*caja);
   // Seen before the child (capture), and never claimed, so the child still
   // gets the press.
   auto gesto = Gtk::GestureMultiPress::create(*caja);

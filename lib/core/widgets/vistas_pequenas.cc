@@ -16,6 +16,8 @@ Gtk::Label& texto(const std::string& valor, const char* clase, float alineacion)
   auto* label = Gtk::make_managed<Gtk::Label>(valor);
   label->get_style_context()->add_class(clase);
   label->set_line_wrap(true);
+  // A long word (a search of one long string) breaks too, inside the width.
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   label->set_justify(alineacion == 0.5f ? Gtk::JUSTIFY_CENTER : Gtk::JUSTIFY_LEFT);
   label->set_xalign(alineacion);
   label->set_max_width_chars(40);
@@ -190,14 +192,25 @@ InsigniaDeNoLeidos::InsigniaDeNoLeidos(Gtk::Widget& icono, std::string colorDeBo
   add(icono);
   insignia_.set_name("insignia-no-leidos");
   insignia_.get_style_context()->add_class("zavilo-insignia");
-  insignia_.set_halign(Gtk::ALIGN_START);
-  insignia_.set_valign(Gtk::ALIGN_START);
-  insignia_.set_margin_start(15);
   auto borde = Gtk::CssProvider::create();
   borde->load_from_data("label { border: 2px solid " + colorDeBorde + "; }");
   insignia_.get_style_context()->add_provider(borde, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   add_overlay(insignia_);
   set_overlay_pass_through(insignia_, true);
+  // The badge takes its whole width past the icon's right edge, as a badge
+  // does, without widening the icon's place: a count arriving never moves
+  // what stands around it.
+  signal_get_child_position().connect(
+      [this](Gtk::Widget* hijo, Gdk::Rectangle& lugar) {
+        if (hijo != &insignia_) return false;
+        int minimo = 0, natural = 0;
+        insignia_.get_preferred_width(minimo, natural);
+        int alto = 0, altoNatural = 0;
+        insignia_.get_preferred_height(alto, altoNatural);
+        lugar = Gdk::Rectangle(kDesdeElBorde, 0, natural, altoNatural);
+        return true;
+      },
+      false);
   icono.show();
   show();
 }
@@ -206,14 +219,6 @@ void InsigniaDeNoLeidos::ponerCantidad(int cantidad) {
   const std::string texto = textoDeInsignia(cantidad);
   insignia_.set_text(texto);
   insignia_.set_visible(!texto.empty());
-  // Room at the right for the whole badge: an overlay clips what leaves it.
-  if (Gtk::Widget* icono = get_child()) {
-    int minimo = 0, natural = 0, anchoIcono = 0, n = 0;
-    insignia_.get_preferred_width(minimo, natural);
-    icono->set_margin_end(0);
-    icono->get_preferred_width(anchoIcono, n);
-    icono->set_margin_end(texto.empty() ? 0 : std::max(0, 15 + natural - anchoIcono));
-  }
 }
 
 }  // namespace zavilo

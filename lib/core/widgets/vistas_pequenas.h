@@ -65,6 +65,7 @@ class InsigniaDeNoLeidos : public Gtk::Overlay {
   void ponerCantidad(int cantidad);
 
  private:
+  static constexpr int kDesdeElBorde = 15;  // the badge's left edge, from the icon's
   Gtk::Label insignia_;
 };
 

@@ -24,7 +24,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeCredencial{"codigo_con_blancos_y_salto", "  BIEN VE\nNIDA \t", "BIENVENIDA"},
                       CasoDeCredencial{"marca_seguida_de_consulta", "https://zavilo.app/activar/?x=1", ""},
                       CasoDeCredencial{"link_con_texto_detras", " mirá https://z.app/activar/K9 chau", "K9"},
-                      CasoDeCredencial{"solo_blancos", " \n ", ""}),
+                      CasoDeCredencial{"solo_blancos", " \n ", ""},
+                      // Chat apps and word processors paste these in place of plain blanks.
+                      CasoDeCredencial{"espacio_duro_dentro", "BIEN\u00A0VENIDA", "BIENVENIDA"},
+                      CasoDeCredencial{"espacio_de_cifra_dentro", "BIEN\u2007VENIDA", "BIENVENIDA"},
+                      CasoDeCredencial{"espacio_duro_angosto_dentro", "BIEN\u202FVENIDA", "BIENVENIDA"},
+                      CasoDeCredencial{"espacio_ideografico_y_salto_de_linea_unicode", "BIEN\u3000VE\u2028NIDA",
+                                       "BIENVENIDA"},
+                      CasoDeCredencial{"espacios_duros_alrededor", "\u00A0\u00A0BIENVENIDA\u202F", "BIENVENIDA"},
+                      CasoDeCredencial{"link_cortado_por_espacio_duro", "https://z.app/activar/K9\u00A0chau", "K9"},
+                      // Not white space: a zero-width space is kept, as the letters are.
+                      CasoDeCredencial{"espacio_de_ancho_cero_no_es_blanco", "BIEN\u200BVENIDA",
+                                       "BIEN\u200BVENIDA"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoDeUsuario {

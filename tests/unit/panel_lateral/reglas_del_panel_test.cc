@@ -84,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVacio{"grupos", {true, true, "", "grupos", 2, {}}, "vacio-filtro", "No tenés grupos"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(ListaVacia, UnaBusquedaLargaSeMuestraCortada) {
+  const std::string larga(300, 'x');
+  EXPECT_EQ(consultaMostrada(larga), std::string(100, 'x') + "…");
+  EXPECT_EQ(consultaMostrada(std::string(100, 'x')), std::string(100, 'x'));
+  EXPECT_EQ(estadoVacioDeLista({true, true, larga, "todos", 0, {}}).titulo,
+            "Sin resultados para \"" + std::string(100, 'x') + "…\"");
+}
+
 TEST(FilaDeArchivados, SoloSinBusqueda) {
   EXPECT_TRUE(muestraFilaDeArchivados(1, ""));
   EXPECT_FALSE(muestraFilaDeArchivados(1, " "));

@@ -79,6 +79,45 @@ TEST(AreaTactil, LaZonaSeCentraEnElControl) {
   EXPECT_EQ(ZonaTactil{}.zona(50, 50), (Rectangulo{0, 0, 50, 50}));
 }
 
+struct CasoDeVecinos {
+  const char* nombre;
+  ZonaTactil area;
+  double ancho, alto;
+  std::vector<Rectangulo> vecinos;
+  Rectangulo zona;
+};
+
+class ZonaEntreVecinos : public ::testing::TestWithParam<CasoDeVecinos> {};
+
+TEST_P(ZonaEntreVecinos, NoCubreLoDeAlLado) {
+  const CasoDeVecinos& c = GetParam();
+  EXPECT_EQ(c.area.zona(c.ancho, c.alto, c.vecinos), c.zona);
+}
+
+// A 20 x 20 control (zone -12..32 both ways), and a chat row's task badge of
+// 36 x 22 whose preview line starts 4 px under it.
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, ZonaEntreVecinos,
+    ::testing::Values(
+        CasoDeVecinos{"sin_vecinos", {}, 20, 20, {}, {-12, -12, 44, 44}},
+        CasoDeVecinos{"vecino_lejos", {}, 20, 20, {{-40, 0, 20, 20}, {0, 40, 20, 20}}, {-12, -12, 44, 44}},
+        CasoDeVecinos{"a_la_izquierda", {}, 20, 20, {{-20, 0, 14, 20}}, {-6, -12, 38, 44}},
+        CasoDeVecinos{"a_la_derecha", {}, 20, 20, {{26, 4, 30, 12}}, {-12, -12, 38, 44}},
+        CasoDeVecinos{"arriba", {}, 20, 20, {{-30, -30, 80, 22}}, {-12, -8, 44, 40}},
+        CasoDeVecinos{"uno_por_lado", {}, 20, 20, {{-20, 0, 14, 20}, {26, 4, 30, 12}}, {-6, -12, 32, 44}},
+        CasoDeVecinos{"en_diagonal_corta_el_lado_que_deja_mas", {}, 20, 20, {{28, 22, 20, 20}}, {-12, -12, 40, 44}},
+        CasoDeVecinos{"encima_del_control_no_corta", {}, 20, 20, {{10, 10, 30, 30}}, {-12, -12, 44, 44}},
+        CasoDeVecinos{"la_vista_previa_bajo_el_indicador", {}, 36, 22, {{-162, 26, 262, 16}}, {-4, -11, 44, 37}},
+        CasoDeVecinos{"solo_alto_entre_lineas", {44, true}, 100, 20, {{0, -10, 100, 6}, {0, 24, 100, 16}},
+                      {0, -4, 100, 28}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(ZonaEntreVecinos, UnToqueSobreElVecinoNoLlegaAlControl) {
+  const std::vector<Rectangulo> nombre{{-20, 0, 14, 20}};
+  EXPECT_EQ(ZonaTactil{}.acierto({-8, 10}, 20, 20, nombre), std::nullopt);
+  EXPECT_EQ(ZonaTactil{}.acierto({-5, 10}, 20, 20, nombre), (Punto{0, 10}));
+}
+
 struct CasoDeGesto {
   const char* nombre;
   double progreso, velocidad;

@@ -21,6 +21,7 @@ class Navegacion : public ::testing::Test {
     nav_.vista.ponerTextoDelComposer = [this](const std::string& texto) { composer_ = texto; };
     nav_.vista.avisar = [this](const std::string& texto, const std::string&) { avisos_.push_back(texto); };
     nav_.vista.enfocarBusquedaDeChats = [this] { ++busquedas_; };
+    nav_.vista.enfocarComposer = [this] { ++focos_; };
     nav_.aplicarDisposicion(1280);
   }
   std::vector<std::string> ids() const {
@@ -37,6 +38,7 @@ class Navegacion : public ::testing::Test {
   std::string composer_;
   std::vector<std::string> avisos_;
   int busquedas_ = 0;
+  int focos_ = 0;
 };
 
 struct CasoDeAnchosGuardados {
@@ -128,6 +130,41 @@ TEST_F(Navegacion, ElBorradorVuelveConSuChatYLosEspaciosNoSeGuardan) {
   nav_.handleChatSelected(chats[0]);
   EXPECT_EQ(composer_, "hola");
 }
+
+struct CasoDeBorradores {
+  const char* nombre;
+  double ancho;
+  int focos;  // the composer is focused on the desktop only
+};
+
+class Borradores : public Navegacion, public ::testing::WithParamInterface<CasoDeBorradores> {};
+
+// Whichever way a chat becomes the active one, the composer holds its text;
+// closing a chat leaves its text where it is.
+TEST_P(Borradores, CadaChatGuardaElSuyo) {
+  nav_.aplicarDisposicion(GetParam().ancho);
+  const auto chats = ids();
+  ASSERT_GE(chats.size(), 2u);
+  nav_.handleChatSelected(chats[0]);
+  composer_ = "hola";
+  controller_.cerrarChat();
+  nav_.seguirAlChatActivo();
+  EXPECT_EQ(composer_, "hola");
+  // The controller opens a chat by itself, as it opens the user's own chat.
+  controller_.openChat(chats[1]);
+  nav_.seguirAlChatActivo();
+  EXPECT_EQ(composer_, "");
+  EXPECT_EQ(nav_.borradores().at(chats[0]), "hola");
+  composer_ = "chau";
+  nav_.handleChatSelected(chats[0]);
+  EXPECT_EQ(composer_, "hola");
+  EXPECT_EQ(nav_.borradores().at(chats[1]), "chau");
+  EXPECT_EQ(focos_, GetParam().focos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disposiciones, Borradores,
+                         ::testing::Values(CasoDeBorradores{"escritorio", 1280, 2}, CasoDeBorradores{"telefono", 500, 0}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Navegacion, CtrlConUnNumeroAbreEseChatSiExiste) {
   const auto chats = ids();

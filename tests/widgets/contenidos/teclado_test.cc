@@ -23,10 +23,12 @@ Json conReacciones() {
           {"reactions", {{{"emoji", "👍"}, {"count", 2}}, {{"emoji", "🎉"}, {"count", 1}}}}};
 }
 
+// A new message each time: a text once opened stays open for the process.
 Json largo() {
+  static int hechos = 0;
   std::string renglones;
   for (int i = 0; i < 25; ++i) renglones += "renglón " + std::to_string(i) + "\n";
-  return {{"id", "tecla-largo"}, {"type", "user"},  {"text", renglones}, {"sender", "Ana"},
+  return {{"id", "tecla-largo-" + std::to_string(++hechos)}, {"type", "user"},  {"text", renglones}, {"sender", "Ana"},
           {"isMe", false},       {"status", "sent"}, {"createdAtMs", kHora}};
 }
 
@@ -93,6 +95,18 @@ TEST_P(ControlesPorTeclado, ConTabSeLlegaYLaTeclaLoHace) {
   EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(control->gobj())), ATK_ROLE_PUSH_BUTTON);
   ASSERT_TRUE(tabularHasta(*control));
   tecla(*control, GetParam().tecla);
+  std::vector<std::string> hechos = hechos_;
+  if (detalle()) hechos.push_back("detalle del fallo");
+  EXPECT_EQ(hechos, std::vector<std::string>{GetParam().hecho});
+}
+
+TEST_P(ControlesPorTeclado, UnLectorDePantallaLoPulsaConSuAccion) {
+  const Json mapa = GetParam().mensaje();
+  Gtk::Widget& burbuja = mostrarBurbuja(mapa);
+  Gtk::Widget* control = controlLlamado(burbuja, GetParam().accesible(mapa));
+  ASSERT_NE(control, nullptr) << GetParam().accesible(mapa);
+  EXPECT_EQ(botonesSinAccion(burbuja), std::vector<std::string>{});
+  ASSERT_TRUE(pulsarComoLectorDePantalla(*control));
   std::vector<std::string> hechos = hechos_;
   if (detalle()) hechos.push_back("detalle del fallo");
   EXPECT_EQ(hechos, std::vector<std::string>{GetParam().hecho});

@@ -68,6 +68,23 @@ TEST_F(AgentBridgeTest, WithoutACredentialTheBridgeStaysOffButItsFoldersArePriva
   EXPECT_FALSE(withoutHome.started());
 }
 
+TEST_F(AgentBridgeTest, FoldersLeftOpenByAnOlderReleaseBecomePrivate) {
+  writeLinks(oneLink);
+  const std::vector<fs::path> folders{home / ".zavilo", home / ".zavilo/agent-bridge",
+                                      home / ".zavilo/agent-bridge/inbox", home / ".zavilo/agent-bridge/outbox"};
+  for (const fs::path& folder : folders) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0755));
+  }
+  bridge.start();
+  ASSERT_TRUE(bridge.started());
+  for (const fs::path& folder : folders) {
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  }
+}
+
 TEST_F(AgentBridgeTest, MessagesOfALinkedChatReachEveryLinkOfItsInboxButExternalOnesDoNot) {
   writeLinks(Json::array({{{"id", "l1"}, {"credential", "cred-1"}, {"chatId", "c1"}},
                           {{"id", "l2"}, {"chatId", "c1"}},
@@ -201,6 +218,19 @@ TEST_F(AgentBridgeTest, SymbolicLinksInTheBridgeFoldersAreNotFollowed) {
   EXPECT_THROW(bridge.start(), std::exception);
   EXPECT_FALSE(bridge.started());
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+TEST_F(AgentBridgeTest, AnInboxThatIsASymbolicLinkLeavesItsTargetAsItWas) {
+  writeLinks(oneLink);
+  testing::TempDir elsewhere;
+  fs::permissions(elsewhere.path(), fs::perms(0755));
+  fs::create_directories(home / ".zavilo/agent-bridge");
+  fs::create_directory_symlink(elsewhere.path(), home / ".zavilo/agent-bridge/inbox");
+  EXPECT_THROW(bridge.start(), std::exception);
+  EXPECT_FALSE(bridge.started());
+  struct stat info {};
+  ASSERT_EQ(stat(elsewhere.path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u) << "the link's target was made private";
 }
 
 }  // namespace

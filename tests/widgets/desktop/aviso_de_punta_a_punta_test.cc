@@ -24,7 +24,7 @@ class AvisoDePuntaAPunta : public EspacioDePrueba {
   PrivateSessionBus& bus = PrivateSessionBus::shared();
   TempDir dir;
   Preferences preferences{dir / "prefs.json"};
-  LibnotifyService service;
+  LibnotifyService service{dir.path()};
   // Before the notifier, which leaves it when it goes.
   FakeWindowManager window;
   DesktopNotifier notifier{service, preferences};

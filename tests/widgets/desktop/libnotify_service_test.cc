@@ -4,6 +4,7 @@
 
 #include "support/main_loop_pump.h"
 #include "support/private_bus.h"
+#include "support/temp_dir.h"
 
 namespace zavilo {
 namespace {
@@ -45,10 +46,34 @@ class LibnotifyServiceTest : public ::testing::Test {
     }));
   }
 
+  // The daemon's ids of the CloseNotification calls so far.
+  std::vector<unsigned> closed() {
+    std::vector<unsigned> ids;
+    for (GVariant* args : bus.callsOf("CloseNotification"))
+      // The stand-in daemon declares the id signed.
+      ids.push_back(
+          static_cast<unsigned>(g_variant_get_int32(g_variant_get_variant(g_variant_get_child_value(args, 0)))));
+    return ids;
+  }
+
   testing::PrivateSessionBus& bus = testing::PrivateSessionBus::shared();
-  LibnotifyService service;
+  testing::TempDir runtime;
+  LibnotifyService service{runtime.path()};
   std::vector<std::string> clicks;
 };
+
+// Ends without withdrawing what it showed, as a program that quits does.
+std::vector<unsigned> anEarlierRunShows(const std::filesystem::path& runtime, testing::PrivateSessionBus& bus,
+                                        const std::vector<int>& ids) {
+  LibnotifyService earlier(runtime);
+  EXPECT_TRUE(earlier.init(nullptr));
+  std::vector<unsigned> daemonIds;
+  for (int id : ids) {
+    earlier.show(id, "Equipo", "Ana: hola", std::nullopt);
+    daemonIds.push_back(bus.lastNotificationId());
+  }
+  return daemonIds;
+}
 
 TEST_F(LibnotifyServiceTest, AChatsNotificationIsShownThenReplacedThenClosed) {
   service.show(7, "Equipo", "Ana: hola", R"({"chatId":"c"})");
@@ -84,6 +109,39 @@ TEST_F(LibnotifyServiceTest, CancelAllClosesEveryShownNotification) {
   service.show(0, "Aviso", "b", std::nullopt);
   service.cancelAll();
   EXPECT_EQ(bus.callsOf("CloseNotification").size(), 2u);
+}
+
+TEST_F(LibnotifyServiceTest, ANotificationLeftByAnEarlierRunIsWithdrawnOrReplacedByThisOne) {
+  const std::vector<unsigned> left = anEarlierRunShows(runtime.path(), bus, {7, 9, 11});
+  bus.startNotificationDaemon();  // forgets the calls so far
+  LibnotifyService later(runtime.path());
+  ASSERT_TRUE(later.init(nullptr));
+
+  later.cancel(7);
+  EXPECT_EQ(closed(), (std::vector<unsigned>{left[0]}));
+  later.cancel(7);
+  EXPECT_EQ(closed(), (std::vector<unsigned>{left[0]})) << "withdrawn once";
+
+  later.show(9, "Equipo", "Ana: chau", std::nullopt);
+  ASSERT_EQ(shownOn(bus).size(), 1u);
+  EXPECT_EQ(shownOn(bus)[0].replaces, left[1]) << "a newer message replaces the earlier run's notification";
+
+  later.cancelAll();
+  EXPECT_EQ(closed(), (std::vector<unsigned>{left[0], left[1], left[2]}));
+}
+
+TEST_F(LibnotifyServiceTest, IdsOfAnotherNotificationDaemonAreNeverUsed) {
+  anEarlierRunShows(runtime.path(), bus, {7});
+  // The desktop's shell started again; its new daemon numbers from 1 and
+  // may have given the earlier run's number to another program.
+  bus.restartNotificationDaemon();
+  LibnotifyService later(runtime.path());
+  ASSERT_TRUE(later.init(nullptr));
+  later.cancel(7);
+  EXPECT_TRUE(closed().empty());
+  later.show(7, "Equipo", "Ana: chau", std::nullopt);
+  ASSERT_EQ(shownOn(bus).size(), 1u);
+  EXPECT_EQ(shownOn(bus)[0].replaces, 0u);
 }
 
 }  // namespace

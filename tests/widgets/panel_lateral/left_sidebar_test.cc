@@ -1,7 +1,9 @@
+#include <atk/atk.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/carga/licencias.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "panel_fixture.h"
 
@@ -294,6 +296,34 @@ TEST_F(Panel, ElMenuPrincipalLlevaAlPerfilYPideConfirmarLaSalida) {
   ASSERT_TRUE(aparece("ajuste-tema"));
 }
 
+TEST_F(Panel, LaConfiguracionLlevaALasLicenciasDeLoQueSeDistribuye) {
+  registrarLicenciasDeAssets();
+  abrir();
+  pulsar("boton-menu");
+  pulsar("menu-configuracion");
+  ASSERT_TRUE(aparece("ver-licencias"));
+  EXPECT_EQ(nombreAccesible(*en("ver-licencias")), "Licencias");
+  pulsar("ver-licencias");
+  ASSERT_TRUE(aparece("pagina-de-licencias"));
+  EXPECT_EQ(texto("licencia-paquete"), "Twemoji (stickers de Zavilo)");
+  std::vector<std::string> parrafos;
+  for (Gtk::Widget* w : todos(*en("pagina-de-licencias")))
+    if (w->get_name() == "licencia-parrafo") parrafos.push_back(dynamic_cast<Gtk::Label&>(*w).get_text());
+  ASSERT_EQ(parrafos.size(), 6u);
+  EXPECT_EQ(parrafos[2],
+            "Gráficos licenciados bajo Creative Commons Attribution 4.0 International (CC-BY 4.0):\n"
+            "https://creativecommons.org/licenses/by/4.0/");
+  EXPECT_EQ(interactivosSinNombre(*en("pagina-de-licencias")), std::vector<std::string>());
+  ventana.redimensionar(1280, 800);
+  retratar(*navegador, "licencias-escritorio.png");
+  ventana.redimensionar(560, 800);
+  retratar(*navegador, "licencias-telefono.png");
+
+  pulsar("panel-atras");
+  ASSERT_TRUE(esperarHasta([&] { return en("pagina-de-licencias") == nullptr; }));
+  EXPECT_NE(en("ver-licencias"), nullptr) << "back in the settings";
+}
+
 TEST_F(Panel, CerrarSesionPreguntaYSoloConfirmarSale) {
   abrir();
   pulsar("boton-menu");
@@ -325,6 +355,48 @@ TEST_F(Panel, ElIndicadorDeTareasAbreElTableroYSeAchicaEnUnaColumnaAngosta) {
   EXPECT_EQ(indicador->get_tooltip_text(), "1 tarea. Abrir el tablero del grupo");
 }
 
+// Where a click lands near a group row's task badge, from the badge's and
+// the preview line's boxes in the row, and what it opens.
+struct CasoDeToque {
+  const char* nombre;
+  std::function<Punto(const Rectangulo& fila, const Rectangulo& indicador, const Rectangulo& vistaPrevia)> donde;
+  bool abreElTablero;
+};
+
+class ToqueCercaDelIndicador : public PanelFixture, public ::testing::WithParamInterface<CasoDeToque> {};
+
+TEST_P(ToqueCercaDelIndicador, SoloSuZonaLibreAbreElTablero) {
+  abrir();
+  ASSERT_NE(fila("c-producto"), nullptr);
+  Gtk::Widget* item = buscar(*fila("c-producto"), "fila-chat-c-producto");
+  Gtk::Widget* indicador = buscar(*item, "indicador-de-tareas");
+  Gtk::Widget* vistaPrevia = buscar(*item, "fila-vista");
+  ASSERT_TRUE(indicador && vistaPrevia && esperarVisible(*indicador));
+  auto caja = [&](Gtk::Widget& w) {
+    int x = 0, y = 0;
+    w.translate_coordinates(*item, 0, 0, x, y);
+    return Rectangulo{double(x), double(y), double(w.get_allocated_width()), double(w.get_allocated_height())};
+  };
+  const Punto p = GetParam().donde(caja(*item), caja(*indicador), caja(*vistaPrevia));
+  clicEn(*item, p.x, p.y);
+  EXPECT_EQ(tableros.size(), GetParam().abreElTablero ? 1u : 0u) << p.x << ", " << p.y;
+  EXPECT_EQ(abiertos.size(), GetParam().abreElTablero ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toques, ToqueCercaDelIndicador,
+    ::testing::Values(
+        CasoDeToque{"sobre_el_indicador",
+                    [](auto&, auto& i, auto&) { return Punto{i.x + i.ancho / 2, i.y + i.alto / 2}; }, true},
+        CasoDeToque{"justo_encima", [](auto&, auto& i, auto&) { return Punto{i.x + i.ancho / 2, i.y - 4}; }, true},
+        CasoDeToque{"entre_el_indicador_y_la_vista_previa",
+                    [](auto&, auto& i, auto&) { return Punto{i.x + i.ancho / 2, i.abajo() + 1}; }, true},
+        CasoDeToque{"sobre_la_vista_previa_debajo",
+                    [](auto&, auto& i, auto& v) { return Punto{i.x + i.ancho / 2, v.y + 3}; }, false},
+        CasoDeToque{"en_el_medio_de_la_fila",
+                    [](auto& f, auto&, auto&) { return Punto{f.ancho / 2, f.alto / 2}; }, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Panel, ElIndicadorDeTareasSigueCadaAnchoDeLaColumna) {
   abrir();
   ASSERT_NE(fila("c-producto"), nullptr);
@@ -354,6 +426,17 @@ TEST_F(Panel, UnaFilaAbreSuChatYLaTeclaDeMenuAbreSuMenu) {
   EXPECT_EQ(abiertos.size(), 2u);
   tecla(*item, GDK_KEY_F10, GDK_SHIFT_MASK);
   EXPECT_TRUE(aparece("chat-menu-archivar"));
+}
+
+TEST_F(Panel, UnLectorDePantallaAbreElChatConLaAccionDeSuFila) {
+  abrir();
+  Gtk::Widget* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(item->gobj())), ATK_ROLE_PUSH_BUTTON);
+  EXPECT_EQ(nombreAccesible(*item), "Lucía Fernández");
+  ASSERT_TRUE(pulsarComoLectorDePantalla(*item));
+  EXPECT_EQ(abiertos, std::vector<std::string>{"c-lucia"});
+  EXPECT_EQ(botonesSinAccion(*panel), std::vector<std::string>{});
 }
 
 TEST_F(Panel, ElPunteroEncimaCambiaLaHoraPorElChevronQueAbreElMenu) {

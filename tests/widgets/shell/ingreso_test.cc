@@ -6,6 +6,11 @@
 #include "features/auth/presentation/link_device_screen.h"
 #include "raiz_fixture.h"
 
+#include "core/widgets/color_del_tema.h"
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/image.h>
+
 namespace zavilo::testing {
 namespace {
 
@@ -26,6 +31,26 @@ TEST_F(Ingreso, SinSesionMuestraLaBienvenidaConQr) {
   EXPECT_NE(buscar(raiz(), "boton-entrar-con-qr"), nullptr);
   EXPECT_EQ(buscar(raiz(), "vista-workspace"), nullptr);
   EXPECT_EQ(interactivosSinNombre(raiz()), std::vector<std::string>());
+}
+
+TEST_F(Ingreso, LaBienvenidaMuestraElLogoYNoSuLetraDeRespaldo) {
+  abrir();
+  ASSERT_TRUE(aparece("pantalla-bienvenida"));
+  Gtk::Widget* logo = buscar(raiz(), "zavilo-logo");
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(esperarVisible(*logo));
+  const std::filesystem::path png = dir_ / "logo.png";
+  ASSERT_TRUE(guardarPng(*logo, png));
+  auto dibujo = Gdk::Pixbuf::create_from_file(png.string());
+  ASSERT_EQ(dibujo->get_width(), 88);
+  // Above the Z, the logo's own blue; the letter drawn without the picture
+  // sits on the theme's accent instead.
+  const guint8* pixel = dibujo->get_pixels() + 6 * dibujo->get_rowstride() + 44 * dibujo->get_n_channels();
+  EXPECT_EQ(std::vector<int>(pixel, pixel + 3), (std::vector<int>{0x25, 0x63, 0xEB}));
+  ventana_.redimensionar(1280, 800);
+  retratar(raiz(), "bienvenida-escritorio.png");
+  ventana_.redimensionar(560, 800);
+  retratar(raiz(), "bienvenida-telefono.png");
 }
 
 TEST_F(Ingreso, UnCodigoVacioNoHaceNada) {
@@ -236,6 +261,26 @@ TEST_F(Ingreso, UnInicioDeVinculacionFallidoNoArmaLaRenovacion) {
   pulsar("boton-entrar-con-qr");
   ASSERT_TRUE(esperarHasta([&] { return textoDe("error-vinculacion") == "No hay vinculación ahora"; }));
   EXPECT_FALSE(vincular()->renovacionArmada());
+}
+
+TEST_F(Ingreso, ConErrorElQrApagadoTieneElColorDeLaSuperficieElevada) {
+  server_.addFault("POST", "/api/devices/link/start", fake::Fault::failWith(500, "No hay vinculación ahora"));
+  abrir();
+  pulsar("boton-entrar-con-qr");
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("error-vinculacion") == "No hay vinculación ahora"; }));
+  Gtk::Image* apagado = nullptr;
+  for (Gtk::Widget* w : todos(*buscar(raiz(), "area-qr")))
+    if (auto* imagen = dynamic_cast<Gtk::Image*>(w)) apagado = imagen;
+  ASSERT_NE(apagado, nullptr);
+  // Symbolic icons are drawn in the colour of their style.
+  const Gdk::RGBA color = apagado->get_style_context()->get_color(apagado->get_state_flags());
+  const std::optional<Gdk::RGBA> elevada = buscarColorDelTema(*apagado, "surfaceRaised");
+  ASSERT_TRUE(elevada.has_value());
+  EXPECT_EQ(color.to_string().raw(), elevada->to_string().raw());
+  ventana_.redimensionar(1280, 800);
+  retratar(raiz(), "vincular-error-escritorio.png");
+  ventana_.redimensionar(560, 800);
+  retratar(raiz(), "vincular-error-telefono.png");
 }
 
 TEST_F(Ingreso, TengoInvitacionVuelveALaBienvenida) {

@@ -155,6 +155,28 @@ TEST_P(ListaTest, ConElMargenDiferidoUnCuadroSoloPagaLasFilasALaVista) {
       << "a scroll gets its margin after its frame too";
 }
 
+TEST_P(ListaTest, LasFilasSeDibujanAlAnchoDeLaListaDesdeSuPrimerCuadro) {
+  // The widths of the live rows each time the list draws them at a width.
+  std::vector<std::pair<int, std::vector<int>>> dibujos;
+  lista_.signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        std::vector<int> anchos;
+        for (const std::string& clave : lista_.disposicion().claves())
+          if (Gtk::Widget* f = lista_.filaDe(clave); f && f->get_mapped()) anchos.push_back(f->get_allocated_width());
+        if (!anchos.empty()) dibujos.emplace_back(lista_.get_allocated_width(), std::move(anchos));
+        return false;
+      },
+      false);
+  // Rows built before the list has a width, as a screen's first build makes them.
+  mostrar(30);
+  ventana_.redimensionar(320, 600);
+  zavilo::testing::esperarCuadro(lista_);
+  ASSERT_FALSE(dibujos.empty());
+  for (const auto& [ancho, anchos] : dibujos)
+    EXPECT_EQ(anchos, std::vector<int>(anchos.size(), ancho)) << "a frame at " << ancho << " px";
+  EXPECT_EQ(dibujos.back().first, 320);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "invertida" : "normal"); });
 

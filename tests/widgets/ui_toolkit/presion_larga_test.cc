@@ -35,20 +35,24 @@ class PresionLargaTest : public t::ConGtk, public ::testing::TestWithParam<CasoD
     ASSERT_TRUE(t::esperarVisible(boton_));
   }
 
-  // Straight to the button, as its own input window would hand them.
+  // To the button's own input window, through GTK's dispatch from the
+  // toplevel down, as the display hands them.
   void enviar(const Paso& p) {
     if (p.tipo == GDK_NOTHING) return reloj_.advance(Millis(p.ms));
     GdkEvent* e = gdk_event_new(p.tipo);
-    e->any.window = GDK_WINDOW(g_object_ref(gtk_button_get_event_window(boton_.gobj())));
+    GdkWindow* ventana = gtk_button_get_event_window(boton_.gobj());
+    e->any.window = GDK_WINDOW(g_object_ref(ventana));
     if (p.tipo == GDK_MOTION_NOTIFY) {
       e->motion.x = p.x;
       e->motion.y = p.y;
+      e->motion.state = GDK_BUTTON1_MASK;
     } else {
       e->button.x = p.x;
       e->button.y = p.y;
       e->button.button = p.boton;
     }
-    gtk_widget_event(GTK_WIDGET(boton_.gobj()), e);
+    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+    gtk_main_do_event(e);
     gdk_event_free(e);
   }
 

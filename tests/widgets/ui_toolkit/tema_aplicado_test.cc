@@ -1,11 +1,14 @@
 #include "core/theme/aplicador_de_tema.h"
 
-#include "support/manual_clock.h"
+#include "support/cuadros_manuales.h"
 #include "support/temp_dir.h"
 #include "widget_support/arnes.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/settings.h>
+
+#include <vector>
 
 namespace zavilo {
 namespace {
@@ -23,33 +26,101 @@ class TemaAplicado : public t::ConGtk, public ::testing::Test {
   Preferences preferencias_{dir_ / "preferences.json"};
   ThemeController controlador_{preferencias_};
   PreferenciaOscuraDelSistema sistema_;
-  t::ManualClock reloj_;
+  t::CuadrosManuales cuadros_;
 };
 
-TEST_F(TemaAplicado, ElCambioSeAnimaDoscientosMilisegundos) {
+TEST_F(TemaAplicado, CadaCuadroDibujaUnPasoDeLosDoscientosMilisegundos) {
   animaciones(true);
-  AplicadorDeTema aplicador(controlador_, sistema_, reloj_);
+  AplicadorDeTema aplicador(controlador_, sistema_, cuadros_);
   EXPECT_EQ(aplicador.colores(), ZaviloColors::light());
   controlador_.setTema(TemaZavilo::oscuro);
-  reloj_.advance(Millis(96));
+  EXPECT_EQ(aplicador.colores(), ZaviloColors::light()) << "nothing changes between frames";
   EXPECT_TRUE(aplicador.cambiando());
-  EXPECT_NE(aplicador.colores(), ZaviloColors::light());
-  EXPECT_NE(aplicador.colores(), ZaviloColors::dark());
-  reloj_.advance(Millis(112));
+
+  cuadros_.cuadro(5'000);  // the first frame still shows the old theme
+  EXPECT_EQ(aplicador.colores(), ZaviloColors::light());
+  for (const std::int64_t ms : {5'016, 5'050, 5'120, 5'199}) {
+    cuadros_.cuadro(ms);
+    EXPECT_EQ(aplicador.colores(), ZaviloColors::light().lerp(ZaviloColors::dark(), (ms - 5'000) / 200.0)) << ms;
+    EXPECT_TRUE(aplicador.cambiando()) << ms;
+  }
+  cuadros_.cuadro(5'216);
   EXPECT_FALSE(aplicador.cambiando());
   EXPECT_EQ(aplicador.colores(), ZaviloColors::dark());
   EXPECT_TRUE(Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme().get_value());
 }
 
-TEST_F(TemaAplicado, SinAnimacionesCambiaDeUnaYSigueAlSistema) {
-  AplicadorDeTema aplicador(controlador_, sistema_, reloj_);
+TEST_F(TemaAplicado, UnCambioAMitadDeCaminoSaleDeLoQueSeVe) {
+  animaciones(true);
+  AplicadorDeTema aplicador(controlador_, sistema_, cuadros_);
+  controlador_.setTema(TemaZavilo::oscuro);
+  cuadros_.cuadro(0);
+  cuadros_.cuadro(100);
+  const ZaviloColors aMitad = aplicador.colores();
+  controlador_.setTema(TemaZavilo::claro);
+  cuadros_.cuadro(116);
+  cuadros_.cuadro(166);
+  EXPECT_EQ(aplicador.colores(), aMitad.lerp(ZaviloColors::light(), 0.25));
+}
+
+TEST_F(TemaAplicado, SinAnimacionesOSinVentanaEnPantallaCambiaDeUna) {
+  AplicadorDeTema aplicador(controlador_, sistema_, cuadros_);
   sistema_.setValue(true);
   EXPECT_EQ(aplicador.colores(), ZaviloColors::dark()) << "following a dark desktop";
   controlador_.setTema(TemaZavilo::altoContraste);
   EXPECT_EQ(aplicador.colores(), ZaviloColors::altoContraste());
+  animaciones(true);
+  cuadros_.dejarDeDibujar();
   controlador_.setTema(TemaZavilo::claro);
+  EXPECT_FALSE(aplicador.cambiando());
   EXPECT_EQ(aplicador.colores(), ZaviloColors::light());
   EXPECT_FALSE(Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme().get_value());
+}
+
+// The frames of a real window, noting what each step left to paint.
+class CuadrosQueAnotan : public Cuadros {
+ public:
+  CuadrosQueAnotan(Cuadros& reales, std::function<void()> trasCadaPaso)
+      : reales_(reales), trasCadaPaso_(std::move(trasCadaPaso)) {}
+  Timer cadaCuadro(std::function<void(std::int64_t ms)> alCuadro) override {
+    return reales_.cadaCuadro([this, alCuadro = std::move(alCuadro)](std::int64_t ms) {
+      alCuadro(ms);
+      trasCadaPaso_();
+    });
+  }
+  bool dibujando() const override { return reales_.dibujando(); }
+
+ private:
+  Cuadros& reales_;
+  std::function<void()> trasCadaPaso_;
+};
+
+// Adds `colores` unless it is what the list ends with.
+void anotar(std::vector<ZaviloColors>& lista, const ZaviloColors& colores) {
+  if (lista.empty() || !(lista.back() == colores)) lista.push_back(colores);
+}
+
+TEST_F(TemaAplicado, EnUnaVentanaCadaPasoSePintaAntesDelSiguiente) {
+  animaciones(true);
+  t::VentanaDePrueba ventana(300, 200);
+  auto* lienzo = Gtk::make_managed<Gtk::DrawingArea>();
+  ventana.mostrar(*lienzo);
+  CuadrosDeWidget reales(*lienzo);
+  std::vector<ZaviloColors> aplicados{ZaviloColors::light()}, pintados{ZaviloColors::light()};
+  AplicadorDeTema* visto = nullptr;
+  CuadrosQueAnotan cuadros(reales, [&] { anotar(aplicados, visto->colores()); });
+  AplicadorDeTema aplicador(controlador_, sistema_, cuadros);
+  visto = &aplicador;
+  lienzo->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+    anotar(pintados, aplicador.colores());
+    return false;
+  });
+  controlador_.setTema(TemaZavilo::oscuro);
+  ASSERT_TRUE(t::esperarHasta([&] { return !aplicador.cambiando(); }));
+  ASSERT_TRUE(t::esperarCuadro(*lienzo));
+  EXPECT_EQ(pintados, aplicados) << "a step was never painted";
+  EXPECT_EQ(pintados.back(), ZaviloColors::dark());
+  EXPECT_GE(pintados.size(), 3u) << "no frame between the two themes";
 }
 
 }  // namespace

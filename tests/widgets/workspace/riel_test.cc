@@ -26,6 +26,19 @@ class Riel : public ConGtk, public ::testing::Test {
   DesktopWorkspaceNavigation* riel = nullptr;
 };
 
+TEST_F(Riel, IsSixtyFourWideWhateverTheBadgeSays) {
+  DesktopWorkspaceNavigation::Datos datos;
+  datos.nombreDePerfil = "Camila Ortiz";
+  for (int noLeidos : {0, 3, 100}) {
+    datos.noLeidos = noLeidos;
+    riel->mostrar(datos);
+    int minimo = 0, natural = 0;
+    riel->get_preferred_width(minimo, natural);
+    EXPECT_EQ(minimo, 64) << noLeidos << " unread";
+    EXPECT_EQ(natural, 64) << noLeidos << " unread";
+  }
+}
+
 TEST_F(Riel, NarrowShowsTooltipsWideShowsLabels) {
   DesktopWorkspaceNavigation::Datos datos;
   datos.ancho = 64;

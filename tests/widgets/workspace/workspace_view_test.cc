@@ -78,6 +78,7 @@ TEST_P(Disposiciones, ElAnchoEligeLaDisposicion) {
   EXPECT_EQ(controller().isDesktopLayout, GetParam().disposicion == pantalla::Disposicion::escritorio);
   EXPECT_TRUE(GetParam().disposicion == pantalla::Disposicion::telefono || aparece("vacio-sin-chat-abierto"));
   EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>());
+  EXPECT_EQ(botonesSinAccion(*vista_), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,6 +295,48 @@ TEST_F(Workspace, EnElTelefonoEscVuelveUnNivel) {
   EXPECT_TRUE(esperarHasta([&] { return !controller().showChatOnMobile(); }));
 }
 
+// The list is as wide as its width says, whatever it shows: a search of one
+// long word, the archived chats' note.
+TEST_F(Workspace, LaListaNoSeEnsanchaConLoQueMuestra) {
+  entrar(1280);
+  Gtk::Widget* lista = buscar(raiz(), "chats_list");
+  ASSERT_NE(lista, nullptr);
+  ASSERT_TRUE(esperarHasta([&] { return lista->get_allocated_width() == 340; }));
+  auto* busqueda = buscarComo<Gtk::Entry>(raiz(), "buscar-chat");
+  ASSERT_NE(busqueda, nullptr);
+  busqueda->set_text(std::string(8001, 'x'));
+  ASSERT_TRUE(aparece("vacio-sin-resultados"));
+  dejarDibujar();
+  EXPECT_EQ(lista->get_allocated_width(), 340);
+  busqueda->set_text("");
+  controller().setLeftPanelMode("archived");
+  ASSERT_TRUE(aparece("nota-archivados"));
+  dejarDibujar();
+  EXPECT_EQ(lista->get_allocated_width(), 340);
+}
+
+TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
+  entrar(560);
+  ASSERT_TRUE(aparece("fab_new_chat"));
+  ventana_.redimensionar(1280, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
+  for (Gtk::Widget* widget : todos(raiz()))
+    EXPECT_NE(widget->get_name(), "fab_new_chat") << "a screen reader would read the phone's new-chat button too";
+  ventana_.redimensionar(560, 760);
+  EXPECT_TRUE(aparece("fab_new_chat"));
+}
+
+TEST_F(Workspace, UnChatCerradoConEscQueLlegaAlTelefonoTieneSuCabecera) {
+  entrar(1280);
+  abrirChat(ids().front());
+  teclear(GDK_KEY_Escape);
+  ASSERT_EQ(abierto(), "");
+  ventana_.redimensionar(560, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::telefono));
+  ASSERT_TRUE(controller().showChatOnMobile()) << "the phone lands on the chat's level";
+  EXPECT_TRUE(esperarHasta([&] { return seVe("chat-header-atras"); }));
+}
+
 TEST_F(Workspace, VolverAlFrenteRefrescaLosChatsYPerderElFocoNo) {
   entrar(1280);
   ASSERT_TRUE(esperarHasta([&] { return controller().chatsListos(); }));
@@ -334,6 +377,64 @@ TEST_F(Workspace, ElCompositorDelChatAbiertoEnviaConEnter) {
     return false;
   }));
   EXPECT_EQ(campo->get_buffer()->get_text(), "");
+}
+
+// Typed as the keyboard types: key events through the window to whatever
+// has the focus.
+void teclearTexto(Gtk::Widget& enLaVentana, const std::string& texto) {
+  for (const gunichar letra : Glib::ustring(texto)) tecla(enLaVentana, gdk_unicode_to_keyval(letra));
+}
+
+TEST_F(Workspace, CadaChatGuardaLoEscritoYSuCompositorTomaElFocoAlAbrirlo) {
+  entrar(1280);
+  const std::string a = "c-lucia", b = "c-martin";
+  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  ASSERT_NE(campo, nullptr);
+  auto enfocado = [&] { return ventana_.ventana().get_focus() == campo && campo->get_mapped(); };
+  auto texto = [&] { return campo->get_buffer()->get_text().raw(); };
+
+  pulsar("fila-chat-" + a);
+  ASSERT_TRUE(esperarHasta(enfocado)) << "the composer takes the focus when a row opens its chat";
+  teclearTexto(*vista_, "hola");
+  ASSERT_EQ(texto(), "hola");
+
+  pulsar("fila-chat-" + b);
+  ASSERT_TRUE(esperarHasta([&] { return abierto() == b && enfocado(); }));
+  EXPECT_EQ(texto(), "") << "the other chat's text stayed with it";
+  teclearTexto(*vista_, "chau");
+  tecla(*vista_, GDK_KEY_Return);
+  EXPECT_TRUE(esperarHasta([&] {
+    for (const Json& mensaje : server_.workspace().messages[b])
+      if (json::text(mensaje, "text") == "chau") return true;
+    return false;
+  }));
+  for (const Json& mensaje : server_.workspace().messages[a]) EXPECT_NE(json::text(mensaje, "text"), "hola");
+
+  pulsar("fila-chat-" + a);
+  ASSERT_TRUE(esperarHasta([&] { return abierto() == a && enfocado(); }));
+  EXPECT_EQ(texto(), "hola");
+  auto buffer = campo->get_buffer();
+  EXPECT_EQ(buffer->get_insert()->get_iter().get_offset(), buffer->end().get_offset()) << "the cursor at its end";
+  pulsar("fila-chat-" + b);
+  ASSERT_TRUE(esperarHasta([&] { return abierto() == b; }));
+  EXPECT_EQ(texto(), "") << "the sent text left nothing behind";
+}
+
+TEST_F(Workspace, ElChatPropioNoHeredaLoEscritoEnOtroChat) {
+  entrar(1280);
+  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  ASSERT_NE(campo, nullptr);
+  auto texto = [&] { return campo->get_buffer()->get_text().raw(); };
+  pulsar("fila-chat-c-lucia");
+  ASSERT_TRUE(esperarHasta([&] { return ventana_.ventana().get_focus() == campo; }));
+  teclearTexto(*vista_, "hola");
+  // "Enviarme un mensaje" in the new-chat panel: the controller opens that chat.
+  teclear(GDK_KEY_n, GDK_CONTROL_MASK);
+  ASSERT_TRUE(pulsarCuandoEste([&] { return controlLlamado(raiz(), "Enviarme un mensaje"); }));
+  ASSERT_TRUE(esperarHasta([&] { return json::flag(controller().activeChat(), "isSelf") && texto().empty(); }))
+      << texto();
+  pulsar("fila-chat-c-lucia");
+  EXPECT_TRUE(esperarHasta([&] { return abierto() == "c-lucia" && texto() == "hola"; })) << texto();
 }
 
 TEST_F(Workspace, LosArchivosSoltadosSeMandanComoAdjuntos) {

@@ -2,31 +2,31 @@
 
 #include <algorithm>
 
+#include "core/utils/utf16.h"
+
 namespace zavilo {
-namespace {
-
-// What "\s" matches in the pasted text: ASCII blanks and line breaks.
-bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view recortar(std::string_view texto) {
-  while (!texto.empty() && esBlanco(texto.front())) texto.remove_prefix(1);
-  while (!texto.empty() && esBlanco(texto.back())) texto.remove_suffix(1);
-  return texto;
-}
-
-}  // namespace
 
 std::string extraerCredencial(std::string_view texto) {
-  texto = recortar(texto);
+  // White space is Unicode's: codes pasted from chats and documents carry
+  // no-break and narrow spaces where a person sees a blank.
+  texto = trim(texto);
   constexpr std::string_view kMarca = "/activar/";
   if (const std::size_t ultima = texto.rfind(kMarca); ultima != std::string_view::npos) {
-    std::string_view resto = texto.substr(ultima + kMarca.size());
-    const auto fin = std::find_if(resto.begin(), resto.end(),
-                                  [](char c) { return c == '?' || c == '#' || c == '/' || esBlanco(c); });
-    return std::string(resto.begin(), fin);
+    const std::string_view resto = texto.substr(ultima + kMarca.size());
+    std::size_t fin = 0;
+    while (fin < resto.size() && std::string_view("?#/").find(resto[fin]) == std::string_view::npos &&
+           whiteSpaceAt(resto, fin) == 0)
+      ++fin;
+    return std::string(resto.substr(0, fin));
   }
   std::string codigo;
-  std::copy_if(texto.begin(), texto.end(), std::back_inserter(codigo), [](char c) { return !esBlanco(c); });
+  for (std::size_t i = 0; i < texto.size();) {
+    if (const std::size_t blanco = whiteSpaceAt(texto, i)) {
+      i += blanco;
+    } else {
+      codigo += texto[i++];
+    }
+  }
   return codigo;
 }
 

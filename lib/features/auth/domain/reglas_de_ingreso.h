@@ -11,9 +11,10 @@
 
 namespace zavilo {
 
-// The code after the last "/activar/" of a link (up to "?", "#", "/" or a
-// blank, possibly empty); otherwise the trimmed text without any blank, so a
-// code pasted across lines still works.
+// The code after the last "/activar/" of a link (up to "?", "#", "/" or
+// white space, possibly empty); otherwise the trimmed text without any white
+// space, so a code pasted across lines still works. White space is Unicode's
+// (no-break and narrow spaces too); a zero-width space is not white space.
 std::string extraerCredencial(std::string_view texto);
 
 // 2 to 32 ASCII letters, digits or underscores.

@@ -98,7 +98,8 @@ void LinkDeviceScreen::mostrarAreaQr() {
     apagado->set_from_icon_name("view-grid-symbolic", Gtk::ICON_SIZE_DIALOG);
     apagado->set_pixel_size(80);
     apagado->set_size_request(-1, 240);
-    apagado->get_style_context()->add_class("zavilo-apagado");
+    // A dimmed stand-in where the code would be: drawn in the raised surface.
+    apagado->get_style_context()->add_class("ingreso-qr-apagado");
     areaQr_->pack_start(*apagado, Gtk::PACK_SHRINK);
   } else if (token_) {
     auto* marco = Gtk::make_managed<Gtk::Box>();

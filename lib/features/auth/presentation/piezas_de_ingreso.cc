@@ -30,6 +30,7 @@ entry.ingreso-campo { background-color: @surface; color: @ink; }
 .ingreso-logo { color: @primary; }
 .ingreso-acento { color: @primary; }
 .ingreso-qr { background-color: #ffffff; border-radius: 16px; padding: 16px; }
+.ingreso-qr-apagado { color: @surfaceRaised; }
 .ingreso-circulo-rojo { background-color: alpha(@red, 0.15); color: @red; border-radius: 32px; }
 )";
 

@@ -2,7 +2,6 @@
 
 #include "core/preferences/preferences.h"
 #include "core/utils/json.h"
-#include "core/utils/utf16.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 #include <algorithm>
@@ -85,12 +84,9 @@ void NavegacionDelWorkspace::elegirSeccionMovil(int n) {
 
 void NavegacionDelWorkspace::handleChatSelected(const std::string& id) {
   mensajeAlAbrir_.reset();
-  const std::string anterior = controller_.activeChatId;
-  if (id != anterior) {
-    const std::string texto = vista.textoDelComposer ? vista.textoDelComposer() : std::string();
-    if (!trim(texto).empty()) borradores_[anterior] = texto;
-    else borradores_.erase(anterior);
-  }
+  // The composer's text belongs to the chat it was typed in, also to one the
+  // controller opened on its own since the screen's last build.
+  seguirAlChatActivo();
   controller_.agrupar([&] {
     if (controller_.showBoard) {
       controller_.showBoard = false;
@@ -99,12 +95,19 @@ void NavegacionDelWorkspace::handleChatSelected(const std::string& id) {
     controller_.openChat(id);
     navigateToMobileLevel(1);
   });
-  if (id != anterior && vista.ponerTextoDelComposer) {
-    const auto guardado = borradores_.find(id);
-    vista.ponerTextoDelComposer(guardado == borradores_.end() ? std::string() : guardado->second);
-  }
+  seguirAlChatActivo();
   if (vista.irAlMasNuevo) vista.irAlMasNuevo();
   if (controller_.isDesktopLayout && vista.enfocarComposer) vista.enfocarComposer();
+}
+
+void NavegacionDelWorkspace::seguirAlChatActivo() {
+  const std::string texto = vista.textoDelComposer ? vista.textoDelComposer() : std::string();
+  const std::optional<std::string> otro = borradores_.seguir(controller_.activeChatId, texto);
+  if (otro && vista.ponerTextoDelComposer) vista.ponerTextoDelComposer(*otro);
+}
+
+bool NavegacionDelWorkspace::composerALaVista() const {
+  return seccion_ == 0 && hayChatAbierto() && !controller_.showBoard;
 }
 
 void NavegacionDelWorkspace::abrirChatEnMensaje(const std::string& chatId, const std::string& messageId) {

@@ -9,6 +9,7 @@
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/pantalla/atajos.h"
+#include "features/workspace/presentation/pantalla/borradores_por_chat.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
 
 #include <functional>
@@ -42,7 +43,7 @@ class NavegacionDelWorkspace {
     std::function<std::string()> textoDelComposer;
     std::function<void(const std::string& texto)> ponerTextoDelComposer;  // cursor at the end
     std::function<void()> irAlMasNuevo;             // the feed jumps to its newest message
-    std::function<void()> enfocarComposer;          // after the frame
+    std::function<void()> enfocarComposer;          // after the build that shows it
     std::function<void()> enfocarBusquedaDeChats;   // and selects its text
     std::function<void()> enfocarTeclas;            // the scope that takes the desktop keys
     std::function<void()> mostrarAtajos;
@@ -75,10 +76,18 @@ class NavegacionDelWorkspace {
   double anchoDelRiel() const { return anchoDelRiel_; }
   std::optional<double> anchoListaElegido() const { return anchoLista_; }
   double anchoPanelDerecho() const { return anchoPanelDerecho_; }
-  const std::map<std::string, std::string>& borradores() const { return borradores_; }
+  const std::map<std::string, std::string>& borradores() const { return borradores_.porChat(); }
   const std::optional<std::string>& mensajeAlAbrir() const { return mensajeAlAbrir_; }
   // The feed found the message asked for: it is brought into view once.
   void olvidarMensajeAlAbrir() { mensajeAlAbrir_.reset(); }
+
+  // The composer gets the unsent text of the active chat when that chat
+  // changed since, whichever way it was opened; the screen calls this on
+  // every build.
+  void seguirAlChatActivo();
+  // The open chat's composer is on screen: the chats section, a chat open
+  // and no board in its place.
+  bool composerALaVista() const;
 
   // Chooses the layout for a window width and tells the controller the
   // desktop flag and whether the chats section shows.
@@ -160,7 +169,7 @@ class NavegacionDelWorkspace {
   bool rielTocado_ = false;
   std::optional<double> anchoLista_;
   double anchoPanelDerecho_ = kPanelDerechoInicial;
-  std::map<std::string, std::string> borradores_;
+  BorradoresPorChat borradores_;
   std::optional<std::string> mensajeAlAbrir_;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

@@ -53,6 +53,11 @@ std::string lineaDeEscritura(std::string_view quien, bool grupo) {
   return grupo ? std::string(quien) + " está escribiendo…" : "escribiendo…";
 }
 
+std::string consultaMostrada(std::string_view consulta) {
+  if (utf16::length(consulta) <= kConsultaMostrada) return std::string(consulta);
+  return std::string(utf16::cutAt(consulta, kConsultaMostrada)) + "…";
+}
+
 EstadoVacio estadoVacioDeLista(const DatosDeLista& d) {
   if (!d.hayChats) {
     if (d.escritorio) return {"vacio-sin-chats", "Sin conversaciones", "Tus chats van a aparecer acá."};
@@ -63,7 +68,7 @@ EstadoVacio estadoVacioDeLista(const DatosDeLista& d) {
     return {"vacio-todo-archivado", "Todos tus chats están archivados", "Los encontrás en \"Archivados\", arriba."};
   }
   if (!d.consulta.empty()) {
-    return {"vacio-sin-resultados", "Sin resultados para \"" + d.consulta + "\"",
+    return {"vacio-sin-resultados", "Sin resultados para \"" + consultaMostrada(d.consulta) + "\"",
             "Probá con otro nombre o empezá un chat nuevo."};
   }
   if (d.nombreDelFiltroPropio) {

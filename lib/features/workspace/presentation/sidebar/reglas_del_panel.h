@@ -55,6 +55,10 @@ struct DatosDeLista {
   std::optional<std::string> nombreDelFiltroPropio;  // the active custom filter
 };
 EstadoVacio estadoVacioDeLista(const DatosDeLista& datos);
+// A search as the empty list repeats it: a pasted page of text is cut, so
+// its title stays a few lines that lay out at once.
+inline constexpr std::size_t kConsultaMostrada = 100;
+std::string consultaMostrada(std::string_view consulta);
 
 // The archived row shows only without a search (blanks count as text).
 inline bool muestraFilaDeArchivados(int archivados, std::string_view consulta) {

@@ -154,7 +154,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   });
   barraMovil->pack_end(*menu, Gtk::PACK_SHRINK);
   barraMovil->pack_end(nuevoChatMovil_, Gtk::PACK_SHRINK);
-  listaMovil_.pack_start(enElHueco(*barraMovil), Gtk::PACK_SHRINK);
+  huecoBarraMovil_.add(barraMovil_);
   cuerpoMovil_.set_vexpand(true);
   listaMovil_.pack_start(cuerpoMovil_, Gtk::PACK_EXPAND_WIDGET);
   barraInferior_.set_name("navegacion-inicio");
@@ -171,8 +171,9 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
     });
     barraInferior_.pack_start(*boton, Gtk::PACK_EXPAND_WIDGET);
   }
-  listaMovil_.pack_end(barraInferior_, Gtk::PACK_SHRINK);
   listaMovil_.show_all();
+  huecoBarraMovil_.show_all();
+  barraInferior_.show_all();
 
   nivelPanel_.set_name("right_panel_screen");
   nivelPanel_.get_style_context()->add_class("zavilo-fondo");
@@ -336,6 +337,18 @@ void PanelesDelWorkspace::colocar(const Escena& escena) {
   show();
 }
 
+void PanelesDelWorkspace::ponerBarrasMoviles(bool puestas) {
+  if ((huecoBarraMovil_.get_parent() != nullptr) == puestas) return;
+  if (!puestas) {
+    listaMovil_.remove(huecoBarraMovil_);
+    listaMovil_.remove(barraInferior_);
+    return;
+  }
+  listaMovil_.pack_start(huecoBarraMovil_, Gtk::PACK_SHRINK);
+  listaMovil_.reorder_child(huecoBarraMovil_, 0);
+  listaMovil_.pack_end(barraInferior_, Gtk::PACK_SHRINK);
+}
+
 void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
   const bool escritorio = escena.disposicion == pantalla::Disposicion::escritorio;
   const bool listaALaVista = !escritorio || (escena.seccion == 0 && !escena.panoramico);
@@ -344,9 +357,9 @@ void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
   riel_.set_visible(escritorio && !escena.panoramico);
   divisorRiel_.set_visible(escritorio && !escena.panoramico);
   listaMovil_.set_visible(listaALaVista);
-  listaMovil_.set_size_request(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet), -1);
-  barraMovil_.set_visible(!escritorio);
-  barraInferior_.set_visible(!escritorio && !escena.conVolverMovil);
+  listaMovil_.ponerAncho(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet));
+  ponerBarrasMoviles(!escritorio);
+  barraInferior_.set_visible(!escena.conVolverMovil);
   divisorLista_.set_visible(escritorio && listaALaVista);
   separador_.set_visible(!escritorio);
   const bool panel = escritorio && escena.seccion == 0 && escena.panelDerecho;
@@ -374,9 +387,9 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   panelDerecho_.set_size_request(telefono ? -1 : static_cast<int>(escena.anchoPanelDerecho), -1);
   divisorPanel_.ponerValor(escena.anchoPanelDerecho);
   if (telefono) {
-    listaMovil_.set_size_request(-1, -1);
+    listaMovil_.ponerAncho(-1);
     listaMovil_.show();
-    barraMovil_.show();
+    ponerBarrasMoviles(true);
     barraInferior_.set_visible(!escena.conVolverMovil);
     panelDerecho_.show();
   } else {

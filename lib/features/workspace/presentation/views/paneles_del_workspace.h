@@ -4,7 +4,9 @@
 // rows). Desktop and tablet share one row whose parts show, hide and
 // resize; only the phone, one level at a time, moves the panes elsewhere.
 
+#include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/volver_deslizando.h"
+#include "core/widgets/ancho_limitado.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
@@ -103,6 +105,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   // hides and sizes its parts, so nothing is taken down and rebuilt.
   void armarAncho();
   void armarTelefono(const Escena& escena);
+  void ponerBarrasMoviles(bool puestas);  // the phone and tablet bars in the list, or out of it
   void mostrarAncho(const Escena& escena);
   const char* centroDe(const Escena& escena) const;
   void ponerVacio(bool listaVacia);
@@ -137,7 +140,10 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Stack niveles_;
   Gtk::Box nivelLista_{Gtk::ORIENTATION_VERTICAL, 0};
   VolverDeslizando& deslizar_;
-  Gtk::Box listaMovil_{Gtk::ORIENTATION_VERTICAL, 0};
+  ColumnaDeAnchoFijo listaMovil_;
+  // The phone and tablet bars leave the list when the desktop's rail and
+  // list header take their place, so nothing reads them there.
+  HuecoDeVentana huecoBarraMovil_;
   Gtk::Box barraMovil_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label tituloMovil_;
   Gtk::Button volverMovil_;

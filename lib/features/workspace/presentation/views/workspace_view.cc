@@ -66,6 +66,15 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     feed::PosicionDeDesplazamiento& posicion = paneles_.feed().posicion();
     if (posicion.adjunta()) posicion.saltarA(posicion.minimo());
   };
+  vista.textoDelComposer = [this] { return compositor_.texto(); };
+  vista.ponerTextoDelComposer = [this](const std::string& texto) { compositor_.ponerBorrador(texto); };
+  vista.enfocarComposer = [this] {
+    // After the build that puts the chat's column on screen: a field not yet
+    // shown would take the keys out of sight.
+    Glib::signal_idle().connect_once([this, vivo = std::weak_ptr<bool>(vivo_)] {
+      if (!vivo.expired() && navegacion_.composerALaVista() && compositor_.campo().get_mapped()) compositor_.enfocar();
+    });
+  };
   vista.enfocarBusquedaDeChats = [this] {
     paneles_.panelIzquierdo().enfocarBusqueda();
   };
@@ -408,6 +417,7 @@ void WorkspaceView::construir() {
   paneles_.mostrar(escena, riel);
   montaje_->mostrar(escena);
   paneles_.panelIzquierdo().actualizar();
+  navegacion_.seguirAlChatActivo();
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
   mostrarCabecera();
@@ -427,7 +437,10 @@ void WorkspaceView::mostrarCabecera() {
   const Json& chat = controller_->activeChat();
   // The desktop and tablet layouts share one header: crossing between them
   // keeps it.
-  std::string firma = controller_->activeChatId + (controller_->chatCerrado ? "|cerrado|" : "|") +
+  // The phone's chat level shows the active chat even when it was closed at
+  // a wider width, and always with its header and back arrow.
+  const bool cerrado = controller_->chatCerrado && !(telefono && controller_->showChatOnMobile());
+  std::string firma = controller_->activeChatId + (cerrado ? "|cerrado|" : "|") +
                       (telefono ? "telefono" : "ancha") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
                       json::text(chat, "name");
   if (firma == firmaDeLaCabecera_) return;
@@ -439,7 +452,7 @@ void WorkspaceView::mostrarCabecera() {
     return;
   }
   // No chat open (or not loaded yet), no header: the empty pane shows instead.
-  if (controller_->activeChatId.empty() || controller_->chatCerrado || json::text(chat, "name").empty()) {
+  if (controller_->activeChatId.empty() || cerrado || json::text(chat, "name").empty()) {
     paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
     return;
   }

@@ -7,12 +7,12 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stylecontext.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
@@ -85,9 +85,10 @@ class ChatFeed::Fila : public Gtk::EventBox {
     set_visible_window(true);
     feed_.vivas_.insert(this);
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    // The row's window tells its bubble when the mouse comes and goes.
+    // The row's window tells its bubble when the mouse comes and goes; while
+    // messages are being selected a bubble offers nothing of its own.
     signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-      if (auto* acciones = accionesConMouse()) acciones->ponerEncima(true);
+      if (auto* acciones = accionesConMouse(); acciones && !lectura.modo) acciones->ponerEncima(true);
       return false;
     });
     // A new content may hold other buttons: they are looked for again.
@@ -101,7 +102,8 @@ class ChatFeed::Fila : public Gtk::EventBox {
     });
     signal_button_release_event().connect([this](GdkEventButton* evento) {
       if (evento->button != 1 || !puedeAlternar()) return false;
-      alternar();
+      // A long press already toggled the row.
+      if (!PresionLarga::presionTomada()) alternar();
       return true;
     });
   }
@@ -139,8 +141,9 @@ class ChatFeed::Fila : public Gtk::EventBox {
     if (lectura.seleccionada) estilo->add_class("zavilo-seleccionada");
     else estilo->remove_class("zavilo-seleccionada");
     // In selection mode the row's window lies over its content, so clicks
-    // reach the row and not the bubble.
+    // reach the row and not the bubble, whose mouse buttons go away.
     set_above_child(lectura.modo);
+    if (auto* acciones = accionesConMouse(); acciones && lectura.modo) acciones->ponerEncima(false);
     if (puedeAlternar()) {
       get_accessible()->set_description(lectura.seleccionada ? "quitar de la selección" : "seleccionar");
     } else {
@@ -321,8 +324,8 @@ ChatFeed::ChatFeed(Clock& reloj)
   presiones_->signal_pressed().connect([this](int, double x, double y) {
     if (Fila* fila = filaEn(y)) fila->alApretar(x, y);
   });
-  largo_ = Gtk::GestureLongPress::create(lista_);
-  largo_->signal_pressed().connect([this](double x, double y) {
+  largo_ = std::make_unique<PresionLarga>(lista_, reloj, [this] {
+    const auto [x, y] = largo_->inicio();
     Fila* fila = filaEn(y);
     if (!fila) return;
     if (fila->lectura.modo) {

@@ -20,7 +20,6 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/gesturedrag.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -40,6 +39,7 @@
 namespace zavilo {
 
 class CapaDeIslas;
+class PresionLarga;
 class IslasDelMensaje;
 
 // The selection hooks the workspace screen gives every feed. Rows read them
@@ -159,7 +159,9 @@ class ChatFeed : public Gtk::Overlay {
   ScopedConnection escritura_, seleccion_, menuAbierto_;
   std::unique_ptr<CapaDeIslas> capaDeIslas_;
   Glib::RefPtr<Gtk::GestureMultiPress> presiones_;
-  Glib::RefPtr<Gtk::GestureLongPress> largo_;
+  // Watches each press on its way down to the rows: a child that takes the
+  // release (a picture, a pill) never leaves it waiting to open a menu.
+  std::unique_ptr<PresionLarga> largo_;
   Glib::RefPtr<Gtk::GestureDrag> arrastre_;
   Fila* deslizada_ = nullptr;  // the row a touch swipe moves
   feed::DeslizarParaResponder deslizado_;

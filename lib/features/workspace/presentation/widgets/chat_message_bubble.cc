@@ -15,6 +15,7 @@
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
+#include "core/widgets/texto_con_links.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -33,13 +34,13 @@ namespace {
 // The reactions pill under a bubble that has any, 8 px in from the side the
 // bubble leans to; the bubble keeps 28 px below it for the pill.
 Gtk::Widget& conReacciones(Gtk::Widget& burbuja, const Message& m, bool propio,
-                           const std::function<void(Gtk::Widget&)>& alTocar) {
+                           const std::function<void(Gtk::Widget&)>& alVer) {
   const auto reacciones = ReaccionesDeMensaje::desde(m.reactions, m.myReaction);
   if (!reacciones.isNotEmpty()) return burbuja;
   auto* capa = Gtk::make_managed<Gtk::Overlay>();
   burbuja.set_margin_bottom(28);
   capa->add(burbuja);
-  auto* pastilla = Gtk::make_managed<PastillaDeReacciones>(reacciones, alTocar);
+  auto* pastilla = Gtk::make_managed<PastillaDeReacciones>(reacciones, alVer);
   pastilla->set_valign(Gtk::ALIGN_END);
   pastilla->set_halign(propio ? Gtk::ALIGN_END : Gtk::ALIGN_START);
   (propio ? pastilla->property_margin_end() : pastilla->property_margin_start()) = 8;
@@ -165,19 +166,19 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   const bool propio = m.isMe.value_or(false);
   if (m.deleted.value_or(false)) {
     auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, false);
-    fila->add(eliminada());
+    fila->add(conGestos(eliminada(), false));
     pack_start(*fila, true, true);
     return;
   }
   const bool alCostado = feed::conBotonAlCostado(m);
   auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
-  Gtk::Widget& burbuja = normal();
   // With the mouse over it, a bubble offers its options and a reaction.
-  Gtk::Widget* cuerpo = &burbuja;
+  Gtk::Widget* cuerpo = &normal();
   if (e_.acciones.onMenu) {
-    cuerpo = Gtk::make_managed<AccionesConMouse>(burbuja, propio, e_.acciones.onMenu, e_.acciones.onReact);
+    cuerpo = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, e_.acciones.onMenu, e_.acciones.onReact);
   }
-  fila->add(conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones));
+  cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
+  fila->add(conGestos(*cuerpo, m.status == MessageStatus::failed));
   pack_start(*fila, true, true);
   if (alCostado) pack_start(botonAlCostado(), false, false);
 }
@@ -259,7 +260,8 @@ Gtk::Widget& ChatMessageBubble::normal() {
   texto->set_xalign(0);
   texto->set_line_wrap(true);
   texto->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  texto->set_selectable(true);
+  // Selected with the mouse; a right click on it is the bubble's.
+  seleccionableConMouse(*texto);
   texto->set_can_focus(false);
   // The text takes the label's own colour; the accent comes from the theme
   // on screen, so links and mentions follow theme switches on rebuild.
@@ -295,18 +297,22 @@ Gtk::Widget& ChatMessageBubble::normal() {
   // A body that carries its own text (a file's name, say) leaves the label unused.
   if (!contenido.conTexto) delete texto;
   if (feed::noSalio(m)) columna.pack_start(avisoDeFallo(), false, false);
+  return columna;
+}
 
-  auto* gestos = Gtk::make_managed<Gtk::EventBox>();
-  gestos->set_visible_window(false);
-  gestos->add(columna);
-  gestos->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  gestos->signal_button_press_event().connect([this](GdkEventButton* evento) {
-    if (evento->button != 3 || !e_.acciones.onMenu) return false;
-    e_.acciones.onMenu(evento->x_root, evento->y_root);
-    return true;
-  });
-  if (m.status == MessageStatus::failed && e_.acciones.onFailureInfo) alTocar(*gestos, e_.acciones.onFailureInfo);
-  return *gestos;
+Gtk::Widget& ChatMessageBubble::conGestos(Gtk::Widget& cuerpo, bool fallido) {
+  const bool conFallo = fallido && e_.acciones.onFailureInfo;
+  if (!e_.acciones.onMenu && !conFallo) return cuerpo;
+  Gtk::EventBox* capa = nullptr;
+  if (e_.acciones.onMenu) {
+    capa = &abrirMenuConClicDerecho(cuerpo, e_.acciones.onMenu);
+  } else {
+    capa = Gtk::make_managed<Gtk::EventBox>();
+    capa->set_visible_window(false);
+    capa->add(cuerpo);
+  }
+  if (conFallo) alTocar(*capa, e_.acciones.onFailureInfo);
+  return *capa;
 }
 
 Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
@@ -324,7 +330,7 @@ Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
 
 Gtk::Widget& ChatMessageBubble::leerMas() {
   auto& enlace = etiqueta("Leer más", {"zavilo-leer-mas"});
-  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  auto* zona = Gtk::make_managed<ZonaActivable>();
   zona->set_name("leer-mas");
   zona->set_halign(Gtk::ALIGN_START);
   zona->set_size_request(-1, 44);
@@ -411,7 +417,7 @@ Gtk::Widget& ChatMessageBubble::avisoDeFallo() {
   razon.get_accessible()->set_name(cancelado ? motivo : "No se envió: " + motivo);
   razon.get_accessible()->set_description("Tocá para ver el detalle");
   // A tap on the reason opens the whole failure, with its actions.
-  auto* linea = Gtk::make_managed<Gtk::EventBox>();
+  auto* linea = Gtk::make_managed<ZonaActivable>();
   linea->set_name("linea-de-fallo");
   linea->add(razon);
   auto detalle = [this, linea] {

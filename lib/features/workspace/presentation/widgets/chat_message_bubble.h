@@ -53,6 +53,9 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Widget& pastillaDeAviso();
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
+  // The layer over the whole bubble: a right click anywhere on it opens the
+  // message's menu, and a tap on a failed one tells why it failed.
+  Gtk::Widget& conGestos(Gtk::Widget& cuerpo, bool fallido);
   Gtk::Widget& pie();
   Gtk::Widget& leerMas();
   Gtk::Widget& marcaDeTarea();

@@ -10,6 +10,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "features/workspace/presentation/feed/estado_de_envio.h"
 
 namespace zavilo {
@@ -21,25 +22,21 @@ void areaTactil(Gtk::Widget& widget, int lado) {
   widget.set_size_request(lado + 2 * margen, lado + 2 * margen);
 }
 
-}  // namespace
-
-void alTocar(Gtk::EventBox& zona, std::function<void()> accion) {
-  zona.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  zona.signal_button_release_event().connect([accion = std::move(accion)](GdkEventButton* evento) {
-    if (evento->button != 1 || !accion) return false;
-    accion();
-    return true;
-  });
+// A control read as the button `nombre`, which a tap or its click runs.
+void tocableComoBoton(Gtk::EventBox& zona, const std::string& nombre, std::function<void()> accion) {
+  zona.set_tooltip_text(nombre);
+  comoBoton(zona, nombre, accion);
+  alTocar(zona, std::move(accion));
 }
+
+}  // namespace
 
 CirculoDeSubida::CirculoDeSubida(std::shared_ptr<ValueNotifier<double>> progreso, double valor,
                                  std::function<void()> cancelar, bool sobreImagen, int lado)
-    : progreso_(std::move(progreso)), sobreImagen_(sobreImagen), lado_(lado) {
+    : Glib::ObjectBase("ZaviloCirculoDeSubida"), progreso_(std::move(progreso)), sobreImagen_(sobreImagen), lado_(lado) {
   set_name("cancelar-envio");
   set_visible_window(false);
-  set_tooltip_text("Cancelar envío");
-  get_accessible()->set_name("Cancelar envío");
-  get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
+  tocableComoBoton(*this, "Cancelar envío", std::move(cancelar));
   areaTactil(*this, lado);
   dibujo_.set_size_request(lado, lado);
   dibujo_.set_halign(Gtk::ALIGN_CENTER);
@@ -48,7 +45,6 @@ CirculoDeSubida::CirculoDeSubida(std::shared_ptr<ValueNotifier<double>> progreso
   dibujo_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return dibujar(cr); });
   add(dibujo_);
   dibujo_.show();
-  alTocar(*this, std::move(cancelar));
   if (progreso_) escucha_ = progreso_->addListener([this] { seguir(progreso_->value()); });
   seguir(progreso_ ? progreso_->value() : valor);
 }
@@ -104,12 +100,11 @@ bool CirculoDeSubida::dibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
-BotonReintentarEnvio::BotonReintentarEnvio(std::function<void()> reintentar, bool sobreImagen, int lado) {
+BotonReintentarEnvio::BotonReintentarEnvio(std::function<void()> reintentar, bool sobreImagen, int lado)
+    : Glib::ObjectBase("ZaviloBotonReintentarEnvio") {
   set_name("reintentar-envio-circulo");
   set_visible_window(false);
-  set_tooltip_text("Reintentar envío");
-  get_accessible()->set_name("Reintentar envío");
-  get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
+  tocableComoBoton(*this, "Reintentar envío", std::move(reintentar));
   get_style_context()->add_class(sobreImagen ? "zavilo-reintentar-sobre-imagen" : "zavilo-reintentar-circulo");
   areaTactil(*this, lado);
   auto* icono = Gtk::make_managed<Gtk::Image>();
@@ -117,7 +112,6 @@ BotonReintentarEnvio::BotonReintentarEnvio(std::function<void()> reintentar, boo
   icono->set_pixel_size(static_cast<int>(std::lround(0.55 * lado)));
   add(*icono);
   icono->show();
-  alTocar(*this, std::move(reintentar));
 }
 
 void verDetalleDeFallo(Gtk::Window* padre, const std::optional<FalloDeEnvio>& fallo, std::function<void()> reintentar,

@@ -14,14 +14,12 @@
 #include <gtkmm/window.h>
 
 #include "core/runtime/notifier.h"
+#include "core/widgets/boton_accesible.h"
 #include "features/workspace/domain/models/fallo_de_envio.h"
 
 namespace zavilo {
 
-// A tap (press and release of the primary button) on `zona` runs `accion`.
-void alTocar(Gtk::EventBox& zona, std::function<void()> accion);
-
-class CirculoDeSubida : public Gtk::EventBox {
+class CirculoDeSubida : public ConAccesibleDeBoton, public Gtk::EventBox {
  public:
   // Follows `progreso` while it exists, else shows `valor` once. `lado` is
   // the ring's side; over a picture it is drawn on a dimmed disc with a stop
@@ -46,7 +44,7 @@ class CirculoDeSubida : public Gtk::EventBox {
 };
 
 // The round retry button that replaces the ring when an upload failed.
-class BotonReintentarEnvio : public Gtk::EventBox {
+class BotonReintentarEnvio : public ConAccesibleDeBoton, public Gtk::EventBox {
  public:
   BotonReintentarEnvio(std::function<void()> reintentar, bool sobreImagen, int lado);
 };

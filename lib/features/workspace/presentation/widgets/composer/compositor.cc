@@ -302,6 +302,14 @@ void Compositor::ponerTexto(const std::string& texto) {
   campo_.get_buffer()->place_cursor(campo_.get_buffer()->end());
 }
 
+void Compositor::ponerBorrador(const std::string& texto) {
+  cambiandoTexto_ = true;
+  ponerTexto(texto);
+  cambiandoTexto_ = false;
+  refrescarSugerencias();
+  refrescarBoton();
+}
+
 void Compositor::enfocar() { campo_.grab_focus(); }
 
 void Compositor::ponerModoEscritorio(bool escritorio) {

@@ -73,6 +73,9 @@ class Compositor : public Gtk::Box {
   // The composer text, as typed.
   std::string texto() const;
   void ponerTexto(const std::string& texto);
+  // Another chat's unsent text, cursor at its end; it is not typing, so
+  // nobody is told the user writes.
+  void ponerBorrador(const std::string& texto);
   void enfocar();
   // Not the desktop layout (the window is 900 px wide or narrower).
   void ponerCompacto(bool compacto);

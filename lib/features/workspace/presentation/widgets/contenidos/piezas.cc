@@ -86,20 +86,16 @@ Gtk::Box& fila(int espacio) { return *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATI
 
 Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const std::string& etiqueta,
                            std::function<void()> accion) {
-  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  auto* zona = Gtk::make_managed<ZonaActivable>();
   zona->set_visible_window(false);
   zona->set_name(nombre);
   zona->add(hijo);
   zona->get_accessible()->set_name(etiqueta);
   if (!accion) return *zona;
   activableConTeclado(*zona, etiqueta, accion);
-  zona->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  zona->signal_button_press_event().connect([](GdkEventButton* e) { return e->button == 1; });
-  zona->signal_button_release_event().connect([accion](GdkEventButton* e) {
-    if (e->button != 1) return false;
-    accion();
-    return true;
-  });
+  alTocar(*zona, accion);
+  // The press stays with the zone: nothing around it starts anything on it.
+  zona->signal_button_press_event().connect([](GdkEventButton* e) { return e->button == GDK_BUTTON_PRIMARY; });
   zona->signal_realize().connect([zona] {
     if (auto ventana = zona->get_window()) {
       ventana->set_cursor(Gdk::Cursor::create(zona->get_display(), "pointer"));

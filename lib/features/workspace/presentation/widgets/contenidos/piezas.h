@@ -28,8 +28,9 @@ Gtk::Label& rotulo(const std::string& texto, std::initializer_list<const char*> 
 Gtk::Box& columna(int espacio = 0);
 Gtk::Box& fila(int espacio = 0);
 
-// A zone that calls `accion` on a primary-button release (and on Enter or
-// Space when focused), announced as a button with `etiqueta`.
+// A zone that calls `accion` on a tap anywhere over it, its pictures and
+// layers included (`alTocar`), and on Enter or Space when focused, announced
+// as a button with `etiqueta`.
 Gtk::EventBox& zonaTocable(Gtk::Widget& hijo, const std::string& nombre, const std::string& etiqueta,
                            std::function<void()> accion);
 

@@ -9,7 +9,8 @@ namespace zavilo {
 
 using namespace contenidos;
 
-PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::function<void(Gtk::Widget&)> alTocar) {
+PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::function<void(Gtk::Widget&)> alVer)
+    : Glib::ObjectBase("ZaviloPastillaDeReacciones") {
   instalarEstiloDeContenidos();
   set_visible_window(false);
   if (!r.isNotEmpty()) {
@@ -38,15 +39,10 @@ PastillaDeReacciones::PastillaDeReacciones(const ReaccionesDeMensaje& r, std::fu
   auto accesible = get_accessible();
   accesible->set_name(r.descripcion());
   accesible->set_description("Ver quién reaccionó");
-  accesible->set_role(Atk::ROLE_PUSH_BUTTON);
-  if (!alTocar) return;
-  activableConTeclado(*this, r.descripcion(), [this, alTocar] { alTocar(*this); });
-  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  signal_button_release_event().connect([this, alTocar = std::move(alTocar)](GdkEventButton* e) {
-    if (e->button != 1) return false;
-    alTocar(*this);
-    return true;
-  });
+  if (!alVer) return;
+  auto verReacciones = [this, alVer = std::move(alVer)] { alVer(*this); };
+  activableConTeclado(*this, r.descripcion(), verReacciones);
+  alTocar(*this, verReacciones);
 }
 
 Gtk::Widget& textoDeFiltro(const std::string& texto, std::int64_t cuenta, bool elegido, bool esEmoji) {

@@ -10,6 +10,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 
+#include "core/widgets/boton_accesible.h"
 #include "features/workspace/domain/models/reacciones_de_mensaje.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
@@ -17,7 +18,7 @@ namespace zavilo {
 
 // Nothing (no size) without groups; a tap, or Enter or Space while it has the
 // focus, hands the pill to anchor the panel at.
-class PastillaDeReacciones : public Gtk::EventBox {
+class PastillaDeReacciones : public ConAccesibleDeBoton, public Gtk::EventBox {
  public:
   PastillaDeReacciones(const ReaccionesDeMensaje& reacciones, std::function<void(Gtk::Widget&)> alTocar);
 };

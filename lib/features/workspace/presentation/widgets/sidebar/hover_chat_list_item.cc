@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/utils/reglas_de_avatar.h"
+#include "core/utils/zona_tactil.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
 #include "features/workspace/domain/models/vista_previa.h"
@@ -43,13 +44,17 @@ const char* tilde(MessageStatus estado) {
 
 }  // namespace
 
-HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move(datos)) {
+HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos)
+    : Glib::ObjectBase("ZaviloFilaDeChat"), datos_(std::move(datos)) {
   set_name("fila-chat-" + datos_.chat.id);
   set_can_focus(true);
   set_visible_window(false);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
              Gdk::KEY_PRESS_MASK);
-  get_accessible()->set_name(datos_.chat.name);
+  // A screen reader opens the chat as a click does.
+  comoBoton(*this, datos_.chat.name, [this] {
+    if (datos_.onTap) datos_.onTap();
+  });
   caja_.get_style_context()->add_class("panel-fila");
   if (datos_.isSelected) caja_.get_style_context()->add_class("elegida");
 
@@ -70,7 +75,8 @@ HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos) : datos_(std::move
   lineas_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   lineas_->set_valign(Gtk::ALIGN_CENTER);
   lineas_->pack_start(lineaSuperior(), false, false);
-  lineas_->pack_start(lineaInferior(), false, false);
+  lineaInferior_ = &lineaInferior();
+  lineas_->pack_start(*lineaInferior_, false, false);
   caja_.pack_start(*lineas_, true, true);
   add(caja_);
 
@@ -304,14 +310,32 @@ void HoverChatListItem::ajustarIndicador(int disponible) {
   indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
 }
 
+std::optional<Rectangulo> HoverChatListItem::rectanguloDe(const Gtk::Widget& widget) const {
+  if (!widget.get_mapped()) return std::nullopt;
+  int x = 0, y = 0;
+  // GTK reads the two widgets' places only; it takes them as mutable.
+  if (!const_cast<Gtk::Widget&>(widget).translate_coordinates(const_cast<HoverChatListItem&>(*this), 0, 0, x, y))
+    return std::nullopt;
+  return Rectangulo{static_cast<double>(x), static_cast<double>(y), static_cast<double>(widget.get_allocated_width()),
+                    static_cast<double>(widget.get_allocated_height())};
+}
+
 bool HoverChatListItem::tocoElIndicador(double x, double y) const {
-  if (!indicador_ || !indicador_->get_mapped()) return false;
-  int ix = 0, iy = 0;
-  if (!indicador_->translate_coordinates(const_cast<HoverChatListItem&>(*this), 0, 0, ix, iy)) return false;
-  const double ancho = indicador_->get_allocated_width(), alto = indicador_->get_allocated_height();
-  const double cx = ix + ancho / 2, cy = iy + alto / 2;
-  const double medioAncho = std::max(ancho, 44.0) / 2, medioAlto = std::max(alto, 44.0) / 2;
-  return x >= cx - medioAncho && x <= cx + medioAncho && y >= cy - medioAlto && y <= cy + medioAlto;
+  const std::optional<Rectangulo> indicador = indicador_ ? rectanguloDe(*indicador_) : std::nullopt;
+  if (!indicador) return false;
+  // What lies beside the badge keeps its own taps: the name and its marks,
+  // the time (or the chevron over it) and the preview line.
+  std::vector<const Gtk::Widget*> vecinos{hora_, lineaInferior_, chevron_};
+  for (const Gtk::Widget* marca : indicador_->get_parent()->get_children())
+    if (marca != indicador_) vecinos.push_back(marca);
+  std::vector<Rectangulo> cajas;
+  for (const Gtk::Widget* vecino : vecinos) {
+    if (const auto caja = vecino ? rectanguloDe(*vecino) : std::nullopt)
+      cajas.push_back({caja->x - indicador->x, caja->y - indicador->y, caja->ancho, caja->alto});
+  }
+  return ZonaTactil{}
+      .acierto({x - indicador->x, y - indicador->y}, indicador->ancho, indicador->alto, cajas)
+      .has_value();
 }
 
 void HoverChatListItem::abrirMenuConTeclado() {

@@ -14,7 +14,9 @@
 #include <gtkmm/label.h>
 
 #include "core/runtime/alive.h"
+#include "core/utils/posicion_menu.h"
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/boton_accesible.h"
 #include "features/workspace/domain/models/chat.h"
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 
@@ -34,13 +36,13 @@ struct DatosDeFilaDeChat {
   std::function<void(double x, double y)> onMenu;
 };
 
-class HoverChatListItem : public Gtk::EventBox {
+class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
  public:
   explicit HoverChatListItem(DatosDeFilaDeChat datos);
   ~HoverChatListItem() override { vida_.dispose(); }
 
   bool hovered() const { return hovered_; }
-  // The task badge's hit rectangle (row coordinates) holds the point.
+  // The task badge's touch zone (row coordinates) holds the point.
   bool tocoElIndicador(double x, double y) const;
   // Opens the menu as the Menu key does: 24 left of the right edge, mid-height.
   void abrirMenuConTeclado();
@@ -60,6 +62,8 @@ class HoverChatListItem : public Gtk::EventBox {
   double anchoDe(const std::string& texto, int tamano) const;
   // The widths of the name line's texts, measured once per font.
   const panel::AnchosDeLinea& anchos();
+  // Where `widget` lies in the row, while it is on screen.
+  std::optional<Rectangulo> rectanguloDe(const Gtk::Widget& widget) const;
   Gtk::Widget& lineaSuperior();
   Gtk::Widget& lineaInferior();
   void construirChevron();
@@ -69,6 +73,7 @@ class HoverChatListItem : public Gtk::EventBox {
   Gtk::Label* hora_ = nullptr;
   Gtk::Box* lineas_ = nullptr;         // the name line over the preview line
   Gtk::Box* lineaSuperior_ = nullptr;  // the name line
+  Gtk::Widget* lineaInferior_ = nullptr;  // the preview line
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
   std::optional<bool> compacto_;

@@ -15,6 +15,7 @@
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
+#include "features/workspace/presentation/widgets/sidebar/pagina_de_licencias.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 namespace zavilo {
@@ -86,7 +87,8 @@ Task<> ProfileEditCard::abrirDialogo() {
   if (texto && vivo && onSave_) onSave_(*texto);
 }
 
-AppVersionFooter::AppVersionFooter(const std::optional<std::pair<std::string, std::string>>& version)
+AppVersionFooter::AppVersionFooter(const std::optional<std::pair<std::string, std::string>>& version,
+                                   std::function<void()> verLicencias)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
   set_name("version-de-la-app");
   set_halign(Gtk::ALIGN_CENTER);
@@ -97,6 +99,17 @@ AppVersionFooter::AppVersionFooter(const std::optional<std::pair<std::string, st
                                    {"panel-version-numero"}, "version-numero");
   numero.set_xalign(0.5);
   pack_start(numero, false, false);
+  // The attributions the shipped art's licences ask for are one tap away.
+  auto* licencias = Gtk::make_managed<Gtk::Button>("Licencias");
+  licencias->set_name("ver-licencias");
+  licencias->set_relief(Gtk::RELIEF_NONE);
+  licencias->set_halign(Gtk::ALIGN_CENTER);
+  licencias->get_style_context()->add_class("zavilo-texto");
+  licencias->get_style_context()->add_class("panel-licencias");
+  licencias->signal_clicked().connect([verLicencias = std::move(verLicencias)] {
+    if (verLicencias) verLicencias();
+  });
+  pack_start(*licencias, false, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -172,9 +185,15 @@ void PanelDeAjustes::actualizar() {
     contenido_.pack_start(*tile, false, false);
   }
   contenido_.pack_start(hueco(20), false, false);
-  contenido_.pack_start(*Gtk::make_managed<AppVersionFooter>(contexto_.version), false, false);
+  contenido_.pack_start(*Gtk::make_managed<AppVersionFooter>(contexto_.version, [this] { verLicencias(); }), false,
+                        false);
   contenido_.pack_start(hueco(24), false, false);
   contenido_.show_all();
+}
+
+void PanelDeAjustes::verLicencias() {
+  if (Navegador* navegador = Navegador::de(*this))
+    spawn(navegador->push(*Gtk::make_managed<PaginaDeLicencias>()), "[licencias] ");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The user's own corner of the left panel: the settings sub-panel (profile
-// card, four settings tiles, the version) and the profile sub-panel (photo,
+// card, four settings tiles, the version and the way to the licences) and the
+// profile sub-panel (photo,
 // name, info, phone, user name, account deletion), and the tiles they are
 // made of.
 
@@ -39,10 +40,12 @@ class ProfileEditCard : public Gtk::Button {
   Alive vida_;
 };
 
-// "Zavilo" and, once known, "v<version> (<build>)".
+// "Zavilo" and, once known, "v<version> (<build>)"; under them "Licencias",
+// which runs `verLicencias`.
 class AppVersionFooter : public Gtk::Box {
  public:
-  explicit AppVersionFooter(const std::optional<std::pair<std::string, std::string>>& version);
+  AppVersionFooter(const std::optional<std::pair<std::string, std::string>>& version,
+                   std::function<void()> verLicencias);
 };
 
 class PanelDeAjustes : public SubPanelDelPanel {
@@ -51,6 +54,9 @@ class PanelDeAjustes : public SubPanelDelPanel {
   void actualizar() override;
 
  private:
+  // Opens the licence page over everything.
+  void verLicencias();
+
   Gtk::Box contenido_{Gtk::ORIENTATION_VERTICAL, 4};
   std::vector<std::string> mostrado_;
 };

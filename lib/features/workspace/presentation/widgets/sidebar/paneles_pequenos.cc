@@ -93,7 +93,8 @@ void PanelDeNuevoChat::actualizar() {
   if (encontrados.empty()) {
     OpcionesDeEstadoVacio opciones;
     opciones.compacto = true;
-    opciones.titulo = consulta.empty() ? "Todavía no tenés contactos" : "Sin resultados para \"" + consulta + "\"";
+    opciones.titulo =
+        consulta.empty() ? "Todavía no tenés contactos" : "Sin resultados para \"" + panel::consultaMostrada(consulta) + "\"";
     opciones.mensaje = "Agregá a la persona por su usuario o su teléfono.";
     opciones.accion = "Nuevo contacto";
     opciones.iconoDeAccion = "contact-new-symbolic";

@@ -65,6 +65,7 @@ constexpr const char* kEstilo = R"css(
 .panel-nota label { font-size: 12px; color: @inkMuted; }
 .panel-version { font-size: 13px; font-weight: 700; letter-spacing: 0.5px; color: @inkMuted; }
 .panel-version-numero { font-size: 11px; color: alpha(@inkMuted, 0.7); }
+button.panel-licencias { font-size: 12px; min-height: 28px; padding: 0 10px; margin-top: 6px; }
 )css";
 
 }  // namespace
