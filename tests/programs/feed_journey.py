@@ -27,7 +27,7 @@ MAS_QUE_UNA_PRESION_LARGA = 1.2
 
 
 def open_chat_with_lucia():
-    click(wait_for(pyatspi.ROLE_PANEL, "Lucía Fernández"))
+    click(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Lucía Fernández"))
     in_feed(CON_REACCION)
     time.sleep(0.5)  # the feed settles at its newest message
 

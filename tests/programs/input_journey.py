@@ -12,7 +12,7 @@ import time
 import pyatspi
 
 from journey import INVITACION, Session, application, click, click_at, drag, extents, fail, find, find_named, focused, \
-    key, \
+    key, settled, \
     resize, screenshot, sign_in, type_text, wait_for, wait_gone, wait_until, window, window_geometry
 
 
@@ -25,10 +25,13 @@ def clear_of_window_buttons(name):
     """Fails unless the control named so lies clear of the window's own
     buttons, where a click meant for it would minimise or close."""
     control = wait_for(pyatspi.ROLE_PUSH_BUTTON, name)
-    x, y, width, height = extents(control)
-    bx, by, _, bheight = extents(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Minimizar"))
-    if x + width > bx and y < by + bheight:
-        fail("«%s» queda bajo los botones de la ventana (%d..%d, botones desde %d)" % (name, x, x + width, bx))
+    minimise = wait_for(pyatspi.ROLE_PUSH_BUTTON, "Minimizar")
+
+    def clear():
+        x, y, width, height = settled(control)
+        bx, by, _, bheight = extents(minimise)
+        return x + width <= bx or y >= by + bheight
+    wait_until("«%s» queda libre de los botones de la ventana" % name, clear, seconds=10)
 
 
 def focused_name():

@@ -9,7 +9,7 @@ import time
 
 import pyatspi
 
-from journey import Session, application, click, extents, fail, find, find_all, find_named, key, resize, \
+from journey import Session, application, click, extents, fail, find, find_all, find_named, key, resize, settled, \
     screenshot, sign_in, wait_for, wait_gone, wait_until
 
 BUTTON, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL
@@ -41,10 +41,15 @@ def the_button(name):
 
 
 def clear_of_window_buttons(node, name):
-    x, y, width, height = extents(node)
-    bx, by, _, bheight = extents(wait_for(BUTTON, "Minimizar"))
-    if x + width > bx and y < by + bheight:
-        fail("«%s» queda bajo los botones de la ventana" % name)
+    """Waits until the control rests clear of the window's own buttons, where
+    a click meant for it would minimise or close."""
+    minimise = wait_for(BUTTON, "Minimizar")
+
+    def clear():
+        x, y, width, height = settled(node)
+        bx, by, _, bheight = extents(minimise)
+        return x + width <= bx or y >= by + bheight
+    wait_until("«%s» queda libre de los botones de la ventana" % name, clear, seconds=10)
 
 
 def click_through(width, table):
