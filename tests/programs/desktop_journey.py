@@ -11,7 +11,7 @@ import subprocess
 
 import pyatspi
 
-from journey import BIN, Session, application, click, click_at, extents, fail, find_all, key, press, screenshot, sign_in, \
+from journey import BIN, Session, application, click, extents, fail, find_all, key, press, screenshot, sign_in, \
     wait_for, wait_until
 
 
@@ -44,9 +44,7 @@ with Session() as session:
                       lambda: max(find_all(application(), pyatspi.ROLE_LABEL, "😀 hola"),
                                   key=lambda label: extents(label)[0], default=None))
 
-    # On the bubble beside its words: a right click on the words is the text's own.
-    x, y, _, height = extents(sent)
-    click_at(x - 4, y + height // 2, button=3)
+    click(sent, button=3)
     press(pyatspi.ROLE_PUSH_BUTTON, "Copiar")
     wait_for(pyatspi.ROLE_LABEL, "Mensaje copiado")
     click(composer)
