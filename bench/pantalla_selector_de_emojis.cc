@@ -8,7 +8,6 @@
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_selector_de_emojis
 
 #include <benchmark/benchmark.h>
-#include <gio/gio.h>
 #include <gtkmm/window.h>
 
 #include <chrono>
@@ -16,7 +15,9 @@
 
 #include "features/workspace/presentation/widgets/emojis/emojis_dibujables.h"
 #include "features/workspace/presentation/widgets/emojis/selector_de_emojis.h"
+#include "plugins/emoji_picker/emoji_picker.h"
 #include "support/gtk_en_bench.h"
+#include "widget_support/plugins_del_runner.h"
 
 namespace zavilo {
 namespace {
@@ -29,21 +30,31 @@ bool esperar(const std::function<bool()>& hecho) {
   return hecho();
 }
 
+// The application reads GTK's table through the runner's emoji-picker
+// plugin; registered once, for the whole run.
+const plugins::EmojiPicker& emojisDelEscritorio() {
+  static auto* plugins = new testing::PluginsDelRunner();
+  return *plugins->registry().lookup<plugins::EmojiPicker>(engine::PluginKind::EmojiPicker);
+}
+
+const CatalogoDeEmojis& catalogo() {
+  emojisDelEscritorio();
+  return catalogoDeGtk();
+}
+
 void LeerDatosDeGtk(benchmark::State& state) {
   // GTK registers its resources when it starts.
   if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
-  GBytes* bytes = g_resources_lookup_data("/org/gtk/libgtk/emoji/en.data", G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (!bytes) return state.SkipWithError("GTK's emoji data is missing");
-  gsize largo = 0;
-  const auto* datos = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &largo));
-  for (auto _ : state) benchmark::DoNotOptimize(leerCatalogoDeEmojis({datos, largo}));
-  g_bytes_unref(bytes);
+  const std::string_view tabla = emojisDelEscritorio().emojiTable();
+  if (tabla.empty()) return state.SkipWithError("GTK's emoji data is missing");
+  const std::span<const std::uint8_t> datos(reinterpret_cast<const std::uint8_t*>(tabla.data()), tabla.size());
+  for (auto _ : state) benchmark::DoNotOptimize(leerCatalogoDeEmojis(datos));
 }
 BENCHMARK(LeerDatosDeGtk)->Unit(benchmark::kMillisecond);
 
 void ComprobarCadaEmojiEnFrio(benchmark::State& state) {
   if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
-  const auto& emojis = catalogoDeGtk().emojis();
+  const auto& emojis = catalogo().emojis();
   for (auto _ : state) {
     EmojisDibujables dibujables;
     for (const Emoji& e : emojis) benchmark::DoNotOptimize(dibujables.sePuedeDibujar(e.texto()));
@@ -63,7 +74,7 @@ struct Escena {
   bool dibujado = false;
 
   Escena() {
-    const auto& emojis = catalogoDeGtk().emojis();
+    const auto& emojis = catalogo().emojis();
     std::vector<Reciente> lista;
     for (std::size_t i = 0; i < kMaxRecientes && i < emojis.size(); ++i)
       lista.push_back({emojis[i * 7].puntos, emojis[i * 7].nombre, 0});
@@ -99,7 +110,7 @@ struct Escena {
 
 void PrimeraVista(benchmark::State& state) {
   if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
-  catalogoDeGtk();
+  catalogo();
   for (auto _ : state) {
     Escena escena;
     esperar([&] { return escena.ventana.get_mapped(); });

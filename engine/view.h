@@ -11,9 +11,6 @@
 #include <gtkmm/eventbox.h>
 #include <sigc++/sigc++.h>
 
-#include <string>
-#include <vector>
-
 namespace zavilo::engine {
 
 // The widget the runner puts into its window and the application fills.
@@ -39,12 +36,6 @@ class View : public Gtk::EventBox {
   sigc::signal<void()>& signal_first_frame() { return firstFrame_; }
   bool hasFirstFrame() const { return hasFirstFrame_; }
 
-  // Arguments that a later start of the program handed to this running
-  // instance (deep links), less the program name.
-  sigc::signal<void(const std::vector<std::string>&)>& signal_forwarded_arguments() {
-    return forwardedArguments_;
-  }
-
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
@@ -58,7 +49,6 @@ class View : public Gtk::EventBox {
   FirstFrameStage stage_;
   bool hasFirstFrame_ = false;
   sigc::signal<void()> firstFrame_;
-  sigc::signal<void(const std::vector<std::string>&)> forwardedArguments_;
 };
 
 }  // namespace zavilo::engine

@@ -10,9 +10,7 @@
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/headerbar.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -35,10 +33,6 @@ void setWindowIcon(Gtk::Window& window, const engine::Project& project) {
     }
     return;
   }
-}
-
-engine::View* viewOf(const std::vector<Gtk::Window*>& windows) {
-  return windows.empty() ? nullptr : dynamic_cast<engine::View*>(windows.front()->get_child());
 }
 
 }  // namespace
@@ -68,8 +62,16 @@ bool MyApplication::local_command_line_vfunc(char**& arguments, int& exitStatus)
   // In the primary instance this opens the window; in a later start it
   // activates the primary's window over the session bus.
   activate();
+  if (loadFailed_) {
+    // Without the application there is nothing to show: the run ends at once
+    // (quit lets it pass the window that would otherwise hold it).
+    quit();
+    exitStatus = 1;
+    return true;
+  }
   exitStatus = 0;
-  // Not handled here: GLib then hands the command line to the primary.
+  // Not handled here: GLib then hands the command line to the primary, where
+  // the application-access plugin takes it.
   return false;
 }
 
@@ -112,24 +114,7 @@ void MyApplication::openWindow() {
   fl_register_plugins(view->registry());
 
   const engine::AppLoader loader(engine::AppLoader::defaultLibrary(view->project()));
-  if (!loader.run(*view).loaded) {
-    // Without the application there is nothing to show: end the run.
-    loadFailed_ = true;
-    quit();
-  }
-}
-
-// Every command line that reaches the primary instance ends here: its own
-// (already passed on as the entry arguments) and those of later starts.
-int MyApplication::on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) {
-  if (!commandLine->is_remote()) return loadFailed_ ? 1 : 0;
-  int count = 0;
-  char** arguments = commandLine->get_arguments(count);
-  std::vector<std::string> forwarded(arguments + std::min(count, 1), arguments + count);
-  g_strfreev(arguments);
-  std::fprintf(stderr, "[runner] argumentos recibidos de otro arranque: %zu\n", forwarded.size());
-  if (engine::View* view = viewOf(get_windows())) view->signal_forwarded_arguments().emit(forwarded);
-  return 0;
+  loadFailed_ = !loader.run(*view).loaded;
 }
 
 }  // namespace zavilo::runner

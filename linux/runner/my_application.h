@@ -9,8 +9,9 @@
 namespace zavilo::runner {
 
 // One instance per session under the id "com.zavilo.zavilo": the first start
-// opens the window that hosts the engine's view and loads zavilo_app; a later
-// start activates that window and hands over its command line.
+// opens the window that hosts the engine's view, registers the plugins and
+// loads zavilo_app; a later start activates that window and hands over its
+// command line (the application-access plugin receives it).
 class MyApplication : public Gtk::Application {
  public:
   static constexpr const char* kApplicationId = "com.zavilo.zavilo";
@@ -24,14 +25,13 @@ class MyApplication : public Gtk::Application {
 
   bool local_command_line_vfunc(char**& arguments, int& exitStatus) override;
   void on_activate() override;
-  int on_command_line(const Glib::RefPtr<Gio::ApplicationCommandLine>& commandLine) override;
 
  private:
   void openWindow();
 
   // The entry arguments: the command line of this start less the program name.
   std::vector<std::string> entryArguments_;
-  // zavilo_app could not be loaded: the run ends with status 1.
+  // zavilo_app could not be loaded: the run ends at once with status 1.
   bool loadFailed_ = false;
 };
 

@@ -119,6 +119,7 @@ class GtkWindowManager : public WindowManager {
     if (Gtk::Window* w = window()) w->close();
   }
   void setPreventClose(bool prevent) override { preventClose_ = prevent; }
+  bool isPreventClose() const override { return preventClose_; }
   void destroy() override {
     if (Gtk::Window* w = window()) gtk_widget_destroy(GTK_WIDGET(w->gobj()));
   }

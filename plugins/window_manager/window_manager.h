@@ -59,6 +59,7 @@ class WindowManager : public engine::Plugin {
   virtual void close() = 0;
   // Holds back the window system's close: the listeners get onWindowClose instead.
   virtual void setPreventClose(bool prevent) = 0;
+  virtual bool isPreventClose() const = 0;
   // Ends the process's window even while closing is held back.
   virtual void destroy() = 0;
 

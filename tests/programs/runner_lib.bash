@@ -6,7 +6,8 @@
 # side on one display and the bundle holds exactly the files a case puts in.
 
 # Re-runs the calling script on a display (when there is none) and on a
-# session bus of its own, then makes the work directory that is removed, with
+# session bus of its own (configured by the file $RUNNER_BUS_CONFIG when the
+# script names one), then makes the work directory that is removed, with
 # every program still running, when the script ends. Call first, with the
 # script's arguments.
 runner_enter_sessions() {
@@ -14,7 +15,7 @@ runner_enter_sessions() {
     exec xvfb-run -a "$0" "$@"
   fi
   if [ -z "${ZAVILO_TEST_OWN_BUS:-}" ]; then
-    ZAVILO_TEST_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
+    ZAVILO_TEST_OWN_BUS=1 exec dbus-run-session ${RUNNER_BUS_CONFIG:+--config-file="$RUNNER_BUS_CONFIG"} -- "$0" "$@"
   fi
   # The accessibility bus would only add noise and start-up time.
   export NO_AT_BRIDGE=1

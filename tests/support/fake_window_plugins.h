@@ -1,11 +1,14 @@
 #pragma once
 // Window-management and display-list plugins whose state the test sets and
-// reads, so window code runs without a window system.
+// reads, so window code runs without a window system. The window logs the
+// steps asked of it that the desktop services take (show, focus, hide,
+// prevent-close, destroy) and fires the window system's events on demand.
 
 #include "plugins/display_list/display_list.h"
 #include "plugins/window_manager/window_manager.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,21 +25,43 @@ class FakeWindowManager : public plugins::WindowManager {
     limites = l;
     ++limitesPuestos;
   }
-  void show() override { visible = true; }
-  void hide() override { visible = false; }
-  void focus() override { enfocada = true; }
+  void show() override {
+    pasos.push_back("show");
+    visible = true;
+  }
+  void hide() override {
+    pasos.push_back("hide");
+    visible = enfocada = false;
+  }
+  void focus() override {
+    pasos.push_back("focus");
+    enfocada = true;
+  }
   void maximize() override { maximizada = true; }
   void unmaximize() override { maximizada = false; }
   void minimize() override { minimizada = true; }
   void close() override { ++cierres; }
-  void setPreventClose(bool p) override { impideCierre = p; }
-  void destroy() override { destruida = true; }
+  void setPreventClose(bool p) override {
+    pasos.push_back(p ? "preventClose:on" : "preventClose:off");
+    impideCierre = p;
+  }
+  bool isPreventClose() const override { return impideCierre; }
+  void destroy() override {
+    pasos.push_back("destroy");
+    destruida = true;
+  }
   void startDragging() override { ++arrastres; }
   void popUpWindowMenu() override { ++menus; }
   bool isMaximized() const override { return maximizada; }
   bool isFullScreen() const override { return pantallaCompleta; }
-  bool isFocused() const override { return enfocada; }
-  bool isVisible() const override { return visible; }
+  bool isFocused() const override {
+    if (consultasFallan) throw std::runtime_error("ventana ausente");
+    return enfocada;
+  }
+  bool isVisible() const override {
+    if (consultasFallan) throw std::runtime_error("ventana ausente");
+    return visible;
+  }
   void addListener(plugins::OyenteDeVentana& o) override { oyentes.push_back(&o); }
   void removeListener(plugins::OyenteDeVentana& o) override { std::erase(oyentes, &o); }
 
@@ -44,6 +69,12 @@ class FakeWindowManager : public plugins::WindowManager {
   void avisar(void (plugins::OyenteDeVentana::*evento)()) {
     for (plugins::OyenteDeVentana* o : std::vector(oyentes)) (o->*evento)();
   }
+  void ganarFoco() {
+    enfocada = true;
+    avisar(&plugins::OyenteDeVentana::onWindowFocus);
+  }
+  // The close button while closing is held back.
+  void pulsarCerrar() { avisar(&plugins::OyenteDeVentana::onWindowClose); }
 
   int inicializaciones = 0;
   std::string titulo;
@@ -53,6 +84,9 @@ class FakeWindowManager : public plugins::WindowManager {
   bool visible = false, enfocada = false, maximizada = false, minimizada = false, pantallaCompleta = false;
   bool impideCierre = false, destruida = false;
   int cierres = 0, arrastres = 0, menus = 0;
+  // The queries throw, as on a window that is gone.
+  bool consultasFallan = false;
+  std::vector<std::string> pasos;
   std::vector<plugins::OyenteDeVentana*> oyentes;
 };
 

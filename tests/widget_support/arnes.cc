@@ -1,5 +1,7 @@
 #include "widget_support/arnes.h"
 
+#include "widget_support/plugins_del_runner.h"
+
 #include "features/workspace/presentation/contenidos/mapa.h"
 
 #include <atk/atk.h>
@@ -125,6 +127,8 @@ bool iniciarGtk() {
     css->load_from_data(cssDeTema(ZaviloColors::light()));
     Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css,
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    // The desktop as the program reaches it; kept for the whole run.
+    new PluginsDelRunner();
     return true;
   }();
   return listo;

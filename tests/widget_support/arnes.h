@@ -17,8 +17,9 @@
 
 namespace zavilo::testing {
 
-// Starts GTK (once) and applies the light theme's style sheet; false without
-// a display.
+// Starts GTK (once), applies the light theme's style sheet and gives the
+// process the runner's own plugins, as the program has them; false without a
+// display.
 bool iniciarGtk();
 
 // First base of a widget-test fixture, so GTK is up before any member is

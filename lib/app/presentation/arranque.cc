@@ -9,12 +9,11 @@
 #include "core/desktop/agent_bridge.h"
 #include "core/desktop/desktop_notifier.h"
 #include "core/desktop/device_timezone.h"
-#include "core/desktop/gtk_desktop_window.h"
+#include "core/desktop/plugins_del_proceso.h"
 #include "core/desktop/servicios_de_escritorio.h"
 #include "core/desktop/tray_service.h"
 #include "core/desktop/deep_links.h"
 #include "core/media/vistas_previas.h"
-#include "core/widgets/dialogo_guardar_como.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
 #include "features/multimedia/services/media_cache.h"
 #include "core/desktop/ventana_service.h"
@@ -29,6 +28,8 @@
 #include "features/auth/data/auth_repository.h"
 #include "features/multimedia/services/velocidad_de_audio.h"
 #include "features/workspace/data/workspace_repository.h"
+#include "plugins/application_access/application_access.h"
+#include "plugins/window_manager/window_manager.h"
 
 #include <glib.h>
 
@@ -49,7 +50,6 @@ struct Proceso {
   std::unique_ptr<ApiClient> api;
   std::unique_ptr<AuthRepository> auth;
   std::shared_ptr<WorkspaceRepository> workspace;
-  std::unique_ptr<GtkDesktopWindow> escritorio;
   std::unique_ptr<DeepLinkService> enlaces;
   MyApp* app = nullptr;
 };
@@ -59,9 +59,9 @@ Proceso& proceso() {
   return *unico;
 }
 
-void prepararVentana(engine::View& view) {
-  auto ventana = view.registry().lookup<plugins::WindowManager>(engine::PluginKind::WindowManager);
-  auto pantallas = view.registry().lookup<plugins::DisplayList>(engine::PluginKind::DisplayList);
+void prepararVentana() {
+  auto ventana = pluginDe<plugins::WindowManager>(engine::PluginKind::WindowManager);
+  auto pantallas = pluginDe<plugins::DisplayList>(engine::PluginKind::DisplayList);
   if (!ventana || !pantallas) throw std::runtime_error("faltan los plugins de ventana");
   // The registry keeps the plugins for the life of the view, which is the process's.
   proceso().ventana = std::make_unique<VentanaService>(*ventana, *pantallas, Preferences::instance());
@@ -77,13 +77,18 @@ void conectarAlEscritorio(WorkspaceController& controller) {
   conectarAvisosDeEscritorio(controller, AgentBridge::instance(), DesktopNotifier::instance());
 }
 
-// Links of the first start, and those later starts hand over, open their
-// route on top of the root.
+// Links of the first start, and those later starts hand over through the
+// application-access plugin, open their route on top of the root.
 void escucharEnlaces(engine::View& view, MyApp& app) {
   Proceso& p = proceso();
   p.enlaces = std::make_unique<DeepLinkService>(
-      view.project().entryArguments(), [&view](std::function<void(const std::vector<std::string>&)> recibir) {
-        return ScopedConnection(view.signal_forwarded_arguments().connect(std::move(recibir)));
+      view.project().entryArguments(), [](std::function<void(const std::vector<std::string>&)> recibir) {
+        const auto acceso = pluginDe<plugins::ApplicationAccess>(engine::PluginKind::ApplicationAccess);
+        if (!acceso) {
+          debugLog("", "Sin los argumentos de otros arranques: falta el plugin application_access");
+          return ScopedConnection();
+        }
+        return ScopedConnection(acceso->onArguments(std::move(recibir)));
       });
   auto abrir = [&app](const std::string& ruta) { irA(ruta, [&app](const std::string& r) { app.irA(r); }); };
   if (auto inicial = p.enlaces->initialLink()) {
@@ -98,10 +103,12 @@ void log(const char* texto, const std::exception& error) { debugLog("", std::str
 
 Task<> arrancar(engine::View& view) {
   Proceso& p = proceso();
+  // Every desktop service from here on goes through the runner's plugins.
+  usarPluginsDe(&view.registry());
   registrarLicenciasDeAssets();
   instalarErrorAmable();
   try {
-    prepararVentana(view);
+    prepararVentana();
   } catch (const std::exception& error) {
     log("No se pudo preparar la ventana", error);
   }
@@ -127,28 +134,26 @@ Task<> arrancar(engine::View& view) {
 
   // Once, after the first frame: the desktop services do not delay it.
   auto primerCuadro = std::make_shared<sigc::connection>();
-  *primerCuadro = view.signal_first_frame().connect([primerCuadro, &view] {
+  *primerCuadro = view.signal_first_frame().connect([primerCuadro] {
     primerCuadro->disconnect();
-    spawn(despuesDelPrimerCuadro(view), "[arranque] ");
+    spawn(despuesDelPrimerCuadro(), "[arranque] ");
   });
   p.app = Gtk::make_managed<MyApp>(*p.session, *p.auth, p.workspace, conectarAlEscritorio);
   view.setRoot(*p.app);
   escucharEnlaces(view, *p.app);
 }
 
-Task<> despuesDelPrimerCuadro(engine::View& view) {
-  Proceso& p = proceso();
+Task<> despuesDelPrimerCuadro() {
   precargarBibliotecasDiferidas();
   // Read (and so create) the local cache now, not on the first chat.
   if (!esAlmacenVacio(*localStore())) spawn(MediaCache::precalentar(), "[medios] ");
-  auto* ventana = dynamic_cast<Gtk::Window*>(view.get_toplevel());
-  if (ventana == nullptr) {
-    debugLog("", "Bandeja no disponible: la vista no está en una ventana");
+  // The registry keeps the plugin for the life of the view, which is the process's.
+  const auto ventana = pluginDe<plugins::WindowManager>(engine::PluginKind::WindowManager);
+  if (!ventana) {
+    debugLog("", "Bandeja no disponible: falta el plugin window_manager");
     co_return;
   }
-  usarDialogoGuardarComoNativo(ventana);
-  p.escritorio = std::make_unique<GtkDesktopWindow>(*ventana);
-  co_await iniciarServiciosDeEscritorio(*p.escritorio, TrayService::instance(), AgentBridge::instance(),
+  co_await iniciarServiciosDeEscritorio(*ventana, TrayService::instance(), AgentBridge::instance(),
                                         DesktopNotifier::instance());
 }
 

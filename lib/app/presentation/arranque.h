@@ -15,6 +15,6 @@ class View;
 Task<> arrancar(engine::View& view);
 
 // The steps after the first frame, each guarded and logged on its own.
-Task<> despuesDelPrimerCuadro(engine::View& view);
+Task<> despuesDelPrimerCuadro();
 
 }  // namespace zavilo

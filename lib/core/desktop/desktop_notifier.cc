@@ -26,7 +26,11 @@ std::string escaparMarkup(const std::string& text) {
 DesktopNotifier::DesktopNotifier(NotificationService& service, Preferences& preferences)
     : service_(service), preferences_(preferences) {}
 
-void DesktopNotifier::init(DesktopWindow& window) {
+DesktopNotifier::~DesktopNotifier() {
+  if (window_) window_->removeListener(*this);
+}
+
+void DesktopNotifier::init(plugins::WindowManager& window) {
   if (initialised_) return;
   initialised_ = true;
   window_ = &window;
@@ -37,7 +41,7 @@ void DesktopNotifier::init(DesktopWindow& window) {
   } catch (const std::exception& error) {
     debugLog("", "Notificaciones de escritorio no disponibles: " + std::string(error.what()));
   }
-  window.onFocus([this] { clear(); });
+  window.addListener(*this);
 }
 
 bool DesktopNotifier::avisaPorMensaje(const Json& message) {

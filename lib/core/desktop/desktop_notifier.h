@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/desktop/desktop_window.h"
 #include "core/desktop/notification_service.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/mensaje_entrante.h"
+#include "plugins/window_manager/window_manager.h"
 
 namespace zavilo {
 
@@ -30,7 +30,7 @@ struct DestinoDeAviso {
 };
 
 // The process's notifier of new messages.
-class DesktopNotifier : public BorradorDeAvisos {
+class DesktopNotifier : public BorradorDeAvisos, private plugins::OyenteDeVentana {
  public:
   using TapHandler = std::function<void(const std::string& chatId, const std::optional<std::string>& messageId)>;
   // Switches the tray icon between the badge and the plain asset.
@@ -41,13 +41,16 @@ class DesktopNotifier : public BorradorDeAvisos {
   static constexpr const char* kIconoConInsignia = "assets/logo/tray_mono_badge.png";
 
   DesktopNotifier(NotificationService& service, Preferences& preferences);
+  ~DesktopNotifier() override;
+  DesktopNotifier(const DesktopNotifier&) = delete;
+  DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
   // The one notifier of the process, over libnotify and the user's preferences.
   static DesktopNotifier& instance();
 
   // Once per process: reads the enabled flag, connects to the service and
   // listens to the window's focus. Never throws.
-  void init(DesktopWindow& window);
+  void init(plugins::WindowManager& window);
 
   void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
   void setIconoDeBandeja(IconoDeBandeja icono) { iconoDeBandeja_ = std::move(icono); }
@@ -73,12 +76,13 @@ class DesktopNotifier : public BorradorDeAvisos {
   static std::optional<DestinoDeAviso> destinoDePayload(const std::optional<std::string>& payload);
 
  private:
+  void onWindowFocus() override { clear(); }
   bool ventanaVista();
   void mostrarInsignia(bool on);
 
   NotificationService& service_;
   Preferences& preferences_;
-  DesktopWindow* window_ = nullptr;
+  plugins::WindowManager* window_ = nullptr;
   TapHandler tapHandler_;
   IconoDeBandeja iconoDeBandeja_;
   bool initialised_ = false;

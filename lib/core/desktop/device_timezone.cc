@@ -1,12 +1,13 @@
 #include "core/desktop/device_timezone.h"
 
 #include <exception>
+#include <stdexcept>
 
-#include <glib.h>
-
+#include "core/desktop/plugins_del_proceso.h"
 #include "core/network/api_client.h"
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
+#include "plugins/time_zone_name/time_zone_name.h"
 
 namespace zavilo {
 
@@ -18,10 +19,9 @@ constexpr std::string_view kTag = "[tz] ";
 
 DeviceTimezone::Source DeviceTimezone::platformSource() {
   return [] {
-    GTimeZone* zone = g_time_zone_new_local();
-    std::string name = g_time_zone_get_identifier(zone);
-    g_time_zone_unref(zone);
-    return name;
+    const auto zona = pluginDe<plugins::TimeZoneName>(engine::PluginKind::TimeZoneName);
+    if (!zona) throw std::runtime_error("falta el plugin time_zone_name");
+    return zona->localTimeZone();
   };
 }
 

@@ -14,7 +14,8 @@ class ApiClient;
 
 class DeviceTimezone {
  public:
-  // Where the name comes from: GLib's local zone unless a test says otherwise.
+  // Where the name comes from: the runner's time-zone-name plugin unless a
+  // test says otherwise.
   using Source = std::function<std::string()>;
 
   // The trimmed name, none when blank; a failure is logged and gives none.

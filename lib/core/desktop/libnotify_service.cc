@@ -4,7 +4,7 @@
 
 #include <libnotify/notify.h>
 
-#include "core/desktop/gerror_failure.h"
+#include "core/runtime/gerror_failure.h"
 
 namespace zavilo {
 

@@ -28,15 +28,11 @@ bool startsWithAt(std::string_view bytes, std::size_t offset, std::string_view s
   return bytes.size() >= offset + signature.size() && bytes.substr(offset, signature.size()) == signature;
 }
 
-// The first frame as PNG bytes; none when the bytes do not decode.
-std::optional<std::string> comoPng(const std::string& bytes) {
-  auto frame = decodificarPrimerCuadro(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (!frame) return std::nullopt;
+std::string pngDe(GdkPixbuf* cuadro) {
   gchar* buffer = nullptr;
   gsize size = 0;
   GError* error = nullptr;
-  if (!gdk_pixbuf_save_to_buffer(frame.get(), &buffer, &size, "png", &error, nullptr)) {
+  if (!gdk_pixbuf_save_to_buffer(cuadro, &buffer, &size, "png", &error, nullptr)) {
     std::string message = error ? error->message : "error desconocido";
     g_clear_error(&error);
     throw std::runtime_error(message);
@@ -44,6 +40,24 @@ std::optional<std::string> comoPng(const std::string& bytes) {
   std::string png(buffer, size);
   g_free(buffer);
   return png;
+}
+
+// The first frame as PNG bytes; none when the bytes do not decode.
+std::optional<std::string> comoPng(const std::string& bytes) {
+  auto frame = decodificarPrimerCuadro(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!frame) return std::nullopt;
+  return pngDe(frame.get());
+}
+
+bool escribirPng(const std::string& png) {
+  try {
+    escribirImagen()(png);
+    return true;
+  } catch (const std::exception& error) {
+    debugLog("[copiar imagen] ", std::string("portapapeles no disponible: ") + error.what());
+    return false;
+  }
 }
 
 std::optional<std::string> bytesDeFuente(const Json& fuente) {
@@ -153,14 +167,18 @@ Task<bool> copiarImagenAlPortapapeles(Json fuente) {
   } catch (...) {
     png.reset();
   }
-  if (!png) co_return false;
+  co_return png && escribirPng(*png);
+}
+
+bool copiarCuadroAlPortapapeles(GdkPixbuf* cuadro) {
+  std::string png;
   try {
-    escribirImagen()(*png);
-    co_return true;
+    png = pngDe(cuadro);
   } catch (const std::exception& error) {
-    debugLog("[copiar imagen] ", std::string("portapapeles no disponible: ") + error.what());
-    co_return false;
+    debugLog("[copiar imagen] ", std::string("no se pudo preparar la imagen: ") + error.what());
+    return false;
   }
+  return escribirPng(png);
 }
 
 Task<std::optional<ImagenPegada>> leerImagenDelPortapapeles() {

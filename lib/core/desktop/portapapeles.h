@@ -11,6 +11,8 @@
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
 
+typedef struct _GdkPixbuf GdkPixbuf;
+
 namespace zavilo {
 
 // What copying a task put on the clipboard.
@@ -40,7 +42,7 @@ class Portapapeles {
   virtual Task<std::optional<std::string>> readImage() = 0;
 };
 
-// The process's clipboard (GtkClipboard); tests replace it.
+// The process's clipboard: the runner's clipboard plugins; tests replace it.
 Portapapeles& portapapeles();
 void usarPortapapeles(Portapapeles* replacement);
 
@@ -65,6 +67,8 @@ std::optional<ImagenPegada> normalizarImagen(const std::string& bytes);
 // Copies the picture of a message or attachment map ("bytes", else "path",
 // read off the main loop, else "mediaUrl") as PNG; true when written.
 Task<bool> copiarImagenAlPortapapeles(Json fuente);
+// Copies a picture already decoded as PNG; true when written.
+bool copiarCuadroAlPortapapeles(GdkPixbuf* cuadro);
 // The picture on the clipboard, none when it holds text or no picture.
 Task<std::optional<ImagenPegada>> leerImagenDelPortapapeles();
 

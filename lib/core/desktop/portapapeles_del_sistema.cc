@@ -1,89 +1,45 @@
-// The platform side of the clipboard: GtkClipboard for text and pictures, and
-// the default download of a picture with the media headers.
+// The platform side of the clipboard: the clipboard plugins of the runner
+// for text and pictures, and the default download of a picture with the
+// media headers.
 
 #include <memory>
 #include <stdexcept>
 
-#include <gtk/gtk.h>
 #include <libsoup/soup.h>
 
 #include "core/config/api_config.h"
+#include "core/desktop/plugins_del_proceso.h"
 #include "core/desktop/portapapeles.h"
 #include "core/runtime/gobject_ptr.h"
+#include "plugins/pasteboard_image/pasteboard_image.h"
+#include "plugins/rich_clipboard/rich_clipboard.h"
 
 namespace zavilo {
 
 namespace {
 
-constexpr const char* kPng = "image/png";
-// Picture formats asked of the clipboard, in order of preference.
-constexpr const char* kFormatosDeImagen[] = {"image/png", "image/jpeg", "image/gif", "image/webp", "image/bmp"};
-
-GtkClipboard* clipboard() {
-  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-  if (!clipboard) throw std::runtime_error("sin portapapeles");
-  return clipboard;
+template <class Plugin>
+std::shared_ptr<Plugin> requerido(engine::PluginKind kind) {
+  auto plugin = pluginDe<Plugin>(kind);
+  if (!plugin) throw std::runtime_error("sin portapapeles: falta el plugin " + std::string(engine::registrarName(kind)));
+  return plugin;
 }
 
-Task<std::optional<std::string>> contenido(const char* formato) {
-  Completion<std::optional<std::string>> done;
-  gtk_clipboard_request_contents(
-      clipboard(), gdk_atom_intern(formato, FALSE),
-      [](GtkClipboard*, GtkSelectionData* data, gpointer pending) {
-        std::unique_ptr<Completion<std::optional<std::string>>> done(
-            static_cast<Completion<std::optional<std::string>>*>(pending));
-        const int length = data ? gtk_selection_data_get_length(data) : -1;
-        if (length <= 0) return done->resolve(std::optional<std::string>());
-        const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(data));
-        done->resolve(std::optional<std::string>(std::string(bytes, static_cast<std::size_t>(length))));
-      },
-      new Completion<std::optional<std::string>>(done));
-  co_return co_await done.task();
+std::shared_ptr<plugins::RichClipboard> portapapelesRico() {
+  return requerido<plugins::RichClipboard>(engine::PluginKind::RichClipboard);
 }
 
-// GtkClipboard behind `Portapapeles`.
-class GtkPortapapeles : public Portapapeles {
+// The rich-clipboard plugin for text, the pasteboard-image plugin for pictures.
+class PortapapelesDeLosPlugins : public Portapapeles {
  public:
-  void setText(const std::string& text) override {
-    gtk_clipboard_set_text(clipboard(), text.c_str(), static_cast<gint>(text.size()));
-  }
-
-  Task<std::optional<std::string>> readText() override {
-    Completion<std::optional<std::string>> done;
-    gtk_clipboard_request_text(
-        clipboard(),
-        [](GtkClipboard*, const gchar* text, gpointer pending) {
-          std::unique_ptr<Completion<std::optional<std::string>>> done(
-              static_cast<Completion<std::optional<std::string>>*>(pending));
-          done->resolve(text ? std::optional<std::string>(text) : std::nullopt);
-        },
-        new Completion<std::optional<std::string>>(done));
-    co_return co_await done.task();
-  }
-
+  void setText(const std::string& text) override { portapapelesRico()->setText(text); }
+  Task<std::optional<std::string>> readText() override { return portapapelesRico()->readText(); }
   Task<std::optional<std::string>> readImage() override {
-    for (const char* formato : kFormatosDeImagen)
-      if (auto bytes = co_await contenido(formato)) co_return bytes;
-    co_return std::nullopt;
+    return requerido<plugins::PasteboardImage>(engine::PluginKind::PasteboardImage)->readImage();
   }
 };
 
-void escribirPng(const std::string& png) {
-  static const GtkTargetEntry targets[] = {{const_cast<gchar*>(kPng), 0, 0}};
-  auto* copia = new std::string(png);
-  const gboolean set = gtk_clipboard_set_with_data(
-      clipboard(), targets, 1,
-      [](GtkClipboard*, GtkSelectionData* data, guint, gpointer owned) {
-        const auto* bytes = static_cast<const std::string*>(owned);
-        gtk_selection_data_set(data, gdk_atom_intern(kPng, FALSE), 8,
-                               reinterpret_cast<const guchar*>(bytes->data()), static_cast<gint>(bytes->size()));
-      },
-      [](GtkClipboard*, gpointer owned) { delete static_cast<std::string*>(owned); }, copia);
-  if (!set) {
-    delete copia;
-    throw std::runtime_error("el portapapeles no aceptó la imagen");
-  }
-}
+void escribirPng(const std::string& png) { portapapelesRico()->writeImage(png); }
 
 Task<std::optional<std::string>> bajarConCabeceras(std::string url) {
   GObjectPtr<SoupSession> session = adoptGObject(soup_session_new());
@@ -117,7 +73,7 @@ Task<std::optional<std::string>> bajarConCabeceras(std::string url) {
 }  // namespace
 
 Portapapeles& portapapelesDelSistema() {
-  static GtkPortapapeles sistema;
+  static PortapapelesDeLosPlugins sistema;
   return sistema;
 }
 

@@ -13,7 +13,7 @@
 
 namespace zavilo {
 
-Task<> iniciarServiciosDeEscritorio(DesktopWindow& window, TrayService& tray, AgentBridge& bridge,
+Task<> iniciarServiciosDeEscritorio(plugins::WindowManager& window, TrayService& tray, AgentBridge& bridge,
                                     DesktopNotifier& notifier) {
   std::exception_ptr failure;
   tray.setAviso([&notifier](const std::string& title, const std::string& body) { notifier.avisar(title, body); });

@@ -4,19 +4,19 @@
 // the agent bridge and the notifier.
 
 #include "core/runtime/task.h"
+#include "plugins/window_manager/window_manager.h"
 
 namespace zavilo {
 
 class AgentBridge;
 class DesktopNotifier;
-class DesktopWindow;
 class TrayService;
 class WorkspaceController;
 
 // The tray (with the notifier's notice and badge), the agent bridge and the
 // notifier (whose click opens the chat), in this order; each step that fails
 // logs one line and the next one runs. Never fails.
-Task<> iniciarServiciosDeEscritorio(DesktopWindow& window, TrayService& tray, AgentBridge& bridge,
+Task<> iniciarServiciosDeEscritorio(plugins::WindowManager& window, TrayService& tray, AgentBridge& bridge,
                                     DesktopNotifier& notifier);
 
 // Installs the controller's new-message hook (relay to the bridge, then a

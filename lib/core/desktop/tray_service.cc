@@ -7,10 +7,15 @@
 
 namespace zavilo {
 
-TrayService::TrayService(SystemTray& tray, Preferences& preferences) : tray_(tray), preferences_(preferences) {}
+TrayService::TrayService(plugins::SystemTray& tray, Preferences& preferences)
+    : tray_(tray), preferences_(preferences) {}
 
-const std::vector<ItemDeBandeja>& TrayService::menu() {
-  static const std::vector<ItemDeBandeja> items = {
+TrayService::~TrayService() {
+  if (listening_) window_->removeListener(*this);
+}
+
+const std::vector<plugins::ItemDeBandeja>& TrayService::menu() {
+  static const std::vector<plugins::ItemDeBandeja> items = {
       {"show", "Abrir Zavilo"},
       {"", "", true},
       {"quit", "Salir de Zavilo"},
@@ -18,7 +23,7 @@ const std::vector<ItemDeBandeja>& TrayService::menu() {
   return items;
 }
 
-Task<> TrayService::init(DesktopWindow& window) {
+Task<> TrayService::init(plugins::WindowManager& window) {
   if (initialised_) co_return;
   initialised_ = true;
   window_ = &window;
@@ -49,13 +54,13 @@ Task<> TrayService::init(DesktopWindow& window) {
   });
   listening_ = true;
   window.setPreventClose(true);
-  window.onClose([this] { onWindowClose(); });
+  window.addListener(*this);
 }
 
 void TrayService::setIcon(const std::string& asset) {
   if (!listening_) return;
   spawn(
-      [](SystemTray& tray, std::string asset) -> Task<> {
+      [](plugins::SystemTray& tray, std::string asset) -> Task<> {
         try {
           co_await tray.setIcon(std::move(asset));
         } catch (...) {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "core/desktop/desktop_window.h"
-#include "core/desktop/system_tray.h"
 #include "core/runtime/task.h"
+#include "plugins/system_tray/system_tray.h"
+#include "plugins/window_manager/window_manager.h"
 
 namespace zavilo {
 
 class Preferences;
 
-// The process's tray service.
-class TrayService {
+// The process's tray service, over the runner's tray and window plugins.
+class TrayService : private plugins::OyenteDeVentana {
  public:
   using Aviso = std::function<void(const std::string& title, const std::string& body)>;
 
@@ -27,9 +27,13 @@ class TrayService {
       "Quedó en la bandeja del sistema y te va a avisar los mensajes nuevos. Para salir, usá «Salir de "
       "Zavilo» en el menú de su ícono.";
 
-  TrayService(SystemTray& tray, Preferences& preferences);
+  TrayService(plugins::SystemTray& tray, Preferences& preferences);
+  ~TrayService() override;
+  TrayService(const TrayService&) = delete;
+  TrayService& operator=(const TrayService&) = delete;
 
-  // The one tray service of the process, over the StatusNotifierItem tray.
+  // The one tray service of the process, over the tray plugin (a tray that
+  // is never there when the registry has none).
   static TrayService& instance();
 
   // The notice of the first hide (start-up gives `DesktopNotifier::avisar`).
@@ -37,24 +41,24 @@ class TrayService {
 
   // Once per process. Tray failures are logged and leave the close button
   // quitting; only a failing window call reaches the caller.
-  Task<> init(DesktopWindow& window);
+  Task<> init(plugins::WindowManager& window);
 
   // Switches the icon (the notifier's unread badge); errors are ignored.
   void setIcon(const std::string& asset);
 
   void onTrayMenuItemClick(const std::string& key);
-  void onWindowClose();
+  void onWindowClose() override;
 
   bool enLaBandeja() const { return listening_; }
-  static const std::vector<ItemDeBandeja>& menu();
+  static const std::vector<plugins::ItemDeBandeja>& menu();
 
  private:
   void restore();
   void avisarLaPrimeraVez();
 
-  SystemTray& tray_;
+  plugins::SystemTray& tray_;
   Preferences& preferences_;
-  DesktopWindow* window_ = nullptr;
+  plugins::WindowManager* window_ = nullptr;
   Aviso aviso_;
   bool initialised_ = false;
   bool listening_ = false;

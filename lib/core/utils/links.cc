@@ -3,7 +3,7 @@
 #include <cctype>
 #include <memory>
 
-#include <gio/gio.h>
+#include <glib.h>
 
 #include "core/runtime/debug_log.h"
 #include "core/utils/utf16.h"
@@ -29,16 +29,10 @@ std::size_t esquemaEn(std::string_view texto, std::size_t i) {
   return largo;
 }
 
-void abrirEnElNavegador(const std::string& url) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    debugLog("[links] ", std::string("no se pudo abrir un enlace: ") + (error ? error->message : "?"));
-    g_clear_error(&error);
-  }
-}
+void sinAbridor(const std::string&) { debugLog("[links] ", "no hay con qué abrir enlaces"); }
 
 AbridorDeLinks& abridor() {
-  static AbridorDeLinks actual = abrirEnElNavegador;
+  static AbridorDeLinks actual = sinAbridor;
   return actual;
 }
 
@@ -94,7 +88,7 @@ bool esUrlAbrible(std::string_view url) {
   return (esquema == "http" || esquema == "https") && host && *host;
 }
 
-void ponerAbridorDeLinks(AbridorDeLinks nuevo) { abridor() = nuevo ? std::move(nuevo) : abrirEnElNavegador; }
+void ponerAbridorDeLinks(AbridorDeLinks nuevo) { abridor() = nuevo ? std::move(nuevo) : sinAbridor; }
 
 void abrirUrl(std::string_view url) {
   if (!esUrlAbrible(url)) return;

@@ -29,8 +29,9 @@ std::string markupConLinks(std::string_view texto, bool tocables, std::string_vi
 // True for an address that parses and whose scheme is http or https.
 bool esUrlAbrible(std::string_view url);
 
-// What opens an address; the desktop's default browser unless a test replaces
-// it (nullptr restores the browser).
+// What opens an address: the desktop's default browser once the application
+// connects its URL-launcher plugin, a test's recorder in tests; nullptr leaves
+// nothing to open with (addresses are then dropped with a log line).
 using AbridorDeLinks = std::function<void(const std::string& url)>;
 void ponerAbridorDeLinks(AbridorDeLinks abridor);
 

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include <gdk/gdkkeysyms.h>
-#include <gtkmm/clipboard.h>
 
+#include "core/desktop/portapapeles.h"
+#include "core/runtime/debug_log.h"
 #include "core/utils/links.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/foco_y_toque.h"
@@ -30,7 +31,11 @@ void hacerSeleccionable(Gtk::Label& label) {
         int inicio = 0, fin = 0;
         if (label.get_selection_bounds(inicio, fin) && fin > inicio) {
           const Glib::ustring texto = label.get_text().substr(inicio, fin - inicio);
-          Gtk::Clipboard::get()->set_text(texto);
+          try {
+            portapapeles().setText(texto);
+          } catch (const std::exception& error) {
+            debugLog("[copiar] ", std::string("no se pudo copiar el texto: ") + error.what());
+          }
           return true;
         }
         // Nothing selected: the key belongs to whoever holds the label.

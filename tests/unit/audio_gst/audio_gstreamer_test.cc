@@ -14,9 +14,11 @@
 #include "core/runtime/debug_log.h"
 #include "features/multimedia/services/audio_fuera_de_la_app.h"
 #include "features/multimedia/services/audio_gstreamer.h"
+#include "features/multimedia/services/grabadora_gst.h"
 #include "features/multimedia/services/duracion_de_audio.h"
 #include "support/main_loop_pump.h"
 #include "support/manual_clock.h"
+#include "support/task_outcome.h"
 #include "support/temp_dir.h"
 #include "unit/audio_gst/gst_de_prueba.h"
 
@@ -28,9 +30,8 @@ namespace fs = std::filesystem;
 class AudioGStreamerTest : public ::testing::Test {
  protected:
   AudioGStreamer servicio(std::string salida = kSinkSincronizado) {
-    return AudioGStreamer({.fuente = kTonoA25dB,
+    return AudioGStreamer({.grabadora = grabadorasGst(kTonoA25dB, dir / "grabaciones", clock),
                            .salida = std::move(salida),
-                           .carpetaDeGrabaciones = dir / "grabaciones",
                            .propios = DirectoriosPropios({dir.path()}),
                            .clock = &clock});
   }
@@ -87,6 +88,13 @@ TEST_F(AudioGStreamerTest, CancelDeletesTheRecording) {
   esperar([&]() -> Task<bool> { co_await audio.cancel(); co_return true; }());
   EXPECT_FALSE(fs::exists(*path));
   EXPECT_FALSE(fs::exists(*path + ".part"));
+}
+
+TEST_F(AudioGStreamerTest, WithoutARecorderRecordingFailsAndStoppingYieldsNothing) {
+  AudioGStreamer audio({.propios = DirectoriosPropios({dir.path()}), .clock = &clock});
+  EXPECT_THROW(await(audio.start()), ElementoFaltante);
+  EXPECT_EQ(await(audio.stop()), std::nullopt);
+  audio.dispose();
 }
 
 TEST_F(AudioGStreamerTest, PlaysARecordingToTheEndFollowingThePositionStream) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "features/multimedia/services/audio_gstreamer.h"
+#include "features/multimedia/services/grabadora_gst.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"
@@ -20,9 +21,8 @@ TEST(GrabadoraDeNotasReal, ALockedTakeBecomesAPreviewThatPlays) {
   SALTAR_SIN_GSTREAMER();
   TempDir dir;
   ManualClock clock;
-  AudioGStreamer audio({.fuente = kTonoA25dB,
+  AudioGStreamer audio({.grabadora = grabadorasGst(kTonoA25dB, dir / "grabaciones", clock),
                         .salida = kSinkSincronizado,
-                        .carpetaDeGrabaciones = dir / "grabaciones",
                         .propios = DirectoriosPropios({dir.path()}),
                         .clock = &clock});
   std::vector<std::string> errores;

@@ -11,6 +11,7 @@
 #include "core/runtime/debug_log.h"
 #include "fake_server/fake_workspace_server.h"
 #include "features/multimedia/services/audio_gstreamer.h"
+#include "features/multimedia/services/grabadora_gst.h"
 #include "features/multimedia/services/sonido_de_transicion_gst.h"
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"
@@ -53,9 +54,8 @@ class NotasDelServidorTest : public ::testing::Test {
   }
 
   AudioGStreamer servicio() {
-    return AudioGStreamer({.fuente = kTonoA25dB,
+    return AudioGStreamer({.grabadora = grabadorasGst(kTonoA25dB, dir_ / "grabaciones", clock_),
                            .salida = kSinkSincronizado,
-                           .carpetaDeGrabaciones = dir_ / "grabaciones",
                            .propios = DirectoriosPropios({dir_.path()}),
                            .clock = &clock_});
   }

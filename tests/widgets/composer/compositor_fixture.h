@@ -97,7 +97,7 @@ class CompositorTest : public ConGtk, public EnvioTest {
 
   // Answers the file chooser with `path`.
   void elegirPath(const std::string& path) {
-    elegirArchivo() = [path](const Gtk::Widget&, FiltroDeArchivos) -> Task<std::optional<ArchivoAdjunto>> {
+    elegirArchivo() = [path](FiltroDeArchivos) -> Task<std::optional<ArchivoAdjunto>> {
       co_return archivoEn(path);
     };
   }

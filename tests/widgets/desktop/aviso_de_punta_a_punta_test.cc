@@ -11,7 +11,7 @@
 #include "core/desktop/servicios_de_escritorio.h"
 #include "core/preferences/preferences.h"
 #include "features/auth/data/pending_push_chat.h"
-#include "support/fake_desktop_window.h"
+#include "support/fake_window_plugins.h"
 #include "support/private_bus.h"
 #include "support/temp_dir.h"
 #include "unit/realtime_events/espacio_de_prueba.h"
@@ -25,10 +25,11 @@ class AvisoDePuntaAPunta : public EspacioDePrueba {
   TempDir dir;
   Preferences preferences{dir / "prefs.json"};
   LibnotifyService service{dir.path()};
+  // Before the notifier, which leaves it when it goes.
+  FakeWindowManager window;
   DesktopNotifier notifier{service, preferences};
   SoupLinksClient links;
   AgentBridge bridge{clock, links, std::nullopt};
-  FakeDesktopWindow window;
 };
 
 TEST_F(AvisoDePuntaAPunta, AMessageWhileHiddenNotifiesOnceAndItsClickOpensTheChat) {
@@ -53,12 +54,12 @@ TEST_F(AvisoDePuntaAPunta, AMessageWhileHiddenNotifiesOnceAndItsClickOpensTheCha
   EXPECT_TRUE(std::string(body).ends_with(": ¿Llegaste &lt;bien&gt;?")) << body;
   EXPECT_TRUE(notifier.insigniaVisible());
 
-  window.steps.clear();
+  window.pasos.clear();
   bus.clickNotification(bus.lastNotificationId());
   ASSERT_TRUE(pumpUntil([&] { return pendingPushChatId().value().has_value(); }));
   EXPECT_EQ(pendingPushChatId().value(), "c-lucia");
   EXPECT_EQ(pendingPushMessageId().value(), json::text(sent, "id"));
-  EXPECT_EQ(window.steps, (std::vector<std::string>{"show", "focus"}));
+  EXPECT_EQ(window.pasos, (std::vector<std::string>{"show", "focus"}));
 }
 
 }  // namespace

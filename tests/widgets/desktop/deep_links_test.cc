@@ -5,10 +5,13 @@
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"
 #include "core/desktop/device_timezone.h"
+#include "core/desktop/plugins_del_proceso.h"
 #include "core/network/api_client.h"
 #include "core/runtime/debug_log.h"
+#include "engine/view.h"
 #include "fake_server/fake_workspace_server.h"
 #include "features/auth/data/pending_push_chat.h"
+#include "plugins/time_zone_name/time_zone_name.h"
 #include "support/manual_clock.h"
 #include "support/memory_token_storage.h"
 #include "support/task_outcome.h"
@@ -120,9 +123,23 @@ TEST_F(DeviceTimezoneTest, FailuresAreOnlyLogged) {
   EXPECT_TRUE(logs[1].starts_with("[tz] no se pudo informar la zona (UTC): ")) << logs[1];
 }
 
-TEST(DeviceTimezonePlatform, ReadsTheZoneGLibSees) {
-  g_setenv("TZ", "America/Argentina/Cordoba", TRUE);
-  EXPECT_EQ(DeviceTimezone::read(), "America/Argentina/Cordoba");
+// A time-zone plugin that answers what the test says.
+struct ZonaFija : plugins::TimeZoneName {
+  std::string localTimeZone() const override { return zona; }
+  std::string zona;
+};
+
+TEST_F(DeviceTimezoneTest, ThePlatformsNameComesFromTheTimeZonePlugin) {
+  engine::View view{engine::Project(".", {})};
+  usarPluginsDe(&view.registry());
+  EXPECT_EQ(DeviceTimezone::read(), std::nullopt) << "no plugin yet";
+  EXPECT_EQ(logs.back(), "[tz] no se pudo leer la zona del dispositivo: falta el plugin time_zone_name");
+
+  auto zona = std::make_shared<ZonaFija>();
+  zona->zona = "Europe/Madrid\n";
+  view.registry().registrarFor(engine::PluginKind::TimeZoneName).publish(zona);
+  EXPECT_EQ(DeviceTimezone::read(), "Europe/Madrid");
+  usarPluginsDe(nullptr);
 }
 
 }  // namespace

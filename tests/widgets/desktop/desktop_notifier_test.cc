@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/preferences/preferences.h"
-#include "support/fake_desktop_window.h"
+#include "support/fake_window_plugins.h"
 #include "support/task_outcome.h"
 #include "support/temp_dir.h"
 
@@ -50,7 +50,7 @@ class DesktopNotifierTest : public ::testing::Test {
   testing::TempDir dir;
   Preferences preferences{dir / "prefs.json"};
   RecordingService service;
-  testing::FakeDesktopWindow window;
+  testing::FakeWindowManager window;
   DesktopNotifier notifier{service, preferences};
   std::vector<std::string> icons;
   std::vector<std::string> taps;
@@ -99,12 +99,12 @@ TEST_F(DesktopNotifierTest, TheBodyIsEscapedForMarkupAndThePayloadNamesTheChat) 
 
 TEST_F(DesktopNotifierTest, NothingShowsWhileTheWindowIsSeenAndQueryFailuresCountAsNotSeen) {
   notifier.init(window);
-  window.focused = window.visible = true;
+  window.enfocada = window.visible = true;
   incoming(de("c"));
   EXPECT_TRUE(service.log.empty());
   window.visible = false;
   incoming(de("c"));
-  window.queriesFail = true;
+  window.consultasFallan = true;
   incoming(de("c"));
   EXPECT_EQ(service.log.size(), 2u);
 }
@@ -120,9 +120,9 @@ TEST_F(DesktopNotifierTest, TheBadgeFollowsShownNotificationsAndFocusClearsAll) 
   EXPECT_FALSE(notifier.insigniaVisible());
   incoming(de("a"));
   service.log.clear();
-  window.gainFocus();
+  window.ganarFoco();
   EXPECT_EQ(service.log, (std::vector<std::string>{"cancelAll"}));
-  window.gainFocus();
+  window.ganarFoco();
   EXPECT_EQ(service.log.size(), 1u) << "clear acts only while the badge is shown";
   EXPECT_EQ(icons.back(), DesktopNotifier::kIconoPlano);
 }
@@ -150,7 +150,7 @@ TEST_F(DesktopNotifierTest, WithoutTheServiceShowingFailsQuietlyAndStillSetsTheB
   EXPECT_TRUE(testing::watch(notifier.borrarChat("c"))->done);
   EXPECT_TRUE(service.log.empty());
   EXPECT_TRUE(notifier.insigniaVisible());
-  EXPECT_EQ(window.focusListeners.size(), 1u);
+  EXPECT_EQ(window.oyentes.size(), 1u);
 }
 
 TEST_F(DesktopNotifierTest, TheEnabledFlagIsStoredAndReadAtInit) {
@@ -167,7 +167,7 @@ TEST_F(DesktopNotifierTest, AClickBringsTheWindowForwardAndOpensTheChat) {
   notifier.init(window);
   service.onClick(DesktopNotifier::payloadDe("c7", "m1"));
   service.onClick(std::nullopt);
-  EXPECT_EQ(window.steps, (std::vector<std::string>{"show", "focus", "show", "focus"}));
+  EXPECT_EQ(window.pasos, (std::vector<std::string>{"show", "focus", "show", "focus"}));
   EXPECT_EQ(taps, (std::vector<std::string>{"c7/m1"}));
 }
 

@@ -9,6 +9,7 @@
 #include "support/main_loop_pump.h"
 #include "support/task_outcome.h"
 #include "support/temp_dir.h"
+#include "widget_support/plugins_del_runner.h"
 #include "widgets/desktop/gtk_en_pantalla.h"
 
 namespace zavilo {
@@ -205,13 +206,34 @@ TEST_F(PortapapelesTest, APictureFileIsReadOffTheMainLoop) {
   }
 }
 
-// The system clipboard itself, on the test command's display.
-class GtkPortapapelesTest : public ::testing::Test {
+// The system clipboard itself, on the test command's display, reached
+// through the runner's clipboard plugins as the application reaches it.
+class PortapapelesDelEscritorioTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::iniciarGtk(); }
+  PortapapelesDelEscritorioTest() {
+    setDebugLogSink([this](std::string_view line) { logs.emplace_back(line); });
+  }
+  ~PortapapelesDelEscritorioTest() override { setDebugLogSink(nullptr); }
+
+  std::vector<std::string> logs;
 };
 
-TEST_F(GtkPortapapelesTest, TextAndPicturesMakeTheRoundTrip) {
+TEST_F(PortapapelesDelEscritorioTest, WithoutTheClipboardPluginsNothingIsCopiedOrPasted) {
+  copiarTareaAlPortapapeles("Informe", "revisar");
+  EXPECT_EQ(testing::await(leerImagenDelPortapapeles()), std::nullopt);
+  Json png = Json::array();
+  for (unsigned char byte : imagen("png")) png.push_back(byte);
+  EXPECT_FALSE(testing::await(copiarImagenAlPortapapeles({{"bytes", png}})));
+  EXPECT_EQ(logs, (std::vector<std::string>{
+                      "[copiar tarea] no se pudo copiar el texto: sin portapapeles: falta el plugin rich_clipboard",
+                      "[pegar] no se pudo leer el portapapeles: sin portapapeles: falta el plugin rich_clipboard",
+                      "[copiar imagen] portapapeles no disponible: sin portapapeles: falta el plugin rich_clipboard",
+                  }));
+}
+
+TEST_F(PortapapelesDelEscritorioTest, TextAndPicturesMakeTheRoundTrip) {
+  testing::PluginsDelRunner plugins;
   copiarTareaAlPortapapeles("Informe", "revisar");
   EXPECT_EQ(testing::await(portapapeles().readText()), "Informe\n\nrevisar");
 

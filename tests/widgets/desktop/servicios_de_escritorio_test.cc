@@ -6,13 +6,13 @@
 
 #include "core/desktop/agent_bridge.h"
 #include "core/desktop/desktop_notifier.h"
-#include "core/desktop/status_notifier_tray.h"
 #include "core/desktop/tray_service.h"
 #include "core/preferences/preferences.h"
 #include "core/runtime/debug_log.h"
 #include "features/auth/data/pending_push_chat.h"
-#include "support/fake_desktop_window.h"
+#include "plugins/system_tray/status_notifier_tray.h"
 #include "support/fake_status_notifier_watcher.h"
+#include "support/fake_window_plugins.h"
 #include "support/manual_clock.h"
 #include "support/private_bus.h"
 #include "support/task_outcome.h"
@@ -20,6 +20,8 @@
 
 namespace zavilo {
 namespace {
+
+using plugins::StatusNotifierTray;
 
 // Shows nothing; it is here for what the services do around it.
 struct QuietService : NotificationService {
@@ -49,11 +51,12 @@ class ServiciosDeEscritorioTest : public ::testing::Test {
   testing::ManualClock clock;
   SoupLinksClient links;
   AgentBridge bridge{clock, links, home.path()};
+  // Before the services, which leave it when they go.
+  testing::FakeWindowManager window;
   StatusNotifierTray systemTray{home.path()};
   TrayService tray{systemTray, preferences};
   QuietService service;
   DesktopNotifier notifier{service, preferences};
-  testing::FakeDesktopWindow window;
   std::vector<std::string> logs;
 };
 
@@ -74,7 +77,7 @@ TEST_F(ServiciosDeEscritorioTest, TheTraysFirstHideNoticeGoesThroughTheNotifier)
   testing::FakeStatusNotifierWatcher watcher(bus.connection());
   testing::await(iniciarServiciosDeEscritorio(window, tray, bridge, notifier));
   ASSERT_TRUE(tray.enLaBandeja());
-  window.pressClose();
+  window.pulsarCerrar();
   EXPECT_EQ(service.shown, (std::vector<std::string>{"0 Zavilo sigue abierto"}));
 }
 

@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "core/desktop/status_notifier_tray.h"
 #include "core/preferences/preferences.h"
 #include "core/runtime/debug_log.h"
-#include "support/fake_desktop_window.h"
+#include "plugins/system_tray/status_notifier_tray.h"
 #include "support/fake_status_notifier_watcher.h"
+#include "support/fake_window_plugins.h"
 #include "support/private_bus.h"
 #include "support/task_outcome.h"
 #include "support/temp_dir.h"
 
 namespace zavilo {
 namespace {
+
+using plugins::ItemDeBandeja;
+using plugins::OyenteDeBandeja;
+using plugins::StatusNotifierTray;
+using plugins::SystemTray;
 
 // A tray whose failures the test chooses.
 struct FakeTray : SystemTray {
@@ -54,7 +59,7 @@ class TrayServiceTest : public ::testing::Test {
   testing::TempDir dir;
   Preferences preferences{dir / "prefs.json"};
   FakeTray tray;
-  testing::FakeDesktopWindow window;
+  testing::FakeWindowManager window;
   TrayService service{tray, preferences};
   std::vector<std::string> notices;
   std::vector<std::string> logs;
@@ -66,10 +71,10 @@ TEST_F(TrayServiceTest, SetsIconTooltipAndTheTwoItemMenuThenTakesOverTheCloseBut
   EXPECT_EQ(tray.icons, (std::vector<std::string>{"assets/logo/tray_mono.png"}));
   EXPECT_EQ(tray.menu, (std::vector<ItemDeBandeja>{{"show", "Abrir Zavilo"}, {"", "", true},
                                                     {"quit", "Salir de Zavilo"}}));
-  EXPECT_TRUE(window.preventClose);
+  EXPECT_TRUE(window.impideCierre);
   EXPECT_TRUE(service.enLaBandeja());
   init();
-  EXPECT_EQ(window.closeListeners.size(), 1u) << "a second init does nothing";
+  EXPECT_EQ(window.oyentes.size(), 1u) << "a second init does nothing";
 }
 
 TEST_F(TrayServiceTest, OnlyTheFirstCloseTellsTheUserAndThePreferenceIsStoredFirst) {
@@ -79,8 +84,8 @@ TEST_F(TrayServiceTest, OnlyTheFirstCloseTellsTheUserAndThePreferenceIsStoredFir
     notices.push_back(title);
   });
   window.visible = true;
-  window.pressClose();
-  window.pressClose();
+  window.pulsarCerrar();
+  window.pulsarCerrar();
   EXPECT_FALSE(window.visible);
   EXPECT_EQ(notices, (std::vector<std::string>{"Zavilo sigue abierto"}));
 }
@@ -88,31 +93,31 @@ TEST_F(TrayServiceTest, OnlyTheFirstCloseTellsTheUserAndThePreferenceIsStoredFir
 TEST_F(TrayServiceTest, ClosingWithTheNoticeAlreadyGivenHidesSilently) {
   preferences.setBool(TrayService::kPreferencia, true);
   init();
-  window.pressClose();
-  EXPECT_EQ(window.steps.back(), "hide");
+  window.pulsarCerrar();
+  EXPECT_EQ(window.pasos.back(), "hide");
   EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(TrayServiceTest, TrayEventsRestoreOpenTheMenuAndQuitInOrder) {
   init();
-  window.steps.clear();
+  window.pasos.clear();
   tray.listener.primaryPress();
   tray.listener.secondaryPress();
   tray.listener.menuClick("unknown");
   tray.listener.menuClick("show");
-  EXPECT_EQ(window.steps, (std::vector<std::string>{"show", "focus", "show", "focus"}));
+  EXPECT_EQ(window.pasos, (std::vector<std::string>{"show", "focus", "show", "focus"}));
   EXPECT_EQ(tray.popUps, 1);
-  window.steps.clear();
+  window.pasos.clear();
   tray.listener.menuClick("quit");
-  EXPECT_EQ(window.steps, (std::vector<std::string>{"preventClose:off", "destroy"}));
+  EXPECT_EQ(window.pasos, (std::vector<std::string>{"preventClose:off", "destroy"}));
   EXPECT_TRUE(tray.destroyed);
 }
 
 TEST_F(TrayServiceTest, WithoutATrayTheCloseButtonStillQuits) {
   tray.iconFails = true;
   init();
-  EXPECT_FALSE(window.preventClose);
-  EXPECT_TRUE(window.closeListeners.empty());
+  EXPECT_FALSE(window.impideCierre);
+  EXPECT_TRUE(window.oyentes.empty());
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0], "Sin bandeja del sistema: la X cierra Zavilo. (sin bandeja)");
 }
@@ -123,7 +128,7 @@ class StatusNotifierTrayTest : public ::testing::Test {
   testing::PrivateSessionBus& bus = testing::PrivateSessionBus::shared();
   testing::TempDir dir;
   Preferences preferences{dir / "prefs.json"};
-  testing::FakeDesktopWindow window;
+  testing::FakeWindowManager window;
 };
 
 TEST_F(StatusNotifierTrayTest, RegistersWithTheWatcherAndAPrimaryClickRestoresTheWindow) {
@@ -132,13 +137,13 @@ TEST_F(StatusNotifierTrayTest, RegistersWithTheWatcherAndAPrimaryClickRestoresTh
   TrayService service(tray, preferences);
   testing::await(service.init(window));
   ASSERT_EQ(watcher.items(), (std::vector<std::string>{tray.busName()}));
-  EXPECT_TRUE(window.preventClose);
+  EXPECT_TRUE(window.impideCierre);
 
-  window.pressClose();
-  window.steps.clear();
+  window.pulsarCerrar();
+  window.pasos.clear();
   ASSERT_TRUE(testing::callOnBus(bus.connection(), tray.busName(), StatusNotifierTray::kItemPath,
                                  "org.kde.StatusNotifierItem", "Activate", g_variant_new("(ii)", 0, 0)));
-  EXPECT_EQ(window.steps, (std::vector<std::string>{"show", "focus"}));
+  EXPECT_EQ(window.pasos, (std::vector<std::string>{"show", "focus"}));
 }
 
 TEST_F(StatusNotifierTrayTest, TheMenusQuitEndsTheWindow) {
@@ -152,8 +157,8 @@ TEST_F(StatusNotifierTrayTest, TheMenusQuitEndsTheWindow) {
                               "com.canonical.dbusmenu", "Event",
                               g_variant_new("(isvu)", 3, "clicked", g_variant_new_int32(0), 0u));
   }));
-  ASSERT_TRUE(testing::pumpUntil([&] { return !window.steps.empty() && window.steps.back() == "destroy"; }));
-  EXPECT_FALSE(window.preventClose);
+  ASSERT_TRUE(testing::pumpUntil([&] { return !window.pasos.empty() && window.pasos.back() == "destroy"; }));
+  EXPECT_FALSE(window.impideCierre);
 }
 
 TEST_F(StatusNotifierTrayTest, WithoutAWatcherTheCloseButtonQuits) {
@@ -161,7 +166,7 @@ TEST_F(StatusNotifierTrayTest, WithoutAWatcherTheCloseButtonQuits) {
   TrayService service(tray, preferences);
   testing::await(service.init(window));
   EXPECT_FALSE(service.enLaBandeja());
-  EXPECT_FALSE(window.preventClose);
+  EXPECT_FALSE(window.impideCierre);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The emoji picker under Xvfb over GTK's own emoji data, with recents in
-// memory and a manual clock: recents, categories and their indicator, picks
+// The emoji picker under Xvfb over GTK's own emoji data (through the
+// runner's emoji-picker plugin), with recents in memory and a manual clock: recents, categories and their indicator, picks
 // at the cursor, deleting a whole emoji, search, skin tones, the reaction
 // form and what the screen reader hears.
 

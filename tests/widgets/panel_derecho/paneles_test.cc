@@ -16,7 +16,7 @@
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/panel_derecho/right_sidebar.h"
-#include "support/fake_desktop_window.h"
+#include "support/fake_window_plugins.h"
 #include "support/temp_dir.h"
 #include "widget_support/espacio_en_pantalla.h"
 
@@ -179,8 +179,8 @@ TEST_F(Paneles, TheNotificationSwitchStoresItsValue) {
   for (bool acepta : {true, false}) {
     ServicioDeAvisos servicio;
     servicio.acepta = acepta;
+    FakeWindowManager ventana;
     DesktopNotifier notificador(servicio, preferencias);
-    FakeDesktopWindow ventana;
     notificador.init(ventana);
     auto flujo = watch(WorkspaceDialogs::showNotificationsSettings(raiz_, true, notificador));
     ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "dialogo-notificaciones") != nullptr; }));

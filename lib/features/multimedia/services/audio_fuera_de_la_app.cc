@@ -15,14 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool abrirConGio(const std::string& fileUri) {
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(fileUri.c_str(), nullptr, &error)) return true;
-  debugLog("[audio] ", std::string("el sistema no abrió el audio: ") + (error ? error->message : "sin detalle"));
-  if (error) g_error_free(error);
-  return false;
-}
-
 // The type the system itself will go by when it picks the application.
 std::string tipoDelArchivo(const fs::path& file) {
   GObjectPtr<GFile> gfile(g_file_new_for_path(file.c_str()));
@@ -44,7 +36,8 @@ std::string uriDe(const fs::path& file) {
 }  // namespace
 
 AbrirConElSistema& abrirConElSistema() {
-  static AbrirConElSistema opener = abrirConGio;
+  // Nothing opens until the application connects its URL-launcher plugin.
+  static AbrirConElSistema opener = [](const std::string&) { return false; };
   return opener;
 }
 

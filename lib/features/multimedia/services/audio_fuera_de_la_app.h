@@ -19,8 +19,9 @@ namespace zavilo {
 // system could not.
 using AbrirConElSistema = std::function<bool(const std::string& fileUri)>;
 
-// The process-wide opener (GIO's default handler of the file's type); tests
-// put a recorder in its place.
+// The process-wide opener: the desktop's default application for the file's
+// type once the application connects its URL-launcher plugin (until then it
+// opens nothing); tests put a recorder in its place.
 AbrirConElSistema& abrirConElSistema();
 
 class AudioFueraDeLaApp {

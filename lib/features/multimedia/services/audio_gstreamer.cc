@@ -32,8 +32,7 @@ AudioGStreamer::AudioGStreamer(Opciones opciones)
     : opciones_(std::move(opciones)),
       clock_(opciones_.clock ? *opciones_.clock : Clock::system()),
       fuera_(opciones_.propios, opciones_.copiaEnCache) {
-  grabadora_ = std::make_unique<GrabadoraGst>(opciones_.fuente, opciones_.carpetaDeGrabaciones, clock_,
-                                              [this](double db) { informarNivel(db); });
+  if (opciones_.grabadora) grabadora_ = opciones_.grabadora([this](double db) { informarNivel(db); });
   reproductor_ = std::make_unique<ReproductorGst>(
       opciones_.salida, clock_,
       ReproductorGst::Avisos{[this](Millis p) { informarPosicion(p); },
@@ -43,9 +42,15 @@ AudioGStreamer::AudioGStreamer(Opciones opciones)
 
 Task<bool> AudioGStreamer::hasPermission() { co_return true; }
 
-Task<std::string> AudioGStreamer::start() { co_return co_await grabadora_->empezar(); }
+Task<std::string> AudioGStreamer::start() {
+  if (!grabadora_) throw ElementoFaltante("no hay grabadora en este escritorio");
+  co_return co_await grabadora_->empezar();
+}
 
-Task<std::optional<std::string>> AudioGStreamer::stop() { co_return co_await grabadora_->parar(); }
+Task<std::optional<std::string>> AudioGStreamer::stop() {
+  if (!grabadora_) co_return std::nullopt;
+  co_return co_await grabadora_->parar();
+}
 
 Task<bool> AudioGStreamer::playUrl(std::string url, std::optional<std::string> localPath, double desdeFraccion) {
   std::optional<std::string> sinReproductor;
@@ -64,7 +69,7 @@ Task<bool> AudioGStreamer::playUrl(std::string url, std::optional<std::string> l
 }
 
 Task<> AudioGStreamer::reproducir(std::string url, std::optional<std::string> localPath, double desdeFraccion) {
-  if (grabadora_->grabando()) {
+  if (grabadora_ && grabadora_->grabando()) {
     try {
       co_await grabadora_->parar();
     } catch (const std::exception&) {
@@ -106,12 +111,17 @@ Task<> AudioGStreamer::stopPlayback() {
 }
 
 void AudioGStreamer::dispose() {
-  grabadora_->descartar();
+  if (grabadora_) grabadora_->descartar();
   reproductor_->detener();
 }
 
+CrearGrabadora& grabadorasDelSistema() {
+  static CrearGrabadora grabadoras;
+  return grabadoras;
+}
+
 std::unique_ptr<AudioService> crearAudioService() {
-  AudioGStreamer::Opciones opciones{.carpetaDeGrabaciones = carpetaDeGrabaciones(),
+  AudioGStreamer::Opciones opciones{.grabadora = grabadorasDelSistema(),
                                     .propios = DirectoriosPropios::delUsuario(),
                                     .copiaEnCache = [](std::string url) {
                                       return CacheDeMedios::compartida().cachedMediaPath(std::move(url));

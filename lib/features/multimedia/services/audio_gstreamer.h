@@ -10,7 +10,7 @@
 #include "features/multimedia/services/audio_fuera_de_la_app.h"
 #include "features/multimedia/services/audio_service.h"
 #include "features/multimedia/services/directorios_propios.h"
-#include "features/multimedia/services/grabadora_gst.h"
+#include "features/multimedia/services/grabadora.h"
 #include "features/multimedia/services/reproductor_gst.h"
 
 namespace zavilo {
@@ -18,11 +18,12 @@ namespace zavilo {
 class AudioGStreamer : public AudioService {
  public:
   struct Opciones {
-    // The capture and output elements (tests use audiotestsrc and fakesink).
-    std::string fuente = "autoaudiosrc";
+    // Makes the recorder: the audio-recording plugin's in the application
+    // (`grabadorasDelSistema`), one of a test tone in tests. Without one,
+    // recording fails.
+    CrearGrabadora grabadora;
+    // The output element (tests use fakesink).
     std::string salida = "autoaudiosink";
-    // Where recordings go (the private folder).
-    std::filesystem::path carpetaDeGrabaciones;
     // The folders whose files may be played or handed over.
     DirectoriosPropios propios;
     // The media cache's copy of a URL; none: notes are streamed.
@@ -53,12 +54,17 @@ class AudioGStreamer : public AudioService {
   Opciones opciones_;
   Clock& clock_;
   AudioFueraDeLaApp fuera_;
-  std::unique_ptr<GrabadoraGst> grabadora_;
+  // Null when there is no recorder.
+  std::unique_ptr<Grabadora> grabadora_;
   std::unique_ptr<ReproductorGst> reproductor_;
   bool sesionConfigurada_ = false;
 };
 
 // The private folder of recordings: "$XDG_CACHE_HOME/zavilo/grabaciones".
 std::filesystem::path carpetaDeGrabaciones();
+
+// The recorders `crearAudioService` uses: none until the application
+// connects the runner's audio-recording plugin.
+CrearGrabadora& grabadorasDelSistema();
 
 }  // namespace zavilo

@@ -56,6 +56,12 @@ GrabadoraGst::GrabadoraGst(std::string fuente, fs::path carpeta, Clock& clock, s
 
 GrabadoraGst::~GrabadoraGst() { descartar(); }
 
+CrearGrabadora grabadorasGst(std::string fuente, fs::path carpeta, Clock& clock) {
+  return [fuente = std::move(fuente), carpeta = std::move(carpeta), &clock](std::function<void(double)> alNivel) {
+    return std::make_unique<GrabadoraGst>(fuente, carpeta, clock, std::move(alNivel));
+  };
+}
+
 fs::path GrabadoraGst::nuevoArchivo() {
   std::error_code error;
   fs::create_directories(carpeta_, error);

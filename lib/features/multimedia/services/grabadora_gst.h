@@ -12,31 +12,32 @@
 
 #include "core/runtime/clock.h"
 #include "core/runtime/task.h"
+#include "features/multimedia/services/grabadora.h"
 #include "features/multimedia/services/tuberia_gst.h"
 
 namespace zavilo {
 
-class GrabadoraGst {
+class GrabadoraGst : public Grabadora {
  public:
   // `fuente`: the capture element's description ("autoaudiosrc"; tests give
   // "audiotestsrc ..."). `carpeta`: the private folder, made 0700 when
   // missing. `alNivel` hears every level report in dBFS.
   GrabadoraGst(std::string fuente, std::filesystem::path carpeta, Clock& clock,
                std::function<void(double dbfs)> alNivel);
-  ~GrabadoraGst();
+  ~GrabadoraGst() override;
 
-  bool grabando() const { return tuberia_ != nullptr; }
+  bool grabando() const override { return tuberia_ != nullptr; }
   // Starts a new "voice_<epoch ms>.m4a" and yields that path. Throws
   // ElementoFaltante without the encoder or the muxer, FalloDeTuberia when
   // the device or the file cannot be opened.
-  Task<std::string> empezar();
+  Task<std::string> empezar() override;
   // Ends the file properly (the muxer needs the end of the stream) and
   // yields its path; nothing when nothing was recording or no sound came
   // before the stop (that file is deleted). A recording that
   // failed midway is deleted and the error reaches the caller.
-  Task<std::optional<std::string>> parar();
+  Task<std::optional<std::string>> parar() override;
   // Drops a running recording and its file without waiting.
-  void descartar();
+  void descartar() override;
 
  private:
   void alMensaje(GstMessage* mensaje);
@@ -53,5 +54,8 @@ class GrabadoraGst {
   std::optional<std::string> error_;
   bool conSonido_ = false;
 };
+
+// Recorders of `fuente` into `carpeta`, each file named on `clock`.
+CrearGrabadora grabadorasGst(std::string fuente, std::filesystem::path carpeta, Clock& clock);
 
 }  // namespace zavilo

@@ -1,11 +1,12 @@
 #include "features/workspace/presentation/widgets/agentes/link_de_acceso.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 
+#include "core/desktop/portapapeles.h"
 #include "core/navegacion/navegacion_segura.h"
+#include "core/runtime/debug_log.h"
 #include "core/widgets/adaptativo.h"
 #include "features/auth/presentation/codigo_qr.h"
 #include "features/workspace/presentation/personas/reglas_de_personas.h"
@@ -115,7 +116,12 @@ void HojaDeLinkGenerado::ponerTextoDeAlternar(const std::string& texto) {
 }
 
 void HojaDeLinkGenerado::copiar() {
-  Gtk::Clipboard::get()->set_text(claimUrl_);
+  try {
+    portapapeles().setText(claimUrl_);
+  } catch (const std::exception& error) {
+    debugLog("[acceso] ", std::string("no se pudo copiar el link: ") + error.what());
+    return;
+  }
   // A second copy inside the 2 s keeps the first one's end.
   if (copiado_.isActive()) return;
   copiar_->set_image_from_icon_name("object-select-symbolic", Gtk::ICON_SIZE_BUTTON);

@@ -615,14 +615,14 @@ Task<> Compositor::mostrarAdjuntos() {
 
 Task<> Compositor::adjuntarArchivo(FiltroDeArchivos filtro) {
   auto vida = vida_.token();
-  const auto archivo = co_await elegirArchivo()(*this, filtro);
+  const auto archivo = co_await elegirArchivo()(filtro);
   if (!vida || !archivo) co_return;
   co_await enviarArchivoElegido(*archivo);
 }
 
 Task<> Compositor::adjuntarAudio() {
   auto vida = vida_.token();
-  const auto archivo = co_await elegirArchivo()(*this, FiltroDeArchivos::audio);
+  const auto archivo = co_await elegirArchivo()(FiltroDeArchivos::audio);
   if (!vida || !archivo) co_return;
   if (controller_.avisarSiNoEntra(archivo->nombre, archivo->tamano)) co_return;
   if (controller_.trabajaConServidor() && archivo->path) {

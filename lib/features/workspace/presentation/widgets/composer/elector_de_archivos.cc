@@ -1,63 +1,50 @@
 #include "features/workspace/presentation/widgets/composer/elector_de_archivos.h"
 
-#include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
-#include <gtkmm/filechoosernative.h>
-#include <gtkmm/window.h>
+#include <glibmm/ustring.h>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
+
+#include "core/desktop/plugins_del_proceso.h"
+#include "core/runtime/debug_log.h"
+#include "plugins/file_chooser/file_chooser.h"
 
 namespace zavilo {
 namespace {
 
-Glib::RefPtr<Gtk::FileFilter> filtroDe(FiltroDeArchivos filtro) {
-  auto f = Gtk::FileFilter::create();
+plugins::FiltroDeArchivos filtroDe(FiltroDeArchivos filtro) {
   switch (filtro) {
-    case FiltroDeArchivos::cualquiera:
-      f->set_name("Todos los archivos");
-      f->add_pattern("*");
-      break;
     case FiltroDeArchivos::fotosYVideos:
-      f->set_name("Fotos y videos");
-      f->add_mime_type("image/*");
-      f->add_mime_type("video/*");
-      break;
-    case FiltroDeArchivos::audio:
-      f->set_name("Audio");
+      return {"Fotos y videos", {"image/*", "video/*"}, {}};
+    case FiltroDeArchivos::audio: {
+      plugins::FiltroDeArchivos audio{"Audio", {}, {}};
       for (const std::string& ext : extensionesDeAudio()) {
-        f->add_pattern("*." + ext);
-        f->add_pattern("*." + Glib::ustring(ext).uppercase());
+        audio.patrones.push_back("*." + ext);
+        audio.patrones.push_back("*." + Glib::ustring(ext).uppercase());
       }
+      return audio;
+    }
+    case FiltroDeArchivos::cualquiera:
       break;
   }
-  return f;
+  return {"Todos los archivos", {}, {"*"}};
 }
 
-Task<std::optional<ArchivoAdjunto>> dialogoNativo(const Gtk::Widget& contexto, FiltroDeArchivos filtro) {
-  auto* ventana = dynamic_cast<Gtk::Window*>(const_cast<Gtk::Widget&>(contexto).get_toplevel());
-  auto dialogo =
-      Gtk::FileChooserNative::create("Elegí un archivo", Gtk::FILE_CHOOSER_ACTION_OPEN, "Abrir", "Cancelar");
-  if (ventana) dialogo->set_transient_for(*ventana);
-  dialogo->add_filter(filtroDe(filtro));
-  dialogo->set_modal(true);
-  Completion<std::optional<ArchivoAdjunto>> fin;
-  // The frame keeps the dialog alive until it answers.
-  dialogo->signal_response().connect([nativo = dialogo.get(), fin](int respuesta) {
-    std::optional<ArchivoAdjunto> elegido;
-    if (respuesta == GTK_RESPONSE_ACCEPT) elegido = archivoEn(nativo->get_filename());
-    nativo->hide();
-    fin.resolve(std::move(elegido));
-  });
-  dialogo->show();
-  co_return co_await fin.task();
+Task<std::optional<ArchivoAdjunto>> dialogoDelEscritorio(FiltroDeArchivos filtro) {
+  const auto dialogos = pluginDe<plugins::FileChooser>(engine::PluginKind::FileChooser);
+  if (!dialogos) {
+    debugLog("[adjuntar] ", "no hay diálogo de archivos: falta el plugin file_chooser");
+    co_return std::nullopt;
+  }
+  const auto ruta = co_await dialogos->openFile({"Elegí un archivo", "Abrir", "Cancelar", filtroDe(filtro), {}});
+  co_return ruta ? archivoEn(*ruta) : std::nullopt;
 }
 
 }  // namespace
 
 ElegirArchivo& elegirArchivo() {
-  static ElegirArchivo elegir = dialogoNativo;
+  static ElegirArchivo elegir = dialogoDelEscritorio;
   return elegir;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// The desktop's own open-file dialog (the portal when there is one) for the
+// The desktop's own open-file dialog (the file-chooser plugin's) for the
 // composer's attachments: one file, read without its data, as name, size
 // and path. A process-wide replaceable function, so tests stand in for it.
 
 #include <functional>
 #include <optional>
-
-#include <gtkmm/widget.h>
 
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
@@ -16,9 +14,9 @@ namespace zavilo {
 // Which files the dialog lets the user choose.
 enum class FiltroDeArchivos { cualquiera, fotosYVideos, audio };
 
-using ElegirArchivo =
-    std::function<Task<std::optional<ArchivoAdjunto>>(const Gtk::Widget& contexto, FiltroDeArchivos filtro)>;
-// By default the native dialog over the window that holds `contexto`.
+using ElegirArchivo = std::function<Task<std::optional<ArchivoAdjunto>>(FiltroDeArchivos filtro)>;
+// By default the desktop's dialog over the application's window; none when
+// cancelled or without the plugin (logged).
 ElegirArchivo& elegirArchivo();
 
 // A local file's name and size; none when it cannot be read.

@@ -3,7 +3,6 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/general.h>
 #include <gtkmm/box.h>
-#include <gtkmm/clipboard.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 #include <gtkmm/menu.h>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/desktop/portapapeles.h"
 #include "core/media/memoria_de_imagenes.h"
 #include "core/media/nombres_de_archivo.h"
 #include "core/media/primer_cuadro.h"
@@ -61,9 +61,7 @@ Task<bool> copiarAlPortapapeles(AdjuntoDeImagen adjunto, GdkPixbuf* mostrada) {
   if (adjunto.bytes) imagen = decodificar(*adjunto.bytes);
   else if (adjunto.path) imagen = co_await decodificarArchivo(*adjunto.path);
   if (!imagen && mostrada) imagen = compartir(retainGObject(mostrada));
-  if (!imagen) co_return false;
-  Gtk::Clipboard::get()->set_image(Glib::wrap(imagen.get(), true));
-  co_return true;
+  co_return imagen && copiarCuadroAlPortapapeles(imagen.get());
 }
 
 void guardarConToasts(const Gtk::Widget& contexto, std::string nombre, std::string url) {

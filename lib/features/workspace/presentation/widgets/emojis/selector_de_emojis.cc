@@ -4,13 +4,13 @@
 #include <cmath>
 #include <memory>
 
-#include <gio/gio.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
+#include "core/desktop/plugins_del_proceso.h"
 #include "core/runtime/debug_log.h"
 #include "core/utils/curvas.h"
 #include "core/utils/utf16.h"
@@ -19,6 +19,7 @@
 #include "core/widgets/pintura.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/presentation/widgets/emojis/emojis_dibujables.h"
+#include "plugins/emoji_picker/emoji_picker.h"
 
 namespace zavilo {
 namespace {
@@ -32,7 +33,6 @@ constexpr Millis kPaso{15};
 // A search that matches most of the catalogue shows its first rows only: a
 // single letter would otherwise build every emoji at once.
 constexpr std::size_t kMaxResultados = 96;
-constexpr const char* kRecursoDeGtk = "/org/gtk/libgtk/emoji/en.data";
 
 constexpr const char* kCss = R"css(
 .zavilo-selector-de-emojis, .zavilo-selector-de-emojis scrolledwindow, .zavilo-selector-de-emojis viewport { background-color: @surface; }
@@ -77,16 +77,14 @@ const CatalogoDeEmojis& catalogoDeGtk() {
   static const CatalogoDeEmojis vacio;
   static std::optional<CatalogoDeEmojis> catalogo;
   if (catalogo) return *catalogo;
-  // GTK registers its resources when it starts: before that, a later call reads again.
-  GBytes* bytes = g_resources_lookup_data(kRecursoDeGtk, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (!bytes) {
-    debugLog("[emojis] ", "GTK no trae sus datos de emojis");
+  // Until the table is there (no plugin yet, or GTK not started), a later call reads again.
+  const auto emojis = pluginDe<plugins::EmojiPicker>(engine::PluginKind::EmojiPicker);
+  const std::string_view tabla = emojis ? emojis->emojiTable() : std::string_view();
+  if (tabla.empty()) {
+    debugLog("[emojis] ", "el escritorio no trae sus datos de emojis");
     return vacio;
   }
-  gsize largo = 0;
-  const auto* datos = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &largo));
-  auto leido = leerCatalogoDeEmojis({datos, largo});
-  g_bytes_unref(bytes);
+  auto leido = leerCatalogoDeEmojis({reinterpret_cast<const std::uint8_t*>(tabla.data()), tabla.size()});
   if (auto* error = std::get_if<std::string>(&leido)) {
     debugLog("[emojis] ", *error);
     return vacio;

@@ -93,8 +93,8 @@ class SelectorDeEmojis : public Gtk::Box {
 Gtk::Widget& construirSelectorDeEmojis(Glib::RefPtr<Gtk::TextBuffer> texto,
                                        std::function<void(const std::string& emoji)> alElegir);
 
-// GTK's own emoji data (English), read once it is there; empty, with the
-// failure logged, while it cannot be read.
+// GTK's own emoji data (English) from the emoji-picker plugin, read once it
+// is there; empty, with the failure logged, while it cannot be read.
 const CatalogoDeEmojis& catalogoDeGtk();
 
 }  // namespace zavilo

@@ -1,4 +1,7 @@
-#include "core/desktop/status_notifier_tray.h"
+#include "plugins/system_tray/status_notifier_tray.h"
+
+#include "engine/view.h"
+#include "plugins/system_tray/system_tray_plugin.h"
 
 #include <stdexcept>
 
@@ -8,9 +11,9 @@
 #include <libdbusmenu-glib/server.h>
 #include <unistd.h>
 
-#include "core/desktop/gerror_failure.h"
+#include "core/runtime/gerror_failure.h"
 
-namespace zavilo {
+namespace zavilo::plugins {
 
 namespace {
 
@@ -186,4 +189,10 @@ void StatusNotifierTray::onMethod(const std::string& method) {
   if (method == "ContextMenu" && listener_.secondaryPress) listener_.secondaryPress();
 }
 
-}  // namespace zavilo
+}  // namespace zavilo::plugins
+
+void system_tray_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar) {
+  // The tray icons ship in the bundle's data folder, beside the program.
+  registrar.publish(
+      std::make_shared<zavilo::plugins::StatusNotifierTray>(registrar.view().project().dataDirectory()));
+}

@@ -1,5 +1,5 @@
 #pragma once
-// GLib errors of the desktop services as exceptions.
+// GLib errors as exceptions, for code over GLib and GIO calls.
 
 #include <glib.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/desktop/system_tray.h"
+#include "plugins/system_tray/system_tray.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _DbusmenuServer DbusmenuServer;
 
-namespace zavilo {
+namespace zavilo::plugins {
 
 // `SystemTray` over D-Bus. Without a watcher on the bus, `setIcon` fails.
 class StatusNotifierTray : public SystemTray {
@@ -55,4 +55,4 @@ class StatusNotifierTray : public SystemTray {
   bool registered_ = false;
 };
 
-}  // namespace zavilo
+}  // namespace zavilo::plugins

@@ -1,4 +1,4 @@
-#include "core/desktop/gerror_failure.h"
+#include "core/runtime/gerror_failure.h"
 
 #include <stdexcept>
 #include <string>

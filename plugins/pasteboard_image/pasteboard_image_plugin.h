@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the pasteboard-image plugin with the runner.
+
+#include "engine/plugin_registry.h"
+
+// Reads the clipboard of the display of the engine context registered before.
+void pasteboard_image_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);

@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the rich-clipboard plugin with the runner.
+
+#include "engine/plugin_registry.h"
+
+// Works on the clipboard of the display of the engine context registered before.
+void rich_clipboard_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);

@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the StatusNotifierItem tray plugin with the runner.
+
+#include "engine/plugin_registry.h"
+
+// Publishes a tray whose icons are the assets of the registrar's view's bundle.
+void system_tray_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);

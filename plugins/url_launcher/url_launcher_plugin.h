@@ -1,0 +1,6 @@
+#pragma once
+// Registration of the GIO URL-launcher plugin with the runner.
+
+#include "engine/plugin_registry.h"
+
+void url_launcher_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
