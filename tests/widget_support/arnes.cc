@@ -253,22 +253,30 @@ GdkWindow* ventanaDelApriete(Gtk::Widget& widget, double x, double y, double& vx
   return bajo ? ventanaQueLoPide(bajo, GDK_BUTTON_PRESS_MASK, vx, vy) : nullptr;
 }
 
-void enviar(GdkEvent* evento) {
+void entregar(GdkEvent* evento) {
   gtk_main_do_event(evento);
   gdk_event_free(evento);
+}
+
+void enviar(GdkEvent* evento) {
+  entregar(evento);
   pumpPending();
 }
 
 // Sends `tipos` of `boton` at (x, y) of `widget` to the window that the
-// press there goes to, each only when that window asked for it.
+// press there goes to, each only when that window asked for it. A click's
+// press and release come together, as the display queues them: nothing else
+// runs between them (on a loaded machine a long press's real-time timer
+// could otherwise fire in between and turn the click into a long press).
 void botonEn(Gtk::Widget& widget, double x, double y, int boton, std::initializer_list<GdkEventType> tipos) {
   double vx = 0, vy = 0;
   GdkWindow* destino = ventanaDelApriete(widget, x, y, vx, vy);
   if (!destino) return;
   for (GdkEventType tipo : tipos) {
     const GdkEventMask pide = tipo == GDK_BUTTON_PRESS ? GDK_BUTTON_PRESS_MASK : GDK_BUTTON_RELEASE_MASK;
-    if (gdk_window_get_events(destino) & pide) enviar(eventoDeBoton(tipo, destino, vx, vy, boton));
+    if (gdk_window_get_events(destino) & pide) entregar(eventoDeBoton(tipo, destino, vx, vy, boton));
   }
+  pumpPending();
 }
 
 }  // namespace
