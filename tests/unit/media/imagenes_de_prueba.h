@@ -67,17 +67,35 @@ inline std::string nombreDelColor(GdkPixbuf* imagen, int x, int y) {
   return "otro";
 }
 
-// The colours at the middle of each quarter of encoded picture bytes, read
-// as stored: top left, top right, bottom left, bottom right.
-inline std::array<std::string, 4> coloresDeLosCuartos(const std::vector<std::uint8_t>& bytes) {
-  auto loader = adoptGObject(gdk_pixbuf_loader_new());
-  EXPECT_TRUE(gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr));
-  EXPECT_TRUE(gdk_pixbuf_loader_close(loader.get(), nullptr));
-  GdkPixbuf* imagen = gdk_pixbuf_loader_get_pixbuf(loader.get());
+// The colours at the middle of each quarter of a picture: top left, top
+// right, bottom left, bottom right.
+inline std::array<std::string, 4> coloresDeLosCuartos(GdkPixbuf* imagen) {
   if (!imagen) return {};
   const int ancho = gdk_pixbuf_get_width(imagen), alto = gdk_pixbuf_get_height(imagen);
   return {nombreDelColor(imagen, ancho / 4, alto / 4), nombreDelColor(imagen, 3 * ancho / 4, alto / 4),
           nombreDelColor(imagen, ancho / 4, 3 * alto / 4), nombreDelColor(imagen, 3 * ancho / 4, 3 * alto / 4)};
 }
+
+// The same of encoded picture bytes, read as stored.
+inline std::array<std::string, 4> coloresDeLosCuartos(const std::vector<std::uint8_t>& bytes) {
+  auto loader = adoptGObject(gdk_pixbuf_loader_new());
+  EXPECT_TRUE(gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr));
+  EXPECT_TRUE(gdk_pixbuf_loader_close(loader.get(), nullptr));
+  return coloresDeLosCuartos(gdk_pixbuf_loader_get_pixbuf(loader.get()));
+}
+
+// How `fotoConOrientacion(orientacion)` shows, upright: its quarters' colours
+// and its size.
+struct FotoDerecha {
+  int orientacion;
+  std::array<std::string, 4> cuartos;
+  int ancho, alto;
+};
+inline const FotoDerecha kFotosDerechas[] = {
+    {1, {"rojo", "azul", "verde", "amarillo"}, 128, 64},
+    {6, {"verde", "rojo", "amarillo", "azul"}, 64, 128},
+    {8, {"azul", "amarillo", "rojo", "verde"}, 64, 128},
+    {3, {"amarillo", "verde", "azul", "rojo"}, 128, 64},
+};
 
 }  // namespace zavilo::testing
