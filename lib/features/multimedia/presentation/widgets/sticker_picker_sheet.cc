@@ -341,7 +341,10 @@ Task<> mostrarVistaDeSticker(const Gtk::Widget& contexto, WorkspaceController& c
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador || mediaUrl.empty()) co_return;
   auto* vista = Gtk::make_managed<VistaDeSticker>(controller, mediaUrl, std::move(reenviar));
-  co_await navegador->abrir(Capa::hoja, *vista, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END});
+  // On the sheet's own surface, its top corners rounded by 16 px.
+  Gtk::Widget& hoja = hojaInferior(*vista);
+  hoja.get_style_context()->add_class("zavilo-esquinas-16");
+  co_await navegador->abrir(Capa::hoja, hoja, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END});
 }
 
 }  // namespace zavilo

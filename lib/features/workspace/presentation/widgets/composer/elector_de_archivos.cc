@@ -2,6 +2,7 @@
 
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
+#include <gtkmm/application.h>
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/window.h>
 
@@ -31,14 +32,37 @@ Glib::RefPtr<Gtk::FileFilter> filtroDe(FiltroDeArchivos filtro) {
         f->add_pattern("*." + Glib::ustring(ext).uppercase());
       }
       break;
+    case FiltroDeArchivos::imagenes:
+      f->set_name("Imágenes");
+      f->add_mime_type("image/*");
+      break;
   }
   return f;
 }
 
+// The window picks open over: the application's active one, else the first
+// shown (no dialog without one).
+Gtk::Window* ventanaActiva() {
+  auto app = Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
+  if (app && app->get_active_window()) return app->get_active_window();
+  for (Gtk::Window* w : Gtk::Window::list_toplevels())
+    if (w->get_visible() && w->get_type_hint() == Gdk::WINDOW_TYPE_HINT_NORMAL) return w;
+  return nullptr;
+}
+
+Task<std::optional<ArchivoElegido>> elegirImagenEnVentana() {
+  Gtk::Window* ventana = ventanaActiva();
+  if (!ventana) co_return std::nullopt;
+  const auto archivo = co_await elegirArchivo()(*ventana, FiltroDeArchivos::imagenes);
+  if (!archivo) co_return std::nullopt;
+  co_return ArchivoElegido{archivo->nombre, archivo->path};
+}
+
 Task<std::optional<ArchivoAdjunto>> dialogoNativo(const Gtk::Widget& contexto, FiltroDeArchivos filtro) {
   auto* ventana = dynamic_cast<Gtk::Window*>(const_cast<Gtk::Widget&>(contexto).get_toplevel());
-  auto dialogo =
-      Gtk::FileChooserNative::create("Elegí un archivo", Gtk::FILE_CHOOSER_ACTION_OPEN, "Abrir", "Cancelar");
+  auto dialogo = Gtk::FileChooserNative::create(
+      filtro == FiltroDeArchivos::imagenes ? "Elegí una imagen" : "Elegí un archivo", Gtk::FILE_CHOOSER_ACTION_OPEN,
+      "Abrir", "Cancelar");
   if (ventana) dialogo->set_transient_for(*ventana);
   dialogo->add_filter(filtroDe(filtro));
   dialogo->set_modal(true);
@@ -59,6 +83,16 @@ Task<std::optional<ArchivoAdjunto>> dialogoNativo(const Gtk::Widget& contexto, F
 ElegirArchivo& elegirArchivo() {
   static ElegirArchivo elegir = dialogoNativo;
   return elegir;
+}
+
+Task<std::optional<ArchivoElegido>> ElectorNativo::elegirImagen(PedidoDeEleccion pedido) {
+  if (pedido.origen == OrigenDeImagen::camara) co_return std::nullopt;
+  co_return co_await elegirImagenEnVentana();
+}
+
+Task<std::optional<ArchivoElegido>> ElectorNativo::elegirArchivo(std::vector<std::string>) {
+  // Its one caller asks for pictures of the common formats.
+  return elegirImagenEnVentana();
 }
 
 std::optional<ArchivoAdjunto> archivoEn(const std::string& path) {
