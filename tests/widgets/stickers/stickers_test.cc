@@ -86,9 +86,13 @@ TEST_F(StickersTest, AnEmptyCollectionShowsThePackAndTheEmptyState) {
   for (auto* w : t::todos(navegador_))
     if (w->get_name().rfind("sticker-pack-", 0) == 0) ++pack;
   EXPECT_EQ(pack, 24);
-  auto* imagen = dynamic_cast<Gtk::Image*>(t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa")->get_child());
-  ASSERT_TRUE(imagen);
-  EXPECT_TRUE(imagen->get_pixbuf()) << "the pack picture ships with the program";
+  // The pack's pictures are decoded on the image worker, then shown.
+  auto dibujo = [&]() -> Glib::RefPtr<Gdk::Pixbuf> {
+    auto* imagen = dynamic_cast<Gtk::Image*>(t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa")->get_child());
+    return imagen ? imagen->get_pixbuf() : Glib::RefPtr<Gdk::Pixbuf>();
+  };
+  ASSERT_TRUE(t::esperarHasta([&] { return static_cast<bool>(dibujo()); })) << "the pack picture ships with the program";
+  EXPECT_LE(dibujo()->get_width(), 76);
   t::retratar(navegador_, "stickers_panel.png");
 }
 
