@@ -52,19 +52,24 @@ inline std::vector<std::uint8_t> fotoConOrientacion(int orientacion) {
   return jpeg;
 }
 
-// The colour of a pixel by name ("rojo", "azul", "verde", "amarillo"), "otro"
-// when it is none of them; loose enough for a JPEG's edges.
-inline std::string nombreDelColor(GdkPixbuf* imagen, int x, int y) {
-  const guint8* p = gdk_pixbuf_read_pixels(imagen) + y * gdk_pixbuf_get_rowstride(imagen) +
-                    x * gdk_pixbuf_get_n_channels(imagen);
+// A colour by name ("rojo", "azul", "verde", "amarillo"), "otro" when it is
+// none of them; loose enough for a JPEG's edges.
+inline std::string nombreDelColor(int r, int g, int b) {
   const struct {
     const char* nombre;
     int r, g, b;
   } colores[] = {{"rojo", 255, 0, 0}, {"azul", 0, 0, 255}, {"verde", 0, 255, 0}, {"amarillo", 255, 255, 0}};
   for (const auto& c : colores) {
-    if (std::abs(p[0] - c.r) < 60 && std::abs(p[1] - c.g) < 60 && std::abs(p[2] - c.b) < 60) return c.nombre;
+    if (std::abs(r - c.r) < 60 && std::abs(g - c.g) < 60 && std::abs(b - c.b) < 60) return c.nombre;
   }
   return "otro";
+}
+
+// The colour of a pixel by name, as above.
+inline std::string nombreDelColor(GdkPixbuf* imagen, int x, int y) {
+  const guint8* p = gdk_pixbuf_read_pixels(imagen) + y * gdk_pixbuf_get_rowstride(imagen) +
+                    x * gdk_pixbuf_get_n_channels(imagen);
+  return nombreDelColor(p[0], p[1], p[2]);
 }
 
 // The colours at the middle of each quarter of a picture: top left, top

@@ -130,13 +130,7 @@ std::string colorEn(Gtk::Widget& raiz, Gtk::Widget& vista, double x, double y) {
   int rx = 0, ry = 0;
   vista.translate_coordinates(raiz, static_cast<int>(x), static_cast<int>(y), rx, ry);
   const auto p = captura.pixel(rx, ry);
-  const struct {
-    const char* nombre;
-    int r, g, b;
-  } colores[] = {{"rojo", 255, 0, 0}, {"azul", 0, 0, 255}, {"verde", 0, 255, 0}, {"amarillo", 255, 255, 0}};
-  for (const auto& c : colores)
-    if (std::abs(p[0] - c.r) < 60 && std::abs(p[1] - c.g) < 60 && std::abs(p[2] - c.b) < 60) return c.nombre;
-  return "otro";
+  return t::nombreDelColor(p[0], p[1], p[2]);
 }
 
 // A phone photo taken sideways (stored red, blue over green, yellow; shown

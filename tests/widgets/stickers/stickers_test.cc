@@ -26,6 +26,7 @@
 #include "support/task_outcome.h"
 #include "unit/controller/controller_fixture.h"
 #include "unit/media/imagenes_de_prueba.h"
+#include "unit/media_edicion/pixeles.h"
 #include "widget_support/arnes.h"
 #include "widgets/dialogos_de_media/captura.h"
 
@@ -120,19 +121,11 @@ TEST_F(StickersTest, TheEditorFramesThePictureAndAnswersTheFramedPart) {
 // Three upright stripes (red, green, blue): the frame opens on the centred
 // square, the green one, drawn with its checkerboard and guides at once.
 TEST_F(StickersTest, TheEditorOpensOnTheCentredSquareDrawn) {
-  auto* rayas = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 300, 100);
+  auto rayas = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 300, 100));
   const guint32 colores[] = {0xff0000ff, 0x00ff00ff, 0x0000ffff};
-  for (int i = 0; i < 3; ++i) {
-    auto* tercio = gdk_pixbuf_new_subpixbuf(rayas, i * 100, 0, 100, 100);
-    gdk_pixbuf_fill(tercio, colores[i]);
-    g_object_unref(tercio);
-  }
-  gchar* datos = nullptr;
-  gsize largo = 0;
-  gdk_pixbuf_save_to_buffer(rayas, &datos, &largo, "png", nullptr, nullptr);
-  std::vector<std::uint8_t> bytes(datos, datos + largo);
-  g_free(datos);
-  g_object_unref(rayas);
+  for (int i = 0; i < 3; ++i)
+    gdk_pixbuf_fill(adoptGObject(gdk_pixbuf_new_subpixbuf(rayas.get(), i * 100, 0, 100, 100)).get(), colores[i]);
+  const std::vector<std::uint8_t> bytes = t::codificar(rayas.get());
 
   auto respuesta = t::watch(abrirEditorDeSticker(navegador_, bytes));
   EditorDeSticker* editor = nullptr;
