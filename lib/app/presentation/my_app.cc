@@ -10,6 +10,7 @@
 #include "features/workspace/presentation/controllers/fabrica_de_stickers.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
+#include "features/workspace/presentation/widgets/composer/elector_de_archivos.h"
 
 namespace zavilo {
 std::shared_ptr<LocalStore> localStore() {
@@ -27,6 +28,7 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
   opciones.deviceToken = session.token();
   opciones.localStore = localStore();
   opciones.fabricaDeStickers = std::make_shared<FabricaDeStickersEnWorker>();
+  opciones.elector = std::make_shared<ElectorNativo>();
   auto controller = std::make_shared<WorkspaceController>(std::move(opciones));
   if (conectarEscritorio) conectarEscritorio(*controller);
   std::weak_ptr<WorkspaceController> debil = controller;

@@ -70,11 +70,9 @@ std::optional<Bytes> achicarFotoAhora(std::span<const std::uint8_t> bytes, int a
   const bool jpeg = esJpeg(bytes);
   if (!jpeg && !esPng(bytes)) return std::nullopt;
   try {
-    auto foto = decodificarATamano(bytes, ancho, std::nullopt, false);
+    // Decoded upright: the copy needs no orientation tag, which gdk-pixbuf does not write.
+    auto foto = decodificarATamano(bytes, ancho);
     if (!foto || !foto->reducida || foto->animada) return std::nullopt;
-    // gdk-pixbuf writes no orientation tag: a turned photo stays as it came.
-    const char* orientacion = gdk_pixbuf_get_option(foto->imagen.get(), "orientation");
-    if (orientacion && std::strcmp(orientacion, "1") != 0) return std::nullopt;
     PedidoRgba pedido{gdk_pixbuf_get_height(foto->imagen.get()), gdk_pixbuf_get_width(foto->imagen.get()),
                       jpeg ? std::optional(calidad) : std::nullopt, rgbaDe(foto->imagen.get())};
     foto->imagen.reset();

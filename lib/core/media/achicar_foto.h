@@ -14,6 +14,9 @@ namespace zavilo {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The width chat photos are stored at, at most; edits render no wider.
+inline constexpr int kAnchoDeFoto = 1280;
+
 // Raw pixels to encode: rows of 4 bytes per pixel in R, G, B, A order.
 struct PedidoRgba {
   int alto = 0;
@@ -27,12 +30,11 @@ struct PedidoRgba {
 Bytes codificarRgba(const PedidoRgba& pedido);
 Task<Bytes> codificarRgbaEnSegundoPlano(PedidoRgba pedido);
 
-// The photo re-encoded at most `ancho` wide, or none: not a JPEG or PNG,
-// not wider than `ancho`, more than one frame, an orientation tag the
-// re-encoding would lose, any failure, or a result not smaller than the
-// input. Safe on any thread.
-std::optional<Bytes> achicarFotoAhora(std::span<const std::uint8_t> bytes, int ancho = 1280, int calidad = 82);
+// The photo re-encoded upright at most `ancho` wide, or none: not a JPEG or
+// PNG, not wider than `ancho`, more than one frame, any failure, or a result
+// not smaller than the input. Safe on any thread.
+std::optional<Bytes> achicarFotoAhora(std::span<const std::uint8_t> bytes, int ancho = kAnchoDeFoto, int calidad = 82);
 // The same on the image worker.
-Task<std::optional<Bytes>> achicarFoto(Bytes bytes, int ancho = 1280, int calidad = 82);
+Task<std::optional<Bytes>> achicarFoto(Bytes bytes, int ancho = kAnchoDeFoto, int calidad = 82);
 
 }  // namespace zavilo

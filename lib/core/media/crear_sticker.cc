@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
+#include "core/media/decodificar_a_tamano.h"
 #include "core/media/gif_animado.h"
 #include "core/media/trabajador_de_imagenes.h"
 #include "core/runtime/gobject_ptr.h"
@@ -136,35 +138,12 @@ std::optional<StickerCreado> stickerAnimado(const Cuadros& cuadros, const Cuadra
   return StickerCreado{escribirGifAnimado(salida, kLadoAnimado), salida.size() > 1};
 }
 
-struct Decodificada {
-  GObjectPtr<GdkPixbufLoader> loader;
-  GdkPixbufAnimation* animacion = nullptr;
-  GdkPixbuf* primero = nullptr;
-  // The first frame turned as its stored orientation says (a phone photo
-  // taken sideways), as the editor shows it: the square is cut from this.
-  GObjectPtr<GdkPixbuf> derecho;
-};
-
-// Whether the picture's stored orientation turns or mirrors it.
-bool girado(GdkPixbuf* imagen) {
-  const char* orientacion = gdk_pixbuf_get_option(imagen, "orientation");
-  return orientacion && std::strcmp(orientacion, "1") != 0;
-}
-
-std::optional<Decodificada> decodificar(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return std::nullopt;
-  Decodificada d;
-  d.loader = adoptGObject(gdk_pixbuf_loader_new());
-  GError* error = nullptr;
-  const bool escrito = gdk_pixbuf_loader_write(d.loader.get(), bytes.data(), bytes.size(), &error);
-  const bool cerrado = gdk_pixbuf_loader_close(d.loader.get(), escrito ? &error : nullptr);
-  g_clear_error(&error);
-  if (!escrito || !cerrado) return std::nullopt;
-  d.animacion = gdk_pixbuf_loader_get_animation(d.loader.get());
-  d.primero = gdk_pixbuf_loader_get_pixbuf(d.loader.get());
-  if (!d.primero || gdk_pixbuf_get_width(d.primero) < 1 || gdk_pixbuf_get_height(d.primero) < 1) return std::nullopt;
-  d.derecho = adoptGObject(gdk_pixbuf_apply_embedded_orientation(d.primero));
-  if (!d.derecho) return std::nullopt;
+// The whole picture, upright, as the editor shows it: the square is cut from
+// this. Bounded as every decode is.
+std::optional<ImagenDecodificada> decodificar(std::span<const std::uint8_t> bytes) {
+  auto d = decodificarATamano(bytes, INT_MAX);
+  if (!d || gdk_pixbuf_get_width(d->imagen.get()) < 1 || gdk_pixbuf_get_height(d->imagen.get()) < 1)
+    return std::nullopt;
   return d;
 }
 
@@ -199,11 +178,11 @@ int pasoDeCuadros(int cuadros) { return std::max(1, (cuadros + kMaximoDeCuadros 
 std::optional<std::vector<std::uint8_t>> normalizarSticker(std::span<const std::uint8_t> bytes) {
   auto d = decodificar(bytes);
   if (!d) return std::nullopt;
-  const int ancho = gdk_pixbuf_get_width(d->derecho.get());
-  const int alto = gdk_pixbuf_get_height(d->derecho.get());
-  if (ancho == kLadoQuieto && alto == kLadoQuieto && esPng(bytes) && !girado(d->primero))
+  const int ancho = gdk_pixbuf_get_width(d->imagen.get());
+  const int alto = gdk_pixbuf_get_height(d->imagen.get());
+  if (ancho == kLadoQuieto && alto == kLadoQuieto && esPng(bytes) && !d->girada)
     return Bytes(bytes.begin(), bytes.end());
-  auto cuadro = cuadradoA(d->derecho.get(), cuadradoDeSticker(ancho, alto, std::nullopt), kLadoQuieto);
+  auto cuadro = cuadradoA(d->imagen.get(), cuadradoDeSticker(ancho, alto, std::nullopt), kLadoQuieto);
   if (!cuadro) return std::nullopt;
   return comoPng(cuadro.get());
 }
@@ -213,17 +192,17 @@ std::optional<StickerCreado> crearSticker(std::span<const std::uint8_t> bytes,
   try {
     auto d = decodificar(bytes);
     if (!d) return std::nullopt;
-    const bool animado = d->animacion && !gdk_pixbuf_animation_is_static_image(d->animacion);
+    const bool animado = d->animada;
     if (!animado && !recorte) {
       auto png = normalizarSticker(bytes);
       if (!png) return std::nullopt;
       return StickerCreado{std::move(*png), false};
     }
     // An animation's frames come without any stored orientation (a GIF has
-    // none), so only a still picture is turned.
-    GdkPixbuf* visto = animado ? d->primero : d->derecho.get();
+    // none): its first frame is as upright as the still picture.
+    GdkPixbuf* visto = d->imagen.get();
     const Cuadrado cuadrado = cuadradoDeSticker(gdk_pixbuf_get_width(visto), gdk_pixbuf_get_height(visto), recorte);
-    if (animado) return stickerAnimado(cuadrosDe(d->animacion, bytes), cuadrado);
+    if (animado) return stickerAnimado(cuadrosDe(d->animacion.get(), bytes), cuadrado);
     auto cuadro = cuadradoA(visto, cuadrado, kLadoQuieto);
     if (!cuadro) return std::nullopt;
     auto png = comoPng(cuadro.get());

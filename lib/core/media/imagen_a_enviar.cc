@@ -35,6 +35,11 @@ Task<> EdicionDeImagenAEnviar::decodificarVista() {
   // Decodes finish in order: an older one is simply dropped.
   if (!vivo || revision != revision_) co_return;
   vista_ = std::move(imagen);
+  leida_ = true;
+  if (!vista_) {
+    ilegible_ = true;
+    error_ = kNoSePudoAbrir;
+  }
   avisar();
 }
 
@@ -47,7 +52,7 @@ void EdicionDeImagenAEnviar::avisar() {
 }
 
 Task<> EdicionDeImagenAEnviar::abrirRecorte() {
-  if (ocupado_) co_return;
+  if (ocupado_ || !legible()) co_return;
   if (!ajusteAplicado_) {
     ocupado_ = true;
     avisar();
@@ -96,7 +101,7 @@ void EdicionDeImagenAEnviar::cancelarRecorte() {
 }
 
 Task<> EdicionDeImagenAEnviar::abrirMarcas() {
-  if (ocupado_) co_return;
+  if (ocupado_ || !legible()) co_return;
   ocupado_ = true;
   avisar();
   auto vivo = vida_.token();

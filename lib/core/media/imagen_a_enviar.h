@@ -49,6 +49,7 @@ class EdicionDeImagenAEnviar {
   // before it makes pixels, so a large photo never decodes whole.
   static constexpr int kLadoDeVista = 2048;
 
+  static constexpr const char* kNoSePudoAbrir = "No se pudo abrir la imagen. Elegí otra.";
   static constexpr const char* kNoSePudoRecortarAbrir = "No se pudo abrir la imagen para recortarla.";
   static constexpr const char* kNoSePudoRecortar = "No se pudo recortar la imagen. Se enviará sin recortar.";
   static constexpr const char* kNoSePudoMarcarAbrir = "No se pudo abrir la imagen para marcarla.";
@@ -70,8 +71,13 @@ class EdicionDeImagenAEnviar {
   bool marcando() const { return marcando_; }
   bool ocupado() const { return ocupado_; }
   bool editada() const;
-  // Sending waits for the normal mode with no operation running.
-  bool puedeEnviar() const { return !ocupado_ && !recortando_ && !marcando_; }
+  // The bytes are known to decode: their first picture has arrived. Bytes
+  // that do not decode (empty, broken, past the decoder's bounds) are never
+  // sent or edited; the error says so.
+  bool legible() const { return leida_ && !ilegible_; }
+  // Sending waits for a picture that decodes, in the normal mode with no
+  // operation running.
+  bool puedeEnviar() const { return legible() && !ocupado_ && !recortando_ && !marcando_; }
   // Esc and back close the dialog only from the normal mode.
   bool puedeSalir() const { return !recortando_ && !marcando_; }
 
@@ -103,6 +109,7 @@ class EdicionDeImagenAEnviar {
   std::optional<Medida> tamanoParaMarcas_;
   std::optional<std::string> error_;
   bool recortando_ = false, marcando_ = false, ocupado_ = false, marcada_ = false;
+  bool leida_ = false, ilegible_ = false;
   int revision_ = 0;  // grows each time `bytes_` changes
   GObjectPtr<GdkPixbuf> vista_;
   Alive vida_;

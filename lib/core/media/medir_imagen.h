@@ -1,5 +1,5 @@
 #pragma once
-// The pixel size of encoded image bytes, read by decoding their first frame.
+// The pixel size of encoded image bytes, upright, read from their header.
 
 #include <cstdint>
 #include <optional>
@@ -17,8 +17,10 @@ struct TamanoDeImagen {
   bool operator==(const TamanoDeImagen&) const = default;
 };
 
-// Nothing for empty bytes, bytes that do not decode, or a frame below 1 pixel
-// on a side. Never throws; safe on any thread.
+// The size the picture shows at (a photo taken sideways is measured upright),
+// without decoding its pixels. Nothing for empty bytes, a header that does
+// not read, or a picture the decoder would refuse (`decodificarATamano`).
+// Never throws; safe on any thread.
 std::optional<TamanoDeImagen> medirImagen(std::span<const std::uint8_t> bytes);
 
 // The same on the image worker, so a large photo never holds the main loop.

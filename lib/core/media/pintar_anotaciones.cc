@@ -8,6 +8,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/media/achicar_foto.h"
 #include "core/media/superficie_de_imagen.h"
 #include "core/media/trabajador_de_imagenes.h"
 #include "core/runtime/gobject_ptr.h"
@@ -212,12 +213,20 @@ void pintarAnotaciones(cairo_t* cr, Medida s, const std::vector<Anotacion>& marc
 std::vector<std::uint8_t> aplicarAnotaciones(std::span<const std::uint8_t> bytes,
                                              const std::vector<Anotacion>& marcas) {
   if (marcas.empty()) return {bytes.begin(), bytes.end()};
-  auto imagen = superficieDeBytes(bytes);
-  if (!imagen) throw std::runtime_error("No se pudo leer la imagen");
-  const Medida s{static_cast<double>(cairo_image_surface_get_width(imagen.get())),
-                 static_cast<double>(cairo_image_surface_get_height(imagen.get()))};
+  // Burnt in at the size the photo is sent; the marks keep their proportions.
+  // A square box covers that width whichever way the photo stands, so no
+  // orientation needs reading first.
+  auto foto = superficieDeBytes(bytes, kAnchoDeFoto, kAnchoDeFoto);
+  if (!foto) throw std::runtime_error("No se pudo leer la imagen");
+  const double escala = std::min(1.0, kAnchoDeFoto / foto->ancho);
+  const Medida s{std::max(1.0, std::round(foto->ancho * escala)), std::max(1.0, std::round(foto->alto * escala))};
+  auto imagen = superficieNueva(static_cast<int>(s.ancho), static_cast<int>(s.alto));
+  if (!imagen) throw std::runtime_error("No se pudo generar la imagen marcada");
   {
     Contexto cr(cairo_create(imagen.get()));
+    pintarEstirada(cr.get(), foto->superficie.get(), s.ancho, s.alto,
+                   s.ancho / cairo_image_surface_get_width(foto->superficie.get()), true);
+    foto.reset();
     pintarAnotaciones(cr.get(), s, marcas);
   }
   auto png = pngDeSuperficie(imagen.get());

@@ -1,6 +1,6 @@
 #pragma once
-// Drawing the marks of a photo with cairo, the same on screen and at the
-// photo's full size: lines are 0.008 and text 0.055 of the surface's shorter
+// Drawing the marks of a photo with cairo, the same on screen and burnt into
+// the photo as it is sent: lines are 0.008 and text 0.055 of the surface's shorter
 // side, texts carry a blurred halo that contrasts with their colour.
 
 #include <cairo.h>
@@ -33,8 +33,9 @@ bool tocaAnotacion(const Anotacion& a, Punto p, Medida superficie);
 // Draws the marks in order, later ones on top.
 void pintarAnotaciones(cairo_t* cr, Medida superficie, const std::vector<Anotacion>& marcas);
 
-// The photo with its marks burnt in at full size, as PNG; the very bytes
-// given when there are no marks. Throws std::runtime_error with the text for
+// The photo, upright, with its marks burnt in at the size it is sent (at
+// most `kAnchoDeFoto` wide), as PNG; the very bytes given when there are no
+// marks. Throws std::runtime_error with the text for
 // the user when the photo does not decode or no PNG comes out.
 std::vector<std::uint8_t> aplicarAnotaciones(std::span<const std::uint8_t> bytes,
                                              const std::vector<Anotacion>& marcas);

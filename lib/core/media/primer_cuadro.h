@@ -1,6 +1,6 @@
 #pragma once
-// The first frame of encoded image bytes, decoded by gdk-pixbuf, for the
-// media helpers that measure or reshape pictures.
+// The first frame of encoded image bytes at its own size, upright, for the
+// media helpers that measure or reshape whole pictures.
 
 #include <cstdint>
 #include <optional>
@@ -12,9 +12,9 @@
 
 namespace zavilo {
 
-// The decoded first frame, or null when the bytes are empty or do not
-// decode. With `maxLado`, a picture that declares a wider or taller size is
-// refused from its header, before its pixels are decoded.
+// `decodificarATamano` at the picture's own size: null when the bytes are
+// empty, do not decode or pass its bounds, or the picture declares a side
+// above `maxLado` (refused from its header, before its pixels are decoded).
 GObjectPtr<GdkPixbuf> decodificarPrimerCuadro(std::span<const std::uint8_t> bytes,
                                               std::optional<int> maxLado = std::nullopt);
 

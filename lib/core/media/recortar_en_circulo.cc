@@ -55,12 +55,11 @@ GObjectPtr<GdkPixbuf> enCirculo(GdkPixbuf* cuadrado, int lado) {
 std::optional<std::vector<std::uint8_t>> recortarEnCirculo(std::span<const std::uint8_t> bytes, int lado,
                                                            int maxLadoOriginal) {
   if (lado < 1) return std::nullopt;
+  // Upright, as every decode is.
   auto cuadro = decodificarPrimerCuadro(bytes, maxLadoOriginal);
   if (!cuadro || gdk_pixbuf_get_width(cuadro.get()) < 1 || gdk_pixbuf_get_height(cuadro.get()) < 1)
     return std::nullopt;
-  auto orientado = adoptGObject(gdk_pixbuf_apply_embedded_orientation(cuadro.get()));
-  if (!orientado) return std::nullopt;
-  auto cuadrado = cuadradoCentrado(orientado.get(), lado);
+  auto cuadrado = cuadradoCentrado(cuadro.get(), lado);
   if (!cuadrado) return std::nullopt;
   auto circulo = enCirculo(cuadrado.get(), lado);
   if (!circulo) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/media/achicar_foto.h"
 #include "core/media/superficie_de_imagen.h"
 #include "core/media/trabajador_de_imagenes.h"
 
@@ -154,26 +155,28 @@ bool AjusteDeImagen::mismoQue(const AjusteDeImagen& otro) const {
 
 std::vector<std::uint8_t> aplicarAjuste(std::span<const std::uint8_t> bytes, const AjusteDeImagen& ajuste) {
   if (ajuste.sinCambios()) return {bytes.begin(), bytes.end()};
-  auto imagen = superficieDeBytes(bytes);
-  if (!imagen) throw std::runtime_error("No se pudo leer la imagen");
   const Bordes& r = ajuste.recorte();
-  const int ancho = std::max(1, static_cast<int>(std::lround(r.ancho())));
-  const int alto = std::max(1, static_cast<int>(std::lround(r.alto())));
+  // Rendered at the size it is sent: a crop wider than photos are stored is
+  // scaled down here, and the photo is decoded no larger than that needs.
+  const double escala = std::min(1.0, kAnchoDeFoto / std::max(1.0, r.ancho()));
+  auto foto = superficieDeBytes(bytes, static_cast<int>(std::ceil(ajuste.ancho() * escala)));
+  if (!foto) throw std::runtime_error("No se pudo leer la imagen");
+  const int ancho = std::max(1, static_cast<int>(std::lround(r.ancho() * escala)));
+  const int alto = std::max(1, static_cast<int>(std::lround(r.alto() * escala)));
   auto salida = superficieNueva(ancho, alto);
   if (!salida) throw std::runtime_error("No se pudo generar la imagen recortada");
   Contexto cr(cairo_create(salida.get()));
   const Medida l = ajuste.lienzo();
+  cairo_scale(cr.get(), escala, escala);
   cairo_translate(cr.get(), -r.izquierda, -r.arriba);
   cairo_translate(cr.get(), l.ancho / 2, l.alto / 2);
   cairo_rotate(cr.get(), ajuste.radianes());
-  const double w = cairo_image_surface_get_width(imagen.get());
-  const double h = cairo_image_surface_get_height(imagen.get());
-  cairo_set_source_surface(cr.get(), imagen.get(), -w / 2, -h / 2);
-  // Pure crops and quarter turns copy pixels; only a fine angle resamples,
-  // bilinearly: the picture is turned, never scaled, so finer filters only cost.
-  cairo_pattern_set_filter(cairo_get_source(cr.get()),
-                           std::abs(ajuste.fino()) >= 0.01 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-  cairo_paint(cr.get());
+  cairo_translate(cr.get(), -ajuste.ancho() / 2, -ajuste.alto() / 2);
+  // Pure crops and quarter turns at the photo's own size copy pixels; a fine
+  // angle or a smaller size resamples.
+  const double factor = escala * ajuste.ancho() / cairo_image_surface_get_width(foto->superficie.get());
+  pintarEstirada(cr.get(), foto->superficie.get(), ajuste.ancho(), ajuste.alto(), factor,
+                 std::abs(ajuste.fino()) < 0.01);
   cr.reset();
   auto png = pngDeSuperficie(salida.get());
   if (png.empty()) throw std::runtime_error("No se pudo generar la imagen recortada");

@@ -76,9 +76,11 @@ class AjusteDeImagen {
   Bordes recorte_;
 };
 
-// The photo turned and cropped as `ajuste` says, encoded as PNG; the very
-// bytes given when the value changes nothing. Throws std::runtime_error with
-// the text for the user when the bytes do not decode or no PNG comes out.
+// The photo turned and cropped as `ajuste` says, upright as shown, encoded
+// as PNG at most `kAnchoDeFoto` wide (the width it is stored at anyway); the
+// very bytes given when the value changes nothing. `ajuste` measures the
+// photo upright (`medirImagen`). Throws std::runtime_error with the text for
+// the user when the bytes do not decode or no PNG comes out.
 std::vector<std::uint8_t> aplicarAjuste(std::span<const std::uint8_t> bytes, const AjusteDeImagen& ajuste);
 // The same on the image worker; the task fails as the call would.
 Task<std::vector<std::uint8_t>> aplicarAjusteEnSegundoPlano(std::vector<std::uint8_t> bytes, AjusteDeImagen ajuste);

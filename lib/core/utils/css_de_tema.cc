@@ -42,6 +42,8 @@ label.zavilo-tinta { color: @ink; }
 .zavilo-dialogo .zavilo-titulo { font-size: 17px; font-weight: 700; color: @ink; }
 .zavilo-dialogo .zavilo-mensaje { font-size: 14px; color: @inkMuted; }
 .zavilo-hoja { background-color: @surface; border-radius: 20px 20px 0 0; }
+.zavilo-hoja.zavilo-esquinas-16 { border-radius: 16px 16px 0 0; }
+.zavilo-asa { background-color: @outline; border-radius: 2px; }
 .zavilo-menu-anclado { background-color: @surface; border: 1px solid @outline; border-radius: 16px;
                        box-shadow: 0 4px 12px rgba(0, 0, 0, 0.3); }
 .zavilo-toast { background-color: @snackbar; border: 1px solid @outline; border-radius: 10px;

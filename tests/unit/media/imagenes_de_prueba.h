@@ -52,32 +52,55 @@ inline std::vector<std::uint8_t> fotoConOrientacion(int orientacion) {
   return jpeg;
 }
 
-// The colour of a pixel by name ("rojo", "azul", "verde", "amarillo"), "otro"
-// when it is none of them; loose enough for a JPEG's edges.
-inline std::string nombreDelColor(GdkPixbuf* imagen, int x, int y) {
-  const guint8* p = gdk_pixbuf_read_pixels(imagen) + y * gdk_pixbuf_get_rowstride(imagen) +
-                    x * gdk_pixbuf_get_n_channels(imagen);
+// A colour by name ("rojo", "azul", "verde", "amarillo"), "otro" when it is
+// none of them; loose enough for a JPEG's edges.
+inline std::string nombreDelColor(int r, int g, int b) {
   const struct {
     const char* nombre;
     int r, g, b;
   } colores[] = {{"rojo", 255, 0, 0}, {"azul", 0, 0, 255}, {"verde", 0, 255, 0}, {"amarillo", 255, 255, 0}};
   for (const auto& c : colores) {
-    if (std::abs(p[0] - c.r) < 60 && std::abs(p[1] - c.g) < 60 && std::abs(p[2] - c.b) < 60) return c.nombre;
+    if (std::abs(r - c.r) < 60 && std::abs(g - c.g) < 60 && std::abs(b - c.b) < 60) return c.nombre;
   }
   return "otro";
 }
 
-// The colours at the middle of each quarter of encoded picture bytes, read
-// as stored: top left, top right, bottom left, bottom right.
-inline std::array<std::string, 4> coloresDeLosCuartos(const std::vector<std::uint8_t>& bytes) {
-  auto loader = adoptGObject(gdk_pixbuf_loader_new());
-  EXPECT_TRUE(gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr));
-  EXPECT_TRUE(gdk_pixbuf_loader_close(loader.get(), nullptr));
-  GdkPixbuf* imagen = gdk_pixbuf_loader_get_pixbuf(loader.get());
+// The colour of a pixel by name, as above.
+inline std::string nombreDelColor(GdkPixbuf* imagen, int x, int y) {
+  const guint8* p = gdk_pixbuf_read_pixels(imagen) + y * gdk_pixbuf_get_rowstride(imagen) +
+                    x * gdk_pixbuf_get_n_channels(imagen);
+  return nombreDelColor(p[0], p[1], p[2]);
+}
+
+// The colours at the middle of each quarter of a picture: top left, top
+// right, bottom left, bottom right.
+inline std::array<std::string, 4> coloresDeLosCuartos(GdkPixbuf* imagen) {
   if (!imagen) return {};
   const int ancho = gdk_pixbuf_get_width(imagen), alto = gdk_pixbuf_get_height(imagen);
   return {nombreDelColor(imagen, ancho / 4, alto / 4), nombreDelColor(imagen, 3 * ancho / 4, alto / 4),
           nombreDelColor(imagen, ancho / 4, 3 * alto / 4), nombreDelColor(imagen, 3 * ancho / 4, 3 * alto / 4)};
 }
+
+// The same of encoded picture bytes, read as stored.
+inline std::array<std::string, 4> coloresDeLosCuartos(const std::vector<std::uint8_t>& bytes) {
+  auto loader = adoptGObject(gdk_pixbuf_loader_new());
+  EXPECT_TRUE(gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr));
+  EXPECT_TRUE(gdk_pixbuf_loader_close(loader.get(), nullptr));
+  return coloresDeLosCuartos(gdk_pixbuf_loader_get_pixbuf(loader.get()));
+}
+
+// How `fotoConOrientacion(orientacion)` shows, upright: its quarters' colours
+// and its size.
+struct FotoDerecha {
+  int orientacion;
+  std::array<std::string, 4> cuartos;
+  int ancho, alto;
+};
+inline const FotoDerecha kFotosDerechas[] = {
+    {1, {"rojo", "azul", "verde", "amarillo"}, 128, 64},
+    {6, {"verde", "rojo", "amarillo", "azul"}, 64, 128},
+    {8, {"azul", "amarillo", "rojo", "verde"}, 64, 128},
+    {3, {"amarillo", "verde", "azul", "rojo"}, 128, 64},
+};
 
 }  // namespace zavilo::testing

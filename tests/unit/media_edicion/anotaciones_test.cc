@@ -116,16 +116,31 @@ TEST(AplicarAnotaciones, NoMarksGiveTheVeryBytes) {
   EXPECT_EQ(aplicarAnotaciones(jpeg, {}), jpeg);
 }
 
-TEST(AplicarAnotaciones, LinesAreBurntAtFullResolution) {
-  const auto foto = testing::lisa(4000, 3000, 0xffffffff);
-  // A vertical stroke at x = 2000 and a one-point dot at (1000, 1500).
+// Burnt in at the width photos are sent at: a 3200 x 2500 photo comes out
+// 1280 x 1000, its lines 0.008 of that shorter side (8 px); a photo already
+// narrower keeps its size.
+TEST(AplicarAnotaciones, LinesKeepTheirProportionAtTheSentSize) {
+  // A vertical stroke through the middle and a one-point dot at a quarter.
   const std::vector<Anotacion> marcas{Trazo{kRojo, {{0.5, 0.2}, {0.5, 0.8}}}, Trazo{kRojo, {{0.25, 0.5}}}};
-  Decodificada d(aplicarAnotaciones(foto, marcas));
-  ASSERT_EQ(d.ancho(), 4000);
-  ASSERT_EQ(d.alto(), 3000);
-  EXPECT_EQ(rojosEnFila(d, 1500, 1900, 2100), 24);
-  EXPECT_EQ(rojosEnFila(d, 1500, 900, 1100), 24 - 2);  // a round dot: its antialiased rim is not pure
-  EXPECT_EQ(d.en(0, 0), 0xffffffffu);
+  const struct {
+    const char* nombre;
+    int ancho, alto;
+    int anchoEnviado, altoEnviado, grosor;
+  } casos[] = {
+      {"wider than photos are sent", 3200, 2500, 1280, 1000, 8},
+      {"already narrower", 1000, 750, 1000, 750, 6},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    Decodificada d(aplicarAnotaciones(testing::lisa(caso.ancho, caso.alto, 0xffffffff), marcas));
+    ASSERT_EQ(d.ancho(), caso.anchoEnviado);
+    ASSERT_EQ(d.alto(), caso.altoEnviado);
+    const int medio = caso.altoEnviado / 2, x = caso.anchoEnviado / 2, cuarto = caso.anchoEnviado / 4;
+    EXPECT_EQ(rojosEnFila(d, medio, x - 50, x + 50), caso.grosor);
+    // A round dot: its antialiased rim is not pure.
+    EXPECT_EQ(rojosEnFila(d, medio, cuarto - 50, cuarto + 50), caso.grosor - 2);
+    EXPECT_EQ(d.en(0, 0), 0xffffffffu);
+  }
 }
 
 TEST(AplicarAnotaciones, BackwardsRectangleDrawsTheSame) {

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 #include "core/media/decodificar_a_tamano.h"
 #include "core/media/pintar_anotaciones.h"
+#include "support/png_desmesurado.h"
+#include "unit/media/imagenes_de_prueba.h"
 #include "unit/media_edicion/pixeles.h"
 
 namespace zavilo {
@@ -88,6 +92,54 @@ TEST(EdicionDeImagenAEnviar, MarksAfterACropFixTheCrop) {
   spawn(e.abrirRecorte(), "");
   EXPECT_EQ(e.ajusteAplicado()->ancho(), 200);
   EXPECT_TRUE(e.ajusteAplicado()->sinCambios());
+}
+
+// A phone photo taken sideways, cropped to its upper part and marked, is
+// sent upright as the dialog showed it (orientation 6 shows green, red over
+// yellow, blue).
+TEST(EdicionDeImagenAEnviar, ASidewaysPhotoCroppedAndMarkedIsSentAsShown) {
+  EdicionDeImagenAEnviar e(testing::fotoConOrientacion(6), enElActo());
+  spawn(e.abrirRecorte(), "");
+  ASSERT_TRUE(e.recortando());
+  EXPECT_EQ(e.ajusteAplicado()->ancho(), 64);
+  EXPECT_EQ(e.ajusteAplicado()->alto(), 128);
+  spawn(e.aplicarRecorte(e.ajusteAplicado()->conRecorte({0, 0, 64, 96})), "");
+  spawn(e.abrirMarcas(), "");
+  ASSERT_TRUE(e.marcando());
+  EXPECT_EQ(*e.tamanoParaMarcas(), (Medida{64, 96}));
+  spawn(e.aplicarMarcas({Trazo{0xff000000, {{0.02, 0.02}}}}), "");
+  ASSERT_TRUE(e.editada());
+  EXPECT_EQ(testing::Decodificada(e.bytes()).ancho(), 64);
+  EXPECT_EQ(testing::Decodificada(e.bytes()).alto(), 96);
+  EXPECT_EQ(testing::coloresDeLosCuartos(e.bytes()),
+            (std::array<std::string, 4>{"verde", "rojo", "amarillo", "azul"}));
+}
+
+// Bytes that do not decode are refused with the dialog's text: nothing to
+// send, crop or mark.
+TEST(EdicionDeImagenAEnviar, APictureThatDoesNotDecodeIsRefused) {
+  const std::string texto = "no es una foto";
+  const struct {
+    const char* nombre;
+    Bytes bytes;
+  } casos[] = {
+      {"empty", {}},
+      {"text", Bytes(texto.begin(), texto.end())},
+      {"declaring too many pixels", testing::pngDesmesurado(6000, 5000)},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EdicionDeImagenAEnviar e(caso.bytes, enElActo());
+    EXPECT_EQ(e.error(), EdicionDeImagenAEnviar::kNoSePudoAbrir);
+    EXPECT_FALSE(e.legible());
+    EXPECT_FALSE(e.puedeEnviar());
+    spawn(e.abrirRecorte(), "");
+    spawn(e.abrirMarcas(), "");
+    EXPECT_FALSE(e.recortando() || e.marcando());
+  }
+  EdicionDeImagenAEnviar buena(kFoto, enElActo());
+  EXPECT_TRUE(buena.legible());
+  EXPECT_FALSE(buena.error());
 }
 
 struct Falla {

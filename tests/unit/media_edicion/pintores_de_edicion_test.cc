@@ -1,5 +1,6 @@
 // The photo editors' drawings: brackets, dial dots and labels, checkerboard
-// squares, and a crop overlay painted for real and read back.
+// squares, a crop overlay painted for real and read back, and the PNG the
+// edits are written as.
 
 #include "core/media/pintores_de_edicion.h"
 
@@ -7,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
+#include "core/media/png_en_pedazos.h"
 #include "core/media/superficie_de_imagen.h"
 #include "unit/media_edicion/pixeles.h"
 
@@ -109,6 +113,32 @@ TEST(SuperficieDeImagen, PngKeepsTranslucentColoursStraight) {
   ASSERT_TRUE(leida.valida());
   EXPECT_EQ(leida.en(0, 0), 0xff000080u);  // red at half, not darkened by its own alpha
   EXPECT_EQ(leida.en(1, 0), 0x00000000u);  // untouched: fully clear
+}
+
+// Rows written in several pieces, each deflated alone, read back as they
+// were: opaque photos as RGB, translucent ones as RGBA.
+TEST(PngEnPedazos, RowsComeBackAsTheyWereWhateverThePieces) {
+  std::mt19937 azar(11);
+  for (const bool conAlfa : {false, true}) {
+    for (const int alto : {1, 7, 2500}) {
+      SCOPED_TRACE(std::to_string(alto) + (conAlfa ? " rgba" : " rgb"));
+      const int ancho = 301, canales = conAlfa ? 4 : 3;
+      std::vector<std::uint8_t> filas(static_cast<std::size_t>(ancho) * canales * alto);
+      for (auto& b : filas) b = static_cast<std::uint8_t>(azar() % 7 * 40);  // compressible, not trivial
+      testing::Decodificada leida(pngDeFilas(filas.data(), ancho, alto, ancho * canales, conAlfa));
+      ASSERT_TRUE(leida.valida());
+      ASSERT_EQ(leida.ancho(), ancho);
+      ASSERT_EQ(leida.alto(), alto);
+      for (int y : {0, alto / 2, alto - 1}) {
+        for (int x : {0, 150, 300}) {
+          const std::uint8_t* p = filas.data() + (static_cast<std::size_t>(y) * ancho + x) * canales;
+          const std::uint32_t esperado = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                         (std::uint32_t{p[2]} << 8) | (conAlfa ? p[3] : 255u);
+          EXPECT_EQ(leida.en(x, y), esperado) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
 
 #include "unit/media_edicion/bordes.h"
+#include "unit/media/imagenes_de_prueba.h"
 #include "unit/media_edicion/pixeles.h"
 
 namespace zavilo {
@@ -162,6 +164,46 @@ TEST(AplicarAjuste, QuarterTurnCopiesPixelsCounterClockwise) {
   EXPECT_EQ(d.en(17, 2), 0xffff00ffu);
   EXPECT_EQ(d.en(2, 37), 0xff0000ffu);
   EXPECT_EQ(d.en(17, 37), 0x0000ffffu);
+}
+
+// A phone photo taken sideways is cropped and turned as it shows: upright.
+// Its quarters as stored are red, blue over green, yellow; orientation 6
+// shows green, red over yellow, blue.
+TEST(AplicarAjuste, ASidewaysPhotoIsCutAndTurnedAsItShows) {
+  const auto foto = testing::fotoConOrientacion(6);
+  const auto derecha = AjusteDeImagen::inicial(64, 128);
+  using Cuartos = std::array<std::string, 4>;
+  const struct {
+    const char* nombre;
+    AjusteDeImagen ajuste;
+    int ancho, alto;
+    Cuartos cuartos;
+  } casos[] = {
+      {"its top half", derecha.conRecorte({0, 0, 64, 64}), 64, 64, {"verde", "rojo", "verde", "rojo"}},
+      {"one quarter turn to the left", derecha.girarCuarto(), 128, 64, {"rojo", "azul", "verde", "amarillo"}},
+      {"two quarter turns", derecha.girarCuarto().girarCuarto(), 64, 128, {"azul", "amarillo", "rojo", "verde"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const auto hecho = aplicarAjuste(foto, caso.ajuste);
+    Decodificada d(hecho);
+    ASSERT_TRUE(d.valida());
+    EXPECT_EQ(d.ancho(), caso.ancho);
+    EXPECT_EQ(d.alto(), caso.alto);
+    EXPECT_EQ(testing::coloresDeLosCuartos(hecho), caso.cuartos);
+  }
+}
+
+// Rendered no wider than photos are sent: a 2400-pixel crop comes out 1280
+// wide in its proportions, the photo still filling it.
+TEST(AplicarAjuste, AWideCropIsRenderedAtTheSentWidth) {
+  const auto png = testing::cuadrantes(3200, 1600);
+  Decodificada d(aplicarAjuste(png, AjusteDeImagen::inicial(3200, 1600).conRecorte({800, 0, 3200, 1200})));
+  ASSERT_EQ(d.ancho(), 1280);
+  ASSERT_EQ(d.alto(), 640);
+  // The crop's left third is the top-left quadrant, the rest the top-right.
+  EXPECT_EQ(d.en(200, 320), 0xff0000ffu);
+  EXPECT_EQ(d.en(1000, 320), 0x00ff00ffu);
 }
 
 TEST(AplicarAjuste, UndecodableBytesFail) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/media/nombres_de_archivo.h"
 #include "features/multimedia/services/apertura.h"
 #include "features/multimedia/services/guardar_medio.h"
 #include "unit/media_stores/medios_fixture.h"
@@ -90,6 +91,25 @@ TEST_F(GuardarTest, SavesWhereTheDialogSaysAndOffersToOpenIt) {
   avisos_.vistos[1].alActuar();
   ASSERT_EQ(abiertos_.size(), 1u);
   EXPECT_TRUE(abiertos_[0].starts_with("file://") && abiertos_[0].ends_with("mi%20foto.jpg"));
+}
+
+// A name from the server never chooses a path: the dialog is offered the
+// name made safe, and without a dialog the file stays in Downloads.
+TEST_F(GuardarTest, AServerNameNeverLeavesTheFolder) {
+  for (const char* nombre : {"../../informe.pdf", "sub/informe.pdf", "..\\informe.pdf", "/etc/informe.pdf"}) {
+    SCOPED_TRACE(nombre);
+    dialogo_ = std::optional(carpeta_ / "elegida.pdf");
+    ASSERT_TRUE(await(guardarMedio(avisos_, nombre, url("/media/a/foto.jpg"))));
+    ASSERT_TRUE(pedidoAlDialogo_);
+    EXPECT_EQ(*pedidoAlDialogo_, nombreSeguro(nombre));
+    EXPECT_EQ(pedidoAlDialogo_->find('/'), std::string::npos);
+
+    dialogo_.reset();
+    auto guardado = await(guardarMedio(avisos_, nombre, url("/media/a/foto.jpg")));
+    ASSERT_TRUE(guardado);
+    EXPECT_EQ(guardado->ruta.parent_path(), carpeta_ / "Descargas");
+    EXPECT_EQ(avisos_.vistos.back().descripcion, guardado->ruta.filename().string());
+  }
 }
 
 TEST_F(GuardarTest, WithoutADialogItGoesToAFreeNameInDownloads) {

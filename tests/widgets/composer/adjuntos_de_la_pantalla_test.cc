@@ -10,6 +10,7 @@
 
 #include "compositor_fixture.h"
 #include "features/multimedia/presentation/widgets/camera_live_viewer_dialog.h"
+#include "features/multimedia/services/temporales_privados.h"
 #include "features/workspace/domain/models/evento.h"
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "support/fake_elector_de_imagenes.h"
@@ -96,6 +97,8 @@ TEST_F(CamaraDeAdjuntos, TheShutterTakesThePhotoToTheSendImageStepWithTheCompose
   EXPECT_EQ(imagenes_[0].caption, "mirá esto");
   // Sent from the dialog: the composer is emptied.
   EXPECT_EQ(compositor_->texto(), "");
+  // Its file in the private folder is gone once read.
+  EXPECT_FALSE(std::filesystem::exists(carpetaTemporalPrivada() / imagenes_[0].nombre));
 }
 
 TEST_F(CamaraDeAdjuntos, ClosingTheCameraSendsNothing) {

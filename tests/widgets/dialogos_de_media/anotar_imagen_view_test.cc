@@ -30,6 +30,7 @@ class Marcas : public t::ConGtk, public ::testing::Test {
     };
     vista_ = Gtk::make_managed<AnotarImagenView>(std::move(o));
     ventana_->mostrar(*vista_);
+    EXPECT_TRUE(t::esperarHasta([this] { return vista_->tieneFoto(); }));
     t::dejarDibujar();
     return *vista_;
   }
@@ -160,6 +161,21 @@ TEST_F(Marcas, DrawsTheMarksAndFramesTheSelectedShape) {
   const auto borde = captura.pixel(x, y);
   EXPECT_GT(borde[0], 200) << "the red outline";
   EXPECT_LT(borde[1], 120);
+}
+
+// Wide, save is the accent button with its check alone; narrow, it also says
+// its name. Either way the check shows.
+TEST_F(Marcas, SaveShowsItsCheckInEitherRow) {
+  for (int ancho : {900, 420}) {
+    SCOPED_TRACE(ancho);
+    auto& v = abrir(ancho);
+    EXPECT_TRUE(t::esperarHasta([&] { return v.enDosFilas() == (ancho < AnotarImagenView::kAnchoDeUnaFila); }));
+    ASSERT_TRUE(esperarCuadro());
+    auto& listo = dynamic_cast<Gtk::Button&>(w("marca-listo"));
+    ASSERT_NE(listo.get_image(), nullptr);
+    EXPECT_TRUE(listo.get_image()->get_mapped());
+    EXPECT_GE(listo.get_image()->get_allocated_width(), 16);
+  }
 }
 
 TEST_F(Marcas, NarrowWindowPutsToolsOnASecondRowAndNamesSave) {

@@ -16,6 +16,7 @@
 #include "core/widgets/toaster.h"
 #include "fake_server/fake_workspace_server.h"
 #include "support/main_loop_pump.h"
+#include "support/png_desmesurado.h"
 #include "support/manual_clock.h"
 #include "support/task_outcome.h"
 #include "support/temp_dir.h"
@@ -68,6 +69,8 @@ class Visor : public t::ConGtk, public ::testing::Test {
     auto& v = ImageViewerDialog::abrir(navegador_, std::move(o), std::move(s));
     visor_ = &v;
     EXPECT_TRUE(t::esperarVisible(v));
+    // Pictures are decoded on the image worker.
+    EXPECT_TRUE(t::esperarHasta([&] { return v.tieneImagen() || v.fallo(); }));
     t::dejarDibujar();
     return v;
   }
@@ -305,6 +308,24 @@ TEST_F(Visor, DownloadSavesTheCurrentAddressUnderItsTitle) {
   ASSERT_EQ(descargas_.size(), 1u);
   EXPECT_EQ(descargas_[0].second, "http://127.0.0.1:1/media/a.png");
   EXPECT_NE(descargas_[0].first.find(".png"), std::string::npos) << descargas_[0].first;
+}
+
+// A picture in memory is decoded on the image worker, never on the turn
+// that opens the viewer; one declaring too many pixels is refused there.
+TEST_F(Visor, APictureInMemoryIsDecodedOffTheMainLoop) {
+  for (const bool desmesurada : {false, true}) {
+    SCOPED_TRACE(desmesurada);
+    ImageViewerDialog::Opciones o;
+    o.nombre = "Foto";
+    o.bytes = desmesurada ? t::pngDesmesurado(6000, 5000) : foto(400, 300);
+    auto& v = *Gtk::make_managed<ImageViewerDialog>(o);
+    EXPECT_FALSE(v.tieneImagen() || v.fallo());
+    ASSERT_TRUE(t::esperarHasta([&] { return v.tieneImagen() || v.fallo(); }));
+    EXPECT_EQ(v.tieneImagen(), !desmesurada);
+    // Never shown: it goes with the test.
+    Gtk::Widget* w = &v;
+    delete w;
+  }
 }
 
 TEST_F(Visor, DrawsThePictureFittedOnADarkBackdrop) {

@@ -19,6 +19,7 @@ class Recorte : public t::ConGtk, public ::testing::Test {
         t::lisa(400, 300, 0x3366ccff), ajuste, [this](AjusteDeImagen a) { listo_.push_back(a); },
         [this] { ++cancelados_; });
     ventana_.mostrar(*vista_);
+    EXPECT_TRUE(t::esperarHasta([this] { return vista_->tieneFoto(); }));
     t::dejarDibujar();
     return *vista_;
   }

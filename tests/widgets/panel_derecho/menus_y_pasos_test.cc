@@ -47,10 +47,31 @@ TEST_F(Pasos, APickedStickerClosesTheMenuBeforeItIsSent) {
   auto* pestanas = buscarComo<Gtk::Notebook>(navegador_, "emojis-pestanas");
   ASSERT_NE(pestanas, nullptr);
   pestanas->set_current_page(1);
-  tocar("sticker-0");
+  // The favourite is first.
+  tocar("sticker-mio");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
   EXPECT_EQ(enviados, (std::vector<std::string>{controller_->misStickers().front()}));
   EXPECT_FALSE(abiertoAlEnviar);
+}
+
+// The sticker tab is the sticker panel: it loads the user's collection when
+// first shown and lists it over the built-in pack.
+TEST_F(Pasos, TheStickerTabShowsTheUsersStickersAndThePack) {
+  auto flujo = watch(WorkspaceDialogs::showEmojiPicker(raiz_, Gtk::TextBuffer::create(), *controller_, nullptr, nullptr));
+  auto* pestanas = buscarComo<Gtk::Notebook>(navegador_, "emojis-pestanas");
+  ASSERT_NE(pestanas, nullptr);
+  pestanas->set_current_page(1);
+  auto cuantos = [&](const std::string& prefijo) {
+    int n = 0;
+    for (auto* w : todos(navegador_)) n += w->get_mapped() && w->get_name().rfind(prefijo, 0) == 0;
+    return n;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return cuantos("sticker-mio") == 2; }));
+  EXPECT_EQ(cuantos("sticker-pack-"), 24);
+  EXPECT_NE(buscar(navegador_, "stickers-agregar"), nullptr);
+  foto("menu-de-emojis-stickers", "menu-de-emojis");
+  tocar("emojis-teclado");
+  EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
 }
 
 TEST_F(Pasos, AllChatsAnswersTheServersAccessOrAFailureToast) {

@@ -110,6 +110,20 @@ TEST_F(VisorPdfTest, WhileDownloadingOnlyCloseTitleDownloadAndOpenOutside) {
   EXPECT_EQ(afuera_, (std::vector<bool>{false, true})) << "then it opens the bytes held";
 }
 
+// The title takes the room the bar leaves from the first frame on, while
+// downloading and once the zoom controls come, not only after a resize.
+TEST_F(VisorPdfTest, TheTitleHasItsRoomFromTheStart) {
+  const std::string nombre = "informe-trimestral.pdf";
+  abrir(760, nombre);
+  t::dejarDibujar();
+  auto* titulo = t::buscar(navegador_, "pdf-titulo");
+  auto completo = [&] { return texto("pdf-titulo") == nombre; };
+  EXPECT_TRUE(t::esperarHasta(completo)) << texto("pdf-titulo") << " in " << titulo->get_allocated_width() << " px";
+  terminarBajada();
+  t::dejarDibujar();
+  EXPECT_TRUE(t::esperarHasta(completo)) << texto("pdf-titulo") << " in " << titulo->get_allocated_width() << " px";
+}
+
 TEST_F(VisorPdfTest, ThePageCounterAndTheLiveZoom) {
   abrir(900, "");
   EXPECT_EQ(texto("pdf-titulo"), "Documento PDF");

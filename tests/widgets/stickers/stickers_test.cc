@@ -26,7 +26,9 @@
 #include "support/task_outcome.h"
 #include "unit/controller/controller_fixture.h"
 #include "unit/media/imagenes_de_prueba.h"
+#include "unit/media_edicion/pixeles.h"
 #include "widget_support/arnes.h"
+#include "widgets/dialogos_de_media/captura.h"
 
 namespace zavilo {
 namespace {
@@ -85,9 +87,13 @@ TEST_F(StickersTest, AnEmptyCollectionShowsThePackAndTheEmptyState) {
   for (auto* w : t::todos(navegador_))
     if (w->get_name().rfind("sticker-pack-", 0) == 0) ++pack;
   EXPECT_EQ(pack, 24);
-  auto* imagen = dynamic_cast<Gtk::Image*>(t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa")->get_child());
-  ASSERT_TRUE(imagen);
-  EXPECT_TRUE(imagen->get_pixbuf()) << "the pack picture ships with the program";
+  // The pack's pictures are decoded on the image worker, then shown.
+  auto dibujo = [&]() -> Glib::RefPtr<Gdk::Pixbuf> {
+    auto* imagen = dynamic_cast<Gtk::Image*>(t::buscarComo<Gtk::Button>(navegador_, "sticker-pack-risa")->get_child());
+    return imagen ? imagen->get_pixbuf() : Glib::RefPtr<Gdk::Pixbuf>();
+  };
+  ASSERT_TRUE(t::esperarHasta([&] { return static_cast<bool>(dibujo()); })) << "the pack picture ships with the program";
+  EXPECT_LE(dibujo()->get_width(), 76);
   t::retratar(navegador_, "stickers_panel.png");
 }
 
@@ -110,6 +116,39 @@ TEST_F(StickersTest, TheEditorFramesThePictureAndAnswersTheFramedPart) {
   EXPECT_NEAR(r.y, 0, 1e-9);
   EXPECT_NEAR(r.ancho, 0.5, 1e-9);
   EXPECT_NEAR(r.alto, 1, 1e-9);
+}
+
+// Three upright stripes (red, green, blue): the frame opens on the centred
+// square, the green one, drawn with its checkerboard and guides at once.
+TEST_F(StickersTest, TheEditorOpensOnTheCentredSquareDrawn) {
+  auto rayas = adoptGObject(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 300, 100));
+  const guint32 colores[] = {0xff0000ff, 0x00ff00ff, 0x0000ffff};
+  for (int i = 0; i < 3; ++i)
+    gdk_pixbuf_fill(adoptGObject(gdk_pixbuf_new_subpixbuf(rayas.get(), i * 100, 0, 100, 100)).get(), colores[i]);
+  const std::vector<std::uint8_t> bytes = t::codificar(rayas.get());
+
+  auto respuesta = t::watch(abrirEditorDeSticker(navegador_, bytes));
+  EditorDeSticker* editor = nullptr;
+  ASSERT_TRUE(t::esperarHasta([&] {
+    editor = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
+    return editor && editor->listo();
+  }));
+  auto* marco = t::buscar(navegador_, "sticker-marco");
+  ASSERT_TRUE(t::esperarHasta([&] {
+    return editor->ladoDelMarco() > 0 && marco->get_allocated_width() == static_cast<int>(editor->ladoDelMarco());
+  })) << marco->get_allocated_width() << " for a frame of " << editor->ladoDelMarco();
+  ASSERT_TRUE(t::esperarCuadro(*marco));
+  t::Captura captura(*marco, "editor-de-sticker-marco");
+  ASSERT_TRUE(captura.valida());
+  const int lado = marco->get_allocated_width();
+  for (int x : {lado / 8, lado / 2, 7 * lado / 8}) {
+    const auto p = captura.pixel(x, lado / 3);
+    EXPECT_TRUE(p[0] < 60 && p[1] > 150 && p[2] < 60) << "green at " << x << ": " << p[0] << "," << p[1] << "," << p[2];
+  }
+  t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
+  ASSERT_TRUE(t::esperarHasta([&] { return respuesta->done; }));
+  ASSERT_TRUE(respuesta->value && *respuesta->value);
+  EXPECT_NEAR((**respuesta->value).x, 1.0 / 3, 1e-6);
 }
 
 TEST_F(StickersTest, APictureThatDoesNotDecodeSaysSo) {
@@ -213,6 +252,26 @@ TEST_F(StickersTest, TheStickerSheetShowsAnimatedAndForwards) {
   EXPECT_EQ(t::buscarComo<Gtk::Button>(navegador_, "vista-de-sticker-favorito")->get_label(), "Agregar a favoritos");
   t::buscarComo<Gtk::Button>(navegador_, "vista-de-sticker-reenviar")->clicked();
   EXPECT_EQ(reenviados, 1);
+}
+
+// The sheet sits on its own surface with rounded top corners over the chat,
+// and its grab handle shows.
+TEST_F(StickersTest, TheStickerSheetHasItsSurfaceCornersAndHandle) {
+  spawn(mostrarVistaDeSticker(navegador_, controller_, "/uploads/s/hola.png", [] {}), "test");
+  ASSERT_TRUE(t::esperarHasta([&] { return t::buscar(navegador_, "vista-de-sticker") != nullptr; }));
+  auto* hoja = t::buscar(navegador_, "hoja-inferior");
+  ASSERT_NE(hoja, nullptr);
+  EXPECT_TRUE(hoja->get_style_context()->has_class("zavilo-hoja"));
+  EXPECT_TRUE(hoja->get_style_context()->has_class("zavilo-esquinas-16"));
+  ASSERT_TRUE(t::esperarCuadro(*hoja));
+  t::Captura captura(*hoja, "hoja-de-sticker");
+  ASSERT_TRUE(captura.valida());
+  const int centro = hoja->get_allocated_width() / 2;
+  const auto superficie = captura.pixel(centro, 8);
+  const auto asa = captura.pixel(centro, 14);
+  EXPECT_NE(asa, superficie) << "the handle is drawn on the surface";
+  // The top corner is rounded: the sheet does not paint its very corner.
+  EXPECT_NE(captura.pixel(1, 1), superficie);
 }
 
 // The same panel over a connected controller whose repository the test answers.

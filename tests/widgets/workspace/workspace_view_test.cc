@@ -104,6 +104,12 @@ TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
   EXPECT_TRUE(aparece("desktop-chat-list-resizer"));
 }
 
+TEST_F(Workspace, LosStickersDelUsuarioSeCarganAlEntrar) {
+  entrar(1280);
+  EXPECT_TRUE(esperarHasta([&] { return controller().misStickers().size() == 2; }));
+  EXPECT_TRUE(controller().esStickerFavorito("/media/stickers/pulgar-arriba.png"));
+}
+
 TEST_F(Workspace, LasSeccionesDelRielCambianElArea) {
   entrar(1280);
   pulsar("riel-mi-tablero");

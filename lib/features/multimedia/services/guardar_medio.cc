@@ -70,6 +70,9 @@ GuardarMedio& GuardarMedio::actual() {
 
 Task<std::optional<Guardado>> guardarEnDispositivo(std::string nombre, BajarParaGuardar bajar) {
   GuardarMedio& pasos = GuardarMedio::actual();
+  // Names come from the server or a caption: made safe before any becomes a
+  // path, the dialog's included ("../" would step out of the folder it shows).
+  nombre = nombreSeguro(nombre);
   std::optional<fs::path> ruta;
   bool sinDialogoDisponible = false;
   try {
@@ -82,8 +85,7 @@ Task<std::optional<Guardado>> guardarEnDispositivo(std::string nombre, BajarPara
   if (sinDialogoDisponible) {
     auto descargas = pasos.carpetaDeDescargas ? pasos.carpetaDeDescargas() : std::nullopt;
     if (!descargas) throw FalloDeDescarga("No se pudo abrir el diálogo para elegir dónde guardarlo");
-    // The proposed name may come from a caption: made safe before it becomes a path.
-    ruta = rutaLibre(*descargas, nombreSeguro(nombre));
+    ruta = rutaLibre(*descargas, nombre);
   }
   const std::vector<std::uint8_t> bytes = co_await bajar();
   escribir(*ruta, bytes);

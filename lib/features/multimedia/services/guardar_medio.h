@@ -41,8 +41,8 @@ struct GuardarMedio {
   static GuardarMedio& actual();
 };
 
-// Asks for a place, downloads, writes (to a temporary name, flushed, then
-// renamed). Throws FalloDeDescarga "No se pudo abrir el diálogo para elegir
+// Asks for a place for `nombre` made safe (`nombreSeguro`), downloads,
+// writes (to a temporary name, flushed, then renamed). Throws FalloDeDescarga "No se pudo abrir el diálogo para elegir
 // dónde guardarlo" and "No se pudo escribir en esa carpeta", and what
 // `bajar` throws.
 Task<std::optional<Guardado>> guardarEnDispositivo(std::string nombre, BajarParaGuardar bajar);

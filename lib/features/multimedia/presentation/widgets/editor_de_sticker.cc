@@ -2,6 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdkmm/general.h>
+#include <glibmm/main.h>
 #include <gtkmm/image.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@ namespace zavilo {
 EditorDeSticker::EditorDeSticker(std::vector<std::uint8_t> bytes)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), bytes_(std::move(bytes)) {
   set_name("editor-de-sticker");
+  get_style_context()->add_class("zavilo-fondo");
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barra->set_border_width(4);
   auto* cerrar = Gtk::make_managed<Gtk::Button>();
@@ -145,8 +147,12 @@ void EditorDeSticker::alDisponer(Gtk::Allocation& caja) {
   if (marco_ && marco_->lado() == lado) return;
   marco_.emplace(lado, gdk_pixbuf_get_width(imagen_.get()), gdk_pixbuf_get_height(imagen_.get()));
   encuadre_ = marco_->inicial();
-  marcoVista_.set_size_request(static_cast<int>(lado), static_cast<int>(lado));
-  marcoVista_.queue_draw();
+  // A size asked for while the page is being laid out would wait for the
+  // next resize of the window: it is asked for on the next turn.
+  Glib::signal_idle().connect_once(vida_.guard([this, lado] {
+    marcoVista_.set_size_request(static_cast<int>(lado), static_cast<int>(lado));
+    marcoVista_.queue_draw();
+  }));
 }
 
 void EditorDeSticker::ponerEncuadre(EncuadreDeSticker e) {
@@ -187,7 +193,13 @@ Task<std::optional<RecorteDeSticker>> abrirEditorDeSticker(const Gtk::Widget& co
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
   auto* editor = Gtk::make_managed<EditorDeSticker>(std::move(bytes));
-  co_return co_await navegador->push<RecorteDeSticker>(*editor);
+  // Over the whole window, above whatever layer asked for it (the sticker
+  // panel lives in the emoji menu, which a page would open under).
+  OpcionesDeCapa capa;
+  capa.cierraAlTocarFuera = false;
+  capa.horizontal = Gtk::ALIGN_FILL;
+  capa.vertical = Gtk::ALIGN_FILL;
+  co_return co_await navegador->abrir<RecorteDeSticker>(Capa::dialogo, *editor, capa);
 }
 
 Task<std::optional<std::string>> crearStickerConEditor(const Gtk::Widget& contexto, std::vector<std::uint8_t> bytes,

@@ -75,7 +75,7 @@ class EditorDeSticker : public Gtk::Box {
   Alive vida_;
 };
 
-// Pushes the editor as a full-screen page; the framed part, or none.
+// Opens the editor over the whole window; the framed part, or none.
 Task<std::optional<RecorteDeSticker>> abrirEditorDeSticker(const Gtk::Widget& contexto,
                                                            std::vector<std::uint8_t> bytes);
 

@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/config/api_config.h"
 #include "core/navegacion/navegador.h"
@@ -14,6 +15,8 @@
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/runtime/lectura_de_archivos.h"
+#include "core/media/decodificar_a_tamano.h"
+#include "core/media/trabajador_de_imagenes.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/imagen_de_red.h"
 #include "core/widgets/presion_larga.h"
@@ -31,6 +34,57 @@ constexpr int kTile = 76;
 
 std::filesystem::path archivoDelPack(std::string_view nombre) {
   return engine::executableDirectory() / "data" / rutaDelPack(nombre);
+}
+
+// The pack's pictures at tile size, in pack order: read and decoded once on
+// the image worker, kept for the run. Empty until they are; a picture that
+// cannot be read stays null.
+using DibujosDelPack = std::vector<std::shared_ptr<GdkPixbuf>>;
+
+DibujosDelPack& dibujosDelPack() {
+  static DibujosDelPack dibujos;
+  return dibujos;
+}
+
+// Those waiting for the pictures, and whether they were asked for.
+struct CargaDelPack {
+  bool pedida = false;
+  std::vector<std::function<void()>> esperando;
+};
+
+CargaDelPack& cargaDelPack() {
+  static CargaDelPack carga;
+  return carga;
+}
+
+Task<> cargarDibujosDelPack() {
+  std::vector<std::string> rutas;
+  for (auto nombre : kStickersDelPack) rutas.push_back(archivoDelPack(nombre).string());
+  dibujosDelPack() = co_await trabajadorDeImagenes().run([rutas = std::move(rutas)] {
+    DibujosDelPack dibujos;
+    for (const auto& ruta : rutas) {
+      std::optional<ImagenDecodificada> d;
+      try {
+        d = decodificarATamano(leerArchivo(ruta), kTile, kTile);
+      } catch (const std::system_error&) {
+      }
+      GdkPixbuf* imagen = d ? d->imagen.release() : nullptr;
+      dibujos.emplace_back(imagen, [](GdkPixbuf* p) {
+        if (p) g_object_unref(p);
+      });
+    }
+    return dibujos;
+  });
+  auto esperando = std::move(cargaDelPack().esperando);
+  for (auto& listo : esperando) listo();
+}
+
+// Runs `listo` once the pack's pictures are decoded: at once when they are.
+void alTenerDibujosDelPack(std::function<void()> listo) {
+  if (!dibujosDelPack().empty()) return listo();
+  cargaDelPack().esperando.push_back(std::move(listo));
+  if (std::exchange(cargaDelPack().pedida, true)) return;
+  spawn(cargarDibujosDelPack(), "[stickers] ");
 }
 
 }  // namespace
@@ -84,6 +138,9 @@ StickerPickerSheet::StickerPickerSheet(WorkspaceController& controller, AlElegir
   show_all();
   spinner_.hide();
   reconstruir();
+  // The pack's pictures are decoded off the main loop once; the tiles get
+  // them when they come.
+  alTenerDibujosDelPack(vida_.guard([this] { reconstruir(); }));
 }
 
 StickerPickerSheet::~StickerPickerSheet() { vida_.dispose(); }
@@ -130,6 +187,7 @@ void StickerPickerSheet::reconstruir() {
   for (const auto& url : controller_.stickersFavoritos()) dependencias.push_back("favorito " + url);
   for (const auto& url : controller_.misStickers()) dependencias.push_back("mio " + url);
   dependencias.push_back(ocupado_ ? "ocupado" : "libre");
+  dependencias.push_back(dibujosDelPack().empty() ? "pack sin dibujos" : "pack con dibujos");
   contenido_.mostrar(std::move(dependencias));
 }
 
@@ -176,16 +234,16 @@ Gtk::Widget& StickerPickerSheet::construir() {
   seccion(lista, "Zavilo", nullptr);
   auto& pack = grilla(lista);
   pack.set_name("stickers-pack");
-  for (auto nombre : kStickersDelPack) {
+  for (const auto& nombre : kStickersDelPack) {
     auto* b = Gtk::make_managed<Gtk::Button>();
     b->set_name("sticker-pack-" + std::string(nombre));
     b->set_relief(Gtk::RELIEF_NONE);
     b->set_size_request(kTile, kTile);
     b->get_accessible()->set_name("Sticker " + std::string(nombre));
     auto* imagen = Gtk::make_managed<Gtk::Image>();
-    if (GdkPixbuf* p = gdk_pixbuf_new_from_file_at_scale(archivoDelPack(nombre).c_str(), 76, 76, TRUE, nullptr)) {
-      imagen->set(Glib::wrap(p));
-    }
+    imagen->set_size_request(kTile, kTile);
+    const std::size_t i = static_cast<std::size_t>(&nombre - kStickersDelPack.data());
+    if (i < dibujosDelPack().size() && dibujosDelPack()[i]) imagen->set(Glib::wrap(dibujosDelPack()[i].get(), true));
     b->add(*imagen);
     b->set_sensitive(!ocupado_);
     b->set_opacity(ocupado_ ? 0.4 : 1.0);
@@ -341,7 +399,10 @@ Task<> mostrarVistaDeSticker(const Gtk::Widget& contexto, WorkspaceController& c
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador || mediaUrl.empty()) co_return;
   auto* vista = Gtk::make_managed<VistaDeSticker>(controller, mediaUrl, std::move(reenviar));
-  co_await navegador->abrir(Capa::hoja, *vista, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END});
+  // On the sheet's own surface, its top corners rounded by 16 px.
+  Gtk::Widget& hoja = hojaInferior(*vista);
+  hoja.get_style_context()->add_class("zavilo-esquinas-16");
+  co_await navegador->abrir(Capa::hoja, hoja, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END});
 }
 
 }  // namespace zavilo

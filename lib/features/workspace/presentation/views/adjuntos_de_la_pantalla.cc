@@ -63,15 +63,17 @@ Task<> AdjuntosDeLaPantalla::desdeCamara() {
   OpcionesDeCamara opciones;
   opciones.reloj = &controller_.reloj();
   const auto ruta = co_await mostrarCamara(pantalla_, std::move(opciones));
-  if (!vida || !ruta) co_return;
+  if (!ruta) co_return;
   std::vector<std::uint8_t> bytes;
   try {
     bytes = co_await leerArchivoEnSegundoPlano(*ruta);
   } catch (const std::system_error&) {
     // A photo removed meanwhile sends nothing, silently.
-    co_return;
   }
-  if (!vida) co_return;
+  // The photo lives in memory from here on: its file goes, sent or not.
+  std::error_code error;
+  std::filesystem::remove(*ruta, error);
+  if (!vida || bytes.empty()) co_return;
   co_await compositor_.confirmarImagen(std::move(bytes), std::filesystem::path(*ruta).filename().string());
 }
 

@@ -154,6 +154,9 @@ Task<> WorkspaceView::cargar() {
   if (vivo.expired()) co_return;
   // A session the server rejected on the way in leaves the workspace.
   if (controller_->sessionInvalid) onLogout();
+  // The user's stickers, so a sticker's sheet and menu know the favourites
+  // before the sticker panel is first opened.
+  spawn(controller_->loadStickers(), "[stickers] ");
   barrerAvisosLeidos();
   entradas_.trasLaPrimeraCarga();
 }

@@ -27,6 +27,8 @@ plugins::FiltroDeArchivos filtroDe(FiltroDeArchivos filtro) {
     }
     case FiltroDeArchivos::cualquiera:
       break;
+    case FiltroDeArchivos::imagenes:
+      return {"Imágenes", {"image/*"}, {}};
   }
   return {"Todos los archivos", {}, {"*"}};
 }
@@ -37,8 +39,15 @@ Task<std::optional<ArchivoAdjunto>> dialogoDelEscritorio(FiltroDeArchivos filtro
     debugLog("[adjuntar] ", "no hay diálogo de archivos: falta el plugin file_chooser");
     co_return std::nullopt;
   }
-  const auto ruta = co_await dialogos->openFile({"Elegí un archivo", "Abrir", "Cancelar", filtroDe(filtro), {}});
+  const char* titulo = filtro == FiltroDeArchivos::imagenes ? "Elegí una imagen" : "Elegí un archivo";
+  const auto ruta = co_await dialogos->openFile({titulo, "Abrir", "Cancelar", filtroDe(filtro), {}});
   co_return ruta ? archivoEn(*ruta) : std::nullopt;
+}
+
+Task<std::optional<ArchivoElegido>> imagenDelDialogo() {
+  const auto archivo = co_await elegirArchivo()(FiltroDeArchivos::imagenes);
+  if (!archivo) co_return std::nullopt;
+  co_return ArchivoElegido{archivo->nombre, archivo->path};
 }
 
 }  // namespace
@@ -46,6 +55,16 @@ Task<std::optional<ArchivoAdjunto>> dialogoDelEscritorio(FiltroDeArchivos filtro
 ElegirArchivo& elegirArchivo() {
   static ElegirArchivo elegir = dialogoDelEscritorio;
   return elegir;
+}
+
+Task<std::optional<ArchivoElegido>> ElectorNativo::elegirImagen(PedidoDeEleccion pedido) {
+  if (pedido.origen == OrigenDeImagen::camara) co_return std::nullopt;
+  co_return co_await imagenDelDialogo();
+}
+
+Task<std::optional<ArchivoElegido>> ElectorNativo::elegirArchivo(std::vector<std::string>) {
+  // Its one caller asks for pictures of the common formats.
+  return imagenDelDialogo();
 }
 
 std::optional<ArchivoAdjunto> archivoEn(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "core/config/api_config.h"
 #include "core/media/decodificar_a_tamano.h"
 #include "core/media/tamano_de_decodificacion.h"
+#include "core/runtime/alive.h"
 #include "core/runtime/debug_log.h"
 #include "core/utils/links.h"
 #include "core/widgets/icono_de_descarga.h"
@@ -42,17 +43,17 @@ Gtk::Widget& tamano(Gtk::Widget& w, int ancho, int alto) {
 
 std::string textoDe(const Message& m) { return m.sender.empty() ? "Imagen" : "Imagen de " + m.sender; }
 
-// A photo still being sent, decoded from its bytes at the size it is shown
-// and drawn covering its box (cropping what does not fit).
+// A photo still being sent, decoded from its bytes on the image worker at
+// the size it is shown and drawn covering its box (cropping what does not
+// fit); its box stays empty until then.
 class FotoDeBytes : public Gtk::DrawingArea {
  public:
   FotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& descripcion) {
     set_size_request(ancho, alto);
     get_accessible()->set_name(descripcion);
-    if (auto decodificada = decodificarATamano(bytes, ancho * get_scale_factor(), alto * get_scale_factor())) {
-      imagen_ = Glib::wrap(decodificada->imagen.get(), true);
-    }
+    spawn(decodificar(bytes, ancho * get_scale_factor(), alto * get_scale_factor()), "[media] ");
   }
+  ~FotoDeBytes() override { vida_.dispose(); }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -72,7 +73,16 @@ class FotoDeBytes : public Gtk::DrawingArea {
   }
 
  private:
+  Task<> decodificar(std::vector<std::uint8_t> bytes, int ancho, int alto) {
+    auto vivo = vida_.token();
+    auto imagen = co_await decodificarATamanoEnSegundoPlano(std::move(bytes), ancho, alto);
+    if (!vivo || !imagen) co_return;
+    imagen_ = Glib::wrap(imagen.release());
+    queue_draw();
+  }
+
   Glib::RefPtr<Gdk::Pixbuf> imagen_;
+  Alive vida_;
 };
 
 Gtk::Widget& fotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& texto) {

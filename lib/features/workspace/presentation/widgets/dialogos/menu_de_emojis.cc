@@ -1,6 +1,5 @@
 // The composer's emoji and sticker menu.
 
-#include <gtkmm/flowbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/notebook.h>
 
@@ -8,6 +7,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/carga_diferida.h"
+#include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
@@ -29,20 +29,20 @@ Gtk::Widget& pestana(const std::string& icono, const std::string& nombre) {
   return *imagen;
 }
 
+// The sticker panel: a chosen sticker closes the menu with its address.
 Gtk::Widget& stickers(WorkspaceController& controller) {
-  auto* grilla = Gtk::make_managed<Gtk::FlowBox>();
-  grilla->set_name("selector-de-stickers");
-  grilla->set_selection_mode(Gtk::SELECTION_NONE);
-  grilla->set_max_children_per_line(4);
-  const auto& lista = controller.misStickers();
-  if (lista.empty()) return etiqueta("Sin stickers", {"zavilo-apagado"});
-  for (std::size_t i = 0; i < lista.size(); ++i) {
-    Gtk::Button& b = boton("Sticker " + std::to_string(i + 1), "sticker-" + std::to_string(i), {"zavilo-borde"});
-    b.set_size_request(72, 72);
-    b.signal_clicked().connect([&b, url = lista[i]] { cerrarSiSigueAbierta(b, url); });
-    grilla->add(b);
-  }
-  return conDesplazamiento(*grilla);
+  OpcionesDelPanelDeStickers opciones;
+  opciones.elector = controller.electorDeImagenes();
+  opciones.reloj = &controller.reloj();
+  auto panel = std::make_shared<Gtk::Widget*>(nullptr);
+  auto* hoja = Gtk::make_managed<StickerPickerSheet>(
+      controller,
+      [panel](const std::string& url) {
+        if (*panel) cerrarSiSigueAbierta(**panel, url);
+      },
+      opciones);
+  *panel = hoja;
+  return *hoja;
 }
 
 }  // namespace
@@ -79,7 +79,17 @@ Task<> WorkspaceDialogs::showEmojiPicker(Gtk::Widget& ancla, Glib::RefPtr<Gtk::T
     pestanas->append_page(WorkspaceDialogs::selectorDeEmojis(texto, nullptr), pestana("face-smile-symbolic", "Emojis"));
     pestanas->append_page(stickers(controller), pestana("starred-symbolic", "Stickers"));
     menu->pack_start(*pestanas, Gtk::PACK_EXPAND_WIDGET);
+    // A tab shows an icon alone: screen readers say the tab's name.
+    AtkObject* lista = pestanas->get_accessible()->gobj();
+    for (int i = 0; i < pestanas->get_n_pages(); ++i) {
+      AtkObject* tab = atk_object_ref_accessible_child(lista, i);
+      if (tab) atk_object_set_name(tab, i == 0 ? "Emojis" : "Stickers");
+      if (tab) g_object_unref(tab);
+    }
     menu->show_all();
+    // The emojis first: a tab whose content showed before the other's did
+    // would otherwise be the one open.
+    pestanas->set_current_page(0);
     return *menu;
   };
   const auto sticker = co_await mostrarMenuAdaptativo<std::string>(ancla, construir, kAncho,

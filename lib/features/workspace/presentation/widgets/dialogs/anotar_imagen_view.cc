@@ -11,7 +11,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/media/primer_cuadro.h"
 #include "core/media/superficie_de_imagen.h"
 #include "core/widgets/boton_de_icono.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
@@ -60,7 +59,7 @@ AnotarImagenView::AnotarImagenView(Opciones opciones, const ZaviloColors& colore
       paleta_{colores.red, colores.yellow, colores.green, colores.blue, colores.magenta, colores.orange,
               0xffffffff, 0xff000000},
       editor_(colores.red),
-      foto_(decodificarPrimerCuadro(opciones_.bytes)) {
+      foto_(std::move(opciones_.bytes), [this] { lienzo_.queue_draw(); }) {
   if (!opciones_.pedirTexto) opciones_.pedirTexto = pedirTextoDeMarca;
   set_name("marca-vista");
   set_can_focus(true);
@@ -121,6 +120,9 @@ void AnotarImagenView::construirBarra() {
   historia_.pack_start(rehacer_, Gtk::PACK_SHRINK);
   botonDeBarra(listo_, "marca-listo", "emblem-ok-symbolic", "Guardar edición");
   listo_.get_style_context()->add_class("suggested-action");
+  // GTK hides a button's image beside a label unless told: the check shows
+  // in both rows, with or without "Guardar".
+  listo_.set_always_show_image(true);
   listo_.signal_clicked().connect([this] {
     // The caller gets its own copy: later edits here never reach it.
     if (opciones_.onGuardar) opciones_.onGuardar(std::vector<Anotacion>(editor_.marcas()));
@@ -144,7 +146,6 @@ void AnotarImagenView::ordenarBarra(bool dosFilas) {
     // Short of room: save says its name and the tools get their own row.
     fila1_.pack_start(historia_, Gtk::PACK_SHRINK);
     listo_.set_label("Guardar");
-    listo_.set_always_show_image(true);
     fila1_.pack_start(listo_, Gtk::PACK_SHRINK);
     fila2_.pack_start(herramientas_, Gtk::PACK_SHRINK);
     fila2_.show();
@@ -153,8 +154,7 @@ void AnotarImagenView::ordenarBarra(bool dosFilas) {
     historia_.set_margin_start(16);
     fila1_.pack_start(historia_, Gtk::PACK_SHRINK);
     fila1_.pack_start(hueco2_, Gtk::PACK_EXPAND_WIDGET);
-    listo_.set_label("");
-    ponerIcono(listo_, "emblem-ok-symbolic");
+    gtk_button_set_label(listo_.gobj(), nullptr);
     fila1_.pack_start(listo_, Gtk::PACK_SHRINK);
     fila2_.hide();
   }
@@ -244,10 +244,10 @@ bool AnotarImagenView::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->translate(c.x, c.y);
   cr->rectangle(0, 0, c.ancho, c.alto);
   cr->clip();
-  if (foto_) {
+  if (GdkPixbuf* foto = foto_.imagen()) {
     cr->save();
-    cr->scale(c.ancho / gdk_pixbuf_get_width(foto_.get()), c.alto / gdk_pixbuf_get_height(foto_.get()));
-    Gdk::Cairo::set_source_pixbuf(cr, Glib::wrap(foto_.get(), true), 0, 0);
+    cr->scale(c.ancho / gdk_pixbuf_get_width(foto), c.alto / gdk_pixbuf_get_height(foto));
+    gdk_cairo_set_source_pixbuf(cr->cobj(), foto, 0, 0);
     cr->paint();
     cr->restore();
   }

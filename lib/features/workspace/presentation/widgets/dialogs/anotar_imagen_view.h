@@ -20,9 +20,9 @@
 
 #include "core/media/editor_de_marcas.h"
 #include "core/runtime/alive.h"
-#include "core/runtime/gobject_ptr.h"
 #include "core/runtime/task.h"
 #include "core/utils/zavilo_colors.h"
+#include "features/workspace/presentation/widgets/dialogs/foto_para_editar.h"
 
 namespace zavilo {
 
@@ -46,6 +46,8 @@ class AnotarImagenView : public Gtk::Box {
   // The eight colours, in palette order.
   const std::vector<Argb>& paleta() const { return paleta_; }
   bool enDosFilas() const { return dosFilas_; }
+  // Whether the photo has arrived from the image worker.
+  bool tieneFoto() const { return foto_.imagen() != nullptr; }
 
  protected:
   bool on_key_press_event(GdkEventKey* evento) override;
@@ -69,7 +71,6 @@ class AnotarImagenView : public Gtk::Box {
   const ZaviloColors& colores_;
   std::vector<Argb> paleta_;
   EditorDeMarcas editor_;
-  GObjectPtr<GdkPixbuf> foto_;
 
   // A press becomes a drag once it moves past the desktop's threshold.
   std::optional<Punto> presion_;
@@ -86,6 +87,8 @@ class AnotarImagenView : public Gtk::Box {
   std::vector<Gtk::ToggleButton*> botonesDeColor_;
   Gtk::Label pista_;
   bool actualizando_ = false;
+  // Last: it may call back once the rest is built.
+  FotoParaEditar foto_;
   Alive vida_;
 };
 

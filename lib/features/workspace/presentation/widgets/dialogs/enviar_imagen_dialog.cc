@@ -164,8 +164,11 @@ void EnviarImagenDialog::enfocarPie() {
 
 void EnviarImagenDialog::actualizar() {
   const bool ocupado = edicion_.ocupado();
-  marcar_.set_sensitive(!ocupado);
-  recortar_.set_sensitive(!ocupado);
+  // A picture that does not decode is neither edited nor sent.
+  const bool legible = edicion_.legible();
+  marcar_.set_sensitive(!ocupado && legible);
+  recortar_.set_sensitive(!ocupado && legible);
+  enviar_.set_sensitive(legible);
   vista_.set_visible(!ocupado);
   ocupado_.set_visible(ocupado);
   ocupado ? ocupado_.start() : ocupado_.stop();

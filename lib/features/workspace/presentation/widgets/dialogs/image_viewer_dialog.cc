@@ -42,15 +42,17 @@ std::shared_ptr<GdkPixbuf> compartir(GObjectPtr<GdkPixbuf> p) {
   });
 }
 
-std::shared_ptr<GdkPixbuf> decodificar(std::span<const std::uint8_t> bytes) {
-  return compartir(decodificarPrimerCuadro(bytes));
+// A picture held in memory, decoded on the image worker; null when it does not decode.
+Task<std::shared_ptr<GdkPixbuf>> decodificarBytes(std::vector<std::uint8_t> bytes) {
+  co_return co_await trabajadorDeImagenes().run(
+      [bytes = std::move(bytes)] { return compartir(decodificarPrimerCuadro(bytes)); });
 }
 
 // A local picture read and decoded off the main loop; none when it cannot be.
 Task<std::shared_ptr<GdkPixbuf>> decodificarArchivo(std::string ruta) {
   try {
     auto bytes = co_await leerArchivoEnSegundoPlano(std::move(ruta));
-    co_return co_await trabajadorDeImagenes().run([bytes = std::move(bytes)] { return decodificar(bytes); });
+    co_return co_await decodificarBytes(std::move(bytes));
   } catch (const std::system_error&) {
     co_return nullptr;
   }
@@ -58,7 +60,7 @@ Task<std::shared_ptr<GdkPixbuf>> decodificarArchivo(std::string ruta) {
 
 Task<bool> copiarAlPortapapeles(AdjuntoDeImagen adjunto, GdkPixbuf* mostrada) {
   std::shared_ptr<GdkPixbuf> imagen;
-  if (adjunto.bytes) imagen = decodificar(*adjunto.bytes);
+  if (adjunto.bytes) imagen = co_await decodificarBytes(*adjunto.bytes);
   else if (adjunto.path) imagen = co_await decodificarArchivo(*adjunto.path);
   if (!imagen && mostrada) imagen = compartir(retainGObject(mostrada));
   co_return imagen && copiarCuadroAlPortapapeles(imagen.get());
@@ -271,7 +273,7 @@ void ImageViewerDialog::mostrarActual() {
   if (!item && opciones_.path) {
     spawn(cargarDeArchivo(*opciones_.path, turno_), "[media] ");
   } else if (const auto& bytes = item ? item->bytes : opciones_.bytes) {
-    ponerImagen(decodificar(*bytes), false);
+    spawn(cargarDeBytes(*bytes, turno_), "[media] ");
   } else if (auto url = urlActual()) {
     cargarDeRed(*url, (item ? item->cacheKey : opciones_.cacheKey).value_or(""));
   } else {
@@ -310,6 +312,15 @@ Task<> ImageViewerDialog::esperarRed(PedidoDeImagen pedido, PedidoDeImagen respa
     }
   }
   if (vivo && turno == turno_) mostrarCargada(std::move(imagen));
+}
+
+Task<> ImageViewerDialog::cargarDeBytes(std::vector<std::uint8_t> bytes, std::uint64_t turno) {
+  auto vivo = vida_.token();
+  auto imagen = co_await decodificarBytes(std::move(bytes));
+  if (!vivo || turno != turno_) co_return;
+  // A picture held in memory shows as soon as it is decoded, without a fade.
+  ponerImagen(std::move(imagen), false);
+  actualizarControles();
 }
 
 Task<> ImageViewerDialog::cargarDeArchivo(std::string ruta, std::uint64_t turno) {

@@ -120,6 +120,7 @@ class ImageViewerDialog : public Gtk::Overlay {
   void mostrarActual();
   void cargarDeRed(std::string url, std::string clave);
   Task<> esperarRed(PedidoDeImagen pedido, PedidoDeImagen respaldo, std::uint64_t turno);
+  Task<> cargarDeBytes(std::vector<std::uint8_t> bytes, std::uint64_t turno);
   Task<> cargarDeArchivo(std::string ruta, std::uint64_t turno);
   // Shows a picture that finished loading (or the failure), fading it in
   // when nothing stood in for it.

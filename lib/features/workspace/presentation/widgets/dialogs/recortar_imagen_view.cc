@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/media/pintores_de_edicion.h"
-#include "core/media/primer_cuadro.h"
 #include "features/workspace/presentation/widgets/dialogs/botones_de_barra.h"
 
 namespace zavilo {
@@ -66,12 +65,12 @@ bool RuletaDeGiro::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 RecortarImagenView::RecortarImagenView(std::vector<std::uint8_t> imagen, AjusteDeImagen ajuste,
                                        std::function<void(AjusteDeImagen)> alListo, std::function<void()> alCancelar)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      foto_(decodificarPrimerCuadro(imagen)),
       inicial_(ajuste),
       ajuste_(ajuste),
       alListo_(std::move(alListo)),
       alCancelar_(std::move(alCancelar)),
-      rueda_(ajuste.fino(), [this](double g) { cambiar(ajuste_.conFino(g)); }) {
+      rueda_(ajuste.fino(), [this](double g) { cambiar(ajuste_.conFino(g)); }),
+      foto_(std::move(imagen), [this] { lienzo_.queue_draw(); }) {
   set_name("recorte-vista");
   botonDeBarra(cancelar_, "recorte-cancelar", "window-close-symbolic", "Cancelar");
   cancelar_.signal_clicked().connect([this] { alCancelar_(); });
@@ -141,14 +140,13 @@ bool RecortarImagenView::alDibujar(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Rectangulo c = caja();
   if (c.ancho <= 0) return true;
   const double escala = c.ancho / ajuste_.lienzo().ancho;
-  if (foto_) {
+  if (GdkPixbuf* foto = foto_.imagen()) {
+    const double w = gdk_pixbuf_get_width(foto), h = gdk_pixbuf_get_height(foto);
     cr->save();
     cr->translate(c.x + c.ancho / 2, c.y + c.alto / 2);
     cr->rotate(ajuste_.radianes());
-    cr->scale(escala * ajuste_.ancho() / gdk_pixbuf_get_width(foto_.get()),
-              escala * ajuste_.alto() / gdk_pixbuf_get_height(foto_.get()));
-    Gdk::Cairo::set_source_pixbuf(cr, Glib::wrap(foto_.get(), true), -gdk_pixbuf_get_width(foto_.get()) / 2.0,
-                                  -gdk_pixbuf_get_height(foto_.get()) / 2.0);
+    cr->scale(escala * ajuste_.ancho() / w, escala * ajuste_.alto() / h);
+    gdk_cairo_set_source_pixbuf(cr->cobj(), foto, -w / 2, -h / 2);
     cr->paint();
     cr->restore();
   }

@@ -14,7 +14,7 @@
 #include <gtkmm/drawingarea.h>
 
 #include "core/media/recorte_en_pantalla.h"
-#include "core/runtime/gobject_ptr.h"
+#include "features/workspace/presentation/widgets/dialogs/foto_para_editar.h"
 
 namespace zavilo {
 
@@ -45,6 +45,8 @@ class RecortarImagenView : public Gtk::Box {
                      std::function<void(AjusteDeImagen)> alListo, std::function<void()> alCancelar);
 
   const AjusteDeImagen& ajuste() const { return ajuste_; }
+  // Whether the photo has arrived from the image worker.
+  bool tieneFoto() const { return foto_.imagen() != nullptr; }
   bool hayCambios() const { return !ajuste_.mismoQue(inicial_); }
   // The crop on screen, in the canvas' coordinates.
   Bordes rectEnPantalla() const;
@@ -58,7 +60,6 @@ class RecortarImagenView : public Gtk::Box {
   bool alMover(GdkEventMotion* evento);
   bool alSoltar(GdkEventButton* evento);
 
-  GObjectPtr<GdkPixbuf> foto_;
   AjusteDeImagen inicial_, ajuste_;
   std::function<void(AjusteDeImagen)> alListo_;
   std::function<void()> alCancelar_;
@@ -69,6 +70,8 @@ class RecortarImagenView : public Gtk::Box {
   Gtk::Button cancelar_, restablecer_, girar_, listo_;
   Gtk::DrawingArea lienzo_;
   RuletaDeGiro rueda_;
+  // Last: it may call back once the rest is built.
+  FotoParaEditar foto_;
 };
 
 }  // namespace zavilo
