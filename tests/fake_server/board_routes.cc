@@ -20,7 +20,7 @@ bool isState(const std::string& estado) {
 
 class BoardRoutes {
  public:
-  explicit BoardRoutes(FakeWorkspace& workspace) : workspace_(workspace) {
+  explicit BoardRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()) {
     columns_ = Json::array({{{"id", "mt-hoy"}, {"nombre", "Hoy"}, {"color", "#1E88E5"}},
                             {{"id", "mt-semana"}, {"nombre", "Esta semana"}, {"color", "#8E24AA"}},
                             {{"id", "me-pendiente"}, {"nombre", "Por arrancar"}, {"estado", "pending"}},
@@ -28,6 +28,8 @@ class BoardRoutes {
                             {{"id", "me-esperando"}, {"nombre", "Esperando respuesta"}, {"estado", "active"}},
                             {{"id", "me-hecha"}, {"nombre", "Hecho"}, {"estado", "completed"}}});
     placements_ = {{"t-102", "mt-hoy"}, {"t-101", "me activa"}};
+    server.kept().keep("mi-tablero",
+                       {KeptState::field("columnas", columns_), KeptState::field("ubicaciones", placements_)});
   }
 
   FakeResponse board(const FakeRequest&) {
@@ -151,7 +153,7 @@ class BoardRoutes {
 }  // namespace
 
 void registerBoardRoutes(FakeWorkspaceServer& server) {
-  auto board = std::make_shared<BoardRoutes>(server.workspace());
+  auto board = std::make_shared<BoardRoutes>(server);
   auto add = [&](const char* method, const char* pattern, FakeResponse (BoardRoutes::*handler)(const FakeRequest&)) {
     server.routes().add(method, pattern, Access::member,
                         [board, handler](FakeRequest& request) { return ((*board).*handler)(request); });

@@ -64,6 +64,7 @@ struct FakeWorkspaceServer::LateAnswer {
 FakeWorkspaceServer::FakeWorkspaceServer(Clock& clock)
     : clock_(clock),
       workspace_(clock),
+      kept_(workspace_),
       media_(workspace_),
       // Paths arrive still encoded, so that an id holding "/" stays one segment.
       server_(adoptGObject(soup_server_new("server-header", "zavilo-fake-server", "raw-paths", TRUE, nullptr))) {
@@ -72,7 +73,9 @@ FakeWorkspaceServer::FakeWorkspaceServer(Clock& clock)
                                     nullptr);
   soup_server_add_handler(server_.get(), nullptr, &FakeWorkspaceServer::onRequest, this, nullptr);
   seedWorkspace(workspace_);
+  workspace_.keepIn(kept_);
   registerAllRoutes(*this);
+  sockets_.afterEachFrame([this] { kept_.save(); });
 }
 
 FakeWorkspaceServer::~FakeWorkspaceServer() {
@@ -208,7 +211,11 @@ void FakeWorkspaceServer::onRequest(SoupServer*, SoupServerMessage* message, con
     self->hold(message);
     return;
   }
-  FakeResponse response = fault && fault->answer ? *fault->answer : self->answer(request);
+  FakeResponse response;
+  self->sockets_.holdWhile([&] {
+    response = fault && fault->answer ? *fault->answer : self->answer(request);
+    self->kept_.save();
+  });
   self->requests_.push_back(std::move(request));
   if (fault && fault->delay.count() > 0) {
     self->answerLater(message, std::move(response), fault->delay);

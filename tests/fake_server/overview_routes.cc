@@ -48,6 +48,9 @@ class OverviewRoutes {
           {"chatId", "c-soporte"},
           {"miembros",
            {{{"userId", "u-diego"}, {"rol", "responsable"}}, {{"userId", "u-valentina"}, {"rol", "miembro"}}}}}});
+    server.kept().keep("resumen", {KeptState::field("estados", options_), KeptState::field("elegidos", chosen_),
+                                   KeptState::field("equipos", teams_), KeptState::field("pedidos", requests_),
+                                   KeptState::field("visitas", visiting_), KeptState::field("visitantes", visitors_)});
   }
 
   FakeResponse people(const FakeRequest& request) {

@@ -47,6 +47,7 @@ class TaskRoutes {
                           {"userName", "Ana Torres"},
                           {"createdAt", now - 600'000},
                           {"adjuntos", Json::array()}}};
+    server.kept().keep("tareas", {KeptState::field("trabajo", log_)});
   }
 
   FakeResponse create(const FakeRequest& request) {
