@@ -118,6 +118,7 @@ class FakeWorkspaceServer {
   };
   struct LateAnswer;
 
+  static void closeAfterAnswer(SoupServer*, SoupServerMessage* message, gpointer);
   static void onRequest(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data);
   static void onSocketGate(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data);
   static void onWebSocket(SoupServer*, SoupServerMessage* message, const char*, SoupWebsocketConnection* connection,
