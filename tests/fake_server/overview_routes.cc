@@ -11,6 +11,7 @@
 #include "fake_server/fake_workspace_server.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
+#include "fake_server/task_placement.h"
 
 namespace zavilo::fake {
 namespace {
@@ -165,6 +166,7 @@ class OverviewRoutes {
               {"assignees", assignees},
               {"checklist", Json::array()},
               {"attachments", Json::array()}};
+    placeNewTask(*chat, task);
     (*chat)["milestones"].push_back(task);
     task["chatId"] = (*chat)["id"];
     task["chatName"] = (*chat)["name"];
@@ -240,6 +242,7 @@ class OverviewRoutes {
     }
     task["chatId"] = chat["id"];
     task["chatName"] = chat["name"];
+    task["personal"] = json::flag(chat, "isSelf");
     task["assigneeIds"] = ids;
     task["critical"] = json::text(task, "status") == "critical";
     if (task.contains("dueDate") && !task["dueDate"].is_string()) task["dueDate"] = "";
