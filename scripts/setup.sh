@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, runs and tests with.
-# Idempotent: quiet and quick when everything is already there.
+# Idempotent: quiet and quick when everything is already there. When another
+# install holds the package manager, it waits for it (ZAVILO_APT_WAIT
+# seconds, by default 300) before it decides what is missing, and gives up
+# with a message if it is still held by then.
 set -euo pipefail
 
 packages=(
@@ -41,18 +44,56 @@ packages=(
   python3-dbusmock desktop-file-utils
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+wait_limit=${ZAVILO_APT_WAIT:-300}
+
+# The packages dpkg does not report ready: fully installed, or only waiting
+# for the triggers that the install that unpacked them runs at its end.
+# Those unpacked or half-configured belong to an install still under way
+# (or one that broke off, which installing them again mends).
+missing_packages() {
+  local -A state=()
+  local name status p
+  while IFS=$'\t' read -r name status; do
+    state[$name]=$status
+  done < <(dpkg-query -W -f='${Package}\t${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+  for p in "${packages[@]}"; do
+    case "${state[$p]:-}" in
+      installed | triggers-pending | triggers-awaited) ;;
+      *) echo "$p" ;;
+    esac
+  done
+}
+
+# Whether another program holds one of the package manager's locks.
+package_manager_busy() {
+  "${as_root[@]}" lslocks --noheadings --output PATH 2>/dev/null | grep -qxF \
+    -e /var/lib/dpkg/lock-frontend -e /var/lib/dpkg/lock -e /var/lib/apt/lists/lock -e /var/cache/apt/archives/lock
+}
+
+wait_for_package_manager() {
+  package_manager_busy || return 0
+  echo "Another install is using the package manager; waiting up to ${wait_limit}s for it to finish..."
+  local waited
+  for ((waited = 0; waited < wait_limit; waited++)); do
+    sleep 1
+    package_manager_busy || return 0
+  done
+  echo "The package manager is still in use by another install after ${wait_limit}s." >&2
+  echo "Let it finish, or stop it, and run this again (ZAVILO_APT_WAIT sets how long to wait)." >&2
+  exit 1
+}
+
+mapfile -t missing < <(missing_packages)
+[ ${#missing[@]} -eq 0 ] && exit 0
+wait_for_package_manager
+mapfile -t missing < <(missing_packages)
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another install may start between the wait and these: apt then waits too.
+apt_wait=(-o "DPkg::Lock::Timeout=$wait_limit")
+"${as_root[@]}" apt-get "${apt_wait[@]}" update -qq
+"${as_root[@]}" apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

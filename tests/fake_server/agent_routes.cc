@@ -40,6 +40,8 @@ class AgentRoutes {
     codes_["AG-LISTO-1"] = waiting;
     pendingRequests_["PIDE-42"] =
         Json{{"cliente", {{"nombre", "Asistente de escritorio"}, {"host", "pc-oficina"}}}, {"pideEscritura", true}};
+    server.kept().keep("agentes", {KeptState::field("accesos", accesses_), KeptState::field("chats", chosenChats_),
+                                   KeptState::field("codigos", codes_), KeptState::field("pedidos", pendingRequests_)});
   }
 
   FakeResponse list(const FakeRequest&) { return FakeResponse::ok(Json{{"accesos", accesses_}}); }

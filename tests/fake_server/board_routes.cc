@@ -1,13 +1,17 @@
 // The user's personal board ("Mi tablero"): its own columns, its columns by
-// workflow state, and where each task sits on it.
+// workflow state, and where each task sits on it. A task placed in a column
+// of another state takes that state in its group, as when its column passes
+// to another state or it follows a deleted column to one.
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "fake_server/fake_workspace_server.h"
+#include "fake_server/realtime_events.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
+#include "fake_server/task_placement.h"
 
 namespace zavilo::fake {
 namespace {
@@ -20,7 +24,7 @@ bool isState(const std::string& estado) {
 
 class BoardRoutes {
  public:
-  explicit BoardRoutes(FakeWorkspace& workspace) : workspace_(workspace) {
+  explicit BoardRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), events_(server) {
     columns_ = Json::array({{{"id", "mt-hoy"}, {"nombre", "Hoy"}, {"color", "#1E88E5"}},
                             {{"id", "mt-semana"}, {"nombre", "Esta semana"}, {"color", "#8E24AA"}},
                             {{"id", "me-pendiente"}, {"nombre", "Por arrancar"}, {"estado", "pending"}},
@@ -28,6 +32,8 @@ class BoardRoutes {
                             {{"id", "me-esperando"}, {"nombre", "Esperando respuesta"}, {"estado", "active"}},
                             {{"id", "me-hecha"}, {"nombre", "Hecho"}, {"estado", "completed"}}});
     placements_ = {{"t-102", "mt-hoy"}, {"t-101", "me activa"}};
+    server.kept().keep("mi-tablero",
+                       {KeptState::field("columnas", columns_), KeptState::field("ubicaciones", placements_)});
   }
 
   FakeResponse board(const FakeRequest&) {
@@ -75,6 +81,7 @@ class BoardRoutes {
     for (const char* key : {"nombre", "color", "estado"}) {
       if (request.json.contains(key)) (*column)[key] = request.json[key];
     }
+    followColumns();
     return FakeResponse::ok();
   }
 
@@ -94,6 +101,7 @@ class BoardRoutes {
     }
     columns_.erase(
         std::find_if(columns_.begin(), columns_.end(), [&](const Json& c) { return json::text(c, "id") == id; }));
+    followColumns();
     return FakeResponse::ok();
   }
 
@@ -117,7 +125,8 @@ class BoardRoutes {
     return FakeResponse::ok();
   }
 
-  // A closed task cannot move on the personal board: 409.
+  // A closed task cannot move on the personal board: 409. The answer's
+  // "columna" is where the task stands on its group's board now.
   FakeResponse place(const FakeRequest& request) {
     const std::string taskId = request.params.at("tareaId");
     const Json* task = milestone(workspace_, taskId);
@@ -127,15 +136,31 @@ class BoardRoutes {
     if (!columnaId) return FakeResponse::error(422, "Falta \"columnaId\"");
     if (columnaId->is_null()) {
       placements_.erase(taskId);
-      return FakeResponse::ok(Json{{"ok", true}, {"columna", nullptr}});
+    } else {
+      const Json* column = columnById(json::text(request.json, "columnaId"));
+      if (!column) return notFound("esa columna");
+      placements_[taskId] = json::text(*column, "id");
+      followColumns();
     }
-    const Json* column = columnById(json::text(request.json, "columnaId"));
-    if (!column) return notFound("esa columna");
-    placements_[taskId] = json::text(*column, "id");
-    return FakeResponse::ok(Json{{"ok", true}, {"columna", *column}});
+    return FakeResponse::ok(Json{{"ok", true}, {"columna", milestone(workspace_, taskId)->value("columna", Json())}});
   }
 
  private:
+  // Tasks placed in a column of another state take the column's state in
+  // their group (its entry column there), and the group hears of it.
+  void followColumns() {
+    for (const auto& [taskId, columnId] : placements_) {
+      const Json* column = columnById(columnId);
+      Json* chat = nullptr;
+      Json* task = milestone(workspace_, taskId, &chat);
+      if (!column || !task || json::flag(*task, "closed")) continue;
+      const auto estado = taskWorkflowFromWire(json::text(*column, "estado"));
+      if (!estado || *estado == stateOf(*task)) continue;
+      placeTask(*chat, *task, *estado);
+      events_.actualizarTarea(json::text(*chat, "id"), Json(*task));
+    }
+  }
+
   Json* columnById(const std::string& id) {
     for (Json& column : columns_) {
       if (json::text(column, "id") == id) return &column;
@@ -144,6 +169,7 @@ class BoardRoutes {
   }
 
   FakeWorkspace& workspace_;
+  FakeEvents events_;
   Json columns_;                                   // own columns and columns by state, in board order
   std::map<std::string, std::string> placements_;  // task id → column id
 };
@@ -151,7 +177,7 @@ class BoardRoutes {
 }  // namespace
 
 void registerBoardRoutes(FakeWorkspaceServer& server) {
-  auto board = std::make_shared<BoardRoutes>(server.workspace());
+  auto board = std::make_shared<BoardRoutes>(server);
   auto add = [&](const char* method, const char* pattern, FakeResponse (BoardRoutes::*handler)(const FakeRequest&)) {
     server.routes().add(method, pattern, Access::member,
                         [board, handler](FakeRequest& request) { return ((*board).*handler)(request); });

@@ -90,6 +90,7 @@ class ChatRoutes {
       : workspace_(server.workspace()), clock_(server.clock()), server_(server), events_(server) {
     state_.stars.push_back(
         Json{{"chatId", "c-lucia"}, {"messageId", "m-lucia-2"}, {"starredAt", clock_.nowMs() - 24 * kHourMs}});
+    server.kept().keep("chats", {KeptState::field("ocultos", state_.hidden), KeptState::field("destacados", state_.stars)});
   }
 
   FakeResponse list(const FakeRequest& request) {

@@ -2,11 +2,71 @@
 
 #include <glib.h>
 
+#include "fake_server/kept_state.h"
+
 namespace zavilo::fake {
+
+// How the records are kept (fake_server/kept_state.h). An upload's bytes are
+// kept beside the state, not in it.
+void to_json(Json& out, const FakeUser& user) {
+  out = Json{{"id", user.id}, {"name", user.name}, {"username", user.username}, {"phone", user.phone},
+             {"timezone", user.timezone}};
+}
+void from_json(const Json& in, FakeUser& user) {
+  user = {in.at("id"), in.at("name"), in.at("username"), in.at("phone"), in.at("timezone")};
+}
+
+void to_json(Json& out, const FakeDevice& device) {
+  out = Json{{"token", device.token}, {"userId", device.userId}, {"kind", device.kind}, {"revoked", device.revoked}};
+}
+void from_json(const Json& in, FakeDevice& device) {
+  device = {in.at("token"), in.at("userId"), in.at("kind"), in.at("revoked")};
+}
+
+void to_json(Json& out, const FakeInvite& invite) {
+  out = Json{{"code", invite.code},
+             {"displayName", invite.displayName},
+             {"username", invite.username},
+             {"reaccessFor", invite.reaccessFor ? Json(*invite.reaccessFor) : Json()},
+             {"used", invite.used}};
+}
+void from_json(const Json& in, FakeInvite& invite) {
+  invite = {in.at("code"), in.at("displayName"), in.at("username"), std::nullopt, in.at("used")};
+  if (!in.at("reaccessFor").is_null()) invite.reaccessFor = in.at("reaccessFor").get<std::string>();
+}
+
+void to_json(Json& out, const FakePairing& pairing) {
+  out = Json{{"pairingToken", pairing.pairingToken},
+             {"waitSecret", pairing.waitSecret},
+             {"kind", pairing.kind},
+             {"expiresAt", pairing.expiresAt},
+             {"confirmed", pairing.confirmed}};
+}
+void from_json(const Json& in, FakePairing& pairing) {
+  pairing = {in.at("pairingToken"), in.at("waitSecret"), in.at("kind"), in.at("expiresAt"), in.at("confirmed")};
+}
+
+void to_json(Json& out, const FakeUpload& upload) {
+  out = Json{{"url", upload.url},
+             {"parts", upload.parts},
+             {"fields", upload.fields},
+             {"fileName", upload.fileName},
+             {"contentType", upload.contentType}};
+}
+void from_json(const Json& in, FakeUpload& upload) {
+  upload = {in.at("url"), in.at("parts"), in.at("fields"), in.at("fileName"), in.at("contentType"), ""};
+}
 
 FakeWorkspace::FakeWorkspace(Clock& clock) : clock_(clock) {}
 
 std::string FakeWorkspace::newId(const std::string& prefix) { return prefix + std::to_string(nextId_++); }
+
+void FakeWorkspace::keepIn(KeptState& state) {
+  state.keep("espacio", {KeptState::field("personas", users), KeptState::field("dispositivos", devices),
+                         KeptState::field("invitaciones", invites), KeptState::field("vinculaciones", pairings),
+                         KeptState::field("chats", chats), KeptState::field("mensajes", messages),
+                         KeptState::field("subidas", uploads), KeptState::field("siguienteId", nextId_)});
+}
 
 std::string FakeWorkspace::issueToken(const std::string& userId, const std::string& kind) {
   gchar* random = g_uuid_string_random();

@@ -16,6 +16,8 @@
 
 namespace zavilo::fake {
 
+class KeptState;
+
 struct FakeUser {
   std::string id;
   std::string name;
@@ -86,6 +88,9 @@ class FakeWorkspace {
 
   // A fresh id with a readable prefix ("u-", "m-", ...).
   std::string newId(const std::string& prefix);
+
+  // Registers everything below, and the id counter, as the part "espacio".
+  void keepIn(KeptState& state);
 
   std::deque<FakeUser> users;
   std::deque<FakeDevice> devices;

@@ -64,15 +64,19 @@ struct FakeWorkspaceServer::LateAnswer {
 FakeWorkspaceServer::FakeWorkspaceServer(Clock& clock)
     : clock_(clock),
       workspace_(clock),
+      kept_(workspace_),
       media_(workspace_),
       // Paths arrive still encoded, so that an id holding "/" stays one segment.
       server_(adoptGObject(soup_server_new("server-header", "zavilo-fake-server", "raw-paths", TRUE, nullptr))) {
+  g_signal_connect(server_.get(), "request-read", G_CALLBACK(&FakeWorkspaceServer::closeAfterAnswer), nullptr);
   soup_server_add_handler(server_.get(), "/ws", &FakeWorkspaceServer::onSocketGate, this, nullptr);
   soup_server_add_websocket_handler(server_.get(), "/ws", nullptr, nullptr, &FakeWorkspaceServer::onWebSocket, this,
                                     nullptr);
   soup_server_add_handler(server_.get(), nullptr, &FakeWorkspaceServer::onRequest, this, nullptr);
   seedWorkspace(workspace_);
+  workspace_.keepIn(kept_);
   registerAllRoutes(*this);
+  sockets_.afterEachFrame([this] { kept_.save(); });
 }
 
 FakeWorkspaceServer::~FakeWorkspaceServer() {
@@ -194,6 +198,15 @@ void FakeWorkspaceServer::drop(SoupServerMessage* message) {
   g_object_unref(stream);
 }
 
+// libsoup 3.2 never closes a connection that the client closed while it
+// waited for the next request on it (mended in 3.3): each would leave one
+// open descriptor behind for good. So every answer closes its connection; a
+// new one costs little on the loopback. A WebSocket's handshake answer then
+// says "Upgrade" instead, and its connection lives on as the socket.
+void FakeWorkspaceServer::closeAfterAnswer(SoupServer*, SoupServerMessage* message, gpointer) {
+  soup_message_headers_replace(soup_server_message_get_response_headers(message), "Connection", "close");
+}
+
 void FakeWorkspaceServer::onRequest(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
   auto* self = static_cast<FakeWorkspaceServer*>(data);
   FakeRequest request = self->record(message);
@@ -208,7 +221,11 @@ void FakeWorkspaceServer::onRequest(SoupServer*, SoupServerMessage* message, con
     self->hold(message);
     return;
   }
-  FakeResponse response = fault && fault->answer ? *fault->answer : self->answer(request);
+  FakeResponse response;
+  self->sockets_.holdWhile([&] {
+    response = fault && fault->answer ? *fault->answer : self->answer(request);
+    self->kept_.save();
+  });
   self->requests_.push_back(std::move(request));
   if (fault && fault->delay.count() > 0) {
     self->answerLater(message, std::move(response), fault->delay);
@@ -238,6 +255,8 @@ void FakeWorkspaceServer::onSocketGate(SoupServer*, SoupServerMessage* message, 
   } else if (!request.query.contains("token")) {
     self->respond(message, FakeResponse::error(400, "Falta el token"));
   }
+  if (soup_server_message_get_status(message) == 0)
+    soup_message_headers_remove(soup_server_message_get_response_headers(message), "Connection");
 }
 
 void FakeWorkspaceServer::onWebSocket(SoupServer*, SoupServerMessage* message, const char*,

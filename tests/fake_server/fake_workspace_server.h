@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in for the workspace server, on libsoup: REST under "/api/" and the
-// WebSocket at "/ws" on 127.0.0.1, over an in-memory seeded workspace. Tests
-// run it in-process on the client's own main loop (an ephemeral port each);
-// the program zavilo-fake-server runs it on a fixed port for the app.
+// WebSocket at "/ws" on 127.0.0.1, over a seeded workspace. Tests run it
+// in-process on the client's own main loop (an ephemeral port each), in
+// memory; the program zavilo-fake-server runs it on a fixed port for the
+// app, keeping its state in a folder between runs (`keepStateIn`).
 //
 // Routes of each area live in their own file and are registered by
 // `registerAllRoutes` (routes.h). Faults can be put on any path: a late
@@ -10,6 +11,7 @@
 // connection; WebSockets can be cut as well.
 
 #include <cstdint>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "core/runtime/clock.h"
 #include "core/runtime/gobject_ptr.h"
 #include "fake_server/fake_workspace.h"
+#include "fake_server/kept_state.h"
 #include "fake_server/media_files.h"
 #include "fake_server/route_table.h"
 #include "fake_server/socket_hub.h"
@@ -99,6 +102,13 @@ class FakeWorkspaceServer {
   // Prints one line per request (secrets redacted); the program turns it on.
   void setLogging(bool on) { logging_ = on; }
 
+  // What outlives a run: route areas register their state here.
+  KeptState& kept() { return kept_; }
+  // Keeps the state in `folder` from now on, bringing back what it holds
+  // unless `forget` (see KeptState::keepIn). Every request and every frame
+  // of a client that changed something is written before its answer goes.
+  void keepStateIn(const std::filesystem::path& folder, bool forget = false) { kept_.keepIn(folder, forget); }
+
  private:
   struct PlannedFault {
     std::string method;
@@ -108,6 +118,7 @@ class FakeWorkspaceServer {
   };
   struct LateAnswer;
 
+  static void closeAfterAnswer(SoupServer*, SoupServerMessage* message, gpointer);
   static void onRequest(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data);
   static void onSocketGate(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data);
   static void onWebSocket(SoupServer*, SoupServerMessage* message, const char*, SoupWebsocketConnection* connection,
@@ -123,6 +134,7 @@ class FakeWorkspaceServer {
 
   Clock& clock_;
   FakeWorkspace workspace_;
+  KeptState kept_;
   FakeMediaFiles media_;
   RouteTable routes_;
   SocketHub sockets_;

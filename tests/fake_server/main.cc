@@ -1,6 +1,7 @@
 // zavilo-fake-server: the fake workspace server on a fixed port of
 // 127.0.0.1 with its seeded workspace, for running the app without the real
-// server. Stops on Ctrl+C or SIGTERM.
+// server. What people do on it is kept in a folder, so a later run goes on
+// where the last one stopped. Stops on Ctrl+C or SIGTERM.
 
 #include <glib-unix.h>
 #include <glib.h>
@@ -8,48 +9,76 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "fake_server/fake_workspace_server.h"
 
 namespace {
 
-int portFrom(int argc, char** argv) {
+struct Options {
   int port = 8787;
+  std::filesystem::path folder = std::filesystem::path(g_get_user_data_dir()) / "zavilo-fake-server";
+  bool forget = false;
+};
+
+[[noreturn]] void usage(std::FILE* out, int status) {
+  std::fprintf(out,
+               "Uso: zavilo-fake-server [--port N] [--estado CARPETA] [--olvidar]\n"
+               "  --port N          el puerto de 127.0.0.1 (por omisión 8787; 0 elige uno libre)\n"
+               "  --estado CARPETA  dónde guarda lo que pasa (por omisión $XDG_DATA_HOME/zavilo-fake-server)\n"
+               "  --olvidar         empieza de nuevo desde el espacio de muestra\n");
+  std::exit(status);
+}
+
+Options optionsFrom(int argc, char** argv) {
+  Options options;
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--port" && i + 1 < argc) {
-      port = std::atoi(argv[++i]);
-    } else if (arg.starts_with("--port=")) {
-      port = std::atoi(arg.c_str() + 7);
+    const std::string arg = argv[i];
+    auto value = [&](const std::string& name) -> std::string {
+      if (arg.starts_with(name + "=")) return arg.substr(name.size() + 1);
+      if (i + 1 >= argc) usage(stderr, 2);
+      return argv[++i];
+    };
+    if (arg == "--port" || arg.starts_with("--port=")) {
+      const std::string port = value("--port");
+      char* end = nullptr;
+      const long number = std::strtol(port.c_str(), &end, 10);
+      if (port.empty() || *end != '\0' || number < 0 || number > 65535) {
+        std::fprintf(stderr, "Puerto inválido: %s\n", port.c_str());
+        std::exit(2);
+      }
+      options.port = static_cast<int>(number);
+    } else if (arg == "--estado" || arg.starts_with("--estado=")) {
+      options.folder = value("--estado");
+      if (options.folder.empty()) usage(stderr, 2);
+    } else if (arg == "--olvidar") {
+      options.forget = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::printf("Uso: zavilo-fake-server [--port N]   (por omisión 8787)\n");
-      std::exit(0);
+      usage(stdout, 0);
     } else {
       std::fprintf(stderr, "Argumento desconocido: %s\n", arg.c_str());
-      std::exit(2);
+      usage(stderr, 2);
     }
   }
-  if (port <= 0 || port > 65535) {
-    std::fprintf(stderr, "Puerto inválido\n");
-    std::exit(2);
-  }
-  return port;
+  return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int port = portFrom(argc, argv);
+  const Options options = optionsFrom(argc, argv);
   zavilo::fake::FakeWorkspaceServer server;
   try {
-    server.start(port);
+    server.keepStateIn(options.folder, options.forget);
+    server.start(options.port);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
   server.setLogging(true);
   std::printf("Servidor de prueba de Zavilo en %s\n", server.baseUrl().c_str());
+  std::printf("Guarda lo que pasa en %s (--olvidar empieza de nuevo)\n", options.folder.c_str());
   std::printf("Invitación para una persona nueva: BIENVENIDA\n");
   std::printf("Código para volver a entrar como Ana Torres: ANA-VUELVE\n");
   std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include "fake_server/fake_workspace_server.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
+#include "fake_server/task_placement.h"
 
 namespace zavilo::fake {
 namespace {
@@ -48,6 +49,9 @@ class OverviewRoutes {
           {"chatId", "c-soporte"},
           {"miembros",
            {{{"userId", "u-diego"}, {"rol", "responsable"}}, {{"userId", "u-valentina"}, {"rol", "miembro"}}}}}});
+    server.kept().keep("resumen", {KeptState::field("estados", options_), KeptState::field("elegidos", chosen_),
+                                   KeptState::field("equipos", teams_), KeptState::field("pedidos", requests_),
+                                   KeptState::field("visitas", visiting_), KeptState::field("visitantes", visitors_)});
   }
 
   FakeResponse people(const FakeRequest& request) {
@@ -162,6 +166,7 @@ class OverviewRoutes {
               {"assignees", assignees},
               {"checklist", Json::array()},
               {"attachments", Json::array()}};
+    placeNewTask(*chat, task);
     (*chat)["milestones"].push_back(task);
     task["chatId"] = (*chat)["id"];
     task["chatName"] = (*chat)["name"];
@@ -237,6 +242,7 @@ class OverviewRoutes {
     }
     task["chatId"] = chat["id"];
     task["chatName"] = chat["name"];
+    task["personal"] = json::flag(chat, "isSelf");
     task["assigneeIds"] = ids;
     task["critical"] = json::text(task, "status") == "critical";
     if (task.contains("dueDate") && !task["dueDate"].is_string()) task["dueDate"] = "";

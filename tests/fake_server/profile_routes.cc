@@ -29,6 +29,10 @@ class ProfileRoutes {
                            {"credential", "cred-soporte-1"}}});
     stickers_ = Json::array({{{"mediaUrl", "/media/stickers/pulgar-arriba.png"}, {"favorite", true}},
                              {{"mediaUrl", "/media/stickers/fiesta.png"}, {"favorite", false}}});
+    server.kept().keep("perfil", {KeptState::field("avatares", avatars_), KeptState::field("bloqueados", blocked_),
+                                  KeptState::field("filtros", filters_), KeptState::field("ordenDeFiltros", order_),
+                                  KeptState::field("enlaces", links_), KeptState::field("accesos", claims_),
+                                  KeptState::field("stickers", stickers_)});
   }
 
   FakeResponse me(const FakeRequest& request) {
@@ -117,7 +121,7 @@ class ProfileRoutes {
   FakeResponse filters(const FakeRequest&) { return FakeResponse::ok(filters_); }
 
   FakeResponse filterOrder(const FakeRequest&) {
-    return FakeResponse::ok(order_ ? Json{{"orden", *order_}} : Json::object());
+    return FakeResponse::ok(order_.is_null() ? Json::object() : Json{{"orden", order_}});
   }
 
   FakeResponse saveFilterOrder(const FakeRequest& request) {
@@ -319,7 +323,7 @@ class ProfileRoutes {
   std::map<std::string, Json> avatars_;
   Json blocked_ = Json::array();
   Json filters_;
-  std::optional<Json> order_;
+  Json order_;  // null until the user orders the filters
   Json links_;
   Json claims_ = Json::array({{{"id", "cl-1"}, {"linkId", "lk-soporte"}, {"host", "notebook-guardia"}}});
   Json stickers_;

@@ -18,11 +18,22 @@ namespace {
 constexpr std::int64_t kDiaMs = 24 * 60 * 60 * 1000;
 
 // Keys of a sent payload that the server decides, or that never leave the
-// sending device.
+// sending device. The quote of a reply is the server's, from "replyToId".
 const std::set<std::string> kClavesDelServidor{
     "id",          "sender",       "senderId",      "senderUsername", "createdAtMs",   "time",
     "isMe",        "status",       "localPath",     "bytes",          "uploadProgress", "recorteDesdeMs",
-    "recorteHastaMs", "falloCodigo", "falloTexto",  "falloDetalle",   "falloCausa",    "falloMotivo"};
+    "recorteHastaMs", "falloCodigo", "falloTexto",  "falloDetalle",   "falloCausa",    "falloMotivo",
+    "replyTo",     "replyToId"};
+
+// The quote of an answered message, as replies carry it.
+Json citaDe(const Json& message) {
+  Json cita{{"id", message["id"]},
+            {"sender", message.value("sender", Json())},
+            {"text", json::text(message, "text")},
+            {"type", json::text(message, "type", "user")}};
+  if (const auto mediaUrl = json::optionalText(message, "mediaUrl")) cita["mediaUrl"] = *mediaUrl;
+  return cita;
+}
 
 std::string horaDe(std::int64_t epochMs) {
   GDateTime* time = g_date_time_new_from_unix_local(epochMs / 1000);
@@ -114,6 +125,7 @@ Json FakeEvents::publicarMensaje(const std::string& chatId, const std::string& s
     for (auto it = content.begin(); it != content.end(); ++it) {
       if (!kClavesDelServidor.contains(it.key())) message[it.key()] = it.value();
     }
+    if (const Json* answered = mensaje(chatId, json::text(content, "replyToId"))) message["replyTo"] = citaDe(*answered);
   }
   if (mine) message["status"] = "sent";
   workspace.messages[chatId].push_back(message);

@@ -8,8 +8,9 @@ namespace zavilo::fake {
 
 void registerAllRoutes(FakeWorkspaceServer& server) {
   registerAuthRoutes(server);
-  for (auto area : {registerChatRoutes, registerTaskRoutes, registerProfileRoutes, registerOverviewRoutes,
-                    registerBoardRoutes, registerAgentRoutes, registerUploadRoutes, registerMediaRoutes})
+  for (auto area : {registerChatRoutes, registerTaskRoutes, registerGroupBoardRoutes, registerProfileRoutes,
+                    registerOverviewRoutes, registerBoardRoutes, registerAgentRoutes, registerUploadRoutes,
+                    registerMediaRoutes})
     area(server);
   registerRealtimeFrames(server);
 }

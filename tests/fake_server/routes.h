@@ -8,10 +8,12 @@ class FakeWorkspaceServer;
 
 // Invitations, activation, device pairing and logout.
 void registerAuthRoutes(FakeWorkspaceServer& server);
-// The workspace's REST areas: chats and messages, tasks and boards, profile
-// and directory, the overview, the personal board, agents, uploads.
+// The workspace's REST areas: chats and messages, tasks, the columns of a
+// group's board by state, profile and directory, the overview, the personal
+// board, agents, uploads.
 void registerChatRoutes(FakeWorkspaceServer& server);
 void registerTaskRoutes(FakeWorkspaceServer& server);
+void registerGroupBoardRoutes(FakeWorkspaceServer& server);
 void registerProfileRoutes(FakeWorkspaceServer& server);
 void registerOverviewRoutes(FakeWorkspaceServer& server);
 void registerBoardRoutes(FakeWorkspaceServer& server);

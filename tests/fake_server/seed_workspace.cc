@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "fake_server/fake_workspace.h"
+#include "fake_server/task_placement.h"
 #include "features/workspace/domain/models/contacto_compartido.h"
 #include "features/workspace/domain/models/evento.h"
 #include "features/workspace/domain/models/ubicacion.h"
@@ -307,6 +308,7 @@ void seedWorkspace(FakeWorkspace& workspace) {
   seedProductGroup(seed);
   seedSupportGroup(seed);
   seedOwnAndBroadcast(seed);
+  for (Json& chat : workspace.chats) refreshColumns(chat);
 }
 
 }  // namespace zavilo::fake

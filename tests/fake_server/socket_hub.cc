@@ -3,8 +3,8 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "core/runtime/gobject_ptr.h"
 
 namespace zavilo::fake {
 
@@ -37,10 +37,11 @@ struct SocketHub::Socket {
       return;
     }
     auto handler = hub->handlers_.find(json::text(envelope, "type"));
-    if (handler != hub->handlers_.end() && !userId.empty()) {
-      FrameHandler copy = handler->second;  // the handler may register others
-      copy(userId, envelope);
-    }
+    FrameHandler copy = handler != hub->handlers_.end() && !userId.empty() ? handler->second : FrameHandler();
+    hub->holdWhile([&] {
+      if (copy) copy(userId, envelope);  // a copy: the handler may register others
+      if (hub->afterEachFrame_) hub->afterEachFrame_();
+    });
   }
 
   static void onClosed(SoupWebsocketConnection*, gpointer data) {
@@ -93,7 +94,23 @@ void SocketHub::refuse(SoupWebsocketConnection* connection, int code) {
 }
 
 void SocketHub::deliver(Socket& socket, const std::string& text) {
-  if (socket.open()) soup_websocket_connection_send_text(socket.connection.get(), text.c_str());
+  if (!socket.open()) return;
+  if (holding_) {
+    held_.emplace_back(retainGObject(socket.connection.get()), text);
+    return;
+  }
+  soup_websocket_connection_send_text(socket.connection.get(), text.c_str());
+}
+
+void SocketHub::holdWhile(const std::function<void()>& change) {
+  if (holding_) return change();
+  holding_ = true;
+  change();
+  holding_ = false;
+  for (const auto& [connection, text] : std::exchange(held_, {})) {
+    if (soup_websocket_connection_get_state(connection.get()) == SOUP_WEBSOCKET_STATE_OPEN)
+      soup_websocket_connection_send_text(connection.get(), text.c_str());
+  }
 }
 
 void SocketHub::sendToUser(const std::string& userId, const Json& envelope) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/gobject_ptr.h"
 #include "core/utils/json.h"
 
 typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
@@ -53,6 +54,12 @@ class SocketHub {
 
   // Routes the frames of one "type" to a handler (one handler per type).
   void onFrame(std::string type, FrameHandler handler);
+  // Runs after every frame a client sent has been handled, before the
+  // frames its handler sent go out.
+  void afterEachFrame(std::function<void()> done) { afterEachFrame_ = std::move(done); }
+  // Runs `change`, holding back the frames it sends until it has ended: the
+  // server keeps a change before anyone hears of it.
+  void holdWhile(const std::function<void()>& change);
   // The handler of a type, or none; lets a test wrap it.
   FrameHandler handlerOf(const std::string& type) const;
 
@@ -70,6 +77,9 @@ class SocketHub {
   std::vector<std::unique_ptr<Socket>> sockets_;
   std::map<std::string, std::vector<std::string>> pairingQueue_;
   std::map<std::string, FrameHandler> handlers_;
+  std::function<void()> afterEachFrame_;
+  bool holding_ = false;
+  std::vector<std::pair<GObjectPtr<SoupWebsocketConnection>, std::string>> held_;
   std::vector<Json> received_;
   bool answerPings_ = true;
 };

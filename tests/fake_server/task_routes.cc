@@ -1,5 +1,6 @@
 // Tasks, their checklist, questions and photos; labels and the board order
-// of a group; the columns of a group's board by state; a task's work log.
+// of a group; a task's work log. Tasks are placed on their chat's board by
+// state as the server places them (task_placement.h).
 
 #include <algorithm>
 #include <map>
@@ -9,13 +10,10 @@
 #include "fake_server/realtime_events.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
+#include "fake_server/task_placement.h"
 
 namespace zavilo::fake {
 namespace {
-
-bool isWorkflow(const std::string& estado) {
-  return estado == "pending" || estado == "active" || estado == "completed";
-}
 
 class TaskRoutes {
  public:
@@ -47,11 +45,14 @@ class TaskRoutes {
                           {"userName", "Ana Torres"},
                           {"createdAt", now - 600'000},
                           {"adjuntos", Json::array()}}};
+    server.kept().keep("tareas", {KeptState::field("trabajo", log_)});
   }
 
+  // In any chat but a broadcast list: groups, direct chats, and the user's
+  // own chat, which holds the personal tasks.
   FakeResponse create(const FakeRequest& request) {
     Json* chat = memberChat(workspace_, request);
-    if (!chat || !json::flag(*chat, "isGroup")) return notFound("ese grupo");
+    if (!chat || json::flag(*chat, "isBroadcast")) return notFound("ese chat");
     const std::string title = json::text(request.json, "title");
     if (title.empty()) return FakeResponse::error(422, "Falta el título");
     Json task{{"id", workspace_.newId("t-")},
@@ -74,32 +75,55 @@ class TaskRoutes {
     for (const std::string& subtask : json::textList(request.json, "subtasks"))
       task["checklist"].push_back(
           Json{{"id", workspace_.newId("st-")}, {"title", subtask}, {"isDone", false}, {"assignee", nullptr}});
+    placeNewTask(*chat, task);
     (*chat)["milestones"].push_back(task);
     return avisada(*chat, task);
   }
 
+  // The keys sent are taken as they come, except where the task stands:
+  // its state comes from "workflowState", or from a "status" that completes
+  // or reopens it; its column from "labelId" (null: the base column), or,
+  // when the state changes without one, the new state's entry column.
   FakeResponse patch(const FakeRequest& request) {
     Json* chat = nullptr;
     Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
     if (!task) return notFound("esa tarea");
-    const Json* state = json::find(request.json, "workflowState");
-    if (state && !isWorkflow(json::text(request.json, "workflowState")))
-      return FakeResponse::error(422, "Estado inválido");
-    for (const auto& [key, value] : request.json.items()) (*task)[key] = value;
+    const Json& body = request.json;
+    const TaskWorkflow before = stateOf(*task);
+    TaskWorkflow state = before;
+    if (body.contains("workflowState")) {
+      const auto named = taskWorkflowFromWire(json::text(body, "workflowState"));
+      if (!named) return FakeResponse::error(422, "Estado inválido");
+      state = *named;
+    } else if (const std::string status = json::text(body, "status"); status == "completed") {
+      state = TaskWorkflow::completed;
+    } else if (!status.empty() && before == TaskWorkflow::completed) {
+      state = TaskWorkflow::active;
+    }
+    std::optional<std::string> column;
+    if (const Json* labelId = json::find(body, "labelId")) {
+      column = labelId->is_null() ? idDeBase(state) : json::text(body, "labelId");
+      if (!boardOf(*chat).columna(*column)) return notFound("esa columna");
+    }
+    for (const auto& [key, value] : body.items()) {
+      if (key != "workflowState" && key != "labelId") (*task)[key] = value;
+    }
     // A resolution closes the task; none reopens it.
-    if (const Json* resolution = json::find(request.json, "resolution")) (*task)["closed"] = !resolution->is_null();
+    if (const Json* resolution = json::find(body, "resolution")) (*task)["closed"] = !resolution->is_null();
+    placeTask(*chat, *task, state, column);
     return avisada(*chat, *task);
   }
 
+  // To a column of the board by state, "base:<state>" included: the task
+  // takes the column's state.
   FakeResponse moveToColumn(const FakeRequest& request) {
     Json* chat = nullptr;
     Json* task = milestone(workspace_, request.params.at("milestoneId"), &chat);
     if (!task) return notFound("esa tarea");
-    const Json* label = labelIn(*chat, json::text(request.json, "columnaId"));
-    if (!label) return notFound("esa columna");
-    (*task)["labelId"] = (*label)["id"];
+    const auto column = boardOf(*chat).columna(json::text(request.json, "columnaId"));
+    if (!column) return notFound("esa columna");
+    placeTask(*chat, *task, column->estado, column->id);
     if (request.json.contains("position")) (*task)["position"] = request.json["position"];
-    if (label->contains("estado")) (*task)["workflowState"] = (*label)["estado"];
     return avisada(*chat, *task);
   }
 
@@ -145,6 +169,7 @@ class TaskRoutes {
                 {"assignees", Json::array()},
                 {"checklist", Json::array()},
                 {"question", {{"id", (*question)["id"]}, {"title", (*question)["title"]}}}};
+      placeNewTask(*chat, task);
       (*question)["answerTask"] = Json{{"id", task["id"]}, {"title", text}};
       result["question"] = *question;
       result["task"] = task;
@@ -199,16 +224,19 @@ class TaskRoutes {
   }
 
   FakeResponse patchLabel(const FakeRequest& request) {
-    Json* label = anyLabel(request.params.at("labelId"));
+    Json* chat = nullptr;
+    Json* label = anyLabel(request.params.at("labelId"), &chat);
     if (!label) return notFound("esa etiqueta");
     for (const char* key : {"name", "color"}) {
       if (request.json.contains(key)) (*label)[key] = request.json[key];
     }
-    return FakeResponse::ok(*label);
+    const Json answer = *label;
+    refreshColumns(*chat);
+    return FakeResponse::ok(answer);
   }
 
   FakeResponse deleteLabel(const FakeRequest& request) {
-    return removeLabel(request.params.at("labelId"), std::nullopt) ? FakeResponse::ok() : notFound("esa etiqueta");
+    return removeLabel(request.params.at("labelId")) ? FakeResponse::ok() : notFound("esa etiqueta");
   }
 
   FakeResponse boardOrder(const FakeRequest& request) {
@@ -219,59 +247,6 @@ class TaskRoutes {
     (*chat)["boardColumnOrder"] = *keys;
     events_.reordenarTablero(json::text(*chat, "id"), json::textList(request.json, "columnKeys"));
     return FakeResponse::ok();
-  }
-
-  FakeResponse createColumn(const FakeRequest& request) {
-    Json* chat = memberChat(workspace_, request);
-    if (!chat) return notFound("ese chat");
-    const std::string estado = json::text(request.json, "estado");
-    if (!isWorkflow(estado)) return FakeResponse::error(422, "Estado inválido");
-    Json columna{{"id", workspace_.newId("col-")},
-                 {"name", json::text(request.json, "nombre")},
-                 {"estado", estado},
-                 {"color", "#6E7584"},
-                 {"position", json::list(*chat, "labels").size()}};
-    (*chat)["labels"].push_back(columna);
-    return FakeResponse::ok(Json{{"columna", asColumna(columna)}});
-  }
-
-  FakeResponse changeColumn(const FakeRequest& request) {
-    Json* label = anyLabel(request.params.at("columnaId"));
-    if (!label) return notFound("esa columna");
-    if (request.json.contains("nombre")) (*label)["name"] = request.json["nombre"];
-    if (request.json.contains("estado")) {
-      if (!isWorkflow(json::text(request.json, "estado"))) return FakeResponse::error(422, "Estado inválido");
-      (*label)["estado"] = request.json["estado"];
-    }
-    return FakeResponse::ok(Json{{"columna", asColumna(*label)}});
-  }
-
-  FakeResponse deleteColumn(const FakeRequest& request) {
-    auto destino = request.query.find("destino");
-    std::optional<std::string> to;
-    if (destino != request.query.end()) {
-      if (!anyLabel(destino->second)) return notFound("la columna de destino");
-      to = destino->second;
-    }
-    auto moved = removeLabel(request.params.at("columnaId"), to);
-    if (!moved) return notFound("esa columna");
-    return FakeResponse::ok(Json{{"ok", true}, {"movidas", *moved}});
-  }
-
-  FakeResponse orderColumns(const FakeRequest& request) {
-    Json* chat = memberChat(workspace_, request);
-    if (!chat) return notFound("ese chat");
-    const std::string estado = json::text(request.json, "estado");
-    if (!isWorkflow(estado)) return FakeResponse::error(422, "Estado inválido");
-    int position = 0;
-    Json columnas = Json::array();
-    for (const std::string& id : json::textList(request.json, "ids")) {
-      Json* label = labelIn(*chat, id);
-      if (!label) return notFound("la columna " + id);
-      (*label)["position"] = position++;
-      columnas.push_back(asColumna(*label));
-    }
-    return FakeResponse::ok(Json{{"estado", estado}, {"columnas", std::move(columnas)}});
   }
 
   FakeResponse logWork(const FakeRequest& request) {
@@ -329,10 +304,6 @@ class TaskRoutes {
   }
 
  private:
-  static Json asColumna(const Json& label) {
-    return Json{{"id", label["id"]}, {"nombre", label["name"]}, {"estado", label["estado"]}, {"color", label["color"]}};
-  }
-
   static Json* labelIn(Json& chat, const std::string& id) {
     if (!chat.contains("labels")) return nullptr;
     for (Json& label : chat["labels"]) {
@@ -341,33 +312,29 @@ class TaskRoutes {
     return nullptr;
   }
 
-  Json* anyLabel(const std::string& id) {
+  Json* anyLabel(const std::string& id, Json** chatOut) {
     for (Json& chat : workspace_.chats) {
-      if (Json* label = labelIn(chat, id)) return label;
+      if (Json* label = labelIn(chat, id)) {
+        *chatOut = &chat;
+        return label;
+      }
     }
     return nullptr;
   }
 
-  // Removes the label from its chat, moving its tasks to `to` (or out of any
-  // column); the number of tasks moved, or none when there is no such label.
-  std::optional<int> removeLabel(const std::string& id, const std::optional<std::string>& to) {
-    for (Json& chat : workspace_.chats) {
-      if (!labelIn(chat, id)) continue;
-      Json& labels = chat["labels"];
-      labels.erase(
-          std::remove_if(labels.begin(), labels.end(), [&](const Json& l) { return json::text(l, "id") == id; }),
-          labels.end());
-      int moved = 0;
-      if (chat.contains("milestones")) {
-        for (Json& task : chat["milestones"]) {
-          if (json::text(task, "labelId") != id) continue;
-          task["labelId"] = to ? Json(*to) : Json();
-          ++moved;
-        }
-      }
-      return moved;
+  // Removes the label from its chat; its tasks fall into the base column of
+  // their state. False when there is no such label.
+  bool removeLabel(const std::string& id) {
+    Json* chat = nullptr;
+    if (!anyLabel(id, &chat)) return false;
+    Json& labels = (*chat)["labels"];
+    labels.erase(std::remove_if(labels.begin(), labels.end(), [&](const Json& l) { return json::text(l, "id") == id; }),
+                 labels.end());
+    for (Json& task : (*chat)["milestones"]) {
+      if (json::text(task, "labelId") == id) task["labelId"] = nullptr;
     }
-    return std::nullopt;
+    refreshColumns(*chat);
+    return true;
   }
 
   Json* entry(const FakeRequest& request) {
@@ -411,10 +378,6 @@ void registerTaskRoutes(FakeWorkspaceServer& server) {
   add("PATCH", "/api/labels/{labelId}", &TaskRoutes::patchLabel);
   add("DELETE", "/api/labels/{labelId}", &TaskRoutes::deleteLabel);
   add("PUT", "/api/chats/{chatId}/board-order", &TaskRoutes::boardOrder);
-  add("POST", "/api/chats/{chatId}/tablero/columnas", &TaskRoutes::createColumn);
-  add("PATCH", "/api/tablero/columnas/{columnaId}", &TaskRoutes::changeColumn);
-  add("DELETE", "/api/tablero/columnas/{columnaId}", &TaskRoutes::deleteColumn);
-  add("PUT", "/api/chats/{chatId}/tablero/orden", &TaskRoutes::orderColumns);
   add("POST", "/api/milestones/{milestoneId}/trabajo", &TaskRoutes::logWork);
   add("PATCH", "/api/milestones/{milestoneId}/trabajo/{entradaId}", &TaskRoutes::editWork);
   add("DELETE", "/api/milestones/{milestoneId}/trabajo/{entradaId}", &TaskRoutes::deleteWork);

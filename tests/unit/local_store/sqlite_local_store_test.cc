@@ -6,6 +6,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -375,8 +376,9 @@ TEST(SqliteLocalStoreClosed, EveryOperationFailsBeforeInit) {
   EXPECT_FALSE(std::filesystem::exists(dir / "zavilo_local.db"));
 }
 
-// Files the store cannot use: it stays closed, says so once in the debug log
-// and the caller goes on without the cache.
+// Files the store cannot read: each is set aside beside it, kept as it was
+// for inspection, and a fresh store starts in its place, saying so once in
+// the debug log; the next start finds the fresh file and says nothing.
 struct BadFileCase {
   const char* name;
   std::function<void(const std::filesystem::path&)> make;
@@ -393,24 +395,68 @@ const BadFileCase kBadFiles[] = {
        out << "SQLite format 3" << '\0' << std::string(8192, '\xff');
      }},
     {"a directory in its place",
-     [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }},
+     [](const std::filesystem::path& file) { std::filesystem::create_directories(file / "algo"); }},
 };
 
-TEST(SqliteLocalStoreBadFile, StaysClosedWithOneDebugLine) {
+// The bytes of a file, or "<carpeta>" for a folder.
+std::string contents(const std::filesystem::path& path) {
+  if (std::filesystem::is_directory(path)) return "<carpeta>";
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::filesystem::path> setAside(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with("zavilo_local.db.ilegible-")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST(SqliteLocalStoreBadFile, IsSetAsideOnceAndAFreshStoreStarts) {
   for (const auto& c : kBadFiles) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
     const auto file = dir / "zavilo_local.db";
     c.make(file);
+    const std::string before = contents(file);
+    // What the unreadable file left in its write-ahead log is not taken in.
+    std::ofstream(file.string() + "-wal") << "restos";
     std::vector<std::string> lines;
     setDebugLogSink([&](std::string_view line) { lines.emplace_back(line); });
-    SqliteLocalStore store(file);
-    EXPECT_ANY_THROW(await(store.init()));
+    {
+      SqliteLocalStore store(file);
+      await(store.init());
+      await(store.upsertChat({{"id", "c1"}, {"lastMessageAtMs", 1}}));
+      EXPECT_EQ(await(store.loadChats()).size(), 1u);
+    }
+    SqliteLocalStore again(file);
+    await(again.init());
+    EXPECT_EQ(await(again.loadChats()).size(), 1u) << "the fresh file is kept";
     setDebugLogSink(nullptr);
+
+    const auto aside = setAside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("[local] no se pudo abrir la base local: ", 0), 0u) << lines[0];
-    expectEveryOperationFailsClosed(store);
+    EXPECT_EQ(lines[0].rfind("[local] la base local no se podía leer (", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(aside[0].filename().string()), std::string::npos) << lines[0];
+    EXPECT_EQ(contents(aside[0]), before) << "kept as it was";
   }
+}
+
+// Where no fresh file can be made either, the store stays closed, says so
+// once, and the caller goes on without the cache.
+TEST(SqliteLocalStoreBadFile, StaysClosedWhenNoFreshFileCanBeMade) {
+  testing::TempDir dir;
+  std::ofstream(dir / "datos") << "un archivo donde iría la carpeta";
+  std::vector<std::string> lines;
+  setDebugLogSink([&](std::string_view line) { lines.emplace_back(line); });
+  SqliteLocalStore store(dir / "datos" / "zavilo_local.db");
+  EXPECT_ANY_THROW(await(store.init()));
+  setDebugLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("[local] no se pudo abrir la base local: ", 0), 0u) << lines[0];
+  expectEveryOperationFailsClosed(store);
 }
 
 }  // namespace

@@ -137,6 +137,47 @@ TEST_F(FakeEventsTest, ASendIsEchoedWithItsTempIdAndStored) {
   EXPECT_EQ(json::text(*server.workspace().chat("c-lucia"), "lastMessage"), "hola");
 }
 
+// The server quotes the answered message itself, from the id the send names;
+// what the sender wrote as a quote is not taken.
+TEST_F(FakeEventsTest, AReplyComesBackAndStaysWithTheQuoteOfWhatItAnswers) {
+  struct Caso {
+    const char* name;
+    const char* replyToId;
+    Json replyTo;  // null: none
+  };
+  const Caso casos[] = {
+      {"a text", "m-lucia-1",
+       {{"id", "m-lucia-1"},
+        {"sender", "Lucía Fernández"},
+        {"text", "¡Hola Ana! ¿Llegaste a ver el prototipo nuevo?"},
+        {"type", "user"}}},
+      {"a photo, with its media", "m-lucia-3",
+       {{"id", "m-lucia-3"},
+        {"sender", "Ana Torres"},
+        {"text", "Así lo veo en mi pantalla"},
+        {"type", "image"},
+        {"mediaUrl", "/media/seed/prototipo-alta.jpg"}}},
+      {"a message of another chat", "m-martin-1", nullptr},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.name);
+    client->sendJson(Json{{"type", "message.send"},
+                          {"chatId", "c-lucia"},
+                          {"clientTempId", caso.name},
+                          {"payload",
+                           {{"text", "respuesta"},
+                            {"type", "user"},
+                            {"replyToId", caso.replyToId},
+                            {"replyTo", {{"id", "inventada"}, {"text", "otra cosa"}}}}}});
+    const Json& echo = nextFrame();
+    const Json& stored = server.workspace().messages["c-lucia"].back();
+    for (const Json* map : {&echo["payload"], &stored}) {
+      EXPECT_EQ(map->value("replyTo", Json()), caso.replyTo) << json::dump(*map);
+      EXPECT_FALSE(map->contains("replyToId")) << "only the send names the answered message by its id";
+    }
+  }
+}
+
 TEST_F(FakeEventsTest, ASendToAChatOfOthersIsRefused) {
   server.workspace().chats.push_back(Json{{"id", "c-ajeno"}, {"memberIds", {"u-lucia"}}});
   client->sendJson(Json{{"type", "message.send"}, {"chatId", "c-ajeno"}, {"clientTempId", "1"}, {"payload", {{"text", "x"}}}});

@@ -103,7 +103,11 @@ std::vector<Endpoint> boardAndAgentEndpoints() {
       {"moverAReadsTheColumn",
        [](Repositories& r, const Ids& id) { return asJson(r.miTablero.moverA(id.tarea.raw, "mt-semana")); }, "PUT",
        "/api/me/tablero/ubicaciones/{tarea}", "", R"({"columnaId":"mt-semana"})",
-       [](const Json& answer, fake::FakeWorkspace&) { EXPECT_EQ(answer["columna"]["nombre"], "Esta semana"); }},
+       [](const Json& answer, fake::FakeWorkspace&) {
+         // Where the task stands on its group's board.
+         EXPECT_EQ(answer["columna"]["nombre"], "En revisión");
+         EXPECT_EQ(answer["columna"]["tablero"]["chatId"], "c-producto");
+       }},
 
       {"listar",
        [](Repositories& r, const Ids&) {

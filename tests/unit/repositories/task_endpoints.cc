@@ -193,7 +193,11 @@ std::vector<Endpoint> taskEndpoints() {
              r.workspace.ordenarColumnasDeTablero(id.chat.raw, TaskWorkflow::active, {"lab-revision", "lab-diseno"}));
        },
        "PUT", "/api/chats/{chat}/tablero/orden", "", R"({"estado":"active","ids":["lab-revision","lab-diseno"]})",
-       [](const Json& answer, fake::FakeWorkspace&) { EXPECT_EQ(answer["columnas"][0]["id"], "lab-revision"); }},
+       [](const Json& answer, fake::FakeWorkspace&) {
+         auto tablero = TableroPorEstado::fromJson(answer["estados"]);
+         ASSERT_TRUE(tablero.has_value());
+         EXPECT_EQ(tablero->de(TaskWorkflow::active)[0].id, "lab-revision");
+       }},
 
       {"registrarTrabajo",
        [](Repositories& r, const Ids& id) {

@@ -104,5 +104,66 @@ TEST_F(TareaDePuntaAPunta, CrearEditarMoverCerrarYRegistrarLlegaAlOtroMiembro) {
   EXPECT_EQ(pagina.entradas[0].userName, "Ana Torres");
 }
 
+// A move sends only what changed; the server places the task as the mover
+// did, so neither the mover's copy nor the other member's jumps back when
+// the server's copy arrives.
+TEST_F(TareaDePuntaAPunta, LoQueSeMueveQuedaDondeLoPusoQuienLoMovio) {
+  conectar("c-producto");
+  conectarALucia();
+  ASSERT_TRUE(controller_->usaColumnasPorEstado);
+  auto enAna = [&](const std::string& id) {
+    asentar();
+    for (const Json& task : controller_->activeMilestones()) {
+      if (json::text(task, "id") == id) return task;
+    }
+    return Json();
+  };
+  struct Paso {
+    const char* nombre;
+    std::string tarea;
+    std::function<Task<bool>()> mover;
+    const char* estado;
+    const char* columna;  // where it stands on the board afterwards
+  };
+  const Paso pasos[] = {
+      {"de Diseño a Realizada por el estado", "t-101",
+       [&] { return controller_->setMilestoneState("t-101", {.workflow = TaskWorkflow::completed}); }, "completed",
+       "base:completed"},
+      {"de Realizada de vuelta a Pendiente", "t-101",
+       [&] { return controller_->setMilestoneState("t-101", {.workflow = TaskWorkflow::pending}); }, "pending",
+       "base:pending"},
+      {"a la columna de base de Pendiente", "t-102",
+       [&] {
+         return controller_->moverTareaAColumnaPorEstado("t-102",
+                                                         *controller_->tableroPorEstado().columna("base:pending"));
+       },
+       "pending", "base:pending"},
+  };
+  for (const Paso& paso : pasos) {
+    SCOPED_TRACE(paso.nombre);
+    ASSERT_TRUE(await(paso.mover()));
+    auto visto = enLucia(paso.tarea, [&](const Json& t) { return json::text(t, "workflowState") == paso.estado; });
+    ASSERT_TRUE(visto);
+    for (const Json& copia : {*visto, enAna(paso.tarea)}) {
+      EXPECT_EQ(WorkspaceController::workflowOfMilestone(copia), parseTaskWorkflow(paso.estado)) << json::dump(copia);
+      EXPECT_EQ(controller_->columnaDeTareaEnGrupo(copia).id, paso.columna) << json::dump(copia);
+    }
+  }
+}
+
+// A personal task lives in the user's own chat, which is no group.
+TEST_F(TareaDePuntaAPunta, UnaTareaPersonalSeCreaEnElChatPropio) {
+  conectar("c-producto");
+  std::optional<Json> propia = await(controller_->crearTareaPersonal({.title = "Llamar al contador"}));
+  ASSERT_TRUE(propia);
+  const Json* notas = server.workspace().chat("c-notas");
+  ASSERT_TRUE(notas);
+  EXPECT_EQ(json::list(*notas, "milestones").back()["id"], (*propia)["id"]);
+  bool listada = false;
+  for (const Json& task : await(api.get("/api/me/tasks")))
+    listada = listada || (task["id"] == (*propia)["id"] && json::flag(task, "personal"));
+  EXPECT_TRUE(listada) << "the overview lists it as personal";
+}
+
 }  // namespace
 }  // namespace zavilo::testing

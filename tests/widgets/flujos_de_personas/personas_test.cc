@@ -276,10 +276,10 @@ TEST_F(Personas, EnUnChatPrivadoConTicketsLaTareaVaAEseChat) {
   EXPECT_EQ(buscar(raiz(), "tarea-grupo"), nullptr);
   buscarComo<Gtk::Entry>(raiz(), "tarea-titulo")->set_text("Enviar presupuesto");
   ASSERT_TRUE(pulsar("tarea-crear"));
-  ASSERT_TRUE(esperarHasta([&] { return server_.lastRequest("POST", "/api/chats/c-martin/milestones") != nullptr; }));
-  // The fake server keeps tickets to groups: its refusal is what shows.
-  ASSERT_TRUE(esperarHasta([&] { return !toastActual().empty(); }));
-  EXPECT_NE(toastActual(), "Tarea creada");
+  ASSERT_TRUE(hayToast("Tarea creada"));
+  const Json& tareas = json::list(*server_.workspace().chat("c-martin"), "milestones");
+  ASSERT_FALSE(tareas.empty());
+  EXPECT_EQ(json::text(tareas.back(), "title"), "Enviar presupuesto");
 }
 
 TEST_F(Personas, UnaTareaQueElServidorRechazaSeAvisa) {

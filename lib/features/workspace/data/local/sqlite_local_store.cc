@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 
 #include <glib.h>
+#include <sqlite3.h>
 
 #include "core/runtime/debug_log.h"
 #include "features/workspace/data/local/json_rows.h"
@@ -52,6 +54,37 @@ std::unique_ptr<SqliteDatabase> openDatabase(const std::filesystem::path& file) 
   db->execute("PRAGMA synchronous = NORMAL");
   prepareLocalSchema(*db);
   return db;
+}
+
+// Whether a fresh file would do where this one failed: it is there but is no
+// database SQLite can read. Failures of the disk or of another process that
+// holds the file are not the file's fault, and setting it aside would lose
+// the cache for nothing.
+bool unreadable(const std::exception& failure, const std::filesystem::path& file) {
+  const auto* error = dynamic_cast<const SqliteError*>(&failure);
+  if (!error) return false;
+  const int code = error->code() & 0xff;
+  std::error_code ignored;
+  return (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN) &&
+         std::filesystem::exists(file, ignored);
+}
+
+// Renames the file to a free name "<name>.ilegible-<local time>" beside it;
+// that name, or none when it could not be moved. SQLite has already removed
+// the write-ahead log of a file it could not read when the failed
+// connection closed, so the new file never takes in the old one's pages.
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& file) {
+  GDateTime* now = g_date_time_new_now_local();
+  gchar* stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
+  const std::string base = file.string() + ".ilegible-" + stamp;
+  g_free(stamp);
+  g_date_time_unref(now);
+  std::error_code error;
+  std::filesystem::path aside = base;
+  for (int n = 2; std::filesystem::exists(aside, error); ++n) aside = base + "-" + std::to_string(n);
+  std::filesystem::rename(file, aside, error);
+  if (error) return std::nullopt;
+  return aside;
 }
 
 // Drops messages and preferences of chats that are gone. The "*" row holds
@@ -171,7 +204,16 @@ Task<> SqliteLocalStore::init() {
   return worker_.run([connection = connection_] {
     if (connection->db) return;
     try {
-      connection->db = openDatabase(connection->file);
+      try {
+        connection->db = openDatabase(connection->file);
+      } catch (const std::exception& e) {
+        if (!unreadable(e, connection->file)) throw;
+        const auto aside = setAside(connection->file);
+        if (!aside) throw;
+        connection->db = openDatabase(connection->file);
+        debugLog(kTag, std::string("la base local no se podía leer (") + e.what() + "): quedó aparte como " +
+                           aside->filename().string() + " y empieza una nueva");
+      }
     } catch (const std::exception& e) {
       debugLog(kTag, std::string("no se pudo abrir la base local: ") + e.what());
       throw;

@@ -27,9 +27,12 @@ class SqliteLocalStore : public LocalStore {
   ~SqliteLocalStore() override;
 
   // Opens the file, creating or upgrading its tables, and drops rows left
-  // behind by removed chats. A file that cannot be opened (unreadable, not a
-  // database) leaves the store closed: one "[local] " debug line, and the task
-  // fails.
+  // behind by removed chats. A file that cannot be opened or read (not a
+  // database, damaged, a folder in its place) is set aside beside it, kept for
+  // inspection as "<name>.ilegible-<time>", and a fresh one is started: one
+  // "[local] " debug line says so. When that cannot be done, or the fresh
+  // file fails too, the store stays closed: one "[local] " debug line, and the
+  // task fails.
   Task<> init() override;
 
   Task<std::vector<Json>> loadChats() override;
