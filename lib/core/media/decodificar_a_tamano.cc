@@ -39,7 +39,12 @@ struct Lectura {
 
 bool esJpeg(GdkPixbufLoader* loader) {
   GdkPixbufFormat* formato = gdk_pixbuf_loader_get_format(loader);
-  return formato && std::strcmp(gdk_pixbuf_format_get_name(formato), "jpeg") == 0;
+  if (!formato) return false;
+  // The name is a copy of its own.
+  gchar* nombre = gdk_pixbuf_format_get_name(formato);
+  const bool jpeg = std::strcmp(nombre, "jpeg") == 0;
+  g_free(nombre);
+  return jpeg;
 }
 
 // The size to ask the reader for, as stored; none keeps its own.
