@@ -12,26 +12,13 @@ import time
 import pyatspi
 
 from journey import INVITACION, Session, application, click, click_at, drag, extents, fail, find, find_named, focused, \
-    key, settled, \
+    key, clear_of_window_buttons, \
     resize, screenshot, sign_in, type_text, wait_for, wait_gone, wait_until, window, window_geometry
 
 
 def maximised():
     state = subprocess.run(["xprop", "-id", window(), "_NET_WM_STATE"], capture_output=True, text=True).stdout
     return "_NET_WM_STATE_MAXIMIZED_HORZ" in state
-
-
-def clear_of_window_buttons(name):
-    """Fails unless the control named so lies clear of the window's own
-    buttons, where a click meant for it would minimise or close."""
-    control = wait_for(pyatspi.ROLE_PUSH_BUTTON, name)
-    minimise = wait_for(pyatspi.ROLE_PUSH_BUTTON, "Minimizar")
-
-    def clear():
-        x, y, width, height = settled(control)
-        bx, by, _, bheight = extents(minimise)
-        return x + width <= bx or y >= by + bheight
-    wait_until("«%s» queda libre de los botones de la ventana" % name, clear, seconds=10)
 
 
 def focused_name():
@@ -89,7 +76,7 @@ with Session():
     wait_for(pyatspi.ROLE_LABEL, texto)
     wait_until("el composer quedó vacío", lambda: composer.queryText().getText(0, -1) == "")
     screenshot("entrada-2-telefono")
-    clear_of_window_buttons("Más opciones")
+    clear_of_window_buttons(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Más opciones"), "Más opciones")
 
     # Back to the list with a swipe from the feed's margin (words and buttons
     # keep their own drags), and into the chat again.
@@ -100,6 +87,6 @@ with Session():
     click(wait_until("la lista tiene filas", lambda: find_named(lista)))
     wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
     wait_until("la página terminó de entrar", lambda: extents(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Atrás"))[0] < x + 60)
-    clear_of_window_buttons("Más opciones")
+    clear_of_window_buttons(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Más opciones"), "Más opciones")
     print("ok: ventana arrastrada, maximizada, restaurada y con su menú; Tab en la bienvenida; "
           "en el teléfono un chat abierto con un clic, escrito y enviado con Enter")

@@ -214,6 +214,18 @@ def window_geometry():
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def clear_of_window_buttons(control, name):
+    """Waits until the control rests clear of the window's own buttons, where
+    a click meant for it would minimise or close."""
+    minimise = wait_for(pyatspi.ROLE_PUSH_BUTTON, "Minimizar")
+
+    def clear():
+        x, y, width, height = settled(control)
+        bx, by, _, bheight = extents(minimise)
+        return x + width <= bx or y >= by + bheight
+    wait_until("«%s» queda libre de los botones de la ventana" % name, clear, seconds=10)
+
+
 def resize(width, height):
     """Resizes the program's window as a person drags its edge, and waits
     until the window has that size."""

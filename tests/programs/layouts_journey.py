@@ -9,7 +9,7 @@ import time
 
 import pyatspi
 
-from journey import Session, application, click, extents, fail, find, find_all, find_named, key, resize, settled, \
+from journey import Session, application, click, extents, fail, find, find_all, find_named, key, resize, clear_of_window_buttons, \
     screenshot, sign_in, wait_for, wait_gone, wait_until
 
 BUTTON, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL
@@ -38,18 +38,6 @@ def the_button(name):
     """The first button of that name on screen (the list's own bar comes
     before an empty pane's action of the same name)."""
     return wait_until("se ve el botón «%s»" % name, lambda: find(application(), BUTTON, name))
-
-
-def clear_of_window_buttons(node, name):
-    """Waits until the control rests clear of the window's own buttons, where
-    a click meant for it would minimise or close."""
-    minimise = wait_for(BUTTON, "Minimizar")
-
-    def clear():
-        x, y, width, height = settled(node)
-        bx, by, _, bheight = extents(minimise)
-        return x + width <= bx or y >= by + bheight
-    wait_until("«%s» queda libre de los botones de la ventana" % name, clear, seconds=10)
 
 
 def click_through(width, table):
