@@ -79,14 +79,16 @@ with Session():
     clear_of_window_buttons(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Más opciones"), "Más opciones")
 
     # Back to the list with a swipe from the feed's margin (words and buttons
-    # keep their own drags), and into the chat again.
+    # keep their own drags), and into the chat again with a click on the
+    # row's picture.
     x, y, width, height = window_geometry()
     drag(x + 12, y + height // 2, x + width - 40, y + height // 2, steps=20)
     lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     time.sleep(0.5)  # the swiped page finishes leaving
-    click(wait_until("la lista tiene filas", lambda: find_named(lista)))
+    fx, fy, _, fheight = extents(wait_until("la lista tiene filas", lambda: find_named(lista)))
+    click_at(fx + 30, fy + fheight // 2)
     wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
     wait_until("la página terminó de entrar", lambda: extents(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Atrás"))[0] < x + 60)
     clear_of_window_buttons(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Más opciones"), "Más opciones")
     print("ok: ventana arrastrada, maximizada, restaurada y con su menú; Tab en la bienvenida; "
-          "en el teléfono un chat abierto con un clic, escrito y enviado con Enter")
+          "en el teléfono un chat abierto con un clic, escrito y enviado con Enter, y otra vez desde su foto")

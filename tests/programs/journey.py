@@ -10,6 +10,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BIN = sys.argv[1]
 WORK = sys.argv[2]
@@ -88,7 +89,12 @@ def wait_until(what, condition, seconds=20):
     for a screen; fails naming what never came."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        value = condition()
+        try:
+            value = condition()
+        except (NotImplementedError, GLib.Error):
+            # A node the condition looked at went away while it asked (a
+            # list redrawn under it): the screen is still changing.
+            value = None
         if value:
             return value
         time.sleep(0.1)

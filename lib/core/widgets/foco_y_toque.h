@@ -11,13 +11,13 @@
 #include <vector>
 
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zona_tactil.h"
 #include "core/widgets/boton_accesible.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -42,7 +42,7 @@ class AnilloDeFoco : public Gtk::Overlay {
  private:
   void actualizar();
 
-  Gtk::DrawingArea anillo_;
+  Lienzo anillo_;
   double radio_;
   bool tieneFoco_ = false;
   ScopedConnection modo_;

@@ -7,14 +7,14 @@
 #include <string>
 
 #include <gdkmm/rgba.h>
-#include <gtkmm/drawingarea.h>
 
 #include "core/runtime/notifier.h"
 #include "features/multimedia/services/descargas.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
-class IconoDeDescarga : public Gtk::DrawingArea {
+class IconoDeDescarga : public Lienzo {
  public:
   // Without a URL it is the plain download icon. `colorLista` colours the
   // done mark (the normal colour when none).

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include <gtkmm/drawingarea.h>
 
 #include "core/runtime/alive.h"
 #include "features/multimedia/services/cargador_de_imagenes.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
-class ImagenDeRed : public Gtk::DrawingArea {
+class ImagenDeRed : public Lienzo {
  public:
   // How the picture fills its box.
   enum class Ajuste { cubrir, contener, llenar };

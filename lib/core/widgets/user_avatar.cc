@@ -16,6 +16,7 @@
 #include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/avatar_svg.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 namespace {
@@ -30,7 +31,7 @@ void circulo(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, doub
 bool conTexto(const std::optional<std::string>& texto) { return texto && !texto->empty(); }
 
 // A circle in the theme's raised-surface colour, under an SVG avatar.
-class CirculoElevado : public Gtk::DrawingArea {
+class CirculoElevado : public Lienzo {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double lado = std::min(get_allocated_width(), get_allocated_height());

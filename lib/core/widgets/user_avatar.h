@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
 
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/imagen_de_red.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -31,7 +31,7 @@ struct OpcionesDeAvatar {
 };
 
 // The fallback circle: the letter on its gradient, or the icon on its tint.
-class RespaldoDeAvatar : public Gtk::DrawingArea {
+class RespaldoDeAvatar : public Lienzo {
  public:
   RespaldoDeAvatar(OpcionesDeAvatar opciones, double radio);
 

@@ -9,9 +9,10 @@
 
 #include <cairomm/context.h>
 #include <gtkmm/box.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -43,7 +44,7 @@ void pintarFlor(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double al
 
 // The glyph of a starred message: 24 px unless sized, in the text colour
 // unless coloured; with a label it is one accessible image.
-class FlorDestacado : public Gtk::DrawingArea {
+class FlorDestacado : public Lienzo {
  public:
   FlorDestacado(bool rellena, std::optional<int> tamano = std::nullopt,
                 std::optional<std::string> color = std::nullopt, std::optional<std::string> etiqueta = std::nullopt);

@@ -130,7 +130,7 @@ TEST_F(SeleccionYReaccionesTest, UnaPulsacionLargaSoloSelecciona) {
   seleccion_->empezarSeleccion(m);
   EXPECT_TRUE(controller_->isMessageSelected(json::text(m, "id")));
   EXPECT_EQ(vibraciones_, 1);
-  EXPECT_FALSE(compositor_->campo().has_focus());
+  EXPECT_FALSE(compositor_->campo().is_focus());
   EXPECT_EQ(seleccion_->ultimoMensajeSeleccionable(),
             json::optionalText(json::list(controller_->activeChat(), "messages").back(), "id"));
 }

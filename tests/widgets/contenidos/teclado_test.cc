@@ -82,8 +82,8 @@ class ControlesPorTeclado : public Contenidos, public ::testing::WithParamInterf
   // handful of controls).
   static bool tabularHasta(Gtk::Widget& control) {
     activarVentana(control);
-    for (int i = 0; i < 20 && !control.has_focus(); ++i) tecla(control, GDK_KEY_Tab);
-    return control.has_focus();
+    for (int i = 0; i < 20 && !control.is_focus(); ++i) tecla(control, GDK_KEY_Tab);
+    return control.is_focus();
   }
 };
 
@@ -163,8 +163,8 @@ TEST_F(Contenidos, LaOndaDeLaNotaEsUnDeslizadorQueLasFlechasMueven) {
                         {GDK_KEY_End, 1, "42 00:42 de 00:42"},
                         {GDK_KEY_Home, 0, "0 00:00 de 00:42"}};
   activarVentana(*onda);
-  for (int i = 0; i < 20 && !onda->has_focus(); ++i) tecla(*onda, GDK_KEY_Tab);
-  ASSERT_TRUE(onda->has_focus());
+  for (int i = 0; i < 20 && !onda->is_focus(); ++i) tecla(*onda, GDK_KEY_Tab);
+  ASSERT_TRUE(onda->is_focus());
   for (const Paso& paso : pasos) {
     tecla(*onda, paso.tecla);
     ASSERT_FALSE(busquedas_.empty());

@@ -169,8 +169,8 @@ TEST_F(Feed, ConTabSeLlegaALeerMasEntreLasFilasYEnterLoAbre) {
   Gtk::Widget* leer = testing::controlLlamado(feed_, "Leer más");
   ASSERT_TRUE(leer);
   testing::activarVentana(*leer);
-  for (int i = 0; i < 40 && !leer->has_focus(); ++i) testing::tecla(*leer, GDK_KEY_Tab);
-  ASSERT_TRUE(leer->has_focus());
+  for (int i = 0; i < 40 && !leer->is_focus(); ++i) testing::tecla(*leer, GDK_KEY_Tab);
+  ASSERT_TRUE(leer->is_focus());
   testing::tecla(*leer, GDK_KEY_Return);
   EXPECT_TRUE(esperarHasta([&] { return !feed_.lista().filaDe("m7"); }));
   EXPECT_TRUE(feed::textoAbierto("m7"));

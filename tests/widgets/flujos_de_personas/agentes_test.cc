@@ -124,7 +124,7 @@ TEST_F(Agentes, ElDialogoDelLinkDiceLoQueHace) {
             "Nombre del chat (ej: Mi Claude)");
   // The name field holds the focus once the window is the active one.
   activarVentana(*buscar(raiz(), "link-de-acceso-nombre"));
-  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "link-de-acceso-nombre")->has_focus(); }));
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "link-de-acceso-nombre")->is_focus(); }));
   ASSERT_TRUE(pulsar("link-de-acceso-cancelar"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "dialogo-link-de-acceso") == nullptr; }));
 }

@@ -93,8 +93,8 @@ TEST_F(Filtros, ElAsaDeUnFiltroSeMueveConLasFlechasYElFocoLaSigue) {
   const std::string de = " de " + std::to_string(antes.size());
   EXPECT_EQ(lugar(), "2" + de);
   activarVentana(*asa());
-  for (int i = 0; i < 40 && !asa()->has_focus(); ++i) tecla(*navegador, GDK_KEY_Tab);
-  ASSERT_TRUE(asa()->has_focus());
+  for (int i = 0; i < 40 && !asa()->is_focus(); ++i) tecla(*navegador, GDK_KEY_Tab);
+  ASSERT_TRUE(asa()->is_focus());
 
   struct Paso {
     unsigned tecla, modificadores;
@@ -108,7 +108,7 @@ TEST_F(Filtros, ElAsaDeUnFiltroSeMueveConLasFlechasYElFocoLaSigue) {
     tecla(*navegador, paso.tecla, paso.modificadores);
     ASSERT_NE(asa(), nullptr);
     EXPECT_EQ(lugar(), paso.lugar);
-    EXPECT_TRUE(asa()->has_focus()) << paso.lugar;
+    EXPECT_TRUE(asa()->is_focus()) << paso.lugar;
   }
   pulsar("orden-guardar");
   auto despues = antes;

@@ -37,7 +37,7 @@ class AmbitoDeFoco : public t::ConGtk, public ::testing::Test {
 
 TEST_F(AmbitoDeFoco, TieneElFocoParaSusTeclasYTabEntraEnSusControles) {
   pantalla_.grab_focus();
-  ASSERT_TRUE(pantalla_.has_focus());
+  ASSERT_TRUE(pantalla_.is_focus());
   t::tecla(pantalla_, GDK_KEY_Tab);
   EXPECT_EQ(foco(), &primero_);
   t::tecla(pantalla_, GDK_KEY_Tab);

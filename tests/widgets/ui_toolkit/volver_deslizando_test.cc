@@ -114,10 +114,10 @@ TEST(DeslizarConFoco, UnClicEnLaPaginaLeDejaElFoco) {
   ventana.mostrar(vista);
   t::activarVentana(vista);
   t::clic(*campo);
-  ASSERT_TRUE(t::esperarHasta([&] { return campo->has_focus(); }));
+  ASSERT_TRUE(t::esperarHasta([&] { return campo->is_focus(); }));
   t::arrastrarEn(*campo, 20, 10, 6, 2);
   t::dejarDibujar();
-  EXPECT_TRUE(campo->has_focus()) << "a press that moved a little is still a click into the field";
+  EXPECT_TRUE(campo->is_focus()) << "a press that moved a little is still a click into the field";
 }
 
 }  // namespace

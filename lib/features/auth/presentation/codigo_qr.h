@@ -1,10 +1,11 @@
 #pragma once
 // A QR code of a text, drawn black on white (libqrencode).
 
-#include <gtkmm/drawingarea.h>
 
 #include <string>
 #include <vector>
+
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -17,7 +18,7 @@ struct MatrizQr {
 // Exactly `texto`, as 8-bit data with medium error correction.
 MatrizQr codificarQr(const std::string& texto);
 
-class CodigoQr : public Gtk::DrawingArea {
+class CodigoQr : public Lienzo {
  public:
   CodigoQr(const std::string& texto, int lado);
   const std::string& texto() const { return texto_; }

@@ -8,9 +8,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -52,7 +53,7 @@ Gtk::Button& botonDeTexto(const std::string& etiqueta, const std::string& nombre
 
 // The logo as a rounded square of `lado` pixels (corner 0.22 of the side),
 // named "Zavilo" for assistive technology.
-class ZaviloLogo : public Gtk::DrawingArea {
+class ZaviloLogo : public Lienzo {
  public:
   explicit ZaviloLogo(double lado);
 

@@ -11,12 +11,12 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include "core/runtime/clock.h"
 #include "core/runtime/task.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -49,7 +49,7 @@ class AudioRecorderDialog : public Gtk::Box {
   Gtk::Box tarjeta_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Label titulo_;
   Gtk::Image microfono_;
-  Gtk::DrawingArea niveles_;
+  Lienzo niveles_;
   Gtk::Label leyenda_;
   Gtk::Label tiempo_;
   Gtk::Button parar_;

@@ -15,7 +15,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
@@ -26,6 +25,7 @@
 #include "core/runtime/gobject_ptr.h"
 #include "core/runtime/procesos.h"
 #include "core/runtime/task.h"
+#include "core/widgets/lienzo.h"
 
 typedef struct _GdkPixbuf GdkPixbuf;
 
@@ -85,7 +85,7 @@ class CameraLiveViewerDialog : public Gtk::Box {
   Gtk::Stack vista_;
   Gtk::Label errorTexto_;
   Gtk::Spinner spinner_;
-  Gtk::DrawingArea previa_;
+  Lienzo previa_;
   Gtk::Button cerrar_, disparador_, flash_;
   Gtk::Box hueco_;
   Alive vida_;

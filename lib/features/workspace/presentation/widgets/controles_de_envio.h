@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
 #include "core/runtime/notifier.h"
 #include "core/widgets/boton_accesible.h"
 #include "features/workspace/domain/models/fallo_de_envio.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -38,7 +38,7 @@ class CirculoDeSubida : public ConAccesibleDeBoton, public Gtk::EventBox {
   bool sobreImagen_;
   int lado_;
   double giro_ = 0;  // the spinning arc's start, for the indeterminate ring
-  Gtk::DrawingArea dibujo_;
+  Lienzo dibujo_;
   ScopedConnection escucha_;
   bool girando_ = false;
 };

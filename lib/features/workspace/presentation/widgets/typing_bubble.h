@@ -6,7 +6,8 @@
 #include <string>
 
 #include <gtkmm/box.h>
-#include <gtkmm/drawingarea.h>
+
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -21,7 +22,7 @@ class TypingBubble : public Gtk::Box {
  private:
   bool alCuadro(const Glib::RefPtr<Gdk::FrameClock>& reloj);
 
-  Gtk::DrawingArea puntos_;
+  Lienzo puntos_;
   guint tick_ = 0;
   gint64 inicio_ = -1;
   double fase_ = 0;

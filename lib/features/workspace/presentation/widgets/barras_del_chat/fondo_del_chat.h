@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/presentation/barras_del_chat/reglas_de_barras.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -40,7 +40,7 @@ class FondoDelChat : public Gtk::Overlay {
 
   WorkspaceController& controller_;
   AlmacenDeImagenes* almacen_;
-  Gtk::DrawingArea lienzo_;
+  Lienzo lienzo_;
   ImagenDeRed* imagen_ = nullptr;
   barras::Fondo fondo_;
   int anchoDeImagen_ = 0;

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <optional>
 
-#include <gtkmm/drawingarea.h>
 
 #include "core/runtime/clock.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
-class PulsingRedDot : public Gtk::DrawingArea {
+class PulsingRedDot : public Lienzo {
  public:
   static constexpr int kLado = 8;
   explicit PulsingRedDot(Clock& reloj = Clock::system());

@@ -11,15 +11,16 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
+
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
 class GrabadoraDeNotas;
 
 // The newest input levels as bars packed against the right edge; 22 high.
-class LiveWaveform : public Gtk::DrawingArea {
+class LiveWaveform : public Lienzo {
  public:
   LiveWaveform();
   void ponerNiveles(std::vector<double> niveles);

@@ -4,7 +4,6 @@
 
 #include <gdkmm/general.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
@@ -26,6 +25,7 @@
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 #include "features/workspace/presentation/widgets/contenidos/vista_previa_de_enlace.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -46,7 +46,7 @@ std::string textoDe(const Message& m) { return m.sender.empty() ? "Imagen" : "Im
 // A photo still being sent, decoded from its bytes on the image worker at
 // the size it is shown and drawn covering its box (cropping what does not
 // fit); its box stays empty until then.
-class FotoDeBytes : public Gtk::DrawingArea {
+class FotoDeBytes : public Lienzo {
  public:
   FotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& descripcion) {
     set_size_request(ancho, alto);

@@ -2,7 +2,6 @@
 
 #include <gdkmm/general.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/image.h>
 #include <gtkmm/levelbar.h>
@@ -23,6 +22,7 @@
 #include "features/workspace/presentation/contenidos/mapa.h"
 #include "features/workspace/presentation/contenidos/tarjetas.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -111,7 +111,7 @@ Gtk::Widget& filaDeOpcion(const Encuesta& e, const OpcionDeEncuesta& o, const Ac
 // The map of a location: the raised surface where a tile is missing, the
 // zoom-16 tiles around the point, the accuracy circle when it fits, and the
 // pin whose tip is the centre; all clipped to the box's rounded corners.
-class MapaDeUbicacion : public Gtk::DrawingArea {
+class MapaDeUbicacion : public Lienzo {
  public:
   MapaDeUbicacion(const Ubicacion& ubicacion, int ancho, int alto, AlmacenDeImagenes* teselas)
       : ubicacion_(ubicacion) {

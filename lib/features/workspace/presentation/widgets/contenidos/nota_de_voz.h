@@ -11,13 +11,13 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
 #include "core/runtime/notifier.h"
 #include "features/workspace/presentation/contenidos/nota_de_voz.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -50,7 +50,7 @@ class OndaDeVoz : public Gtk::EventBox {
   std::optional<double> inicioX_;  // the press, until it becomes a tap or a drag
   bool arrastrando_ = false;
   Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::DrawingArea dibujo_;
+  Lienzo dibujo_;
   Gtk::Box lineaDeTiempo_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Label tiempo_;
   contenidos::FrenoDeBusqueda freno_;

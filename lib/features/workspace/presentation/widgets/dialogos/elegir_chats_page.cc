@@ -4,7 +4,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/checkbutton.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/togglebutton.h>
@@ -18,6 +17,7 @@
 #include "core/widgets/pintura.h"
 #include "features/workspace/data/agentes_repository.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 namespace {
@@ -30,7 +30,7 @@ std::string mensajeDe(const std::exception& error) {
 // The 40 x 40 badge in the chat's colour (22 % opaque, 8 % when closed to
 // assistants): a circle for a direct chat, else a square with 12 px corners,
 // with the name's first character upper-cased.
-class Insignia : public Gtk::DrawingArea {
+class Insignia : public Lienzo {
  public:
   explicit Insignia(const ChatElegible& chat)
       : letra_(Glib::ustring(primerCaracter(chat.nombre)).uppercase()),

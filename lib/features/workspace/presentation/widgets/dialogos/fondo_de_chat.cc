@@ -1,6 +1,5 @@
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/flowbox.h>
 
 #include "core/navegacion/navegacion_segura.h"
@@ -9,13 +8,14 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 namespace {
 
 // A 44 x 44 swatch with corner radius 14; the default one shows the
 // theme's page colour with a small "none" mark.
-class Muestra : public Gtk::DrawingArea {
+class Muestra : public Lienzo {
  public:
   explicit Muestra(const MuestraDeFondo& muestra) : muestra_(muestra) {
     set_size_request(44, 44);

@@ -12,7 +12,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
@@ -22,6 +21,7 @@
 #include "core/runtime/task.h"
 #include "core/widgets/campo_de_varias_lineas.h"
 #include "features/workspace/presentation/widgets/selectores/texto_largo.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -79,7 +79,7 @@ class EnviarImagenDialog : public Gtk::Box, public GuardiaDeSalida {
   Gtk::Box normal_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Widget* modo_ = nullptr;  // the crop view or the marks editor, when one shows
   Gtk::Button cerrar_, marcar_, recortar_, enviar_;
-  Gtk::DrawingArea vista_;
+  Lienzo vista_;
   Gtk::Spinner ocupado_;
   Gtk::Label error_;
   CampoDeVariasLineas pie_;

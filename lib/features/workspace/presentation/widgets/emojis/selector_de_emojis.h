@@ -13,7 +13,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/stack.h>
@@ -22,6 +21,7 @@
 #include "core/runtime/clock.h"
 #include "features/workspace/presentation/emojis/catalogo_de_emojis.h"
 #include "features/workspace/presentation/emojis/emojis_recientes.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -81,7 +81,7 @@ class SelectorDeEmojis : public Gtk::Box {
   std::vector<Gtk::Button*> pestanas_;
   std::map<std::size_t, Gtk::Widget*> construidas_;
   bool recientesViejos_ = false;
-  Gtk::DrawingArea lineaDelIndicador_;
+  Lienzo lineaDelIndicador_;
   double indicador_ = 0;
   Timer animacion_;
   Gtk::Entry consulta_;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include <gtkmm/bin.h>
-#include <gtkmm/drawingarea.h>
 
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -21,7 +21,7 @@ class AvatarDeGrupo : public Gtk::Bin {
 };
 
 // The team square of a group without a photo.
-class CuadroDeEquipo : public Gtk::DrawingArea {
+class CuadroDeEquipo : public Lienzo {
  public:
   CuadroDeEquipo(double radio, Argb color, std::optional<std::string> letra);
 

@@ -17,6 +17,7 @@
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 #include "features/workspace/presentation/widgets/sidebar/pagina_de_licencias.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
+#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 namespace {
@@ -224,7 +225,7 @@ void PanelDePerfil::actualizar() {
   foto->set_halign(Gtk::ALIGN_CENTER);
   foto->set_margin_top(28);
   foto->set_margin_bottom(28);
-  auto* anillo = Gtk::make_managed<Gtk::DrawingArea>();
+  auto* anillo = Gtk::make_managed<Lienzo>();
   anillo->set_size_request(2 * (60 + 4 + 3), 2 * (60 + 4 + 3));
   anillo->signal_draw().connect([anillo](const Cairo::RefPtr<Cairo::Context>& cr) {
     usarColor(cr->cobj(), colorDelTema(*anillo, "primary", 0xFFA34A0E), 0.35);
