@@ -7,6 +7,7 @@
 
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/main.h>
+#include <gtkmm/stack.h>
 #include <gtkmm/stylecontext.h>
 
 #include "core/utils/css_de_tema.h"
@@ -204,6 +205,13 @@ bool pulsarCuandoEste(const std::function<Gtk::Widget*()>& encontrar,
   }, std::chrono::seconds(10));
   if (hallado) clic(*widget, boton);
   return hallado;
+}
+
+bool sinDeslizar(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = &widget; w != nullptr; w = w->get_parent()) {
+    if (auto* pila = dynamic_cast<Gtk::Stack*>(w); pila != nullptr && pila->get_transition_running()) return false;
+  }
+  return true;
 }
 
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz) {

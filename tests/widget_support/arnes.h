@@ -60,6 +60,9 @@ bool esperarCuadro(Gtk::Widget& widget);
 // widgets, and one found before the wait may be gone. False on time-out.
 bool pulsarCuandoEste(const std::function<Gtk::Widget*()>& encontrar,
                       const std::function<bool(Gtk::Widget&)>& listo = nullptr, int boton = 1);
+// Whether no page above `widget` is still sliding in: a click during the
+// slide lands where the widget is going to be, not where it is.
+bool sinDeslizar(Gtk::Widget& widget);
 
 // Every widget below `raiz` (itself included), internal children too.
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz);

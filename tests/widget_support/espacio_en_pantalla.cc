@@ -31,11 +31,7 @@ bool EspacioEnPantalla::toastDeError() {
 }
 
 bool tocar(Gtk::Widget& raiz, std::string_view nombre) {
-  Gtk::Widget* widget = nullptr;
-  if (!esperarHasta([&] { return (widget = buscar(raiz, nombre)) && widget->get_mapped(); })) return false;
-  if (!esperarVisible(*widget)) return false;
-  clic(*widget);
-  return true;
+  return pulsarCuandoEste([&] { return buscar(raiz, nombre); });
 }
 
 void EspacioEnPantalla::foto(const std::string& nombre, const std::string& vista) {

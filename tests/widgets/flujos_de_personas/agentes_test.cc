@@ -122,6 +122,8 @@ TEST_F(Agentes, ElDialogoDelLinkDiceLoQueHace) {
                       "abre recién cuando alguien usa el link."));
   EXPECT_EQ(buscarComo<Gtk::Entry>(raiz(), "link-de-acceso-nombre")->get_placeholder_text(),
             "Nombre del chat (ej: Mi Claude)");
+  // The name field holds the focus once the window is the active one.
+  activarVentana(*buscar(raiz(), "link-de-acceso-nombre"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "link-de-acceso-nombre")->has_focus(); }));
   ASSERT_TRUE(pulsar("link-de-acceso-cancelar"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "dialogo-link-de-acceso") == nullptr; }));

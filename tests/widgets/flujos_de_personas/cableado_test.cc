@@ -24,9 +24,16 @@ class Cableado : public RaizFixture {
     EXPECT_TRUE(esperarHasta([&] { return vista_->disposicion() == esperada; }));
     return *vista_;
   }
+  // Opens the chat and waits for the header that names it: until the screen
+  // is built again, the header on view is the previous chat's, and its menu
+  // goes with it.
   void abrirChat(const std::string& id) {
     vista_->onChatSelected(id);
-    ASSERT_TRUE(esperarHasta([&] { return vista_->controller().activeChatId == id; }));
+    ASSERT_TRUE(esperarHasta([&] {
+      Gtk::Widget* titulo = buscar(raiz(), "chat-header-titulo");
+      return vista_->controller().activeChatId == id && titulo != nullptr &&
+             nombreAccesible(*titulo) == vista_->controller().chatNameById(id);
+    }));
   }
 
   WorkspaceView* vista_ = nullptr;

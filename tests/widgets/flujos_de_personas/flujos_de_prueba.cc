@@ -63,11 +63,7 @@ bool FlujosDePrueba::aparece(std::string_view nombre) {
 }
 
 bool FlujosDePrueba::pulsar(std::string_view nombre) {
-  Gtk::Widget* widget = nullptr;
-  if (!esperarHasta([&] { return (widget = buscar(navegador_, nombre)) && widget->get_mapped(); })) return false;
-  if (!esperarVisible(*widget)) return false;
-  clic(*widget);
-  return true;
+  return pulsarCuandoEste([&] { return buscar(navegador_, nombre); }, sinDeslizar);
 }
 
 std::string FlujosDePrueba::textoDe(std::string_view nombre) {

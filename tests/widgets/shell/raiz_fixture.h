@@ -64,13 +64,7 @@ class RaizFixture : public ConGtk, public ::testing::Test {
   }
   // Clicks once the button is on screen and no page is still sliding in.
   void pulsar(std::string_view boton) {
-    auto quieto = [](Gtk::Widget& widget) {
-      for (Gtk::Widget* w = &widget; w != nullptr; w = w->get_parent()) {
-        if (auto* pila = dynamic_cast<Gtk::Stack*>(w); pila != nullptr && pila->get_transition_running()) return false;
-      }
-      return true;
-    };
-    ASSERT_TRUE(pulsarCuandoEste([&] { return buscar(raiz(), boton); }, quieto)) << boton;
+    ASSERT_TRUE(pulsarCuandoEste([&] { return buscar(raiz(), boton); }, sinDeslizar)) << boton;
   }
   std::string textoDe(std::string_view nombre) {
     auto* label = buscarComo<Gtk::Label>(raiz(), nombre);

@@ -90,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
   entrar(1280);
-  pulsar("fila-chat-" + ids().front());
+  // On its picture: the middle of the row may hold the group's task mark,
+  // which opens its board instead (where it falls depends on the row's width).
+  Gtk::Widget* fila = nullptr;
+  ASSERT_TRUE(esperarHasta([&] {
+    fila = buscar(raiz(), "fila-chat-" + ids().front());
+    return fila && fila->get_mapped() && fila->get_allocated_width() > 1;
+  }));
+  clicEn(*fila, 24, fila->get_allocated_height() / 2.0);
   ASSERT_TRUE(esperarHasta([&] { return !controller().chatCerrado; }));
   EXPECT_TRUE(esperarHasta([&] { return seVe("columna-del-chat") && !seVe("vacio-sin-chat-abierto"); }));
   ventana_.redimensionar(560, 760);
