@@ -8,7 +8,9 @@
 # script should it be killed first. (Not -terminate, which ends a server as
 # soon as any client leaves: another display server starting alongside looks
 # at the displays already running by connecting to them; -noreset keeps such
-# a look from resetting the display while the test connects.)
+# a look from resetting the display while the test connects.) Its output
+# goes to a file of its own: nothing it leaves behind may hold the test's
+# output open, which CTest waits for.
 set -euo pipefail
 for argument in "$@"; do
   [ "$argument" != "--gtest_list_tests" ] || exec "$@"
@@ -16,7 +18,7 @@ done
 
 work=$(mktemp -d)
 mkfifo "$work/display"
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 number=""
