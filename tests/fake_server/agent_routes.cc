@@ -204,11 +204,7 @@ class AgentRoutes {
 
 void registerAgentRoutes(FakeWorkspaceServer& server) {
   auto agents = std::make_shared<AgentRoutes>(server);
-  auto add = [&](const char* method, const char* pattern, FakeResponse (AgentRoutes::*handler)(const FakeRequest&),
-                 Access access = Access::member) {
-    server.routes().add(method, pattern, access,
-                        [agents, handler](FakeRequest& request) { return ((*agents).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), agents);
   add("GET", "/api/me/agentes", &AgentRoutes::list);
   add("POST", "/api/me/agentes", &AgentRoutes::create);
   add("POST", "/api/me/agentes/{id}/link", &AgentRoutes::rotate);

@@ -178,10 +178,7 @@ class BoardRoutes {
 
 void registerBoardRoutes(FakeWorkspaceServer& server) {
   auto board = std::make_shared<BoardRoutes>(server);
-  auto add = [&](const char* method, const char* pattern, FakeResponse (BoardRoutes::*handler)(const FakeRequest&)) {
-    server.routes().add(method, pattern, Access::member,
-                        [board, handler](FakeRequest& request) { return ((*board).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), board);
   add("GET", "/api/me/tablero", &BoardRoutes::board);
   add("POST", "/api/me/tablero/columnas", &BoardRoutes::create);
   add("PATCH", "/api/me/tablero/columnas/{columnaId}", &BoardRoutes::change);

@@ -527,10 +527,7 @@ class ChatRoutes {
 
 void registerChatRoutes(FakeWorkspaceServer& server) {
   auto chats = std::make_shared<ChatRoutes>(server);
-  auto add = [&](const char* method, const char* pattern, FakeResponse (ChatRoutes::*handler)(const FakeRequest&)) {
-    server.routes().add(method, pattern, Access::member,
-                        [chats, handler](FakeRequest& request) { return ((*chats).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), chats);
   auto mark = [&](const char* method, const char* pattern, const char* bodyKey, const char* chatKey, bool asTime) {
     server.routes().add(method, pattern, Access::member, [chats, bodyKey, chatKey, asTime](FakeRequest& request) {
       return chats->mark(request, bodyKey, chatKey, asTime);

@@ -161,11 +161,7 @@ class GroupBoardRoutes {
 
 void registerGroupBoardRoutes(FakeWorkspaceServer& server) {
   auto board = std::make_shared<GroupBoardRoutes>(server);
-  auto add = [&](const char* method, const char* pattern,
-                 FakeResponse (GroupBoardRoutes::*handler)(const FakeRequest&)) {
-    server.routes().add(method, pattern, Access::member,
-                        [board, handler](FakeRequest& request) { return ((*board).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), board);
   add("POST", "/api/chats/{chatId}/tablero/columnas", &GroupBoardRoutes::create);
   add("PATCH", "/api/tablero/columnas/{columnaId}", &GroupBoardRoutes::change);
   add("DELETE", "/api/tablero/columnas/{columnaId}", &GroupBoardRoutes::remove);

@@ -296,10 +296,7 @@ class OverviewRoutes {
 
 void registerOverviewRoutes(FakeWorkspaceServer& server) {
   auto overview = std::make_shared<OverviewRoutes>(server);
-  auto add = [&](const char* method, const char* pattern, FakeResponse (OverviewRoutes::*handler)(const FakeRequest&)) {
-    server.routes().add(method, pattern, Access::member,
-                        [overview, handler](FakeRequest& request) { return ((*overview).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), overview);
   add("GET", "/api/availability", &OverviewRoutes::people);
   add("GET", "/api/me/availability-options", &OverviewRoutes::options);
   add("PATCH", "/api/me/availability", &OverviewRoutes::select);

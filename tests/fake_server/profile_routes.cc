@@ -333,10 +333,7 @@ class ProfileRoutes {
 
 void registerProfileRoutes(FakeWorkspaceServer& server) {
   auto profile = std::make_shared<ProfileRoutes>(server);
-  auto add = [&](const char* method, const char* pattern, FakeResponse (ProfileRoutes::*handler)(const FakeRequest&)) {
-    server.routes().add(method, pattern, Access::member,
-                        [profile, handler](FakeRequest& request) { return ((*profile).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), profile);
   add("GET", "/api/me", &ProfileRoutes::me);
   add("PATCH", "/api/me", &ProfileRoutes::patchMe);
   add("DELETE", "/api/me", &ProfileRoutes::deleteAccount);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,18 @@ class RouteTable {
  private:
   std::vector<Route> routes_;
 };
+
+// The routes of one area, each answered by a member function of the area's
+// object, which the routes keep alive:
+//   auto add = routesOf(server.routes(), area);
+//   add("GET", "/api/...", &Area::handler);  // for members; or name the Access
+template <typename Area>
+auto routesOf(RouteTable& table, std::shared_ptr<Area> area) {
+  return [&table, area](const char* method, const char* pattern, FakeResponse (Area::*handler)(const FakeRequest&),
+                        Access access = Access::member) {
+    table.add(method, pattern, access, [area, handler](FakeRequest& request) { return ((*area).*handler)(request); });
+  };
+}
 
 // A percent-encoded path segment decoded; unchanged when it cannot be.
 std::string decodeSegment(const std::string& segment);

@@ -362,10 +362,7 @@ class TaskRoutes {
 
 void registerTaskRoutes(FakeWorkspaceServer& server) {
   auto tasks = std::make_shared<TaskRoutes>(server);
-  auto add = [&](const char* method, const char* pattern, FakeResponse (TaskRoutes::*handler)(const FakeRequest&)) {
-    server.routes().add(method, pattern, Access::member,
-                        [tasks, handler](FakeRequest& request) { return ((*tasks).*handler)(request); });
-  };
+  auto add = routesOf(server.routes(), tasks);
   add("POST", "/api/chats/{chatId}/milestones", &TaskRoutes::create);
   add("PATCH", "/api/milestones/{milestoneId}", &TaskRoutes::patch);
   add("PUT", "/api/milestones/{milestoneId}/columna", &TaskRoutes::moveToColumn);

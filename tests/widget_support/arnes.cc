@@ -110,6 +110,22 @@ GdkEvent* eventoDeMovimiento(GdkWindow* ventana, double x, double y) {
   return evento;
 }
 
+// The pointer rests in the screen's far corner, over none of the test's
+// windows: without a window manager the window under the pointer takes the
+// keyboard focus, so a window shown or resized under it would turn active
+// and inactive when the test did not ask (and the workspace screen reloads
+// when its window comes back to the front). A test that needs an active
+// window makes it so (activarVentana).
+void apartarElPuntero() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkScreen* screen = gdk_display_get_default_screen(display);
+  GdkDevice* puntero = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_device_warp(puntero, screen, gdk_screen_get_width(screen) - 1, gdk_screen_get_height(screen) - 1);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gdk_display_sync(display);
+}
+
 }  // namespace
 
 bool iniciarGtk() {
@@ -123,6 +139,7 @@ bool iniciarGtk() {
     contenidos::usarServidorDeTeselas("");
     if (!gtk_init_check(nullptr, nullptr)) return false;
     Gtk::Main::init_gtkmm_internals();
+    apartarElPuntero();
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     auto css = Gtk::CssProvider::create();
     css->load_from_data(cssDeTema(ZaviloColors::light()));
