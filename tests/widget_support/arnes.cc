@@ -359,6 +359,9 @@ void cruzarSinEsperar(Gtk::Widget& widget, bool entrar) {
   evento->crossing.send_event = TRUE;
   evento->crossing.mode = GDK_CROSSING_NORMAL;
   evento->crossing.detail = GDK_NOTIFY_ANCESTOR;
+  // Where the pointer is now: just inside on the way in, just outside on
+  // the way out, as the display reports it.
+  evento->crossing.x = evento->crossing.y = entrar ? 1 : -1;
   gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_main_do_event(evento);
   gdk_event_free(evento);

@@ -142,10 +142,14 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
 }
 
 void HoverChatListItem::construirChevron() {
-  auto* chevron = Gtk::make_managed<Gtk::EventBox>();
+  auto* chevron = Gtk::make_managed<ZonaActivable>();
   chevron->set_visible_window(true);  // takes the press even over its transparent part
   chevron->set_name("chevron-del-chat");
-  chevron->get_accessible()->set_name("Opciones del chat");
+  comoBoton(*chevron, "Opciones del chat", [this, chevron] {
+    int x = 0, y = 0;
+    chevron->translate_coordinates(*this, chevron->get_allocated_width() / 2, chevron->get_allocated_height() / 2, x, y);
+    if (datos_.onMenu) datos_.onMenu(x, y);
+  });
   chevron->set_halign(Gtk::ALIGN_END);
   chevron->add(icono("pan-down-symbolic", 18));
   chevron->set_size_request(48, -1);
@@ -180,6 +184,12 @@ void HoverChatListItem::construirChevron() {
     menuPorPulsacion_ = true;
     if (datos_.onMenu) datos_.onMenu(x, y);
     return true;
+  });
+  // Leaving the row straight from the chevron, at the row's right end, is
+  // seen by the chevron alone.
+  chevron->signal_leave_notify_event().connect([this, chevron](GdkEventCrossing* evento) {
+    if (!punteroDentro(*chevron, evento->x, evento->y)) ponerEncima(false);
+    return false;
   });
   chevron_ = chevron;
   // The name line moves into an overlay, in its place in the row.
@@ -251,8 +261,14 @@ bool HoverChatListItem::on_enter_notify_event(GdkEventCrossing* evento) {
   return Gtk::EventBox::on_enter_notify_event(evento);
 }
 
+bool HoverChatListItem::punteroDentro(Gtk::Widget& desde, double x, double y) {
+  int fx = 0, fy = 0;
+  desde.translate_coordinates(*this, static_cast<int>(x), static_cast<int>(y), fx, fy);
+  return fx >= 0 && fy >= 0 && fx < get_allocated_width() && fy < get_allocated_height();
+}
+
 bool HoverChatListItem::on_leave_notify_event(GdkEventCrossing* evento) {
-  if (evento->detail != GDK_NOTIFY_INFERIOR) ponerEncima(false);
+  if (evento->detail != GDK_NOTIFY_INFERIOR && !punteroDentro(*this, evento->x, evento->y)) ponerEncima(false);
   return Gtk::EventBox::on_leave_notify_event(evento);
 }
 

@@ -56,6 +56,10 @@ class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
 
  private:
   void ponerEncima(bool encima);
+  // Whether the pointer, at (x, y) of `desde`, is still over the row: the
+  // chevron's window lies over the row, so the pointer moving onto it or
+  // back is no leaving.
+  bool punteroDentro(Gtk::Widget& desde, double x, double y);
   // Shows the count alone, with the full label in the tooltip, when the
   // name line does not fit its width.
   void ajustarIndicador(int disponible);
