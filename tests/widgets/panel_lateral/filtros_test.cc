@@ -45,6 +45,28 @@ TEST_F(Filtros, UnFiltroNuevoSeCreaYQuedaElegido) {
   EXPECT_TRUE(aparece("filtro-chip-" + controller->chatFilter().substr(7)));
 }
 
+TEST_F(Filtros, UnClicEnLaFilaDelContactoLoEligeYElNombreCuentaSusLetras) {
+  abrir();
+  pulsar("filtros-menu");
+  pulsar("filtro-nuevo");
+  ASSERT_TRUE(aparece("dialogo-filtro"));
+  EXPECT_EQ(texto("filtro-nombre-contador"), "0/30");
+  buscarComo<Gtk::Entry>(*navegador, "filtro-nombre")->set_text("Migajeras 🍞");
+  EXPECT_EQ(texto("filtro-nombre-contador"), "11/30") << "an emoji counts as one";
+
+  auto* marca = buscarComo<Gtk::CheckButton>(*navegador, "filtro-contacto-u-lucia");
+  ASSERT_NE(marca, nullptr);
+  Gtk::Widget* fila = marca->get_parent();
+  ASSERT_NE(fila, nullptr);
+  // On the row's picture, far from the box.
+  clicEn(*fila, 20, fila->get_allocated_height() / 2.0);
+  EXPECT_TRUE(marca->get_active());
+  EXPECT_EQ(texto("filtro-cuantos"), "1 elegido");
+  clicEn(*fila, 20, fila->get_allocated_height() / 2.0);
+  EXPECT_FALSE(marca->get_active());
+  EXPECT_EQ(texto("filtro-cuantos"), "Elegí al menos uno");
+}
+
 TEST_F(Filtros, OrdenarSacaUnFijoYBorraUnPropioAlGuardar) {
   abrir();
   const auto antes = controller->clavesDeLaBarra();

@@ -106,6 +106,10 @@ FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool edita
     actualizarEstado();
   });
   columnaNombre->pack_start(nombre_, false, false);
+  contadorDelNombre_.set_name("filtro-nombre-contador");
+  contadorDelNombre_.set_halign(Gtk::ALIGN_END);
+  contadorDelNombre_.get_style_context()->add_class("zavilo-apagado");
+  columnaNombre->pack_start(contadorDelNombre_, false, false);
   filaNombre->pack_start(*columnaNombre, true, true);
   auto& emoji = sidebar::botonIcono("filtro-emoji", "face-smile-symbolic", "Agregar un emoji");
   emoji_ = &emoji;
@@ -148,6 +152,7 @@ FiltroDeChatsDialog::FiltroDeChatsDialog(std::vector<Json> contactos, bool edita
 
 void FiltroDeChatsDialog::construirLista() {
   vaciar(lista_);
+  marcas_.clear();
   if (eleccion_.contactos().empty()) {
     lista_.pack_start(sidebar::etiqueta("Todavía no tenés contactos.", {"zavilo-apagado"}, "filtro-sin-contactos"), false,
                       false);
@@ -158,7 +163,10 @@ void FiltroDeChatsDialog::construirLista() {
     }
     for (const Json* contacto : visibles) {
       const std::string clave = WorkspaceController::idDeContacto(*contacto);
+      // The whole row ticks its box, not the box alone.
+      auto* zona = Gtk::make_managed<Gtk::EventBox>();
       auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+      zona->add(*fila);
       OpcionesDeAvatar avatar = UserAvatar::fromName(json::text(*contacto, "name"));
       avatar.radius = 16;
       avatar.imageUrl = ApiConfig::mediaUrl(json::text(*contacto, "avatarUrl"));
@@ -176,18 +184,24 @@ void FiltroDeChatsDialog::construirLista() {
       marca->signal_toggled().connect([this, marca, clave] {
         if (marca->get_active() != eleccion_.elegido(clave)) eleccion_.alternar(clave);
         // Contacts that share a key follow one another.
-        for (Gtk::Widget* otro : lista_.get_children()) {
-          for (Gtk::Widget* hijo : dynamic_cast<Gtk::Box*>(otro) ? dynamic_cast<Gtk::Box*>(otro)->get_children()
-                                                                 : std::vector<Gtk::Widget*>{}) {
-            if (auto* check = dynamic_cast<Gtk::CheckButton*>(hijo); check && check->get_name() == marca->get_name()) {
-              if (check->get_active() != eleccion_.elegido(clave)) check->set_active(eleccion_.elegido(clave));
-            }
-          }
+        for (auto [otra, fin] = marcas_.equal_range(clave); otra != fin; ++otra) {
+          if (otra->second->get_active() != eleccion_.elegido(clave)) otra->second->set_active(eleccion_.elegido(clave));
         }
         actualizarEstado();
       });
       fila->pack_end(*marca, false, false);
-      lista_.pack_start(*fila, false, false);
+      marcas_.emplace(clave, marca);
+      tocablePorEntero(*zona);
+      zona->signal_button_release_event().connect([marca](GdkEventButton* evento) {
+        // The box ticks itself; the click still reaches the row after it.
+        if (evento->button != GDK_BUTTON_PRIMARY ||
+            gtk_get_event_widget(reinterpret_cast<GdkEvent*>(evento)) == GTK_WIDGET(marca->gobj())) {
+          return false;
+        }
+        marca->set_active(!marca->get_active());
+        return true;
+      });
+      lista_.pack_start(*zona, false, false);
     }
   }
   lista_.show_all();
@@ -195,6 +209,8 @@ void FiltroDeChatsDialog::construirLista() {
 
 void FiltroDeChatsDialog::actualizarEstado() {
   cuantos_.set_text(eleccion_.cuenta());
+  contadorDelNombre_.set_text(std::to_string(grafemas(nombre_.get_text().raw())) + "/" +
+                              std::to_string(kMaximoDelNombreDeFiltro));
   if (guardar_) guardar_->set_sensitive(eleccion_.puedeGuardar(nombre_.get_text().raw()));
 }
 

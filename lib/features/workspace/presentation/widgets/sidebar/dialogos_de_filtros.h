@@ -12,6 +12,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -46,7 +47,9 @@ class FiltroDeChatsDialog : public Gtk::Box {
   Gtk::Entry nombre_;
   Gtk::Entry buscar_;
   Gtk::Label cuantos_;
+  Gtk::Label contadorDelNombre_;  // "n/30", in grapheme clusters as the limit counts
   Gtk::Box lista_{Gtk::ORIENTATION_VERTICAL, 2};
+  std::multimap<std::string, Gtk::CheckButton*> marcas_;  // the list's boxes by contact key, as last built
   Gtk::Button* guardar_ = nullptr;
   Gtk::Button* emoji_ = nullptr;
   std::string ultimoNombre_;
