@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "core/apariencia/theme_controller.h"
 #include "core/carga/licencias.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "panel_fixture.h"
+#include "support/temp_dir.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
@@ -294,6 +297,21 @@ TEST_F(Panel, ElMenuPrincipalLlevaAlPerfilYPideConfirmarLaSalida) {
   pulsar("menu-configuracion");
   ASSERT_TRUE(esperarHasta([&] { return panel->subPanel()->get_name() == "left_settings_panel"; }));
   ASSERT_TRUE(aparece("ajuste-tema"));
+}
+
+TEST_F(Panel, ElAjusteDeTemaNombraElTemaQueSigueSinReabrir) {
+  TempDir dir;
+  Preferences preferencias(dir.path() / "prefs.json");
+  ThemeController controlDeTema(preferencias);
+  controlDeTema.load();
+  tema = &controlDeTema;
+  abrir();
+  pulsar("boton-menu");
+  pulsar("menu-configuracion");
+  ASSERT_TRUE(aparece("ajuste-tema"));
+  EXPECT_TRUE(muestra(*en("ajuste-tema"), "Según el sistema"));
+  controlDeTema.setTema(TemaZavilo::oscuro);
+  EXPECT_TRUE(esperarHasta([&] { return en("ajuste-tema") && muestra(*en("ajuste-tema"), "Oscuro"); }));
 }
 
 TEST_F(Panel, LaConfiguracionLlevaALasLicenciasDeLoQueSeDistribuye) {

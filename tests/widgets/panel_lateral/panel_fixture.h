@@ -32,7 +32,7 @@ class PanelFixture : public ConGtk, public EspacioDePrueba {
     callbacks.onChatSelected = [this](const std::string& id) { abiertos.push_back(id); };
     callbacks.onOpenGroupBoard = [this](const std::string& id) { tableros.push_back(id); };
     callbacks.onLogout = [this] { ++salidas; };
-    panel = Gtk::make_managed<LeftSidebar>(*controller, busqueda, contactos, callbacks);
+    panel = Gtk::make_managed<LeftSidebar>(*controller, busqueda, contactos, callbacks, tema);
     navegador = Gtk::make_managed<Navegador>();
     navegador->ponerRaiz(*panel);
     ventana.mostrar(*navegador);
@@ -88,6 +88,7 @@ class PanelFixture : public ConGtk, public EspacioDePrueba {
   int salidas = 0;
   LeftSidebar* panel = nullptr;
   Navegador* navegador = nullptr;
+  ThemeController* tema = nullptr;  // the settings' theme tile follows it when set
   VentanaDePrueba ventana{1100, 800};
 };
 

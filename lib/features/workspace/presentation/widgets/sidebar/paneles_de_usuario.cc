@@ -121,6 +121,7 @@ PanelDeAjustes::PanelDeAjustes(ContextoDelPanel& contexto) : SubPanelDelPanel(co
                false, false);
   }
   pack_start(desplazable(contenido_), true, true);
+  if (contexto_.tema) escuchaDelTema_ = contexto_.tema->addListener([this] { actualizar(); });
   show_all();
   actualizar();
 }

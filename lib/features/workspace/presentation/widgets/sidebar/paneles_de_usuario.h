@@ -12,6 +12,7 @@
 #include <gtkmm/label.h>
 
 #include "core/runtime/alive.h"
+#include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/widgets/sidebar/contexto_del_panel.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
@@ -59,6 +60,7 @@ class PanelDeAjustes : public SubPanelDelPanel {
 
   Gtk::Box contenido_{Gtk::ORIENTATION_VERTICAL, 4};
   std::vector<std::string> mostrado_;
+  ScopedConnection escuchaDelTema_;  // the theme tile names the theme in use
 };
 
 class PanelDePerfil : public SubPanelDelPanel {
