@@ -60,6 +60,10 @@ bool ListaBajoDemanda::enElBorde() const {
 }
 
 void ListaBajoDemanda::ponerClaves(std::vector<std::string> claves) {
+  if (ocupada_) {
+    clavesEnEspera_ = std::move(claves);
+    return;
+  }
   auto ajuste = get_vadjustment();
   const double vista = ajuste->get_page_size();
   const bool borde = disposicion_.claves().empty() || enElBorde();
@@ -169,6 +173,11 @@ void ListaBajoDemanda::actualizar() {
   }
   poblar(borde, ancla, otroAncho);
   ocupada_ = false;
+  if (clavesEnEspera_) {
+    auto claves = std::move(*clavesEnEspera_);
+    clavesEnEspera_.reset();
+    ponerClaves(std::move(claves));
+  }
 }
 
 void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {

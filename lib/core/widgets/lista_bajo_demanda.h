@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   int ancho_ = 0;
   bool ocupada_ = false;
   bool pendiente_ = false;
+  // Keys given while a pass was building rows (a row's factory that set off
+  // a new list): they replace the layout when the pass ends, not under it.
+  std::optional<std::vector<std::string>> clavesEnEspera_;
   bool revisarAlturas_ = false;  // a row asked for room since the last measure
   bool guardarFueraDelMargen_ = false;  // a new width came, and no scroll since
   std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list

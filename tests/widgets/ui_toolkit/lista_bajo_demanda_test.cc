@@ -239,5 +239,32 @@ TEST_P(ListaQueCambiaDeAncho, IrYVolverDeAnchoNoConstruyeFilasDeNuevo) {
 INSTANTIATE_TEST_SUITE_P(Modos, ListaQueCambiaDeAncho, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "invertida" : "derecha"; });
 
+// A row whose building sets off a new list (a factory that reads state and
+// so notifies): the new keys take the list's place once the pass that was
+// building rows ends, not under it.
+TEST(ListaQueCambiaMientrasConstruye, LasClavesNuevasLleganAlTerminarLaPasada) {
+  zavilo::testing::ConGtk gtk;
+  ListaBajoDemanda* lista = nullptr;
+  bool cambiada = false;
+  lista = Gtk::make_managed<ListaBajoDemanda>(
+      [&](const std::string& clave) -> Gtk::Widget& {
+        if (clave == "2" && !cambiada) {
+          cambiada = true;
+          lista->ponerClaves({"nueva-a", "nueva-b"});
+        }
+        auto* label = Gtk::make_managed<Gtk::Label>("Fila " + clave);
+        label->set_name("fila-" + clave);
+        return *label;
+      },
+      40, false);
+  zavilo::testing::VentanaDePrueba ventana(400, 600);
+  lista->ponerClaves(claves(0, 6));
+  ventana.mostrar(*lista);
+  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return lista->filaDe("nueva-b") != nullptr; }));
+  EXPECT_EQ(lista->disposicion().claves(), (std::vector<std::string>{"nueva-a", "nueva-b"}));
+  EXPECT_EQ(lista->filaDe("0"), nullptr);
+  EXPECT_EQ(lista->filasVivas(), 2u);
+}
+
 }  // namespace
 }  // namespace zavilo
