@@ -29,6 +29,7 @@ class Workspace : public RaizFixture {
     EXPECT_TRUE(aparece("vista-workspace"));
     vista_ = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
     EXPECT_TRUE(esperarHasta([this] { return !vista_->controller().chatsVisibles().empty(); }));
+    if (ids().empty()) return *vista_;  // already failed above
     EXPECT_TRUE(aparece("fila-chat-" + ids().front()));
     const auto esperada = ancho > 900   ? pantalla::Disposicion::escritorio
                           : ancho >= 600 ? pantalla::Disposicion::tablet

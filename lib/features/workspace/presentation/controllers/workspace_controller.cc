@@ -4,6 +4,7 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "core/utils/utf16.h"
@@ -144,6 +145,14 @@ const Json& WorkspaceController::activeChat() const {
 
 Json* WorkspaceController::_chatPorId(const std::string& id) {
   return const_cast<Json*>(std::as_const(*this)._chatPorId(id));
+}
+
+bool WorkspaceController::sigueSiendo(const Json* chat, const std::string& id) const {
+  // Compared as addresses only: a stale pointer is never read.
+  const std::less<const Json*> antes;
+  if (_chats.empty() || antes(chat, _chats.data()) || !antes(chat, _chats.data() + _chats.size())) return false;
+  const std::string* chatId = idEnSuLugar(*chat);
+  return chatId && *chatId == id;
 }
 
 const Json* WorkspaceController::_chatPorId(const std::string& id) const {

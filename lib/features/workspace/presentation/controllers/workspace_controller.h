@@ -273,6 +273,10 @@ class WorkspaceController : public Notifier {
 
   // Pointers into the chat list, valid until the list changes.
   std::vector<const Json*> chatsEnOrden() const;
+  // Whether `chat` still points at the map of the chat `id` in the list: a
+  // pointer kept since the list was last notified may be stale (a new list
+  // arrives, and its notice waits for the contacts that follow it).
+  bool sigueSiendo(const Json* chat, const std::string& id) const;
   std::vector<const Json*> chatsDeLaLista() const;
   // What the chat list shows: active filter and search applied.
   std::vector<const Json*> chatsVisibles() const;
@@ -462,9 +466,10 @@ class WorkspaceController : public Notifier {
 
   // The last failure of `openDirectChatWith`, for its toast.
   std::optional<std::string> errorDeChatDirecto;
-  // `contactNames` are matched to contacts by name; unknown ones are left
-  // out. A group the server already had is updated, never listed twice.
-  Task<std::optional<std::string>> createGroup(std::string name, std::vector<std::string> contactNames,
+  // `contactKeys` are matched to contacts by `idDeContacto` (two contacts may
+  // share a name); unknown ones and contacts without an id are left out. A
+  // group the server already had is updated, never listed twice.
+  Task<std::optional<std::string>> createGroup(std::string name, std::vector<std::string> contactKeys,
                                                std::string creatorName);
   // Reuses a listed 1:1 chat (by person, else an older one by name); true
   // when a chat is open.

@@ -109,12 +109,22 @@ FilaDeChat* FilasDeChats::filaDe(const std::string& chatId) const {
 }
 
 const Json* FilasDeChats::mapaDe(const std::string& chatId) {
-  if (!indice_) {
-    indice_.emplace();
-    for (const Json* chat : controller_.chatsEnOrden()) indice_->emplace(json::text(*chat, "id"), chat);
+  const auto buscar = [&]() -> const Json* {
+    if (!indice_) {
+      indice_.emplace();
+      for (const Json* chat : controller_.chatsEnOrden()) indice_->emplace(json::text(*chat, "id"), chat);
+    }
+    auto it = indice_->find(chatId);
+    return it == indice_->end() ? nullptr : it->second;
+  };
+  const Json* chat = buscar();
+  // A list replaced before its notice (a row built meanwhile, on an idle
+  // turn) leaves the index pointing at freed maps: it is made again.
+  if (chat && !controller_.sigueSiendo(chat, chatId)) {
+    indice_.reset();
+    chat = buscar();
   }
-  auto it = indice_->find(chatId);
-  return it == indice_->end() ? nullptr : it->second;
+  return chat;
 }
 
 void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritorio) {
