@@ -60,6 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeDirecto{"demo_con_chat", Json{{"id", "m"}, {"name", "Mara"}, {"peerUserId", "u9"}}, false, true, "m", 0}),
     [](const ::testing::TestParamInfo<CasoDeDirecto>& info) { return std::string(info.param.nombre); });
 
+TEST_F(ChatsTest, AKeptChatPointerIsKnownStaleOnceTheListIsReplaced) {
+  const Json* g = controller_->chatsEnOrden().back();
+  const std::string id = json::text(*g, "id");
+  EXPECT_TRUE(controller_->sigueSiendo(g, id));
+  EXPECT_FALSE(controller_->sigueSiendo(g, "otro"));
+  const Json copia = *g;
+  EXPECT_FALSE(controller_->sigueSiendo(&copia, id));
+  // The new list may sit where the old one was: what counts is that the
+  // pointer no longer leads to that chat's map.
+  Access::chats(*controller_) = {Json{{"id", id}}, Json{{"id", "nuevo"}}};
+  EXPECT_FALSE(controller_->sigueSiendo(g, id)) << "the old list's map is gone";
+  EXPECT_TRUE(controller_->sigueSiendo(&Access::chats(*controller_).front(), id));
+}
+
 TEST_F(ChatsTest, AFailedDirectChatShowsTheReasonInBothPlaces) {
   repo_->fallarSiempre("createChat", 404, "No existe esa persona");
   auto abierto = terminar(controller_->openDirectChatWith("Mara", "u9"));
@@ -70,11 +84,12 @@ TEST_F(ChatsTest, AFailedDirectChatShowsTheReasonInBothPlaces) {
 }
 
 TEST_F(ChatsTest, AGroupIsCreatedWithTheIdsOfTheContactsFound) {
+  // Two people share a name: only the one chosen joins.
   Access::contacts(*controller_) = {{{"id", "u1"}, {"name", "Lucía"}}, {{"id", ""}, {"name", "Sin id"}},
-                                    {{"id", "u3"}, {"name", "Pablo"}}};
+                                    {{"id", "u3"}, {"name", "Pablo"}}, {{"id", "u4"}, {"name", "Lucía"}}};
   repo_->responderSiempre("createChat", Json{{"id", "nuevo"}, {"name", "Diseño"}, {"isGroup", true}});
   controller_->cerrarChat();
-  EXPECT_EQ(resultado(terminar(controller_->createGroup("Diseño", {"Pablo", "Nadie", "Sin id", "Lucía"}, "Yo"))),
+  EXPECT_EQ(resultado(terminar(controller_->createGroup("Diseño", {"u3", "Nadie", "Sin id", "u1"}, "Yo"))),
             std::nullopt);
   EXPECT_EQ(repo_->llamadas.front()->args, (std::vector<std::string>{"true", "[\"u3\",\"u1\"]", "Diseño", "false"}));
   EXPECT_EQ(controller_->activeChatId, "nuevo");

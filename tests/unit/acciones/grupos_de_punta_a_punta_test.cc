@@ -39,7 +39,7 @@ TEST_F(GruposDePuntaAPuntaTest, ANewGroupReachesItsMembersAndIsListedOnce) {
   conectar("c-lucia");
   Oyente lucia(server, "u-lucia");
   Oyente valentina(server, "u-valentina");
-  EXPECT_EQ(await(controller_->createGroup("Lanzamiento", {"Lucía Fernández", "Martín Gómez", "Nadie"}, "Ana Torres")),
+  EXPECT_EQ(await(controller_->createGroup("Lanzamiento", {"u-lucia", "u-martin", "u-nadie"}, "Ana Torres")),
             std::nullopt);
   const std::string id = controller_->activeChatId;
   const Json* creado = chatEnElServidor(id);

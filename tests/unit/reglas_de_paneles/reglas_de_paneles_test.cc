@@ -43,11 +43,20 @@ TEST(TextosDelPanel, CountsTasksAndMembers) {
   EXPECT_EQ(tituloDeFalloAlCerrar(std::nullopt), "No se reabrió la tarea");
 }
 
-TEST(TextosDelPanel, TheFirstContactOfANameWins) {
-  std::vector<Json> contactos = {{{"name", "Ana"}, {"phone", "1"}}, {{"name", "Ana"}, {"phone", "2"}}};
-  ASSERT_NE(contactoPorNombre(contactos, "Ana"), nullptr);
-  EXPECT_EQ((*contactoPorNombre(contactos, "Ana"))["phone"], "1");
-  EXPECT_EQ(contactoPorNombre(contactos, "Beto"), nullptr);
+TEST(TextosDelPanel, TheChatsContactIsThePersonsByIdAndByNameOnlyWithoutOne) {
+  const std::vector<Json> contactos = {{{"id", "u-1"}, {"name", "Ana"}, {"phone", "1"}},
+                                       {{"id", "u-2"}, {"name", "Ana"}, {"phone", "2"}}};
+  struct Caso {
+    std::optional<std::string> id;
+    std::string nombre;
+    std::optional<std::string> telefono;
+  };
+  for (const Caso& caso : {Caso{"u-2", "Ana", "2"}, Caso{"u-2", "Otra", "2"}, Caso{"u-9", "Ana", std::nullopt},
+                           Caso{std::nullopt, "Ana", "1"}, Caso{std::nullopt, "Beto", std::nullopt}}) {
+    const Json* hallado = contactoDelChat(contactos, caso.id, caso.nombre);
+    EXPECT_EQ(hallado ? std::optional(json::text(*hallado, "phone")) : std::nullopt, caso.telefono)
+        << caso.id.value_or("-") << " " << caso.nombre;
+  }
 }
 
 TEST(TextosDelPanel, ATappedTaskIsFoundAmongAllTasksByItsId) {
@@ -147,15 +156,15 @@ TEST(Fondos, SwatchesStoreTheirKeyNotTheColour) {
   EXPECT_EQ(tituloDeFondo(false), "Fondo de este chat");
 }
 
-TEST(NuevoGrupo, NamesAreToggledInTheOrderTicked) {
+TEST(NuevoGrupo, MembersAreToggledInTheOrderTicked) {
   EleccionDeMiembros eleccion;
-  eleccion.alternar("Beto");
-  eleccion.alternar("Ana");
-  eleccion.alternar("Caro");
-  eleccion.alternar("Beto");
-  EXPECT_EQ(eleccion.nombres(), (std::vector<std::string>{"Ana", "Caro"}));
-  EXPECT_TRUE(eleccion.elegido("Ana"));
-  EXPECT_FALSE(eleccion.elegido("Beto"));
+  eleccion.alternar("u-beto");
+  eleccion.alternar("u-ana");
+  eleccion.alternar("u-caro");
+  eleccion.alternar("u-beto");
+  EXPECT_EQ(eleccion.claves(), (std::vector<std::string>{"u-ana", "u-caro"}));
+  EXPECT_TRUE(eleccion.elegido("u-ana"));
+  EXPECT_FALSE(eleccion.elegido("u-beto"));
   EXPECT_EQ(nombreDeGrupo("  \t "), std::nullopt);
   EXPECT_EQ(nombreDeGrupo(" Frontend "), "Frontend");
   EXPECT_EQ(avisoDeGrupoCreado("Frontend"), "Grupo de trabajo \"Frontend\" creado.");

@@ -128,6 +128,9 @@ TEST_F(Acciones, ANewGroupWithTwoMembersIsCreated) {
   const auto* alta = server.lastRequest("POST", "/api/chats");
   ASSERT_NE(alta, nullptr);
   EXPECT_NE(alta->body.find("Equipo de Frontend"), std::string::npos);
+  for (std::size_t i : {0u, 1u}) {
+    EXPECT_NE(alta->body.find("\"" + json::text(controller_->contacts()[i], "id") + "\""), std::string::npos) << i;
+  }
   EXPECT_NE(chatLlamado("Equipo de Frontend"), "");
 }
 

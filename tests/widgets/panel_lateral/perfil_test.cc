@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
+#include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
 namespace {
@@ -34,6 +35,17 @@ TEST_F(Perfil, ElNombreSeGuardaSinBlancosYLaInfoComoSeEscribio) {
   pulsar("perfil-cancelar");
   dejarDibujar();
   EXPECT_EQ(controller->profilePhone, telefono);
+}
+
+TEST_F(Perfil, SinTelefonoLaTarjetaDiceSinNumeroPeroElDialogoAbreVacio) {
+  abrir();
+  controller->profilePhone.clear();
+  controller->setLeftPanelMode("profile");
+  ASSERT_TRUE(aparece("perfil-telefono"));
+  EXPECT_TRUE(muestra(*en("perfil-telefono"), "Sin número"));
+  pulsar("perfil-telefono");
+  ASSERT_TRUE(aparece("perfil-campo"));
+  EXPECT_EQ(buscarComo<Gtk::Entry>(*navegador, "perfil-campo")->get_text(), "");
 }
 
 TEST_F(Perfil, EliminarLaCuentaPreguntaYAlConfirmarSale) {

@@ -71,12 +71,18 @@ void WorkspaceController::_activarChatNuevo(Json chat) {
 }
 
 Task<std::optional<std::string>> WorkspaceController::createGroup(std::string name,
-                                                                  std::vector<std::string> contactNames,
+                                                                  std::vector<std::string> contactKeys,
                                                                   std::string creatorName) {
+  std::vector<const Json*> elegidos;
+  for (const std::string& clave : contactKeys) {
+    auto contacto = std::find_if(_contacts.begin(), _contacts.end(),
+                                 [&](const Json& c) { return idDeContacto(c) == clave; });
+    if (contacto != _contacts.end()) elegidos.push_back(&*contacto);
+  }
   if (!conectado()) {
     const std::string id = std::to_string(_clock.nowMs());
     std::string invitados;
-    for (const std::string& nombre : contactNames) invitados += (invitados.empty() ? "" : ", ") + nombre;
+    for (const Json* contacto : elegidos) invitados += (invitados.empty() ? "" : ", ") + json::text(*contacto, "name");
     _chats.push_back(Json{
         {"id", id},
         {"name", name},
@@ -98,10 +104,8 @@ Task<std::optional<std::string>> WorkspaceController::createGroup(std::string na
     co_return std::nullopt;
   }
   std::vector<std::string> ids;
-  for (const std::string& nombre : contactNames) {
-    auto contacto = std::find_if(_contacts.begin(), _contacts.end(),
-                                 [&](const Json& c) { return json::text(c, "name") == nombre; });
-    if (contacto != _contacts.end() && !json::text(*contacto, "id").empty()) ids.push_back(json::text(*contacto, "id"));
+  for (const Json* contacto : elegidos) {
+    if (!json::text(*contacto, "id").empty()) ids.push_back(json::text(*contacto, "id"));
   }
   PedidoDeAccion<Json> pedido;
   pedido.pedir = [repo = repository, ids, name] { return chatConId(repo->createChat(true, ids, name, false)); };

@@ -21,9 +21,11 @@ std::string textoDeMiembros(std::size_t cantidad) {
   return cantidad == 1 ? "1 miembro" : std::to_string(cantidad) + " miembros";
 }
 
-const Json* contactoPorNombre(const std::vector<Json>& contactos, const std::string& nombre) {
+const Json* contactoDelChat(const std::vector<Json>& contactos, const std::optional<std::string>& idDelOtro,
+                            const std::string& nombre) {
   for (const Json& contacto : contactos) {
-    if (json::optionalText(contacto, "name") == nombre) return &contacto;
+    const bool esEl = idDelOtro ? json::text(contacto, "id") == *idDelOtro : json::optionalText(contacto, "name") == nombre;
+    if (esEl) return &contacto;
   }
   return nullptr;
 }
@@ -118,14 +120,14 @@ std::string explicacionDeFondo(bool general) {
                  : "Se aplica solo a este chat (tiene prioridad sobre el fondo general).";
 }
 
-void EleccionDeMiembros::alternar(const std::string& nombre) {
-  auto it = std::find(nombres_.begin(), nombres_.end(), nombre);
-  if (it == nombres_.end()) nombres_.push_back(nombre);
-  else nombres_.erase(it);
+void EleccionDeMiembros::alternar(const std::string& clave) {
+  auto it = std::find(claves_.begin(), claves_.end(), clave);
+  if (it == claves_.end()) claves_.push_back(clave);
+  else claves_.erase(it);
 }
 
-bool EleccionDeMiembros::elegido(const std::string& nombre) const {
-  return std::find(nombres_.begin(), nombres_.end(), nombre) != nombres_.end();
+bool EleccionDeMiembros::elegido(const std::string& clave) const {
+  return std::find(claves_.begin(), claves_.end(), clave) != claves_.end();
 }
 
 std::optional<std::string> nombreDeGrupo(const std::string& escrito) {

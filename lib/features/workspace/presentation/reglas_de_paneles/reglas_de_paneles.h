@@ -22,8 +22,11 @@ VistaDelPanel vistaDelPanel(const Json& chat, const std::string& modo, bool hayT
 
 std::string tituloDeTareas(std::size_t visibles);  // "TAREAS · 3" or "TAREAS"
 std::string textoDeMiembros(std::size_t cantidad);  // "1 miembro" or "<n> miembros"
-// The first contact whose "name" is `nombre`, or null.
-const Json* contactoPorNombre(const std::vector<Json>& contactos, const std::string& nombre);
+// The contact of a direct chat's other person: the one whose "id" is the
+// person's user id when that is known (two contacts may share a name), else
+// the first whose "name" is the chat's `nombre`; null when none is.
+const Json* contactoDelChat(const std::vector<Json>& contactos, const std::optional<std::string>& idDelOtro,
+                            const std::string& nombre);
 // Where a tapped visible task sits among all the chat's tasks (equal "id"),
 // else its place among the visible ones.
 int indiceDeTarea(const std::vector<Json>& todas, const std::vector<Json>& visibles, std::size_t visible);
@@ -70,16 +73,17 @@ std::string explicacionDeFondo(bool general);
 
 // --- new group and new contact ---
 
-// The member names ticked in the new-group dialog, in the order they were
-// ticked; a name counts once, so two contacts of one name tick together.
+// The members ticked in the new-group dialog by contact key (the contact's
+// id, its name only when it has none), in the order they were ticked: two
+// contacts who share a name are two people, ticked apart.
 class EleccionDeMiembros {
  public:
-  void alternar(const std::string& nombre);
-  bool elegido(const std::string& nombre) const;
-  const std::vector<std::string>& nombres() const { return nombres_; }
+  void alternar(const std::string& clave);
+  bool elegido(const std::string& clave) const;
+  const std::vector<std::string>& claves() const { return claves_; }
 
  private:
-  std::vector<std::string> nombres_;
+  std::vector<std::string> claves_;
 };
 // The group's trimmed name, or none when blank.
 std::optional<std::string> nombreDeGrupo(const std::string& escrito);

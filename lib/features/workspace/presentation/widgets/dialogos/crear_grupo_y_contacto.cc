@@ -64,24 +64,25 @@ class FormularioDeGrupo : public Gtk::Box {
   }
 
  private:
-  Gtk::Widget& fila(const std::string& clave) {
-    const std::string nombre = json::text(controller_.contacts()[std::stoul(clave)], "name");
-    auto* fila = Gtk::make_managed<Gtk::CheckButton>(nombre);
-    fila->set_name("grupo-miembro-" + clave);
-    fila->set_active(eleccion_.elegido(nombre));
-    fila->signal_toggled().connect([this, fila, nombre] {
-      if (sincronizando_ || fila->get_active() == eleccion_.elegido(nombre)) return;
-      eleccion_.alternar(nombre);
+  Gtk::Widget& fila(const std::string& posicion) {
+    const Json& contacto = controller_.contacts()[std::stoul(posicion)];
+    const std::string clave = WorkspaceController::idDeContacto(contacto);
+    auto* fila = Gtk::make_managed<Gtk::CheckButton>(json::text(contacto, "name"));
+    fila->set_name("grupo-miembro-" + posicion);
+    fila->set_active(eleccion_.elegido(clave));
+    fila->signal_toggled().connect([this, fila, clave] {
+      if (sincronizando_ || fila->get_active() == eleccion_.elegido(clave)) return;
+      eleccion_.alternar(clave);
       sincronizar();
     });
     return *fila;
   }
-  // Ticks every living row of a ticked name (two contacts may share one).
+  // Ticks every living row of a ticked key (a contact listed twice).
   void sincronizar() {
     sincronizando_ = true;
     for (std::size_t i = 0; i < controller_.contacts().size(); ++i) {
       auto* fila = dynamic_cast<Gtk::CheckButton*>(lista_->filaDe(std::to_string(i)));
-      if (fila) fila->set_active(eleccion_.elegido(json::text(controller_.contacts()[i], "name")));
+      if (fila) fila->set_active(eleccion_.elegido(WorkspaceController::idDeContacto(controller_.contacts()[i])));
     }
     sincronizando_ = false;
   }
@@ -100,7 +101,7 @@ class FormularioDeGrupo : public Gtk::Box {
     }
     ponerCreando(true);
     auto vivo = vida_.token();
-    const auto error = co_await controller_.createGroup(*nombre, eleccion_.nombres(), controller_.profileName);
+    const auto error = co_await controller_.createGroup(*nombre, eleccion_.claves(), controller_.profileName);
     if (!error) {
       if (vivo) cerrarSiSigueAbierta(*this);
       avisar(vista, avisoDeGrupoCreado(*nombre));

@@ -202,7 +202,8 @@ ContactInfoSidebar::ContactInfoSidebar(WorkspaceController& controller, std::fun
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   set_name("info-del-contacto");
   const std::string nombre = json::text(controller.activeChat(), "name");
-  const Json* encontrado = contactoPorNombre(controller.contacts(), nombre);
+  const Json* encontrado =
+      contactoDelChat(controller.contacts(), controller._availabilityUserIdForChat(controller.activeChat()), nombre);
   const Json contacto = encontrado ? *encontrado : Json::object();
   const std::string usuario = json::text(contacto, "username");
   const std::string telefono = json::text(contacto, "phone");

@@ -41,14 +41,15 @@ std::string textoDeColor(std::optional<std::uint32_t> color) { return color ? st
 }  // namespace
 
 ProfileEditCard::ProfileEditCard(std::string label, std::string dialogTitle, std::string value, std::string hint,
-                                 std::function<void(const std::string&)> onSave)
+                                 std::function<void(const std::string&)> onSave, std::string siNoHay)
     : dialogTitle_(std::move(dialogTitle)), value_(std::move(value)), hint_(std::move(hint)), onSave_(std::move(onSave)) {
   get_style_context()->add_class("panel-tarjeta");
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
   textos->pack_start(sidebar::etiqueta(label, {"tarjeta-rotulo"}), false, false);
-  auto& valor = sidebar::etiqueta(value_.empty() ? hint_ : value_, {"tarjeta-valor"}, "tarjeta-valor");
-  if (value_.empty()) valor.get_style_context()->add_class("pista");
+  auto& valor = sidebar::etiqueta(!value_.empty() ? value_ : !siNoHay.empty() ? siNoHay : hint_, {"tarjeta-valor"},
+                                  "tarjeta-valor");
+  if (value_.empty() && siNoHay.empty()) valor.get_style_context()->add_class("pista");
   valor.set_ellipsize(Pango::ELLIPSIZE_END);
   textos->pack_start(valor, false, false);
   fila->pack_start(*textos, true, true);
@@ -294,8 +295,8 @@ void PanelDePerfil::actualizar() {
   contenido_.pack_start(*info, false, false);
   contenido_.pack_start(hueco(20), false, false);
   auto* telefono = Gtk::make_managed<ProfileEditCard>(
-      "Número de teléfono", "Editar tu número de teléfono", c.profilePhone.empty() ? "Sin número" : c.profilePhone,
-      "+54 9 11 …", [guardarPerfil](const std::string& texto) { guardarPerfil(std::nullopt, texto); });
+      "Número de teléfono", "Editar tu número de teléfono", c.profilePhone, "+54 9 11 …",
+      [guardarPerfil](const std::string& texto) { guardarPerfil(std::nullopt, texto); }, "Sin número");
   telefono->set_name("perfil-telefono");
   contenido_.pack_start(*telefono, false, false);
   if (!c.profileUsername.empty()) {

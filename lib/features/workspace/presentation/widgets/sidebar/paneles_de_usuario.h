@@ -30,8 +30,11 @@ class SettingsTile : public sidebar::TeselaDelPanel {
 // A profile value with its label; a tap opens its edit dialog.
 class ProfileEditCard : public Gtk::Button {
  public:
+  // With `value` empty the card reads `siNoHay` (the hint when that is empty
+  // too), while its dialog opens on an empty field: what the card says of a
+  // missing value is never saved as the value.
   ProfileEditCard(std::string label, std::string dialogTitle, std::string value, std::string hint,
-                  std::function<void(const std::string&)> onSave);
+                  std::function<void(const std::string&)> onSave, std::string siNoHay = {});
 
  private:
   Task<> abrirDialogo();
