@@ -283,11 +283,23 @@ Gtk::Widget& ChatMessageBubble::normal() {
         return true;
       },
       false);
-  if (contenido.conTexto && contenidos::horaJuntoAlTexto(m) && !cortado) {
+  const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
+  if (horaJunto && !cortado) {
     columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
   } else {
     if (contenido.conTexto) columna.pack_start(*texto, false, false);
-    if (contenido.conTexto && cortado) columna.pack_start(leerMas(), false, false, 4);
+    if (contenido.conTexto && cortado) {
+      // "Leer más" ends the cut text: the footer that goes with the text
+      // sits at the end of its line.
+      auto& linea = caja(Gtk::ORIENTATION_HORIZONTAL, 6);
+      linea.pack_start(leerMas(), false, false);
+      if (horaJunto) {
+        auto& pieJunto = pie();
+        pieJunto.set_valign(Gtk::ALIGN_END);
+        linea.pack_end(pieJunto, false, false);
+      }
+      columna.pack_start(linea, false, false, 4);
+    }
     if (contenido.conPie) {
       auto& pieSolo = pie();
       pieSolo.set_halign(Gtk::ALIGN_END);
