@@ -57,5 +57,38 @@ TEST_F(FormasDeBurbuja, UnTextoLargoCortadoConservaSuHoraYSuTilde) {
   EXPECT_LT(y, buscar(f, "leer-mas")->get_allocated_height());
 }
 
+struct CasoDeFlor {
+  const char* nombre;
+  Json mapa;
+};
+
+class FlorEnElPie : public FormasDeBurbuja, public ::testing::WithParamInterface<CasoDeFlor> {};
+
+TEST_P(FlorEnElPie, UnMensajeDestacadoLlevaLaFlorAntesDeLaHora) {
+  Json destacado = GetParam().mapa;
+  destacado["starred"] = true;
+  Json comun = GetParam().mapa;
+  comun["id"] = "comun";
+  mostrar(entradas(Json::array({comun, destacado})));
+  Gtk::Widget* flor = buscar(fila(json::text(destacado, "id")), "burbuja-destacado");
+  ASSERT_TRUE(flor);
+  EXPECT_TRUE(flor->get_mapped());
+  EXPECT_EQ(testing::nombreAccesible(*flor), "Destacado");
+  Gtk::Widget* hora = buscar(fila(json::text(destacado, "id")), "hora-de-mensaje");
+  ASSERT_TRUE(hora);
+  int x = 0, y = 0;
+  ASSERT_TRUE(flor->translate_coordinates(*hora, 0, 0, x, y));
+  EXPECT_LT(x, 0);  // before the time
+  EXPECT_FALSE(buscar(fila("comun"), "burbuja-destacado"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destacados, FlorEnElPie,
+    ::testing::Values(CasoDeFlor{"texto", conTexto("d-texto", "text", "hola")},
+                      CasoDeFlor{"texto_con_enlace", conTexto("d-enlace", "text", "mirá https://zavilo.example/x")},
+                      CasoDeFlor{"texto_largo", largo("d-largo")},
+                      CasoDeFlor{"sticker", conTexto("d-sticker", "sticker", "")}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 }  // namespace
 }  // namespace zavilo

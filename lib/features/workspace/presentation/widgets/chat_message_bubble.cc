@@ -16,6 +16,7 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/texto_con_links.h"
+#include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -363,11 +364,21 @@ Gtk::Widget& ChatMessageBubble::pie() {
   fila.set_name("pie-de-burbuja");
   if (m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
   if (m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
+  if (m.starred.value_or(false)) fila.pack_start(florDestacado(), false, false);
   auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
   hora.set_name("hora-de-mensaje");
   fila.pack_start(hora, false, false);
   if (m.isMe.value_or(false)) fila.pack_start(tick(), false, false);
   return fila;
+}
+
+Gtk::Widget& ChatMessageBubble::florDestacado() {
+  auto* flor = Gtk::make_managed<FlorDestacado>(true, 11, std::nullopt, "Destacado");
+  flor->set_name("burbuja-destacado");
+  // Drawn in the text colour of its class: the muted one of the time.
+  flor->get_style_context()->add_class("zavilo-hora");
+  flor->set_valign(Gtk::ALIGN_CENTER);
+  return *flor;
 }
 
 Gtk::Widget& ChatMessageBubble::tick() {

@@ -58,6 +58,8 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Widget& conGestos(Gtk::Widget& cuerpo, bool fallido);
   Gtk::Widget& pie();
   Gtk::Widget& leerMas();
+  // The glyph of a starred message, before the time.
+  Gtk::Widget& florDestacado();
   Gtk::Widget& marcaDeTarea();
   Gtk::Widget& tick();
   Gtk::Widget& cita(const Json& citado);
