@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/color_del_tema.h"
 #include "widgets/feed/feed_fixture.h"
 
 namespace zavilo {
@@ -29,6 +30,21 @@ Json largo(const std::string& id) {
   std::string renglones;
   for (int r = 0; r < 25; ++r) renglones += "renglón " + std::to_string(r) + "\n";
   return conTexto(id, "text", renglones);
+}
+
+bool cerca(const Gdk::RGBA& color, Argb esperado) {
+  auto canal = [&](double valor, int corrimiento) {
+    return std::abs(valor - ((esperado >> corrimiento) & 0xFF) / 255.0) < 0.08;
+  };
+  return color.get_alpha() > 0.9 && canal(color.get_red(), 16) && canal(color.get_green(), 8) &&
+         canal(color.get_blue(), 0);
+}
+
+// The first widget below `raiz` (itself included) with the style class.
+Gtk::Widget* conClase(Gtk::Widget& raiz, const char* clase) {
+  for (Gtk::Widget* w : testing::todos(raiz))
+    if (w->get_style_context()->has_class(clase)) return w;
+  return nullptr;
 }
 
 class FormasDeBurbuja : public Feed {
@@ -89,6 +105,70 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeFlor{"texto_largo", largo("d-largo")},
                       CasoDeFlor{"sticker", conTexto("d-sticker", "sticker", "")}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(FormasDeBurbuja, UnStickerNoTieneFondoDeBurbujaYLlevaSuPieDebajo) {
+  Json sticker = conTexto("s1", "sticker", "");
+  sticker["isMe"] = false;
+  sticker["reactions"] = Json::array({{{"emoji", "👍"}, {"count", 1}, {"userIds", {"luis"}}}});
+  mostrar(entradas(Json::array({sticker})));
+  Gtk::Widget& f = fila("s1");
+  Gtk::Widget* imagen = buscar(f, "burbuja-sticker");
+  ASSERT_TRUE(imagen);
+  EXPECT_FALSE(conClase(f, "zavilo-burbuja")) << "un sticker va sin burbuja";
+  Gtk::Widget* hora = buscar(f, "hora-de-mensaje");
+  ASSERT_TRUE(hora && hora->get_mapped());
+  int x = 0, y = 0;
+  ASSERT_TRUE(hora->translate_coordinates(*imagen, 0, 0, x, y));
+  EXPECT_GE(y, imagen->get_allocated_height()) << "el pie va debajo de la imagen";
+  // The reactions pill sits in the column, not over the picture.
+  Gtk::Widget* pastilla = buscar(f, "pastilla-de-reacciones");
+  ASSERT_TRUE(pastilla);
+  ASSERT_TRUE(pastilla->translate_coordinates(*imagen, 0, 0, x, y));
+  EXPECT_GE(y, imagen->get_allocated_height());
+}
+
+TEST_F(FormasDeBurbuja, UnaTareaLlevaSuBordeDeAcentoOAzulSiEstaCerrada) {
+  auto e = entradas(Json::array({texto(1), texto(2), texto(3)}));
+  e.messageIdsConHito = {"m1", "m2"};
+  e.messageIdsConHitoCerrado = {"m2"};
+  mostrar(std::move(e));
+  const ZaviloColors& claro = ZaviloColors::light();
+  auto bordeDe = [&](const std::string& id) {
+    Gtk::Widget* burbuja = conClase(fila(id), "zavilo-burbuja");
+    EXPECT_TRUE(burbuja) << id;
+    return burbuja ? testing::colorEn(*burbuja, 0, burbuja->get_allocated_height() / 2) : Gdk::RGBA();
+  };
+  EXPECT_TRUE(cerca(bordeDe("m1"), claro.primary)) << bordeDe("m1").to_string();
+  EXPECT_TRUE(cerca(bordeDe("m2"), claro.blue)) << bordeDe("m2").to_string();
+  EXPECT_TRUE(cerca(bordeDe("m3"), claro.bubble)) << bordeDe("m3").to_string();
+}
+
+TEST_F(FormasDeBurbuja, EnUnGrupoCadaAutorTieneSuColor) {
+  auto de = [](const std::string& id, const std::string& quien) {
+    Json m = conTexto(id, "text", "hola de " + quien);
+    m["isMe"] = false;
+    m["sender"] = quien;
+    m["senderId"] = "u-" + quien;
+    return m;
+  };
+  const Json lista = Json::array({de("a1", "ana"), de("l1", "luis")});
+  auto colorDelNombre = [&](const std::string& id) {
+    auto* nombre = dynamic_cast<Gtk::Label*>(conClase(fila(id), "zavilo-remitente"));
+    EXPECT_TRUE(nombre) << id;
+    return nombre ? std::string(nombre->get_label()) : std::string();
+  };
+  auto grupo = entradas(lista);
+  grupo.isGroup = true;
+  mostrar(std::move(grupo));
+  const ZaviloColors& claro = ZaviloColors::light();
+  EXPECT_NE(colorDelNombre("a1").find(hexDe(ColoresDeAutor::de(claro, "u-ana"))), std::string::npos)
+      << colorDelNombre("a1");
+  EXPECT_NE(colorDelNombre("l1").find(hexDe(ColoresDeAutor::de(claro, "u-luis"))), std::string::npos)
+      << colorDelNombre("l1");
+  // Outside groups the name keeps the accent.
+  mostrar(entradas(Json::array({de("a2", "ana")})));
+  EXPECT_EQ(colorDelNombre("a2").find("foreground"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace zavilo

@@ -12,6 +12,8 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/utils/zavilo_colors.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
@@ -402,6 +404,10 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
     return;
   }
   pila_.set_visible_child("lista");
+  // Authors' colours are made legible on the theme on screen now.
+  coloresDelTema_ = ZaviloColors::light();
+  coloresDelTema_.bubble = colorDelTema(*this, "bubble", coloresDelTema_.bubble);
+  coloresDelTema_.ink = colorDelTema(*this, "ink", coloresDelTema_.ink);
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
   claves.front() = claveDeEscritura();
   // The list measures a key once: an open block of notices is a row of its own.
@@ -572,7 +578,10 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     return columna;
   }
 
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona};
+  // In groups each author's name has a colour of its own, legible on the bubble.
+  std::optional<std::string> colorDelAutor;
+  if (entradas_.isGroup) colorDelAutor = hexDe(ColoresDeAutor::de(coloresDelTema_, feed::autorDe(mapa)));
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona};
   const std::string id = mensaje.id;
   auto& acciones = burbuja.acciones;
   if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
