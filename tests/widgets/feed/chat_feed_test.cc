@@ -571,6 +571,21 @@ TEST_F(Feed, ElBotonAlFondoCuentaLosNoLeidosUnaVez) {
   EXPECT_EQ(textoDe(buscar(feed_, "no-leidos-al-fondo")), "2");
 }
 
+// An older page grows the feed at its oldest end: nothing new waits below.
+TEST_F(Feed, UnaPaginaAnteriorNoCuentaComoMensajesNuevos) {
+  mostrar(entradas(mensajes(20, 80)));
+  feed_.lista().desplazarA(0);
+  testing::dejarDibujar();
+  ASSERT_TRUE(buscar(feed_, "ir-al-ultimo"));
+  EXPECT_FALSE(buscar(feed_, "no-leidos-al-fondo"));
+  mostrar(entradas(mensajes(0, 80)));
+  testing::dejarDibujar();
+  EXPECT_FALSE(buscar(feed_, "no-leidos-al-fondo"));
+  // A message that arrives at the newest end counts.
+  mostrar(entradas(mensajes(0, 81)));
+  EXPECT_EQ(textoDe(buscar(feed_, "no-leidos-al-fondo")), "1");
+}
+
 // Renders a chat with every kind of row this feed draws to the PNG named by
 // ZAVILO_VISTA_DEL_FEED, for review by eye; without it the test only builds.
 TEST_F(Feed, VistaParaRevisar) {

@@ -428,7 +428,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
                                        : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
-  estadoAlFondo_.alReconstruir(n, entradas_.unreadCount);
+  estadoAlFondo_.alReconstruir(filas_->ids(), entradas_.unreadCount);
   // The scroll moves on its way to where the reader stays; only where it
   // ends counts for the way-back button.
   poniendoClaves_ = true;
