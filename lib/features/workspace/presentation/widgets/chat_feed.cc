@@ -14,6 +14,7 @@
 #include "core/runtime/debug_log.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
@@ -383,7 +384,8 @@ ChatFeed::ChatFeed(Clock& reloj)
     const auto caja = lista_.get_allocation();
     const double raizX = origenX + (lista_.get_has_window() ? 0 : caja.get_x()) + x;
     const double raizY = origenY + (lista_.get_has_window() ? 0 : caja.get_y()) + y;
-    entradas_.onMenu(raizX, raizY, *fila->mapa);
+    const Punto enVentana = enLaVentana(lista_, raizX, raizY);
+    entradas_.onMenu(enVentana.x, enVentana.y, *fila->mapa);
   });
   // A rightward drag by touch or pen moves the row's bubble and, let go far
   // enough, replies; a mouse never swipes.
