@@ -73,7 +73,7 @@ class Feed : public ConGtk, public ::testing::Test {
     esperarHasta([&] {
       for (const auto& clave : feed_.lista().disposicion().claves()) {
         Gtk::Widget* fila = feed_.lista().filaDe(clave);
-        if (fila && fila->get_allocated_width() != 480) return false;
+        if (fila && fila->get_allocated_width() != ventana_.ventana().get_allocated_width()) return false;
       }
       return true;
     });

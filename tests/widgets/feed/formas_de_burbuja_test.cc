@@ -4,6 +4,7 @@
 // message and the colour of each sender's name in groups.
 
 #include <gtest/gtest.h>
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -168,6 +169,59 @@ TEST_F(FormasDeBurbuja, EnUnGrupoCadaAutorTieneSuColor) {
   // Outside groups the name keeps the accent.
   mostrar(entradas(Json::array({de("a2", "ana")})));
   EXPECT_EQ(colorDelNombre("a2").find("foreground"), std::string::npos);
+}
+
+// A group's feed with every form of this file, selected below a day chip, at
+// the three widths of the layouts, as PNGs in the folder ZAVILO_CAPTURAS
+// names, for review by eye; without it the test only builds them.
+TEST_F(FormasDeBurbuja, VistaDeLasFormasParaRevisar) {
+  gchar* png = nullptr;
+  gsize largoDelPng = 0;
+  auto dibujo = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 90, 90);
+  dibujo->fill(0xF7C948FF);
+  gdk_pixbuf_save_to_buffer(dibujo->gobj(), &png, &largoDelPng, "png", nullptr, nullptr);
+  const std::vector<std::uint8_t> bytes(png, png + largoDelPng);
+  g_free(png);
+  auto de = [](const std::string& id, const std::string& quien, const std::string& cuerpo, int minuto) {
+    Json m = conTexto(id, "text", cuerpo);
+    m["isMe"] = false;
+    m["sender"] = quien;
+    m["senderId"] = "u-" + quien;
+    m["createdAtMs"] = kInicio + minuto * 60'000;
+    return m;
+  };
+  Json lista = Json::array({de("v1", "Ana Torres", "¿Quién toma la retro?", 0),
+                            de("v2", "Luis Pérez", "Yo la armo: va como tarea.", 1),
+                            de("v3", "Sofía Díaz", "La del viernes ya quedó cerrada.", 2)});
+  Json sticker = conTexto("v4", "sticker", "");
+  sticker["bytes"] = Json::binary(bytes);
+  sticker["createdAtMs"] = kInicio + 3 * 60'000;
+  sticker["starred"] = true;
+  lista.push_back(sticker);
+  Json destacado = conTexto("v5", "text", "Guardo esto para después");
+  destacado["starred"] = true;
+  destacado["createdAtMs"] = kInicio + 4 * 60'000;
+  lista.push_back(destacado);
+  Json texto = largo("v6");
+  texto["createdAtMs"] = kInicio + 24 * 3'600'000;
+  lista.push_back(texto);
+  lista.push_back(de("v7", "Ana Torres", "Mañana lo vemos.", 24 * 60 + 1));
+  const struct {
+    int ancho, alto;
+  } tamanos[] = {{1280, 800}, {800, 700}, {560, 800}};
+  for (const auto& t : tamanos) {
+    ventana_.redimensionar(t.ancho, t.alto);
+    auto e = entradas(lista);
+    e.isGroup = true;
+    e.messageIdsConHito = {"v2", "v3"};
+    e.messageIdsConHitoCerrado = {"v3"};
+    e.seleccion.activa = [] { return true; };
+    e.seleccion.contiene = [](const std::string& id) { return id == "v6"; };
+    e.seleccion.cantidad = [] { return std::size_t{1}; };
+    mostrar(std::move(e));
+    testing::retratar(feed_, "formas-" + std::to_string(t.ancho) + "x" + std::to_string(t.alto) + ".png");
+    EXPECT_TRUE(tenida("v6", "zavilo-seleccionada"));
+  }
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
       linea.pack_start(leerMas(), false, false);
       if (horaJunto) {
         auto& pieJunto = pie();
-        pieJunto.set_valign(Gtk::ALIGN_END);
+        pieJunto.set_valign(Gtk::ALIGN_CENTER);
         linea.pack_end(pieJunto, false, false);
       }
       columna.pack_start(linea, false, false, 4);
