@@ -3,7 +3,8 @@
 back with her re-access code and opens her chat with Lucía, which holds a
 photo and a message with a reaction. A click on the photo opens the image
 viewer; a right click on a message's words opens the message's menu and not
-the toolkit's text menu; "Seleccionar" starts a selection and clicks on two
+the toolkit's text menu, and opened at the right end of a message of hers,
+by the window's edge, the menu shows whole inside the window; "Seleccionar" starts a selection and clicks on two
 more messages select them (and they stay selected); a click on the reactions
 pill opens the reactions panel and nothing over it. First at desktop width,
 then at phone width, where the right click starts the selection at once.
@@ -14,11 +15,13 @@ import time
 
 import pyatspi
 
-from journey import Session, application, click, extents, fail, find, key, press_action, resize, screenshot, \
-    sign_in, wait_for, wait_gone, wait_until
+from journey import Session, application, click, click_at, extents, fail, find, key, press_action, resize, \
+    screenshot, settled, sign_in, wait_for, wait_gone, wait_until, window_geometry
 
 FOTO = "Imagen de Ana Torres"
 PASTILLA = "1 reacción: 👍 1. Reaccionaste con 👍"
+# A caption of Ana's own photo: her bubbles stand by the window's right edge.
+PIE_PROPIO = "Así lo veo en mi pantalla"
 CON_REACCION = "Perfecto, lo ajusto hoy."
 # Messages that show whole in the feed at both widths, and nowhere else in it.
 OTROS = ["Así lo veo en mi pantalla", "Te mandé una nota de voz con el resumen de la reunión 🙌"]
@@ -85,6 +88,27 @@ def pill_opens_only_the_panel(shot):
     wait_gone(pyatspi.ROLE_HEADING, "1 reacción")
 
 
+def menu_whole_by_the_right_edge(shot):
+    """A right click at the right end of one of her own messages, next to
+    the window's edge: every row of the message's menu is inside the
+    window."""
+    x, y, width, height = settled(in_feed(PIE_PROPIO))
+    click_at(x + width - 3, y + height // 2, button=3)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Info del mensaje")
+    time.sleep(0.3)  # the card is placed once it is measured
+    wx, wy, ww, wh = window_geometry()
+    for name in ("Más emojis", "Responder", "Info del mensaje", "Eliminar"):
+        row = find(application(), pyatspi.ROLE_PUSH_BUTTON, name)
+        if row is None:
+            fail("el menú no muestra «%s»" % name)
+        rx, ry, rw, rh = extents(row)
+        if rx < wx or ry < wy or rx + rw > wx + ww or ry + rh > wy + wh:
+            fail("«%s» del menú queda fuera de la ventana: %s en %s" % (name, (rx, ry, rw, rh), (wx, wy, ww, wh)))
+    screenshot(shot)
+    key("Escape")
+    wait_gone(pyatspi.ROLE_PUSH_BUTTON, "Info del mensaje")
+
+
 def select_two_more():
     for number, words in enumerate(OTROS, start=2):
         click(in_feed(words))
@@ -99,6 +123,7 @@ with Session():
     open_chat_with_lucia()
 
     photo_opens_the_viewer("feed-1-visor")
+    menu_whole_by_the_right_edge("feed-1-menu-al-borde")
 
     click(in_feed(CON_REACCION), button=3)
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Seleccionar")
@@ -119,5 +144,5 @@ with Session():
     no_text_menu()
     select_two_more()
     pill_opens_only_the_panel("feed-5-reacciones-telefono")
-    print("ok: la foto abre el visor, el clic derecho abre el menú del mensaje, la selección toma clics "
-          "y la pastilla abre solo sus reacciones, en escritorio y en teléfono")
+    print("ok: la foto abre el visor, el clic derecho abre el menú del mensaje (entero junto al borde), "
+          "la selección toma clics y la pastilla abre solo sus reacciones, en escritorio y en teléfono")

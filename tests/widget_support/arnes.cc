@@ -464,6 +464,22 @@ bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo) {
   return true;
 }
 
+Gdk::RGBA colorEn(Gtk::Widget& widget, int x, int y) {
+  const int ancho = widget.get_allocated_width(), alto = widget.get_allocated_height();
+  Gdk::RGBA color;
+  color.set_rgba(0, 0, 0, 0);
+  if (x < 0 || y < 0 || x >= ancho || y >= alto) return color;
+  auto superficie = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, ancho, alto);
+  auto cr = Cairo::Context::create(superficie);
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  superficie->flush();
+  const unsigned char* p = superficie->get_data() + y * superficie->get_stride() + x * 4;
+  const double a = p[3] / 255.0;
+  // Cairo keeps premultiplied BGRA in native order.
+  if (a > 0) color.set_rgba(p[2] / 255.0 / a, p[1] / 255.0 / a, p[0] / 255.0 / a, a);
+  return color;
+}
+
 void retratar(Gtk::Widget& widget, const std::string& archivo) {
   const char* carpeta = std::getenv("ZAVILO_CAPTURAS");
   if (!carpeta) return;

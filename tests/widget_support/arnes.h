@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <gdkmm/rgba.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
@@ -117,6 +118,10 @@ std::vector<std::string> botonesSinAccion(Gtk::Widget& raiz);
 // Presses `widget` as a screen reader does, with its accessible "click"
 // action; false when it offers none.
 bool pulsarComoLectorDePantalla(Gtk::Widget& widget);
+
+// The colour the realized `widget` paints at (x, y) of its own, rendered
+// alone on a transparent surface (alpha 0 where it paints nothing).
+Gdk::RGBA colorEn(Gtk::Widget& widget, int x, int y);
 
 // Renders the realized `widget` (with what lies over it) to a PNG file.
 bool guardarPng(Gtk::Widget& widget, const std::filesystem::path& archivo);

@@ -10,6 +10,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/posicion_menu.h"
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/pintura.h"
 
 namespace zavilo {
 namespace {
@@ -42,8 +43,35 @@ class HojaInferior : public Gtk::Box {
   Glib::RefPtr<Gtk::GestureDrag> arrastre_;
 };
 
+// The card of an anchored menu: its content is clipped to its rounded
+// shape, so a row's hover or a picture never paints over its corners.
+class TarjetaRecortada : public Gtk::Box {
+ public:
+  TarjetaRecortada() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {}
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double ancho = get_allocated_width(), alto = get_allocated_height();
+    auto estilo = get_style_context();
+    estilo->render_background(cr, 0, 0, ancho, alto);
+    estilo->render_frame(cr, 0, 0, ancho, alto);
+    const Gtk::Border borde = estilo->get_border(estilo->get_state());
+    cr->save();
+    trazarRectanguloRedondeado(cr, borde.get_left(), borde.get_top(), ancho - borde.get_left() - borde.get_right(),
+                               alto - borde.get_top() - borde.get_bottom(), kRadio - borde.get_left());
+    cr->clip();
+    for (Gtk::Widget* hijo : get_children()) propagate_draw(*hijo, cr);
+    cr->restore();
+    return true;
+  }
+
+ private:
+  static constexpr double kRadio = 16;
+};
+
 // The anchored form: a card placed by the menu's position rule inside the
-// whole overlay.
+// whole overlay, never larger than the rule allows: a content taller than
+// that is clipped (a menu that scrolls gives way).
 class TarjetaAnclada : public Gtk::Fixed {
  public:
   TarjetaAnclada(Gtk::Widget& contenido, int ancho, std::optional<int> alto, std::optional<Rectangulo> ancla)
@@ -52,7 +80,6 @@ class TarjetaAnclada : public Gtk::Fixed {
     tarjeta_.set_name("menu-anclado");
     tarjeta_.get_style_context()->add_class("zavilo-menu-anclado");
     tarjeta_.pack_start(contenido, Gtk::PACK_EXPAND_WIDGET);
-    tarjeta_.set_size_request(ancho, alto.value_or(-1));
     put(tarjeta_, 0, 0);
     show_all();
   }
@@ -61,23 +88,25 @@ class TarjetaAnclada : public Gtk::Fixed {
 
  protected:
   void on_size_allocate(Gtk::Allocation& area) override {
+    set_allocation(area);
     const PosicionMenu regla{ancla_, 0};
     const Punto maximo = regla.tamanoMaximo(area.get_width(), area.get_height());
-    const int ancho = std::min(ancho_, static_cast<int>(maximo.x));
     int minimo = 0, natural = 0;
+    tarjeta_.get_preferred_width(minimo, natural);
+    // Never narrower than its content and its border need, unless the window is.
+    const int ancho = std::max(0, std::min(std::max(ancho_, minimo), static_cast<int>(maximo.x)));
     tarjeta_.get_preferred_height_for_width(ancho, minimo, natural);
-    const int alto = std::min(alto_.value_or(minimo), static_cast<int>(maximo.y));
-    tarjeta_.set_size_request(ancho, alto);
+    const int alto = std::max(0, std::min(alto_.value_or(natural), static_cast<int>(maximo.y)));
     const Punto lugar = regla.posicion(area.get_width(), area.get_height(), ancho, alto);
-    const int x = static_cast<int>(lugar.x), y = static_cast<int>(lugar.y);
-    if (x != child_property_x(tarjeta_).get_value() || y != child_property_y(tarjeta_).get_value()) {
-      move(tarjeta_, x, y);
-    }
-    Gtk::Fixed::on_size_allocate(area);
+    // Placed here, not through the container's child position: moving it
+    // would ask for a new layout from inside this one.
+    Gtk::Allocation deTarjeta(area.get_x() + static_cast<int>(lugar.x), area.get_y() + static_cast<int>(lugar.y),
+                              ancho, alto);
+    tarjeta_.size_allocate(deTarjeta);
   }
 
  private:
-  Gtk::Box tarjeta_{Gtk::ORIENTATION_VERTICAL};
+  TarjetaRecortada tarjeta_;
   int ancho_;
   std::optional<int> alto_;
   std::optional<Rectangulo> ancla_;

@@ -39,10 +39,14 @@ Gdk::RGBA rgbaDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDef
   return buscarColorDelTema(widget, nombre).value_or(rgbaDe(porDefecto));
 }
 
-std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
+std::string hexDe(Argb color) {
   char texto[8];
-  std::snprintf(texto, sizeof texto, "#%06x", colorDelTema(widget, nombre, porDefecto) & 0xFFFFFFu);
+  std::snprintf(texto, sizeof texto, "#%06x", color & 0xFFFFFFu);
   return texto;
+}
+
+std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto) {
+  return hexDe(colorDelTema(widget, nombre, porDefecto));
 }
 
 }  // namespace zavilo

@@ -23,6 +23,9 @@ Argb colorDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto
 // As a GDK colour, alpha kept.
 Gdk::RGBA rgbaDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
 
+// "#rrggbb" of a colour (alpha dropped), for Pango markup and style rules.
+std::string hexDe(Argb color);
+
 // As "#rrggbb" (alpha dropped), for Pango markup and style rules.
 std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
 

@@ -268,4 +268,11 @@ void manoSobre(Gtk::Button& boton) {
   boton.signal_realize().connect(poner, true);
 }
 
+Punto enLaVentana(const Gtk::Widget& widget, double xPantalla, double yPantalla) {
+  const Gtk::Widget* ventana = widget.get_toplevel();
+  int ox = 0, oy = 0;
+  if (ventana && ventana->get_window()) ventana->get_window()->get_origin(ox, oy);
+  return {xPantalla - ox, yPantalla - oy};
+}
+
 }  // namespace zavilo

@@ -15,6 +15,7 @@
 #include <gtkmm/overlay.h>
 
 #include "core/runtime/notifier.h"
+#include "core/utils/posicion_menu.h"
 #include "core/utils/zona_tactil.h"
 #include "core/widgets/boton_accesible.h"
 #include "core/widgets/lienzo.h"
@@ -117,6 +118,10 @@ void activableConTeclado(Gtk::Widget& zona, const std::string& nombre, std::func
 // The accent ring over a focusable control that draws no focus of its own,
 // while the focus came there by the keyboard.
 void anilloAlEnfocar(Gtk::Widget& control);
+
+// A point of the screen in the coordinates of `widget`'s window (its
+// toplevel's), where menus opened at the pointer are placed.
+Punto enLaVentana(const Gtk::Widget& widget, double xPantalla, double yPantalla);
 
 // The pointing hand over `boton` (on its own input window, so only there).
 void manoSobre(Gtk::Button& boton);

@@ -109,7 +109,8 @@ Gtk::EventBox& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(do
     int ox = 0, oy = 0;
     if (auto ventana = caja->get_window()) ventana->get_origin(ox, oy);
     const Gtk::Allocation area = caja->get_allocation();
-    alAbrir(ox + area.get_x() + x, oy + area.get_y() + y);
+    const Punto enVentana = enLaVentana(*caja, ox + area.get_x() + x, oy + area.get_y() + y);
+    alAbrir(enVentana.x, enVentana.y);
   });
   mantenerConElWidget(*caja, gesto);
   caja->show_all();

@@ -42,7 +42,7 @@ bool esClicSecundario(const GdkEventButton& evento);
 
 // Wraps `child` so that each secondary press anywhere over it (its pictures
 // and selectable texts included) calls `alAbrir` with the pointer's position
-// on the screen; the press still reaches the child.
+// in its window; the press still reaches the child.
 Gtk::EventBox& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(double x, double y)> alAbrir);
 
 }  // namespace zavilo

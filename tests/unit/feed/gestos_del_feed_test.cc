@@ -76,9 +76,16 @@ TEST(Deslizar, ElIconoSeVeDesde4YEsOpacoEnElUmbral) {
   EXPECT_DOUBLE_EQ(regla.opacidadDelIcono(), 1);
 }
 
+// The ids "m<desde>" .. "m<hasta - 1>", oldest first.
+std::vector<std::string> ids(int desde, int hasta, const std::string& prefijo = "m") {
+  std::vector<std::string> lista;
+  for (int i = desde; i < hasta; ++i) lista.push_back(prefijo + std::to_string(i));
+  return lista;
+}
+
 TEST(BotonAlFondo, AparecePasados300) {
   BotonAlFondo boton;
-  boton.alReconstruir(10, 0);
+  boton.alReconstruir(ids(0, 10), 0);
   boton.alMover(300);
   EXPECT_FALSE(boton.visible());
   boton.alMover(300.5);
@@ -87,7 +94,7 @@ TEST(BotonAlFondo, AparecePasados300) {
 
 TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
   BotonAlFondo boton;
-  boton.alReconstruir(20, 5);
+  boton.alReconstruir(ids(0, 20), 5);
   boton.alMover(400);
   EXPECT_EQ(boton.pendientes(), 5);
   boton.alMover(100);
@@ -95,9 +102,9 @@ TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
   EXPECT_EQ(boton.pendientes(), 0);
   boton.alMover(400);
   EXPECT_EQ(boton.pendientes(), 0);
-  boton.alReconstruir(22, 5);
+  boton.alReconstruir(ids(0, 22), 5);
   EXPECT_EQ(boton.pendientes(), 2);
-  boton.alReconstruir(23, 5);
+  boton.alReconstruir(ids(0, 23), 5);
   EXPECT_EQ(boton.pendientes(), 3);
   // Back near the newest message the badge clears.
   boton.alMover(0);
@@ -106,13 +113,46 @@ TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
 
 TEST(BotonAlFondo, OtraCuentaDeNoLeidosSeCuentaDeNuevo) {
   BotonAlFondo boton;
-  boton.alReconstruir(20, 5);
+  boton.alReconstruir(ids(0, 20), 5);
   boton.alMover(400);
   boton.alMover(0);
-  boton.alReconstruir(20, 2);
+  boton.alReconstruir(ids(0, 20), 2);
   boton.alMover(400);
   EXPECT_EQ(boton.pendientes(), 2);
 }
+
+struct CasoDeCrecimiento {
+  const char* nombre;
+  std::vector<std::string> despues;
+  int pendientes;
+};
+
+class CrecimientoDelFeed : public ::testing::TestWithParam<CasoDeCrecimiento> {};
+
+// Only what comes after the newest known message waits below.
+TEST_P(CrecimientoDelFeed, CuentaSoloLoNuevoAlFinal) {
+  BotonAlFondo boton;
+  boton.alReconstruir(ids(20, 40), 0);
+  boton.alMover(400);
+  boton.alReconstruir(GetParam().despues, 0);
+  EXPECT_EQ(boton.pendientes(), GetParam().pendientes);
+}
+
+std::vector<std::string> unidas(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CrecimientoDelFeed,
+    ::testing::Values(CasoDeCrecimiento{"PaginaAnterior", ids(0, 40), 0},
+                      CasoDeCrecimiento{"PaginaYDosNuevos", ids(0, 42), 2},
+                      CasoDeCrecimiento{"DosNuevos", ids(20, 42), 2},
+                      // A pending copy confirmed under its server id is no older message.
+                      CasoDeCrecimiento{"ElMasNuevoSeFue", ids(20, 39), 0},
+                      CasoDeCrecimiento{"OtroChat", ids(0, 30, "x"), 0},
+                      CasoDeCrecimiento{"NuevoTrasUnoQueSeFue", unidas(ids(20, 39), {"n1"}), 1}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
 }  // namespace zavilo::feed

@@ -33,8 +33,8 @@ class MenuDeMensajeTest : public CompositorTest {
     EXPECT_TRUE(esperar([&] { return json::text(mensajeCon(json::text(controller_->activeChat(), "id"), texto), "status") != "pending"; }));
     return mensajeCon(json::text(controller_->activeChat(), "id"), texto);
   }
-  void abrir(const Json& message, bool reducido = false) {
-    spawn(acciones_->abrirMenu(message, 100, 100, reducido), "[prueba] ");
+  void abrir(const Json& message, bool reducido = false, double x = 100, double y = 100) {
+    spawn(acciones_->abrirMenu(message, x, y, reducido), "[prueba] ");
     ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("menu-de-mensaje") != nullptr; }));
   }
 
@@ -70,6 +70,43 @@ TEST_F(MenuDeMensajeTest, ItemsSegunClaseYDerechos) {
   EXPECT_FALSE(hay("menu-reply"));
   EXPECT_FALSE(hay("menu-eliminar"));
   EXPECT_TRUE(hay("menu-copy"));
+}
+
+// Opened at a point near a corner of the window, the menu's card stays whole
+// inside it, 8 from its edges, between 300 and 340 wide, and its rows never
+// run past the card (in a window shorter than the menu they scroll).
+TEST_F(MenuDeMensajeTest, CercaDeUnBordeSeMuestraEnteroDentroDeLaVentana) {
+  preparar("c-producto");
+  const Json ajeno = mensajeCon("c-producto", "Subí los textos nuevos al tablero, ya pueden revisarlos.");
+  const int ancho = navegador_->get_allocated_width(), alto = navegador_->get_allocated_height();
+  struct Punto {
+    double x, y;
+  };
+  for (const Punto punto : {Punto{ancho - 5.0, 100}, Punto{ancho - 5.0, alto - 5.0}, Punto{2, alto - 60.0}}) {
+    abrir(ajeno, false, punto.x, punto.y);
+    asentar();
+    // Its rows, across; its card, down (the rows scroll inside it).
+    Gtk::Widget* filas = buscarEnVentana("menu-de-mensaje");
+    Gtk::Widget* tarjeta = buscarEnVentana("menu-anclado");
+    ASSERT_TRUE(filas && tarjeta);
+    int x = 0, y = 0, yFilas = 0;
+    ASSERT_TRUE(filas->translate_coordinates(*navegador_, 0, 0, x, yFilas));
+    const int w = filas->get_allocated_width();
+    EXPECT_GE(x, 8) << punto.x;
+    EXPECT_LE(x + w, ancho - 8) << punto.x;
+    EXPECT_GE(w, 300 - 2);
+    EXPECT_LE(w, 340);
+    ASSERT_TRUE(tarjeta->translate_coordinates(*navegador_, 0, 0, x, y));
+    EXPECT_GE(y, 8) << punto.y;
+    EXPECT_LE(y + tarjeta->get_allocated_height(), alto - 8) << punto.y;
+    for (const char* fila : {"menu-reacciones", "menu-eliminar"}) {
+      Gtk::Widget* parte = buscarEnVentana(fila);
+      ASSERT_TRUE(parte) << fila;
+      EXPECT_LE(parte->get_allocated_width(), w) << fila;
+    }
+    navegador_->atras();
+    asentar();
+  }
 }
 
 TEST_F(MenuDeMensajeTest, CopiarYReaccionar) {

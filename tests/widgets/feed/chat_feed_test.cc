@@ -188,14 +188,14 @@ TEST_F(Feed, UnMensajeConTareaLoDiceEnSuPie) {
   EXPECT_TRUE(dice(*abierta, "Tarea"));
   EXPECT_TRUE(dice(*cerrada, "Tarea completada"));
   EXPECT_FALSE(buscar(*feed_.lista().filaDe("m2"), "marca-de-tarea"));
-  EXPECT_TRUE(feed_.lista().filaDe("m2")->get_style_context()->has_class("zavilo-foco-de-busqueda"));
+  EXPECT_TRUE(tenida("m2", "zavilo-foco-de-busqueda"));
   // The search moves on: the kept row loses its band, the task closes.
   auto otra = entradas(mensajes(0, 5));
   otra.messageIdsConHito = {"m3"};
   otra.messageIdsConHitoCerrado = {"m3"};
   otra.searchFocusedIndex = 1;
   mostrar(std::move(otra));
-  EXPECT_FALSE(feed_.lista().filaDe("m2")->get_style_context()->has_class("zavilo-foco-de-busqueda"));
+  EXPECT_FALSE(tenida("m2", "zavilo-foco-de-busqueda"));
   EXPECT_TRUE(dice(*feed_.lista().filaDe("m3"), "Tarea completada"));
   EXPECT_FALSE(buscar(*feed_.lista().filaDe("m4"), "marca-de-tarea"));
 }
@@ -319,11 +319,10 @@ TEST_F(Feed, TocarUnaCitaLlevaAlMensajeYLoResalta) {
   ASSERT_TRUE(cita);
   testing::clic(*cita);
   ASSERT_TRUE(esperarHasta([&] { return navegador_.resaltado() == std::optional<std::string>("m3"); }));
-  Gtk::Widget* citada = feed_.lista().filaDe("m3");
-  ASSERT_TRUE(citada);
-  EXPECT_TRUE(citada->get_style_context()->has_class("zavilo-resaltado"));
+  ASSERT_TRUE(feed_.lista().filaDe("m3"));
+  EXPECT_TRUE(tenida("m3", "zavilo-resaltado"));
   reloj_.advance(milliseconds(1600));
-  EXPECT_FALSE(citada->get_style_context()->has_class("zavilo-resaltado"));
+  EXPECT_FALSE(tenida("m3", "zavilo-resaltado"));
   EXPECT_TRUE(avisos.empty());
 
   feed_.lista().irAlBorde();
@@ -569,6 +568,39 @@ TEST_F(Feed, ElBotonAlFondoCuentaLosNoLeidosUnaVez) {
   mas.unreadCount = 5;
   mostrar(std::move(mas));
   EXPECT_EQ(textoDe(buscar(feed_, "no-leidos-al-fondo")), "2");
+}
+
+// An older page grows the feed at its oldest end: nothing new waits below.
+TEST_F(Feed, UnaPaginaAnteriorNoCuentaComoMensajesNuevos) {
+  mostrar(entradas(mensajes(20, 80)));
+  feed_.lista().desplazarA(0);
+  testing::dejarDibujar();
+  ASSERT_TRUE(buscar(feed_, "ir-al-ultimo"));
+  EXPECT_FALSE(buscar(feed_, "no-leidos-al-fondo"));
+  mostrar(entradas(mensajes(0, 80)));
+  testing::dejarDibujar();
+  EXPECT_FALSE(buscar(feed_, "no-leidos-al-fondo"));
+  // A message that arrives at the newest end counts.
+  mostrar(entradas(mensajes(0, 81)));
+  EXPECT_EQ(textoDe(buscar(feed_, "no-leidos-al-fondo")), "1");
+}
+
+// The selected band starts below the day chip: the chip keeps the feed's
+// own background.
+TEST_F(FeedConSeleccion, ElTinteDeLaSeleccionNoCubreElSeparadorDeDia) {
+  mostrar(conSeleccion(mensajes(0, 4)));
+  seleccion_.alternar("m0");
+  testing::dejarDibujar();
+  Gtk::Widget* fila = feed_.lista().filaDe("m0");
+  ASSERT_TRUE(fila);
+  Gtk::Widget* dia = buscar(*fila, "separador-de-dia");
+  Gtk::Widget* burbuja = buscar(*fila, "burbuja-m0");
+  ASSERT_TRUE(dia && burbuja);
+  int x = 0, yDia = 0, yBurbuja = 0;
+  ASSERT_TRUE(dia->translate_coordinates(*fila, 0, dia->get_allocated_height() / 2, x, yDia));
+  ASSERT_TRUE(burbuja->translate_coordinates(*fila, 0, burbuja->get_allocated_height() / 2, x, yBurbuja));
+  EXPECT_LT(testing::colorEn(*fila, 2, yDia).get_alpha(), 0.05) << "el separador quedó teñido";
+  EXPECT_GT(testing::colorEn(*fila, 2, yBurbuja).get_alpha(), 0.1) << "la fila elegida no se tiñó";
 }
 
 // Renders a chat with every kind of row this feed draws to the PNG named by

@@ -55,6 +55,13 @@ class Feed : public ConGtk, public ::testing::Test {
     e.onAvisoDeCita = [this](const std::string& texto) { avisos.push_back(texto); };
     return e;
   }
+  // Whether the band of the message's row (its part below the day chip
+  // and the unread divider) carries the tint `clase`.
+  bool tenida(const std::string& id, const char* clase) {
+    Gtk::Widget* fila = feed_.lista().filaDe(id);
+    Gtk::Widget* banda = fila ? buscar(*fila, "banda-de-mensaje") : nullptr;
+    return banda && banda->get_style_context()->has_class(clase);
+  }
   void mostrar(EntradasDelFeed e) {
     feed_.mostrar(std::move(e));
     asentar();
@@ -66,7 +73,7 @@ class Feed : public ConGtk, public ::testing::Test {
     esperarHasta([&] {
       for (const auto& clave : feed_.lista().disposicion().claves()) {
         Gtk::Widget* fila = feed_.lista().filaDe(clave);
-        if (fila && fila->get_allocated_width() != 480) return false;
+        if (fila && fila->get_allocated_width() != ventana_.ventana().get_allocated_width()) return false;
       }
       return true;
     });
@@ -101,10 +108,7 @@ class FeedConSeleccion : public Feed {
     e.onReply = [this](const Json& mensaje) { respuestas.push_back(json::text(mensaje, "id")); };
     return e;
   }
-  bool seleccionada(const std::string& id) {
-    Gtk::Widget* fila = feed_.lista().filaDe(id);
-    return fila && fila->get_style_context()->has_class("zavilo-seleccionada");
-  }
+  bool seleccionada(const std::string& id) { return tenida(id, "zavilo-seleccionada"); }
 
   SeleccionDeMensajes seleccion_;
   std::vector<std::string> tareas, reacciones, respuestas;

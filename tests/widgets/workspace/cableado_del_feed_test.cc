@@ -173,11 +173,15 @@ TEST_F(CableadoDelFeedTest, ElMenuDeUnMensajeSeAbreYSuItemLlegaAlServidor) {
   abrirMenu(json::text(m, "id"));
   EXPECT_EQ(cableado_->menu().menuAbierto.value(), json::optionalText(m, "id"));
   // The row whose menu is open is tinted while the menu stays.
-  EXPECT_TRUE(fila(json::text(m, "id"))->get_style_context()->has_class("zavilo-menu-abierto"));
+  auto tenida = [&] {
+    Gtk::Widget* banda = buscar(*fila(json::text(m, "id")), "banda-de-mensaje");
+    return banda && banda->get_style_context()->has_class("zavilo-menu-abierto");
+  };
+  EXPECT_TRUE(tenida());
   elegir("menu-mensaje-destacar");
   ASSERT_TRUE(esperar([&] { return server.lastRequest("POST", ruta(m) + "/star") != nullptr; }));
   EXPECT_FALSE(cableado_->menu().menuAbierto.value().has_value());
-  EXPECT_FALSE(fila(json::text(m, "id"))->get_style_context()->has_class("zavilo-menu-abierto"));
+  EXPECT_FALSE(tenida());
   EXPECT_TRUE(WorkspaceController::esDestacado(conTexto(json::text(m, "text"))));
 }
 

@@ -13,6 +13,7 @@
 #include <gdkmm/pixbuf.h>
 #include <glibmm/convert.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <fstream>
 #include <gtkmm/window.h>
 
@@ -562,6 +563,53 @@ TEST_F(Workspace, UnAcuseDeLecturaCambiaLosTildesDelChatAbierto) {
   EXPECT_FALSE(tilde()->get_style_context()->has_class("zavilo-leido"));
   eventos.acusar("c-lucia", {id}, "read");
   EXPECT_TRUE(esperarHasta([&] { return tilde() && tilde()->get_style_context()->has_class("zavilo-leido"); }));
+}
+
+// Changes the controller tells with a full notification reach the open
+// chat's bubbles too: a message deleted for everyone loses its text, and a
+// starred one shows its flower and its menu offers to unstar it.
+TEST_F(Workspace, UnBorradoParaTodosYUnaEstrellaLleganALaBurbujaDelChatAbierto) {
+  entrar();
+  abrirChat("c-lucia");
+  ASSERT_TRUE(esperarHasta([&] { return controller().isConnected; }));
+  fake::FakeEvents eventos(server_);
+  const std::string borrado =
+      json::text(eventos.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "esto se borra"}}), "id");
+  const std::string destacado =
+      json::text(eventos.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "esto se destaca"}}), "id");
+  ChatFeed& feed = vista_->paneles().feed();
+  auto fila = [&](const std::string& id) -> Gtk::Widget* {
+    feed.lista().actualizar();
+    return feed.lista().filaDe(id);
+  };
+  auto dice = [&](const std::string& id, const std::string& texto) {
+    Gtk::Widget* w = fila(id);
+    if (!w) return false;
+    for (Gtk::Widget* hijo : todos(*w)) {
+      auto* label = dynamic_cast<Gtk::Label*>(hijo);
+      if (label && label->get_text() == texto) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(esperarHasta([&] { return dice(borrado, "esto se borra") && dice(destacado, "esto se destaca"); }));
+
+  eventos.borrarMensaje("c-lucia", borrado);
+  EXPECT_TRUE(esperarHasta([&] { return dice(borrado, "Se eliminó este mensaje"); }));
+  EXPECT_FALSE(dice(borrado, "esto se borra"));
+
+  Json mapa;
+  for (const Json& m : json::list(controller().activeChat(), "messages"))
+    if (json::text(m, "id") == destacado) mapa = m;
+  spawn([](WorkspaceController& c, Json m) -> Task<> { co_await c.alternarDestacado("c-lucia", std::move(m)); }(
+            controller(), mapa),
+        "[prueba] ");
+  ASSERT_TRUE(esperarHasta([&] { return fila(destacado) && buscar(*fila(destacado), "burbuja-destacado"); }));
+  // A right click on its words, once its rebuilt row is laid out.
+  ASSERT_TRUE(pulsarCuandoEste(
+      [&]() -> Gtk::Widget* { return fila(destacado) ? buscar(*fila(destacado), "texto-de-mensaje") : nullptr; },
+      nullptr, 3));
+  ASSERT_TRUE(aparece("menu-mensaje-destacar"));
+  EXPECT_EQ(nombreAccesible(*buscar(raiz(), "menu-mensaje-destacar")), "Quitar destacado");
 }
 
 TEST_F(Workspace, LaSesionRevocadaVuelveALaBienvenida) {

@@ -39,11 +39,16 @@ void BotonAlFondo::alMover(double desplazamiento) {
   }
 }
 
-void BotonAlFondo::alReconstruir(std::size_t mensajes, int noLeidos) {
+void BotonAlFondo::alReconstruir(const std::vector<std::string>& ids, int noLeidos) {
   if (noLeidos_ && *noLeidos_ != noLeidos) contados_ = false;
   noLeidos_ = noLeidos;
-  if (visible_ && mensajes_ && mensajes > *mensajes_) pendientes_ += static_cast<int>(mensajes - *mensajes_);
-  mensajes_ = mensajes;
+  if (visible_ && conocidos_) {
+    // The new ones are those after the newest message already known.
+    int nuevos = 0;
+    for (auto id = ids.rbegin(); id != ids.rend() && !conocidos_->count(*id); ++id) ++nuevos;
+    if (nuevos < static_cast<int>(ids.size())) pendientes_ += nuevos;
+  }
+  conocidos_.emplace(ids.begin(), ids.end());
 }
 
 }  // namespace zavilo::feed

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace zavilo::feed {
 
@@ -45,12 +48,15 @@ class DeslizarParaResponder {
 // The button back to the newest message: shown once the reader is more than
 // 300 px away from it, with a badge of the messages waiting below (the
 // chat's unread count once, then the messages that arrive while it shows).
+// Only messages added after the newest one it knew count: an older page
+// grows the feed at its other end, and nothing of it waits below.
 class BotonAlFondo {
  public:
   // A scroll to `desplazamiento` px from the newest message.
   void alMover(double desplazamiento);
-  // A rebuild of the feed with `mensajes` messages and the chat's unread count.
-  void alReconstruir(std::size_t mensajes, int noLeidos);
+  // A rebuild of the feed with the messages of `ids` (oldest first) and the
+  // chat's unread count.
+  void alReconstruir(const std::vector<std::string>& ids, int noLeidos);
   bool visible() const { return visible_; }
   int pendientes() const { return pendientes_; }
 
@@ -59,7 +65,8 @@ class BotonAlFondo {
   int pendientes_ = 0;
   bool contados_ = false;
   std::optional<int> noLeidos_;
-  std::optional<std::size_t> mensajes_;
+  // The ids of the last rebuild; none before the first.
+  std::optional<std::unordered_set<std::string>> conocidos_;
 };
 
 }  // namespace zavilo::feed

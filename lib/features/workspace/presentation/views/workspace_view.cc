@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/views/workspace_view.h"
 
+#include <utility>
+
 #include "core/desktop/desktop_notifier.h"
 #include "core/navegacion/navegador.h"
 #include "core/preferences/preferences.h"
@@ -84,11 +86,18 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   vista.avisar = [this](const std::string& texto, const std::string& icono) { mostrarAviso(*this, texto, false, icono); };
 
-  escucha_ = controller_->addListener([this] { pedirConstruccion(); });
+  escucha_ = controller_->addListener([this] {
+    feedPorCambio_ = true;
+    pedirConstruccion();
+  });
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
   escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
   escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
     if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed(true);
+  });
+  // Receipts raise the ticks of the open chat's bubbles.
+  escuchaAcuses_ = controller_->avisoAcuses.addListener([this] {
+    if (controller_->avisoAcuses.afectaA(controller_->activeChatId)) mostrarFeed(true);
   });
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
@@ -117,6 +126,7 @@ WorkspaceView::~WorkspaceView() {
   escucha_ = {};
   escuchaDeNavegacion_ = {};
   escuchaMensajes_ = {};
+  escuchaAcuses_ = {};
   // No toast, jump or logout is attempted once the screen is gone.
   controller_->explicarFallo = nullptr;
   controller_->irAlFinal = nullptr;
@@ -430,7 +440,7 @@ void WorkspaceView::construir() {
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
   mostrarCabecera();
-  mostrarFeed();
+  mostrarFeed(std::exchange(feedPorCambio_, false));
   // Panoramic mode ends by itself once no board is in view on the desktop.
   if (navegacion_.panoramico.value() && !navegacion_.panoramicoEnVigor()) {
     std::weak_ptr<bool> vivo = vivo_;

@@ -94,7 +94,7 @@ class WorkspaceView : public Gtk::Box {
   void construir();
   Escena escenaActual(double ancho);
   // Hands the open chat to the feed when what it shows changed (`forzar`:
-  // the chat's messages said so).
+  // the controller said something changed; its rows keep what did not).
   void mostrarFeed(bool forzar = false);
   // Builds the open chat's header again when the chat, the layout or the
   // right panel's place changed.
@@ -127,10 +127,15 @@ class WorkspaceView : public Gtk::Box {
   std::string firmaDelFeed_;
   std::string firmaDeLaCabecera_;
   bool construccionPedida_ = false;
+  // The controller changed since the last build: the feed follows it even
+  // when the open chat's messages kept their count and ends (a message
+  // deleted for everyone, a star); a change of layout alone leaves it.
+  bool feedPorCambio_ = false;
   std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
-  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_;
+  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_,
+      escuchaAcuses_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
   // Last, so it goes first: it holds the feed, the composer and the screen.

@@ -3,6 +3,8 @@
 #include <gtkmm/image.h>
 #include <gtkmm/stylecontext.h>
 
+#include "core/widgets/foco_y_toque.h"
+
 namespace zavilo {
 namespace {
 
@@ -33,7 +35,7 @@ Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, cons
   b->set_tooltip_text(ayuda);
   b->get_accessible()->set_name(ayuda);
   b->set_no_show_all(true);
-  b->signal_clicked().connect([accion = std::move(accion)] {
+  b->signal_clicked().connect([b, accion = std::move(accion)] {
     if (!accion) return;
     // The release that clicked: the action opens at the pointer.
     double x = 0, y = 0;
@@ -41,7 +43,8 @@ Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, cons
       gdk_event_get_root_coords(evento, &x, &y);
       gdk_event_free(evento);
     }
-    accion(x, y);
+    const Punto enVentana = enLaVentana(*b, x, y);
+    accion(enVentana.x, enVentana.y);
   });
   add_overlay(*b);
   return *b;

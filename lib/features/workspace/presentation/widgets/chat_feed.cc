@@ -12,6 +12,9 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/utils/zavilo_colors.h"
+#include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/avisos_y_escritura.h"
@@ -59,6 +62,9 @@ std::vector<Gtk::Widget*> descendientes(Gtk::Widget& raiz) {
 // from their folded selves.
 constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
 
+// The part of a message's row that its tints cover.
+constexpr const char* kBanda = "banda-de-mensaje";
+
 std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
 }
@@ -92,8 +98,15 @@ class ChatFeed::Fila : public Gtk::EventBox {
       return false;
     });
     // A new content may hold other buttons: they are looked for again.
-    signal_add().connect([this](Gtk::Widget*) { acciones_.reset(); });
-    signal_remove().connect([this](Gtk::Widget*) { acciones_.reset(); });
+    signal_add().connect([this](Gtk::Widget*) {
+      acciones_.reset();
+      banda_.reset();
+      pintarBanda();
+    });
+    signal_remove().connect([this](Gtk::Widget*) {
+      acciones_.reset();
+      banda_.reset();
+    });
     signal_leave_notify_event().connect([this](GdkEventCrossing* cruce) {
       // Moving onto a button inside the row is not leaving it.
       if (cruce->detail == GDK_NOTIFY_INFERIOR) return false;
@@ -137,9 +150,7 @@ class ChatFeed::Fila : public Gtk::EventBox {
     pintarSeleccion();
   }
   void pintarSeleccion() {
-    auto estilo = get_style_context();
-    if (lectura.seleccionada) estilo->add_class("zavilo-seleccionada");
-    else estilo->remove_class("zavilo-seleccionada");
+    pintarBanda();
     // In selection mode the row's window lies over its content, so clicks
     // reach the row and not the bubble, whose mouse buttons go away.
     set_above_child(lectura.modo);
@@ -166,6 +177,26 @@ class ChatFeed::Fila : public Gtk::EventBox {
     const std::optional<std::string> id = navegador_ ? std::optional(id_) : std::nullopt;
     soltarAncla();
     anclar(navegador, id);
+  }
+
+  // Whether the row is the focused search hit, and whether its message's menu is open.
+  bool focoDeBusqueda = false;
+  bool conMenu = false;
+
+  // The row's tints (selected, highlighted, menu open, search hit) go on its
+  // band: the message below its day chip and unread divider, which keep the
+  // feed's own background. A row without a band is tinted whole.
+  void pintarBanda() {
+    Gtk::Widget& banda = this->banda();
+    const std::pair<const char*, bool> tintes[] = {{"zavilo-seleccionada", lectura.seleccionada},
+                                                   {"zavilo-resaltado", resaltada_},
+                                                   {"zavilo-menu-abierto", conMenu},
+                                                   {"zavilo-foco-de-busqueda", focoDeBusqueda}};
+    for (const auto& [clase, puesto] : tintes) {
+      if (&banda != this) get_style_context()->remove_class(clase);
+      if (puesto) banda.get_style_context()->add_class(clase);
+      else banda.get_style_context()->remove_class(clase);
+    }
   }
 
   bool puedeAlternar() const { return lectura.modo && marcable; }
@@ -206,10 +237,8 @@ class ChatFeed::Fila : public Gtk::EventBox {
     navegador_ = nullptr;
   }
   void pintarResaltado() {
-    const bool resaltada = navegador_ && navegador_->resaltado() == id_;
-    auto estilo = get_style_context();
-    if (resaltada) estilo->add_class("zavilo-resaltado");
-    else estilo->remove_class("zavilo-resaltado");
+    resaltada_ = navegador_ && navegador_->resaltado() == id_;
+    pintarBanda();
   }
 
   ChatFeed& feed_;
@@ -221,6 +250,22 @@ class ChatFeed::Fila : public Gtk::EventBox {
   feed::DobleClicEnMensaje dobleClic_;
   // The buttons of the content now (none when it has none), once looked for.
   std::optional<AccionesConMouse*> acciones_;
+  // The band of the content now (none: the row itself), once looked for.
+  std::optional<Gtk::Widget*> banda_;
+  bool resaltada_ = false;
+
+  Gtk::Widget& banda() {
+    if (!banda_) {
+      banda_ = nullptr;
+      for (Gtk::Widget* w : descendientes(*this)) {
+        if (w->get_name() == kBanda) {
+          banda_ = w;
+          break;
+        }
+      }
+    }
+    return *banda_ ? **banda_ : *this;
+  }
 };
 
 // The list's scroll position as the navigator reads it: offsets count from
@@ -339,7 +384,8 @@ ChatFeed::ChatFeed(Clock& reloj)
     const auto caja = lista_.get_allocation();
     const double raizX = origenX + (lista_.get_has_window() ? 0 : caja.get_x()) + x;
     const double raizY = origenY + (lista_.get_has_window() ? 0 : caja.get_y()) + y;
-    entradas_.onMenu(raizX, raizY, *fila->mapa);
+    const Punto enVentana = enLaVentana(lista_, raizX, raizY);
+    entradas_.onMenu(enVentana.x, enVentana.y, *fila->mapa);
   });
   // A rightward drag by touch or pen moves the row's bubble and, let go far
   // enough, replies; a mouse never swipes.
@@ -402,6 +448,10 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
     return;
   }
   pila_.set_visible_child("lista");
+  // Authors' colours are made legible on the theme on screen now.
+  coloresDelTema_ = ZaviloColors::light();
+  coloresDelTema_.bubble = colorDelTema(*this, "bubble", coloresDelTema_.bubble);
+  coloresDelTema_.ink = colorDelTema(*this, "ink", coloresDelTema_.ink);
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
   claves.front() = claveDeEscritura();
   // The list measures a key once: an open block of notices is a row of its own.
@@ -422,7 +472,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
                                        : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
-  estadoAlFondo_.alReconstruir(n, entradas_.unreadCount);
+  estadoAlFondo_.alReconstruir(filas_->ids(), entradas_.unreadCount);
   // The scroll moves on its way to where the reader stays; only where it
   // ends counts for the way-back button.
   poniendoClaves_ = true;
@@ -466,9 +516,7 @@ void ChatFeed::rellenar(Fila& fila) {
   const bool igual = fila.mapa && mapa && json::deepEqual(*fila.mapa, *mapa) && fila.hechos == hechos &&
                      fila.noLeidos == entradas_.unreadCount && hechos->forma == FormaDeFila::mensaje;
   // The focused search hit's band follows the search, kept row or not.
-  auto estilo = fila.get_style_context();
-  if (posicion && posicion == entradas_.searchFocusedIndex) estilo->add_class("zavilo-foco-de-busqueda");
-  else estilo->remove_class("zavilo-foco-de-busqueda");
+  fila.focoDeBusqueda = posicion && posicion == entradas_.searchFocusedIndex;
   pintarMenuAbierto(fila, mapa);
   if (igual && fila.get_child()) return;
   delete fila.get_child();
@@ -572,7 +620,10 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     return columna;
   }
 
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, std::nullopt, {}, entradas_.zona};
+  // In groups each author's name has a colour of its own, legible on the bubble.
+  std::optional<std::string> colorDelAutor;
+  if (entradas_.isGroup) colorDelAutor = hexDe(ColoresDeAutor::de(coloresDelTema_, feed::autorDe(mapa)));
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona};
   const std::string id = mensaje.id;
   auto& acciones = burbuja.acciones;
   if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
@@ -593,6 +644,9 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     if (*vivo) tocarCita(citado);
   };
   auto& vista = *Gtk::make_managed<ChatMessageBubble>(std::move(burbuja));
+  auto& banda = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  banda.set_name(kBanda);
+  banda.pack_start(vista, false, false);
   const bool sistema = mensaje.type == MessageType::system;
   const int hueco = sistema ? 0 : (hechos.empiezaGrupo ? 8 : 2);
   vista.set_margin_start(20);
@@ -601,7 +655,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     vista.set_margin_top(hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1);
     vista.set_margin_bottom(1);
   }
-  columna.pack_start(vista, false, false);
+  columna.pack_start(banda, false, false);
   return columna;
 }
 
@@ -722,10 +776,8 @@ ChatFeed::Fila* ChatFeed::filaEn(double y) const {
 
 void ChatFeed::pintarMenuAbierto(Fila& fila, const Json* mapa) const {
   const auto* abierto = entradas_.menuAbierto ? &entradas_.menuAbierto->value() : nullptr;
-  const bool tenida = abierto && *abierto && mapa && json::asText(mapa->value("id", Json())) == **abierto;
-  auto estilo = fila.get_style_context();
-  if (tenida) estilo->add_class("zavilo-menu-abierto");
-  else estilo->remove_class("zavilo-menu-abierto");
+  fila.conMenu = abierto && *abierto && mapa && json::asText(mapa->value("id", Json())) == **abierto;
+  fila.pintarBanda();
 }
 
 IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }

@@ -28,6 +28,7 @@
 #include "core/runtime/clock.h"
 #include "core/runtime/notifier.h"
 #include "core/utils/json.h"
+#include "core/utils/zavilo_colors.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
@@ -150,6 +151,9 @@ class ChatFeed : public Gtk::Overlay {
   bool poniendoClaves_ = false;
   bool alFondoPendiente_ = false;
   EntradasDelFeed entradas_;
+  // The theme's bubble and ink as the last build read them: what authors'
+  // colours are made legible against.
+  ZaviloColors coloresDelTema_ = ZaviloColors::light();
   std::unique_ptr<feed::FilasDelFeed> filas_;
   std::unordered_set<Fila*> vivas_;
   std::unique_ptr<Posicion> posicion_;

@@ -16,6 +16,7 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/texto_con_links.h"
+#include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -56,6 +57,8 @@ constexpr const char* kEstilo = R"css(
 .zavilo-burbuja.zavilo-propia { background-color: @bubbleMine; }
 .zavilo-burbuja.zavilo-cola-izquierda { border-top-left-radius: 6px; }
 .zavilo-burbuja.zavilo-cola-derecha { border-top-right-radius: 6px; }
+.zavilo-burbuja.zavilo-borde-de-tarea { border: 1.8px solid @primary; }
+.zavilo-burbuja.zavilo-borde-de-tarea.zavilo-borde-cerrado { border-color: @blue; }
 .zavilo-burbuja.zavilo-eliminada { border: 1px solid @outline; box-shadow: none; padding: 8px 12px; }
 .zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
 .zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
@@ -172,12 +175,17 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   }
   const bool alCostado = feed::conBotonAlCostado(m);
   auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
-  // With the mouse over it, a bubble offers its options and a reaction.
-  Gtk::Widget* cuerpo = &normal();
-  if (e_.acciones.onMenu) {
-    cuerpo = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, e_.acciones.onMenu, e_.acciones.onReact);
+  Gtk::Widget* cuerpo = nullptr;
+  if (m.type == MessageType::sticker) {
+    cuerpo = &sticker();
+  } else {
+    // With the mouse over it, a bubble offers its options and a reaction.
+    cuerpo = &normal();
+    if (e_.acciones.onMenu) {
+      cuerpo = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, e_.acciones.onMenu, e_.acciones.onReact);
+    }
+    cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
   }
-  cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
   fila->add(conGestos(*cuerpo, m.status == MessageStatus::failed));
   pack_start(*fila, true, true);
   if (alCostado) pack_start(botonAlCostado(), false, false);
@@ -226,24 +234,12 @@ Gtk::Widget& ChatMessageBubble::normal() {
   const auto esquinas = feed::esquinasDe(propio, e_.isGroupStart);
   if (esquinas.arribaIzquierda < 18) estilo->add_class("zavilo-cola-izquierda");
   if (esquinas.arribaDerecha < 18) estilo->add_class("zavilo-cola-derecha");
-
-  if (!propio && e_.isGroupStart && !m.sender.empty()) {
-    auto& nombre = etiqueta(m.sender, {"zavilo-remitente"});
-    nombre.set_ellipsize(Pango::ELLIPSIZE_END);
-    if (e_.authorColor) {
-      nombre.set_markup("<span foreground=\"" + *e_.authorColor + "\">" + Glib::Markup::escape_text(m.sender) +
-                        "</span>");
-    }
-    if (e_.acciones.onSenderTap) {
-      auto* zona = Gtk::make_managed<Gtk::EventBox>();
-      zona->add(nombre);
-      zona->set_name("burbuja-remitente");
-      alTocar(*zona, e_.acciones.onSenderTap);
-      columna.pack_start(*zona, false, false);
-    } else {
-      columna.pack_start(nombre, false, false);
-    }
+  if (m.isMilestone.value_or(false)) {
+    estilo->add_class("zavilo-borde-de-tarea");
+    if (m.milestoneClosed.value_or(false)) estilo->add_class("zavilo-borde-cerrado");
   }
+
+  if (!propio && e_.isGroupStart && !m.sender.empty()) columna.pack_start(remitente(), false, false);
   if (m.forwarded.value_or(false)) columna.pack_start(etiqueta("Reenviado", {"zavilo-reenviado"}), false, false);
   if (m.replyTo && m.replyTo->is_object()) columna.pack_start(cita(*m.replyTo), false, false);
   const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
@@ -283,11 +279,23 @@ Gtk::Widget& ChatMessageBubble::normal() {
         return true;
       },
       false);
-  if (contenido.conTexto && contenidos::horaJuntoAlTexto(m) && !cortado) {
+  const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
+  if (horaJunto && !cortado) {
     columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
   } else {
     if (contenido.conTexto) columna.pack_start(*texto, false, false);
-    if (contenido.conTexto && cortado) columna.pack_start(leerMas(), false, false, 4);
+    if (contenido.conTexto && cortado) {
+      // "Leer más" ends the cut text: the footer that goes with the text
+      // sits at the end of its line.
+      auto& linea = caja(Gtk::ORIENTATION_HORIZONTAL, 6);
+      linea.pack_start(leerMas(), false, false);
+      if (horaJunto) {
+        auto& pieJunto = pie();
+        pieJunto.set_valign(Gtk::ALIGN_CENTER);
+        linea.pack_end(pieJunto, false, false);
+      }
+      columna.pack_start(linea, false, false, 4);
+    }
     if (contenido.conPie) {
       auto& pieSolo = pie();
       pieSolo.set_halign(Gtk::ALIGN_END);
@@ -297,6 +305,53 @@ Gtk::Widget& ChatMessageBubble::normal() {
   // A body that carries its own text (a file's name, say) leaves the label unused.
   if (!contenido.conTexto) delete texto;
   if (feed::noSalio(m)) columna.pack_start(avisoDeFallo(), false, false);
+  return columna;
+}
+
+Gtk::Widget& ChatMessageBubble::remitente() {
+  const Message& m = e_.message;
+  auto& nombre = etiqueta(m.sender, {"zavilo-remitente"});
+  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
+  if (e_.authorColor) {
+    nombre.set_markup("<span foreground=\"" + *e_.authorColor + "\">" + Glib::Markup::escape_text(m.sender) +
+                      "</span>");
+  }
+  if (!e_.acciones.onSenderTap) return nombre;
+  auto* zona = Gtk::make_managed<Gtk::EventBox>();
+  zona->add(nombre);
+  zona->set_name("burbuja-remitente");
+  alTocar(*zona, e_.acciones.onSenderTap);
+  return *zona;
+}
+
+Gtk::Widget& ChatMessageBubble::sticker() {
+  const Message& m = e_.message;
+  const bool propio = m.isMe.value_or(false);
+  const Gtk::Align lado = propio ? Gtk::ALIGN_END : Gtk::ALIGN_START;
+  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, 0);
+  columna.set_name("sticker-de-mensaje");
+  auto poner = [&](Gtk::Widget& parte, int abajo) {
+    parte.set_halign(lado);
+    parte.set_margin_bottom(abajo);
+    columna.pack_start(parte, false, false);
+  };
+  if (!propio && e_.isGroupStart && !m.sender.empty()) poner(remitente(), 2);
+  if (m.replyTo && m.replyTo->is_object()) poner(cita(*m.replyTo), 4);
+  // A sticker has no bubble: the mouse's buttons go around its picture alone.
+  for (Gtk::Widget* imagen : construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); }).partes) {
+    Gtk::Widget* cuerpo = imagen;
+    if (e_.acciones.onMenu) {
+      cuerpo = Gtk::make_managed<AccionesConMouse>(*imagen, propio, e_.acciones.onMenu, e_.acciones.onReact);
+    }
+    poner(*cuerpo, 0);
+  }
+  const auto reacciones = ReaccionesDeMensaje::desde(m.reactions, m.myReaction);
+  if (reacciones.isNotEmpty()) {
+    poner(*Gtk::make_managed<PastillaDeReacciones>(reacciones, e_.acciones.contenido.onReacciones), 0);
+  }
+  auto& pieDelSticker = pie(false);
+  if (!reacciones.isNotEmpty()) pieDelSticker.set_margin_top(2);
+  poner(pieDelSticker, 0);
   return columna;
 }
 
@@ -345,17 +400,27 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
   return *zona;
 }
 
-Gtk::Widget& ChatMessageBubble::pie() {
+Gtk::Widget& ChatMessageBubble::pie(bool completo) {
   const Message& m = e_.message;
   auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   fila.set_name("pie-de-burbuja");
-  if (m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
-  if (m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
+  if (completo && m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
+  if (completo && m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
+  if (m.starred.value_or(false)) fila.pack_start(florDestacado(), false, false);
   auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
   hora.set_name("hora-de-mensaje");
   fila.pack_start(hora, false, false);
   if (m.isMe.value_or(false)) fila.pack_start(tick(), false, false);
   return fila;
+}
+
+Gtk::Widget& ChatMessageBubble::florDestacado() {
+  auto* flor = Gtk::make_managed<FlorDestacado>(true, 11, std::nullopt, "Destacado");
+  flor->set_name("burbuja-destacado");
+  // Drawn in the text colour of its class: the muted one of the time.
+  flor->get_style_context()->add_class("zavilo-hora");
+  flor->set_valign(Gtk::ALIGN_CENTER);
+  return *flor;
 }
 
 Gtk::Widget& ChatMessageBubble::tick() {

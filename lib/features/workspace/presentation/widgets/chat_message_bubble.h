@@ -53,11 +53,18 @@ class ChatMessageBubble : public Gtk::Box {
   Gtk::Widget& pastillaDeAviso();
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
+  // A sticker stands on its own, without a bubble: sender, quote, picture,
+  // reactions and a footer of flower, time and tick.
+  Gtk::Widget& sticker();
+  Gtk::Widget& remitente();
   // The layer over the whole bubble: a right click anywhere on it opens the
   // message's menu, and a tap on a failed one tells why it failed.
   Gtk::Widget& conGestos(Gtk::Widget& cuerpo, bool fallido);
-  Gtk::Widget& pie();
+  // `completo`: with the task marker and "editado" (a sticker's has neither).
+  Gtk::Widget& pie(bool completo = true);
   Gtk::Widget& leerMas();
+  // The glyph of a starred message, before the time.
+  Gtk::Widget& florDestacado();
   Gtk::Widget& marcaDeTarea();
   Gtk::Widget& tick();
   Gtk::Widget& cita(const Json& citado);

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/dialogs/anotar_imagen_view.h"
 
+#include "core/widgets/color_del_tema.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/general.h>
 #include <glibmm/main.h>
@@ -35,12 +37,6 @@ constexpr Herramienta kHerramientas[] = {
     {"Círculo", "marca-circulo", "media-record-symbolic", HerramientaMarca::circulo},
     {"Texto", "marca-texto", "insert-text-symbolic", HerramientaMarca::texto},
 };
-
-std::string hexDe(Argb c) {
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "#%06x", c & 0xffffff);
-  return texto;
-}
 
 const char* pistaPara(HerramientaMarca h) {
   switch (h) {

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/menu_de_mensaje/menu_de_mensaje.h"
 
+#include <algorithm>
+
 #include <atkmm/object.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
@@ -123,7 +125,6 @@ Task<std::optional<EleccionDelMenu>> mostrarMenuDeMensaje(const Gtk::Widget& con
   if (!navegador) co_return std::nullopt;
   auto& menu = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   menu.set_name("menu-de-mensaje");
-  menu.get_style_context()->add_class("zavilo-menu-anclado");
   for (const ItemDeMenu& item : items) {
     switch (item.tipo) {
       case ItemDeMenu::Tipo::reacciones: menu.pack_start(filaDeReacciones(menu), Gtk::PACK_SHRINK); break;
@@ -133,22 +134,30 @@ Task<std::optional<EleccionDelMenu>> mostrarMenuDeMensaje(const Gtk::Widget& con
       case ItemDeMenu::Tipo::accion: menu.pack_start(filaDeAccion(menu, item), Gtk::PACK_SHRINK); break;
     }
   }
-  // At the point, within the window; between 300 (220 reduced) and 340 wide.
-  const int ancho = reducido ? 220 : 300;
-  menu.set_size_request(ancho, -1);
-  int natural = 0, minimo = 0;
   menu.show_all();
-  menu.get_preferred_height(minimo, natural);
-  const int anchoVentana = navegador->get_allocated_width(), altoVentana = navegador->get_allocated_height();
-  menu.set_halign(Gtk::ALIGN_START);
-  menu.set_valign(Gtk::ALIGN_START);
-  menu.set_margin_start(std::max(8, std::min(static_cast<int>(x), anchoVentana - ancho - 8)));
-  menu.set_margin_top(std::max(8, std::min(static_cast<int>(y), altoVentana - natural - 8)));
-  OpcionesDeCapa opciones;
-  opciones.horizontal = Gtk::ALIGN_START;
-  opciones.vertical = Gtk::ALIGN_START;
-  opciones.scrimTransparente = true;
-  co_return co_await navegador->abrir<EleccionDelMenu>(Capa::menu, menu, opciones);
+  // As wide as its rows ask, between 300 (220 reduced) and 340.
+  int minimo = 0, natural = 0;
+  menu.get_preferred_width(minimo, natural);
+  const int ancho = std::clamp(natural, reducido ? 220 : 300, 340);
+  // Anchored to a 40 x 40 box at the window's point; the toolkit keeps the
+  // card whole inside the window, and a window too short for every row
+  // scrolls them.
+  int nx = static_cast<int>(x), ny = static_cast<int>(y);
+  if (Gtk::Widget* ventana = const_cast<Gtk::Widget&>(contexto).get_toplevel()) {
+    ventana->translate_coordinates(*navegador, nx, ny, nx, ny);
+  }
+  ConstructorDeMenu construir = [&menu]() -> Gtk::Widget& {
+    auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
+    desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    desplazable.set_propagate_natural_height(true);
+    desplazable.add(menu);
+    desplazable.show_all();
+    return desplazable;
+  };
+  OpcionesDeMenu opciones;
+  opciones.anclarSiempre = true;
+  opciones.zona = Rectangulo{static_cast<double>(nx), static_cast<double>(ny), 40, 40};
+  co_return co_await mostrarMenuAdaptativo<EleccionDelMenu>(contexto, construir, ancho, opciones);
 }
 
 AccionesDeMensaje::AccionesDeMensaje(WorkspaceController& controller, Gtk::Widget& contexto, Clock& clock)
