@@ -14,6 +14,9 @@
 
 namespace zavilo::agentes {
 
+// The agents guide page, opened in the browser.
+inline constexpr const char* kGuiaDeAgentes = "https://zavilo.app/guia/agentes";
+
 // The longest name, in UTF-16 units.
 inline constexpr std::size_t kLargoDeEtiqueta = 60;
 
