@@ -7,7 +7,6 @@
 #include "core/runtime/debug_log.h"
 #include "core/utils/links.h"
 #include "core/widgets/adaptativo.h"
-#include "core/widgets/boton_accesible.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/agentes/domain/reglas_de_accesos.h"
 #include "features/agentes/domain/reglas_de_agentes.h"
@@ -139,8 +138,6 @@ Gtk::Widget& AgentesSheet::encabezado(const std::string& icono, const std::strin
 
 Gtk::Widget& AgentesSheet::tarjetaAsistente(const AccesoDelegado& a) {
   auto* tarjeta = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  tarjeta->set_name("asistente-" + a.id);
-  tarjeta->get_style_context()->add_class("agentes-tarjeta");
   auto* linea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   linea->pack_start(agentes::icono("media-record-symbolic", "agentes-exito", 10), Gtk::PACK_SHRINK);
   Gtk::Label& nombre = agentes::texto(a.etiqueta, {"zavilo-negrita"});
@@ -164,8 +161,10 @@ Gtk::Widget& AgentesSheet::tarjetaAsistente(const AccesoDelegado& a) {
   chip(a.puedeEscribir() ? "Modifica tareas" : "Solo lee", a.puedeEscribir());
   if (a.chatsDisponible) chip(agentes::etiquetaDeChats(a), false);
   tarjeta->pack_start(*chips, Gtk::PACK_SHRINK);
-  comoBoton(*tarjeta, "Ver " + a.etiqueta, [this, a] { spawn(abrirDetalle(a), "[agentes] "); });
-  return *tarjeta;
+  Gtk::Button& boton = tocable(*tarjeta, "asistente-" + a.id, [this, a] { spawn(abrirDetalle(a), "[agentes] "); });
+  boton.get_style_context()->add_class("agentes-tarjeta");
+  boton.get_accessible()->set_name("Ver " + a.etiqueta);
+  return boton;
 }
 
 Gtk::Widget& AgentesSheet::filaBot(const Json& bot) {

@@ -8,7 +8,6 @@
 #include "core/runtime/debug_log.h"
 #include "core/utils/links.h"
 #include "core/widgets/adaptativo.h"
-#include "core/widgets/boton_accesible.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/agentes/domain/reglas_de_agentes.h"
 #include "features/agentes/presentation/widgets/aprobar_conexion_dialog.h"
@@ -452,8 +451,6 @@ void ConectarAgenteSheet::dibujarAprobar() {
 
 Gtk::Widget& ConectarAgenteSheet::fila(const AccesoDelegado& a) {
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  fila->set_name("agente-" + a.id);
-  fila->get_style_context()->add_class("agentes-tarjeta");
   const char* color = a.activo() ? "agentes-exito" : (a.pendiente() ? "agentes-aviso" : "agentes-apagado");
   fila->pack_start(agentes::icono("applications-science-symbolic", color, 22), Gtk::PACK_SHRINK);
   auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -469,8 +466,10 @@ Gtk::Widget& ConectarAgenteSheet::fila(const AccesoDelegado& a) {
   } else {
     fila->pack_end(agentes::icono("go-next-symbolic", "agentes-apagado", 16), Gtk::PACK_SHRINK);
   }
-  comoBoton(*fila, "Ver " + a.etiqueta, [this, a] { spawn(abrirDetalle(a), "[agentes] "); });
-  return *fila;
+  Gtk::Button& boton = tocable(*fila, "agente-" + a.id, [this, a] { spawn(abrirDetalle(a), "[agentes] "); });
+  boton.get_style_context()->add_class("agentes-tarjeta");
+  boton.get_accessible()->set_name("Ver " + a.etiqueta);
+  return boton;
 }
 
 void ConectarAgenteSheet::dibujarLista() {

@@ -3,6 +3,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/toaster.h"
+#include "features/agentes/presentation/widgets/group_info_dialog.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/pantalla/info_del_chat.h"
@@ -70,6 +71,11 @@ AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
   };
   a.onOpenDirectChat = [this] {
     if (acciones_.alAbrirChatDirecto) acciones_.alAbrirChatDirecto();
+  };
+  a.infoDelGrupo = [this, tablero = a.boardOverride, directo = a.onOpenDirectChat](
+                       std::function<void()> cerrar, bool conCabecera, std::function<void()> alTareas) -> Gtk::Widget& {
+    return *Gtk::make_managed<GroupInfoDialog>(
+        controller_, GroupInfoDialog::Acciones{std::move(cerrar), conCabecera, std::move(alTareas), tablero, directo});
   };
   return a;
 }
