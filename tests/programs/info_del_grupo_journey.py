@@ -8,21 +8,17 @@ own sessions.
 """
 import pyatspi
 
-from journey import Session, application, click, extents, fail, find, find_all, key, press, press_action, resize, \
-    screenshot, type_text, wait_for, wait_until, INVITACION
+from journey import Session, application, click, extents, fail, find, find_all, key, press, resize, screenshot, \
+    sign_in, type_text, wait_for, wait_until
 
 GRUPO = "Equipo de producto"
 NUEVO = "Producto y diseño"
 
 
 with Session():
-    field = wait_for(pyatspi.ROLE_TEXT, INVITACION)
     # The main user comes back with the team's re-access code: all of her chats.
-    field.queryEditableText().setTextContents("ANA-VUELVE")
-    press_action("Continuar")
-    press_action("Entrar")
+    lista = sign_in("ANA-VUELVE", "Entrar")
     resize(1280, 800)
-    lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     click(wait_until("la fila del grupo", lambda: find(lista, pyatspi.ROLE_PUSH_BUTTON, GRUPO)))
     wait_until("se abrió el grupo", lambda: len(find_all(application(), pyatspi.ROLE_PUSH_BUTTON, GRUPO)) >= 2)
 

@@ -212,13 +212,14 @@ Task<> DetalleDeAgente::rotarLink() {
   agentes::avisar(toaster, "No se pudo hacer el link nuevo: " + agentes::mensajeDe(fallo));
 }
 
-Task<> DetalleDeAgente::cambiarChats(std::optional<bool> todos, std::optional<bool> directos) {
+Task<> DetalleDeAgente::cambiar(Task<AccesoDelegado> cambio, std::string exito, std::string fallido) {
   auto vivo = vida_.token();
   auto toaster = Toaster::maybeOf(*this);
   ocupado_ = true;
+  dibujar();
   std::exception_ptr fallo;
   try {
-    AccesoDelegado nuevo = co_await repositorio_.cambiarChats(a_.id, todos, directos);
+    AccesoDelegado nuevo = co_await std::move(cambio);
     if (!vivo) co_return;
     a_ = std::move(nuevo);
   } catch (...) {
@@ -227,13 +228,17 @@ Task<> DetalleDeAgente::cambiarChats(std::optional<bool> todos, std::optional<bo
   if (!vivo) co_return;
   ocupado_ = false;
   dibujar();
-  if (fallo) {
-    agentes::avisar(toaster, "No se pudo guardar: " + agentes::mensajeDe(fallo));
-  } else if (todos) {
-    agentes::avisar(toaster, *todos ? "Lee todos tus grupos, también los nuevos" : "Ahora lee solo los chats que elijas");
+  agentes::avisar(toaster, fallo ? fallido + agentes::mensajeDe(fallo) : exito);
+}
+
+Task<> DetalleDeAgente::cambiarChats(std::optional<bool> todos, std::optional<bool> directos) {
+  std::string exito;
+  if (todos) {
+    exito = *todos ? "Lee todos tus grupos, también los nuevos" : "Ahora lee solo los chats que elijas";
   } else {
-    agentes::avisar(toaster, directos.value_or(false) ? "También lee tus chats de a dos" : "Ya no lee tus chats de a dos");
+    exito = directos.value_or(false) ? "También lee tus chats de a dos" : "Ya no lee tus chats de a dos";
   }
+  co_await cambiar(repositorio_.cambiarChats(a_.id, todos, directos), std::move(exito), "No se pudo guardar: ");
 }
 
 Task<> DetalleDeAgente::elegirChats() {
@@ -263,21 +268,8 @@ Task<> DetalleDeAgente::cambiarEscritura(bool valor) {
       co_return;
     }
   }
-  ocupado_ = true;
-  dibujar();
-  std::exception_ptr fallo;
-  try {
-    AccesoDelegado nuevo = co_await repositorio_.cambiarPermiso(a_.id, valor);
-    if (!vivo) co_return;
-    a_ = std::move(nuevo);
-  } catch (...) {
-    fallo = std::current_exception();
-  }
-  if (!vivo) co_return;
-  ocupado_ = false;
-  dibujar();
-  agentes::avisar(toaster, fallo ? "No se pudo cambiar el permiso: " + agentes::mensajeDe(fallo)
-                                 : (valor ? "Ahora puede modificar tareas" : "Ahora solo lee tu tablero"));
+  co_await cambiar(repositorio_.cambiarPermiso(a_.id, valor),
+                   valor ? "Ahora puede modificar tareas" : "Ahora solo lee tu tablero", "No se pudo cambiar el permiso: ");
 }
 
 Task<> mostrarDetalleDeAgente(Gtk::Widget& contexto, AccesoDelegado acceso, AgentesRepository& repositorio,

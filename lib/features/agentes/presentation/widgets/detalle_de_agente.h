@@ -37,6 +37,9 @@ class DetalleDeAgente : public Gtk::Box {
   Gtk::Widget& filaDeInterruptor(const std::string& texto, const std::string& nombre, bool valor, int sangria,
                                  std::function<void(bool)> alCambiar);
   void bloqueDeChats();
+  // Runs a change with the switches locked; the server's answer replaces
+  // the access, and `exito` or `fallido` and the failure's text is toasted.
+  Task<> cambiar(Task<AccesoDelegado> cambio, std::string exito, std::string fallido);
   Task<> rotarLink();
   Task<> cambiarChats(std::optional<bool> todos, std::optional<bool> directos);
   Task<> elegirChats();
