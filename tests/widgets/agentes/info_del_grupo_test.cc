@@ -78,6 +78,22 @@ TEST_F(InfoDelGrupo, AgregarUnMiembroBuscandolo) {
   EXPECT_TRUE(muestra(raiz(), "5 MIEMBROS"));
 }
 
+TEST_F(InfoDelGrupo, UnaBusquedaViejaQueLlegaTardeNoSeMuestra) {
+  abrir();
+  tocar("info-agregar-miembro");
+  server.addFault("GET", "/api/contacts/search", fake::Fault::late(Millis(1000)));
+  escribir("buscar-miembro", "Valentina");
+  ASSERT_TRUE(esperarHasta([&] { return ultimo("GET", "/api/contacts/search") != nullptr; }));
+  escribir("buscar-miembro", "Diego");
+  ASSERT_TRUE(aparece("usuario-u-diego"));
+  clock.advance(Millis(1000));
+  EXPECT_TRUE(seFue("buscando-miembros"));
+  // The older answer arrives now and must not replace the newer one.
+  EXPECT_FALSE(esperarHasta([&] { return buscar(raiz(), "usuario-u-valentina") != nullptr; },
+                            std::chrono::milliseconds(500)));
+  EXPECT_NE(buscar(raiz(), "usuario-u-diego"), nullptr);
+}
+
 TEST_F(InfoDelGrupo, UnMiembroYaAgregadoNoSePuedeElegir) {
   abrir();
   tocar("info-agregar-miembro");
