@@ -168,3 +168,39 @@ TEST_F(AccesosExternos, GenerarUnAccesoLoMuestraUnaVez) {
 
 }  // namespace
 }  // namespace zavilo::testing
+
+namespace zavilo::testing {
+namespace {
+
+// Before the profile (or the availability list) tells the user's own id,
+// every right is closed: no control to change the group, no member options,
+// no row is the user's own.
+class SinPerfil : public EspacioEnPantalla, public ::testing::Test {};
+
+TEST_F(SinPerfil, ElPanelNoOfreceNadaQueCambie) {
+  server.addFault("GET", "/api/me", fake::Fault::failWith(500, "Caído"), 20);
+  server.addFault("GET", "/api/availability", fake::Fault::failWith(500, "Caído"), 20);
+  cargado();
+  ASSERT_FALSE(controller_->myUserId().has_value());
+  abrirChat("Equipo de producto");
+  auto& info = *Gtk::make_managed<GroupInfoDialog>(*controller_, GroupInfoDialog::Acciones{{}, true, {}, {}, {}});
+  info.set_size_request(380, 700);
+  info.show_all();
+  spawn([](Navegador& n, Gtk::Widget& p) -> Task<> { co_await n.abrir(Capa::dialogo, p); }(navegador_, info),
+        "[prueba] ");
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "info-del-grupo") != nullptr; }));
+  for (const char* control : {"info-editar-nombre", "info-camara", "switch-politica", "switch-asistentes",
+                              "info-agregar-miembro", "info-accesos-externos", "info-eliminar-grupo",
+                              "opciones-miembro-u-lucia", "opciones-miembro-u-ana"}) {
+    EXPECT_EQ(buscar(navegador_, control), nullptr) << control;
+  }
+  EXPECT_FALSE(muestra(navegador_, "Ana Torres (vos)"));
+  // Leaving, the one thing still offered, refuses without an id.
+  tocar("info-salir");
+  tocar("confirmar");
+  EXPECT_TRUE(esperarToast("No se pudo salir del grupo de trabajo"));
+  EXPECT_FALSE(controller_->chatsEnOrden().empty());
+}
+
+}  // namespace
+}  // namespace zavilo::testing
