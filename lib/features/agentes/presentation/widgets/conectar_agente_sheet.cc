@@ -65,6 +65,10 @@ ConectarAgenteSheet::ConectarAgenteSheet(std::shared_ptr<AgentesRepository> repo
   nombre_.signal_changed().connect([this] { actualizarFormulario(); });
   nombre_.signal_activate().connect([this] { spawn(crearLink(), "[agentes] "); });
   pack_start(nombre_, Gtk::PACK_SHRINK);
+  contador_.set_name("contador-etiqueta");
+  contador_.set_xalign(1);
+  contador_.get_style_context()->add_class("zavilo-apagado");
+  pack_start(contador_, Gtk::PACK_SHRINK);
 
   auto* selector = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   selector->set_name("permiso-nuevo");
@@ -135,6 +139,7 @@ void ConectarAgenteSheet::avisar(const std::string& texto) { agentes::avisar(Toa
 
 void ConectarAgenteSheet::actualizarFormulario() {
   const bool valida = agentes::etiquetaValida(nombre_.get_text().raw());
+  contador_.set_text(std::to_string(nombre_.get_text_length()) + "/" + std::to_string(agentes::kLargoDeEtiqueta));
   const bool bloqueado = generando_ || creandoLink_;
   nombre_.set_sensitive(!bloqueado);
   soloLee_.set_sensitive(!bloqueado);

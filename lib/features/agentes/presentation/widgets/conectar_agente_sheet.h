@@ -74,6 +74,7 @@ class ConectarAgenteSheet : public Gtk::Box {
   agentes::CuentaDelCodigo cuenta_;
 
   Gtk::Entry nombre_;
+  Gtk::Label contador_;
   Gtk::RadioButton soloLee_;
   Gtk::RadioButton modifica_;
   Gtk::Label explicacion_;

@@ -72,12 +72,16 @@ AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
   a.onOpenDirectChat = [this] {
     if (acciones_.alAbrirChatDirecto) acciones_.alAbrirChatDirecto();
   };
+  ponerInfoDelGrupo(a);
+  return a;
+}
+
+void MontajeDelChat::ponerInfoDelGrupo(AccionesDelPanelDerecho& a) {
   a.infoDelGrupo = [this, tablero = a.boardOverride, directo = a.onOpenDirectChat](
                        std::function<void()> cerrar, bool conCabecera, std::function<void()> alTareas) -> Gtk::Widget& {
     return *Gtk::make_managed<GroupInfoDialog>(
         controller_, GroupInfoDialog::Acciones{std::move(cerrar), conCabecera, std::move(alTareas), tablero, directo});
   };
-  return a;
 }
 
 void MontajeDelChat::mostrar(const Escena& escena) {
@@ -188,6 +192,7 @@ Task<> MontajeDelChat::mostrarDialogoDeInfo() {
     cerrarSiSigueAbierta(caja);
     if (acciones_.abrirTablero) acciones_.abrirTablero(controller_.activeChatId);
   };
+  ponerInfoDelGrupo(acciones);
   caja.pack_start(*Gtk::make_managed<RightSidebar>(controller_, std::move(acciones)), Gtk::PACK_EXPAND_WIDGET);
   caja.show_all();
   co_await navegador->abrir(Capa::dialogo, caja);
