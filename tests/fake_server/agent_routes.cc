@@ -33,6 +33,22 @@ class AgentRoutes {
                               {"chats", 1},
                               {"chatsTodos", false},
                               {"chatsDirectos", false}}});
+    // A history: one disconnected for lack of use, one whose code expired.
+    accesses_.push_back({{"id", "ag-viejo"},
+                         {"etiqueta", "Cursor de la oficina"},
+                         {"alcance", {"tablero"}},
+                         {"estado", "revocado"},
+                         {"motivo", "sin_uso"},
+                         {"creadoEn", now - 200 * 86'400'000LL},
+                         {"canjeadoEn", now - 199 * 86'400'000LL},
+                         {"revocadoEn", now - 90 * 86'400'000LL},
+                         {"origen", "codigo"}});
+    accesses_.push_back({{"id", "ag-vencido"},
+                         {"etiqueta", "Prueba de código"},
+                         {"alcance", {"tablero"}},
+                         {"estado", "vencido"},
+                         {"creadoEn", now - 3 * 86'400'000LL},
+                         {"origen", "codigo"}});
     chosenChats_["ag-1"] = {"c-producto"};
     // A code made a moment ago for an access still waiting for its agent.
     const std::string waiting = json::text(newAccess("Agente de resúmenes", Json::array({"tablero"}), "codigo"), "id");
@@ -40,6 +56,8 @@ class AgentRoutes {
     codes_["AG-LISTO-1"] = waiting;
     pendingRequests_["PIDE-42"] =
         Json{{"cliente", {{"nombre", "Asistente de escritorio"}, {"host", "pc-oficina"}}}, {"pideEscritura", true}};
+    // The form of code a service's page shows: two groups of four.
+    pendingRequests_["WXYZ-2345"] = Json{{"cliente", {{"nombre", "ChatGPT"}, {"host", "chatgpt.com"}}}};
     server.kept().keep("agentes", {KeptState::field("accesos", accesses_), KeptState::field("chats", chosenChats_),
                                    KeptState::field("codigos", codes_), KeptState::field("pedidos", pendingRequests_)});
   }

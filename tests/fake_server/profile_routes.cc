@@ -21,12 +21,20 @@ class ProfileRoutes {
       : workspace_(server.workspace()), sockets_(server.sockets()), clock_(server.clock()) {
     filters_ = Json::array({{{"id", "f-producto"}, {"name", "Producto"}, {"memberIds", {"u-lucia", "u-martin"}}},
                             {{"id", "f-clientes"}, {"name", "Clientes"}, {"memberIds", {"u-diego"}}}});
-    links_ = Json::array({{{"id", "lk-soporte"},
-                           {"chatId", "c-producto"},
-                           {"label", "Asistente del tablero"},
-                           {"online", true},
-                           {"lastSeenAt", clock_.nowMs() - 60'000},
-                           {"credential", "cred-soporte-1"}}});
+    // The user's links in each state, another member's bot and a member's
+    // personal assistant in "Producto", and a link whose chat is gone.
+    const std::int64_t now = clock_.nowMs();
+    links_ = Json::array({
+        {{"id", "lk-soporte"}, {"chatId", "c-producto"}, {"label", "Asistente del tablero"}, {"ownerId", "u-ana"},
+         {"status", "active"}, {"online", true}, {"lastSeenAt", now - 60'000}, {"credential", "cred-soporte-1"}},
+        {{"id", "lk-reportes"}, {"chatId", "c-producto"}, {"label", "Bot de reportes"}, {"ownerId", "u-martin"},
+         {"status", "active"}, {"online", false}, {"lastSeenAt", now - 2 * 3'600'000}, {"credential", "cred-rep"}},
+        {{"id", "lk-claude-lucia"}, {"chatId", "c-producto"}, {"label", "Claude de Lucía"}, {"ownerId", "u-lucia"},
+         {"tipo", "asistente"}, {"status", "active"}, {"online", true}, {"credential", "cred-lucia"}},
+        {{"id", "lk-viejo"}, {"chatId", "c-producto"}, {"label", "Script viejo"}, {"ownerId", "u-ana"},
+         {"status", "closed"}, {"closedReason", "revoked"}, {"online", false}, {"credential", "cred-viejo"}},
+        {{"id", "lk-guardia"}, {"chatId", "c-borrado"}, {"label", "Bot de guardia nocturna"}, {"ownerId", "u-ana"},
+         {"status", "active"}, {"online", false}, {"movimientos", 1}, {"credential", "cred-guardia"}}});
     stickers_ = Json::array({{{"mediaUrl", "/media/stickers/pulgar-arriba.png"}, {"favorite", true}},
                              {{"mediaUrl", "/media/stickers/fiesta.png"}, {"favorite", false}}});
     server.kept().keep("perfil", {KeptState::field("avatares", avatars_), KeptState::field("bloqueados", blocked_),
@@ -154,7 +162,7 @@ class ProfileRoutes {
     if (!chat) return notFound("ese chat");
     Json list = Json::array();
     for (const Json& link : links_) {
-      if (json::text(link, "chatId") == json::text(*chat, "id")) list.push_back(link);
+      if (json::text(link, "chatId") == json::text(*chat, "id")) list.push_back(shown(link, request.userId));
     }
     return FakeResponse::ok(list);
   }
@@ -162,14 +170,23 @@ class ProfileRoutes {
   FakeResponse createChatLink(const FakeRequest& request) {
     Json* chat = memberChat(workspace_, request);
     if (!chat) return notFound("ese chat");
-    return FakeResponse::ok(newLink(json::text(*chat, "id"), json::text(request.json, "label")));
+    const std::string label = json::text(request.json, "label");
+    Json link = newLink(json::text(*chat, "id"), label, request.userId);
+    // The claim waits until a program redeems it.
+    claims_.push_back({{"token", "tk-" + json::text(link, "id")},
+                       {"label", label},
+                       {"chatName", json::text(*chat, "name")}});
+    return FakeResponse::ok(Json{{"id", link["id"]},
+                                 {"label", label},
+                                 {"claimUrl", "https://zavilo.test/claim/" + json::text(link, "id")}});
   }
 
+  // The chat's administrators expel a link; its owner sees it closed.
   FakeResponse revokeChatLink(const FakeRequest& request) {
     Json* chat = memberChat(workspace_, request);
     Json* link = findById(links_, request.params.at("linkId"));
     if (!chat || !link || json::text(*link, "chatId") != json::text(*chat, "id")) return notFound("ese acceso");
-    eraseById(links_, request.params.at("linkId"));
+    close(*link, json::text(*link, "ownerId") == request.userId ? "revoked" : "expelled");
     return FakeResponse::ok();
   }
 
@@ -187,14 +204,23 @@ class ProfileRoutes {
               {"unreadCount", 0},
               {"isMuted", false}};
     workspace_.chats.push_back(chat);
-    Json link = newLink(json::text(chat, "id"), json::text(request.json, "label"));
-    return FakeResponse::ok(Json{{"link", link}, {"chat", chat}});
+    Json link = newLink(json::text(chat, "id"), json::text(request.json, "label"), request.userId);
+    return FakeResponse::ok(Json{{"link", shown(link, request.userId)}, {"chat", chat}});
   }
 
-  FakeResponse myLinks(const FakeRequest&) { return FakeResponse::ok(Json{{"enlaces", links_}, {"accesos", claims_}}); }
+  FakeResponse myLinks(const FakeRequest& request) {
+    Json mine = Json::array();
+    for (const Json& link : links_) {
+      if (json::text(link, "ownerId") == request.userId) mine.push_back(shown(link, request.userId));
+    }
+    return FakeResponse::ok(Json{{"links", mine}, {"pendientes", claims_}});
+  }
 
   FakeResponse revokeLink(const FakeRequest& request) {
-    return eraseById(links_, request.params.at("linkId")) ? FakeResponse::ok() : notFound("ese acceso");
+    Json* link = findById(links_, request.params.at("linkId"));
+    if (!link || json::text(*link, "ownerId") != request.userId) return notFound("ese acceso");
+    close(*link, "revoked");
+    return FakeResponse::ok();
   }
 
   FakeResponse reassignLink(const FakeRequest& request) {
@@ -203,6 +229,7 @@ class ProfileRoutes {
     const std::string chatId = json::text(request.json, "chatId");
     if (!workspace_.chat(chatId)) return notFound("ese chat");
     (*link)["chatId"] = chatId;
+    (*link)["movimientos"] = json::integer(*link, "movimientos") + 1;
     return FakeResponse::ok();
   }
 
@@ -214,7 +241,12 @@ class ProfileRoutes {
   }
 
   FakeResponse cancelClaim(const FakeRequest& request) {
-    return eraseById(claims_, request.params.at("claimId")) ? FakeResponse::ok() : notFound("ese acceso");
+    const std::string token = request.params.at("claimId");
+    const auto before = claims_.size();
+    claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
+                                 [&](const Json& c) { return json::text(c, "token") == token; }),
+                  claims_.end());
+    return claims_.size() != before ? FakeResponse::ok() : notFound("ese acceso");
   }
 
   FakeResponse stickers(const FakeRequest&) { return FakeResponse::ok(stickers_); }
@@ -278,15 +310,42 @@ class ProfileRoutes {
     return std::nullopt;
   }
 
-  Json newLink(const std::string& chatId, const std::string& label) {
+  Json newLink(const std::string& chatId, const std::string& label, const std::string& ownerId) {
     Json link{{"id", workspace_.newId("lk-")},
               {"chatId", chatId},
               {"label", label},
+              {"ownerId", ownerId},
+              {"status", "active"},
               {"online", false},
               {"lastSeenAt", nullptr},
               {"credential", "cred-" + workspace_.newId("n")}};
     links_.push_back(link);
     return link;
+  }
+
+  static void close(Json& link, const std::string& reason) {
+    link["status"] = "closed";
+    link["closedReason"] = reason;
+    link["online"] = false;
+  }
+
+  // A link as the asking user sees it: never its credential, with whose it
+  // is, whether they may take it out, and its chat's name.
+  Json shown(const Json& link, const std::string& userId) {
+    Json out = link;
+    out.erase("credential");
+    const std::string owner = json::text(link, "ownerId");
+    out["mine"] = owner == userId;
+    if (const FakeUser* person = workspace_.user(owner)) out["owner"] = {{"name", person->name}};
+    const Json* chat = workspace_.chat(json::text(link, "chatId"));
+    out["puedoSacar"] = json::text(link, "status") == "active" &&
+                        (owner == userId || (chat && json::text(*chat, "ownerId") == userId));
+    if (chat) {
+      out["chatName"] = json::text(*chat, "name");
+    } else {
+      out["huerfano"] = true;
+    }
+    return out;
   }
 
   void unblockId(const std::string& userId) {
@@ -325,7 +384,7 @@ class ProfileRoutes {
   Json filters_;
   Json order_;  // null until the user orders the filters
   Json links_;
-  Json claims_ = Json::array({{{"id", "cl-1"}, {"linkId", "lk-soporte"}, {"host", "notebook-guardia"}}});
+  Json claims_ = Json::array({{{"token", "cl-1"}, {"label", "Bot de guardia"}, {"chatName", "Producto"}}});
   Json stickers_;
 };
 

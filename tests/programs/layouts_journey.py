@@ -74,7 +74,7 @@ with Session():
         resize(width, 800)
         wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
         screenshot("barras-%d" % width)
-        menu_then(width, "Agentes", "Charlar con…", leave="Escape")
+        menu_then(width, "Agentes", "Mi asistente", leave="Escape")
         menu_then(width, "Mensajes destacados", "No tenés mensajes destacados")
         if width > 900:
             click_through(width, RAIL + LIST_BAR)

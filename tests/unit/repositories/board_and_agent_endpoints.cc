@@ -118,7 +118,10 @@ std::vector<Endpoint> boardAndAgentEndpoints() {
          });
        },
        "GET", "/api/me/agentes", "", std::nullopt,
-       [](const Json& estados, fake::FakeWorkspace&) { ASSERT_EQ(estados.size(), 2u); }},
+       [](const Json& estados, fake::FakeWorkspace&) {
+         EXPECT_EQ(estados, (Json{"Conectado", "Desconectado por 90 días sin uso", "Código vencido",
+                                  "Esperando el código"}));
+       }},
       {"crearWithoutWriting", [](Repositories& r, const Ids&) { return codigo(r.agentes.crear("Resumidor", false)); },
        "POST", "/api/me/agentes", "", R"({"etiqueta":"Resumidor"})",
        [](const Json& read, fake::FakeWorkspace&) {

@@ -94,8 +94,9 @@ std::vector<Endpoint> profileEndpoints() {
        [](Repositories& r, const Ids& id) { return asJson(r.workspace.fetchChatLinks(id.chat.raw)); }, "GET",
        "/api/chats/{chat}/links", "asistentes=1", std::nullopt,
        [](const Json& links, fake::FakeWorkspace&) {
-         sizeIs(links, 1);
+         sizeIs(links, 4);
          EXPECT_EQ(links[0]["online"], true);
+         EXPECT_FALSE(links[0].contains("credential"));
        }},
       {"createChatLink",
        [](Repositories& r, const Ids& id) { return asJson(r.workspace.createChatLink(id.chat.raw, "Bot de guardia")); },
@@ -110,7 +111,10 @@ std::vector<Endpoint> profileEndpoints() {
        [](const Json& answer, fake::FakeWorkspace&) { EXPECT_EQ(answer["chat"]["name"], "Consultas"); }},
       {"misEnlaces", [](Repositories& r, const Ids&) { return asJson(r.workspace.misEnlaces()); }, "GET",
        "/api/links/mine", "", std::nullopt,
-       [](const Json& answer, fake::FakeWorkspace&) { sizeIs(answer["enlaces"], 1); }},
+       [](const Json& answer, fake::FakeWorkspace&) {
+         sizeIs(answer["links"], 3);
+         sizeIs(answer["pendientes"], 1);
+       }},
       {"revocarEnlace", [](Repositories& r, const Ids& id) { return asJson(r.workspace.revocarEnlace(id.link.raw)); },
        "DELETE", "/api/links/{link}", "", std::nullopt, nothingReturned},
       {"reasignarEnlace",

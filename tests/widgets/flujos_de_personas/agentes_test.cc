@@ -3,6 +3,7 @@
 
 #include "widgets/flujos_de_personas/flujos_de_prueba.h"
 
+#include "features/agentes/presentation/widgets/link_generado_sheet.h"
 #include "features/workspace/presentation/widgets/agentes/link_de_acceso.h"
 
 #include <gtkmm/box.h>

@@ -3,6 +3,8 @@
 #include "core/apariencia/theme_controller.h"
 #include "core/desktop/desktop_notifier.h"
 #include "core/widgets/toaster.h"
+#include "features/agentes/presentation/widgets/agentes_sheet.h"
+#include "features/agentes/presentation/widgets/link_generado_sheet.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/personas/reglas_de_personas.h"
 #include "features/workspace/presentation/widgets/agentes/hoja_de_agentes.h"
@@ -18,6 +20,8 @@ FlujosDeAgentes::FlujosDeAgentes(Gtk::Widget& vista, WorkspaceController& contro
 FlujosDeAgentes::~FlujosDeAgentes() { *vivo_ = false; }
 
 void FlujosDeAgentes::showAgentsSheet() { spawn(agentes(), "[agentes] "); }
+
+void FlujosDeAgentes::showAgentesHub() { spawn(AgentesSheet::mostrar(vista_, controller_), "[agentes] "); }
 
 Task<> FlujosDeAgentes::agentes() {
   std::weak_ptr<bool> vivo = vivo_;

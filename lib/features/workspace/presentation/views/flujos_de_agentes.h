@@ -1,6 +1,6 @@
 #pragma once
-// The workspace screen's flows around agents and settings: the sheet
-// "Charlar con…", the creation of an external access link with its dialog
+// The workspace screen's flows around agents and settings: the agents hub
+// of the main menu, the sheet "Charlar con…", the creation of an external access link with its dialog
 // and generated-link sheet, and the four settings dialogs of the left panel.
 // Every step after a wait first checks that the screen is still there.
 
@@ -26,8 +26,10 @@ class FlujosDeAgentes {
   FlujosDeAgentes(const FlujosDeAgentes&) = delete;
   FlujosDeAgentes& operator=(const FlujosDeAgentes&) = delete;
 
-  // Opens the sheet and returns at once.
+  // Opens the sheet "Charlar con…" and returns at once.
   void showAgentsSheet();
+  // Opens the agents hub of the main menu and returns at once.
+  void showAgentesHub();
   // The name dialog, the creation and the generated-link sheet or the
   // failure toast; completes when done.
   Task<> startExternalAccessFlow();

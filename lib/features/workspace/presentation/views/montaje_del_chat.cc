@@ -3,6 +3,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/toaster.h"
+#include "features/agentes/presentation/widgets/group_info_dialog.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/pantalla/info_del_chat.h"
@@ -71,7 +72,16 @@ AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
   a.onOpenDirectChat = [this] {
     if (acciones_.alAbrirChatDirecto) acciones_.alAbrirChatDirecto();
   };
+  ponerInfoDelGrupo(a);
   return a;
+}
+
+void MontajeDelChat::ponerInfoDelGrupo(AccionesDelPanelDerecho& a) {
+  a.infoDelGrupo = [this, tablero = a.boardOverride, directo = a.onOpenDirectChat](
+                       std::function<void()> cerrar, bool conCabecera, std::function<void()> alTareas) -> Gtk::Widget& {
+    return *Gtk::make_managed<GroupInfoDialog>(
+        controller_, GroupInfoDialog::Acciones{std::move(cerrar), conCabecera, std::move(alTareas), tablero, directo});
+  };
 }
 
 void MontajeDelChat::mostrar(const Escena& escena) {
@@ -182,6 +192,7 @@ Task<> MontajeDelChat::mostrarDialogoDeInfo() {
     cerrarSiSigueAbierta(caja);
     if (acciones_.abrirTablero) acciones_.abrirTablero(controller_.activeChatId);
   };
+  ponerInfoDelGrupo(acciones);
   caja.pack_start(*Gtk::make_managed<RightSidebar>(controller_, std::move(acciones)), Gtk::PACK_EXPAND_WIDGET);
   caja.show_all();
   co_await navegador->abrir(Capa::dialogo, caja);

@@ -75,6 +75,9 @@ class MontajeDelChat {
 
  private:
   AccionesDelPanelDerecho accionesDelPanel();
+  // The group information panel's hook, with the panel's board and
+  // direct-chat actions.
+  void ponerInfoDelGrupo(AccionesDelPanelDerecho& acciones);
   void mostrarPanel(bool aLaVista, bool escritorio);
   Task<> abrirInfoEnComputadoraAsync();
   Task<> mostrarDialogoDeInfo();

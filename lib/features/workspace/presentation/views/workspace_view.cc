@@ -205,7 +205,7 @@ CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
   c.onThemeSettings = [this] { agentes_.showThemeSettingsDialog(); };
   c.onNotificationSettings = [this] { agentes_.showNotificationsSettingsDialog(); };
   c.onWallpaperSettings = [this] { agentes_.showChatWallpaperSettingsDialog(); };
-  c.onAgentes = [this](Gtk::Widget&) { agentes_.showAgentsSheet(); };
+  c.onAgentes = [this](Gtk::Widget&) { agentes_.showAgentesHub(); };
   c.construirDestacados = [this](MensajesDestacadosPanel::Abrir abrir, Gtk::Widget* encabezado) -> Gtk::Widget& {
     return *Gtk::make_managed<MensajesDestacadosPanel>(*controller_, std::move(abrir), encabezado);
   };
@@ -303,7 +303,7 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   a.menuMovil = [this](Gtk::Widget& boton) {
     LeftSidebar::showMainMenu(
         boton, *controller_, [this] { onLogout(); }, vincularDispositivo_,
-        [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentsSheet(); });
+        [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentesHub(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };

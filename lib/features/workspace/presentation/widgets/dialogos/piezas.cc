@@ -41,6 +41,15 @@ Gtk::Box& filaConIcono(const std::string& icono, const std::string& texto, bool 
   return *fila;
 }
 
+Gtk::Button& tocable(Gtk::Widget& fila, const std::string& nombre, std::function<void()> alTocar) {
+  auto* boton = Gtk::make_managed<Gtk::Button>();
+  boton->set_relief(Gtk::RELIEF_NONE);
+  boton->set_name(nombre);
+  boton->add(fila);
+  boton->signal_clicked().connect(std::move(alTocar));
+  return *boton;
+}
+
 Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std::function<void()> alCerrar) {
   auto* barra = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   barra->set_size_request(-1, 60);

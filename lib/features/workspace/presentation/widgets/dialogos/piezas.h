@@ -28,6 +28,10 @@ Gtk::Button& boton(const std::string& texto, const std::string& nombre, std::ini
 Gtk::Box& filaConIcono(const std::string& icono, const std::string& texto, bool peligrosa = false,
                        Gtk::Widget* final = nullptr);
 
+// Makes a whole row (managed) pressable by mouse, keyboard and assistive
+// technologies: a flat button named `nombre` around it.
+Gtk::Button& tocable(Gtk::Widget& fila, const std::string& nombre, std::function<void()> alTocar);
+
 // A bar 60 high: the title, then `extras` (may be null), then "Cerrar".
 Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std::function<void()> alCerrar);
 

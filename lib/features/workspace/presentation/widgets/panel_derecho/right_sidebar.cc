@@ -34,16 +34,6 @@ Gtk::Box& tarjeta() {
   return *caja;
 }
 
-// Makes a whole row pressable.
-Gtk::Widget& tocable(Gtk::Widget& fila, const std::string& nombre, std::function<void()> alTocar) {
-  auto* boton = Gtk::make_managed<Gtk::Button>();
-  boton->set_relief(Gtk::RELIEF_NONE);
-  boton->set_name(nombre);
-  boton->add(fila);
-  boton->signal_clicked().connect(std::move(alTocar));
-  return *boton;
-}
-
 }  // namespace
 
 RightSidebar::RightSidebar(WorkspaceController& controller, AccionesDelPanelDerecho acciones)
