@@ -142,8 +142,8 @@ class BoardRoutes {
       placements_[taskId] = json::text(*column, "id");
       followColumns();
     }
-    return announced(request,
-                     FakeResponse::ok(Json{{"ok", true}, {"columna", milestone(workspace_, taskId)->value("columna", Json())}}));
+    return announced(request, FakeResponse::ok(Json{
+                                  {"ok", true}, {"columna", milestone(workspace_, taskId)->value("columna", Json())}}));
   }
 
  private:

@@ -230,7 +230,7 @@ TEST_F(ColumnasTest, AStateChangeMadeAfterARefusedPlacementStays) {
   l_.retenidos = {"moverA", "moveTask"};
   auto movida = watch(c_->moverTareaAColumna(tareaDe(tarea("t2")), "e-p"));
   spawn(c_->moveTask(*c_->currentTask("t2"), TaskWorkflow::completed), "[test] ");
-  l_.esperando("moverA")[0]->fallar(422);
+  l_.esperando("moverA")[0]->fallar(422, "rechazado");
   EXPECT_EQ(estadoDe("t2"), "completed");
 }
 
@@ -268,7 +268,7 @@ TEST_F(ColumnasTest, APassedColumnTakesItsTasksAlongAndARefusalBringsThemBack) {
   EXPECT_EQ(estadoDe("t3"), "completed");
   EXPECT_EQ(dondeEsta("t3"), "e-a");
   EXPECT_EQ(idsDe(TaskWorkflow::completed), (std::vector<std::string>{"base:completed", "e-a"}));
-  l_.esperando("pasarAEstado")[0]->fallar(500);
+  l_.esperando("pasarAEstado")[0]->fallar(500, "rechazado");
   auto [texto, estado, ids] = *pase->value;
   EXPECT_EQ(texto, "No se pudo pasar la columna a Realizada.");
   EXPECT_EQ(estado, TaskWorkflow::active);
@@ -292,7 +292,7 @@ TEST_F(ColumnasTest, ABoardChangeRefusedAfterALaterOneReadsTheBoardAgain) {
   EXPECT_EQ(idsDe(TaskWorkflow::active), (std::vector<std::string>{"e-b", "e-a"}));
   l_.responderSiempre("crearEnEstado", Json{{"id", "e-n"}, {"nombre", "Nueva"}});
   EXPECT_EQ(await(c_->crearColumnaEnEstado("Nueva", TaskWorkflow::active)), std::nullopt);
-  l_.esperando("ordenarEstado")[0]->fallar(500);
+  l_.esperando("ordenarEstado")[0]->fallar(500, "rechazado");
   EXPECT_EQ(*orden->value, "No se guardó el orden de las columnas.");
   EXPECT_EQ(idsDe(TaskWorkflow::active), (std::vector<std::string>{"e-b", "e-a", "e-n"}));
   EXPECT_EQ(l_.cuantas("tasks"), 1);

@@ -119,9 +119,7 @@ Task<std::string> MobileDePrueba::visitar(std::string equipoId) {
   Json valor = co_await l_.llamar("visitar", {equipoId});
   co_return valor.is_string() ? valor.get<std::string>() : std::string();
 }
-Task<> MobileDePrueba::salirDeVisita(std::string equipoId) {
-  return sinValor(l_.llamar("salirDeVisita", {equipoId}));
-}
+Task<> MobileDePrueba::salirDeVisita(std::string equipoId) { return sinValor(l_.llamar("salirDeVisita", {equipoId})); }
 
 // The personal board.
 
@@ -138,7 +136,9 @@ Task<> MiTableroDePrueba::editar(std::string columnaId, std::optional<std::strin
   return sinValor(l_.llamar("editar", {columnaId, texto(nombre), texto(color)}));
 }
 Task<> MiTableroDePrueba::borrar(std::string columnaId) { return sinValor(l_.llamar("borrar", {columnaId})); }
-Task<> MiTableroDePrueba::ordenar(std::vector<std::string> ids) { return sinValor(l_.llamar("ordenar", {unidos(ids)})); }
+Task<> MiTableroDePrueba::ordenar(std::vector<std::string> ids) {
+  return sinValor(l_.llamar("ordenar", {unidos(ids)}));
+}
 Task<ColumnaPropia> MiTableroDePrueba::crearEnEstado(std::string nombre, TaskWorkflow valor) {
   return columna(l_.llamar("crearEnEstado", {nombre, estado(valor)}));
 }

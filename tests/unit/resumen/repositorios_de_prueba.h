@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/network/api_exception.h"
+#include "unit/controller/fake_repository.h"
 #include "features/workspace/data/mi_tablero_repository.h"
 #include "features/workspace/data/mobile_workspace_repository.h"
 
@@ -22,16 +23,8 @@ namespace zavilo::testing {
 
 class Llamadas {
  public:
-  struct Llamada {
-    std::string metodo;
-    std::vector<std::string> args;
-    Completion<Json> fin;
-
-    void responder(Json valor = nullptr) { fin.resolve(std::move(valor)); }
-    void fallar(int status, std::string mensaje = "rechazado") {
-      fin.reject(std::make_exception_ptr(ApiException(status, std::move(mensaje))));
-    }
-  };
+  // One recorded call, answered or failed by the test.
+  using Llamada = FakeRepository::Llamada;
 
   std::map<std::string, std::function<Json()>> respuestas;
   std::set<std::string> retenidos;

@@ -58,7 +58,8 @@ class ServidorTest : public ::testing::Test {
 
   // Waits for an announcement of that type after `desde` frames.
   bool anunciado(const std::string& tipo, std::size_t desde) {
-    return pumpUntil([&] { return std::find(tipos_.begin() + static_cast<long>(desde), tipos_.end(), tipo) != tipos_.end(); });
+    return pumpUntil(
+        [&] { return std::find(tipos_.begin() + static_cast<long>(desde), tipos_.end(), tipo) != tipos_.end(); });
   }
 
   std::string baseOriginal_;
@@ -115,25 +116,25 @@ TEST_P(Anuncios, FollowEachChange) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Anuncios,
     ::testing::Values(
-        CasoDeAnuncio{"estado_elegido", [](auto& c) { return await(c.selectAvailability("ocupado")); },
-                      {"availability.updated"}},
-        CasoDeAnuncio{"estado_creado", [](auto& c) { return await(c.createAvailability("Viajando", "#0055AA")); },
+        CasoDeAnuncio{
+            "estado_elegido", [](auto& c) { return await(c.selectAvailability("ocupado")); }, {"availability.updated"}},
+        CasoDeAnuncio{"estado_creado",
+                      [](auto& c) { return await(c.createAvailability("Viajando", "#0055AA")); },
                       {"availability.options.updated"}},
-        CasoDeAnuncio{"columna_creada", [](auto& c) { return !await(c.crearColumna("Mes", "#123456")); },
-                      {"mi_tablero.updated"}},
+        CasoDeAnuncio{
+            "columna_creada", [](auto& c) { return !await(c.crearColumna("Mes", "#123456")); }, {"mi_tablero.updated"}},
         CasoDeAnuncio{"tarea_movida_de_columna",
                       [](auto& c) { return await(c.moverTareaAColumna(*c.currentTask("t-102"), "me-esperando")); },
                       {"mi_tablero.updated"}},
         CasoDeAnuncio{"tarea_movida_de_estado",
                       [](auto& c) { return await(c.moveTask(*c.currentTask("t-102"), TaskWorkflow::pending)); },
                       {"milestone.updated"}},
-        CasoDeAnuncio{"tarea_pedida",
-                      [](auto& c) {
-                        return await(c.pedirTarea("eq-soporte", {.title = "Revisar accesos"})).has_value();
-                      },
-                      {"milestone.updated", "pedido.actualizado"}},
-        CasoDeAnuncio{"visita", [](auto& c) { return await(c.visitar("eq-soporte")) == "c-soporte"; },
-                      {"equipos.updated"}}),
+        CasoDeAnuncio{
+            "tarea_pedida",
+            [](auto& c) { return await(c.pedirTarea("eq-soporte", {.title = "Revisar accesos"})).has_value(); },
+            {"milestone.updated", "pedido.actualizado"}},
+        CasoDeAnuncio{
+            "visita", [](auto& c) { return await(c.visitar("eq-soporte")) == "c-soporte"; }, {"equipos.updated"}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(ServidorTest, AChangeMadeElsewhereReloadsTheOverview180MsAfterItsAnnouncement) {

@@ -90,7 +90,7 @@ TEST_F(TareasTest, AfterARefusedFirstMoveTheRefreshShowsTheSecondStillInFlight) 
   l_.retenidos = {"moveTask", "tasks"};
   spawn(c_->moveTask(tareaDe(tarea("t1", "pending")), TaskWorkflow::active), "[test] ");
   spawn(c_->moveTask(tareaDe(tarea("t1", "active")), TaskWorkflow::completed), "[test] ");
-  l_.esperando("moveTask")[0]->fallar(500);
+  l_.esperando("moveTask")[0]->fallar(500, "rechazado");
   EXPECT_EQ(estadoDe("t1"), "pending");
   EXPECT_EQ(c_->actionError(), "No se pudo mover la tarea. Volvió a Pendiente.");
   l_.esperando("tasks")[0]->responder(Json::array({tarea("t1", "pending")}));
@@ -114,7 +114,7 @@ TEST_F(TareasTest, ASubtaskToggleIsBusyUntilAnsweredAndIsUndoneWhenRefused) {
   EXPECT_TRUE(c_->isTaskBusy("t1"));
   EXPECT_TRUE(c_->tasks()[0].subtasks[0].isDone);
   EXPECT_DOUBLE_EQ(c_->tasks()[0].progress, 0.5);
-  l_.esperando("setSubtaskDone")[0]->fallar(503);
+  l_.esperando("setSubtaskDone")[0]->fallar(503, "rechazado");
   EXPECT_FALSE(c_->isTaskBusy("t1"));
   EXPECT_FALSE(*fin->value);
   EXPECT_FALSE(c_->tasks()[0].subtasks[0].isDone);

@@ -14,8 +14,17 @@ CadenasPorTarea::Turno CadenasPorTarea::entrar(const std::string& tareaId) {
   return turno;
 }
 
-Task<> CadenasPorTarea::esperarTurno(Turno turno) {
-  if (turno.anterior) co_await turno.anterior->task();
+Task<std::exception_ptr> CadenasPorTarea::llamarEnSuTurno(Turno turno, AliveToken vivo,
+                                                         std::function<Task<>()> llamada) {
+  std::exception_ptr fallo;
+  try {
+    if (turno.anterior) co_await turno.anterior->task();
+    if (vivo) co_await llamada();
+  } catch (...) {
+    fallo = std::current_exception();
+  }
+  if (!vivo) turno.fin.resolve();
+  co_return fallo;
 }
 
 void CadenasPorTarea::terminar(const Turno& turno) {

@@ -4,10 +4,13 @@
 // Changes of different tasks never wait for each other.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "core/runtime/alive.h"
 #include "core/runtime/task.h"
 
 namespace zavilo {
@@ -24,14 +27,14 @@ class CadenasPorTarea {
 
   // Takes the last place in the task's queue.
   Turno entrar(const std::string& tareaId);
-  // Waits until the change before this one has ended (at once when none).
-  static Task<> esperarTurno(Turno turno);
+  // Makes the call once the change before this one has ended, and answers
+  // its failure, or none. When the owner is gone by then (`vivo` false, on
+  // the way in or out), the turn is let go at once so the next change can
+  // find that out too, and the owner must not be touched.
+  static Task<std::exception_ptr> llamarEnSuTurno(Turno turno, AliveToken vivo, std::function<Task<>()> llamada);
   // Ends the change: the task leaves the map when this was its last change,
   // and the next change may start.
   void terminar(const Turno& turno);
-  // Ends a change without the owner: wakes the next change only. For
-  // continuations that found their owner gone.
-  static void soltar(const Turno& turno) { turno.fin.resolve(); }
 
   // Some change of the task is queued or running.
   bool ocupada(const std::string& tareaId) const { return ultimas_.contains(tareaId); }

@@ -1,6 +1,6 @@
 #include "features/resumen/presentation/controllers/fallos_del_resumen.h"
 
-#include "core/network/api_exception.h"
+#include "features/workspace/presentation/controllers/fallos_de_accion.h"
 
 namespace zavilo {
 namespace {
@@ -9,24 +9,9 @@ constexpr int kPrimerErrorDelServidor = 500;
 
 }  // namespace
 
-std::optional<int> estadoDelFallo(const std::exception_ptr& fallo) {
-  try {
-    std::rethrow_exception(fallo);
-  } catch (const ApiException& error) {
-    return error.statusCode;
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 std::string textoDeFalloDelServidor(const std::exception_ptr& fallo, const std::string& propio) {
-  try {
-    std::rethrow_exception(fallo);
-  } catch (const ApiException& error) {
-    if (error.statusCode && *error.statusCode < kPrimerErrorDelServidor) return error.message;
-  } catch (...) {
-  }
-  return propio;
+  const std::optional<int> estado = estadoDelError(fallo);
+  return estado && *estado < kPrimerErrorDelServidor ? textoParaMostrar(fallo, propio) : propio;
 }
 
 }  // namespace zavilo

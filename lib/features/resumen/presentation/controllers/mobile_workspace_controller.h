@@ -265,6 +265,10 @@ class MobileWorkspaceController : public Notifier {
   Task<std::optional<std::string>> _cambiarColumnas(std::vector<ColumnaPropia> nueva, std::function<Task<>()> llamada,
                                                     std::string textoPropio, CambioDeLista deshacer);
   Task<std::optional<std::string>> _cambiarTableroPorEstado(CambioDeTablero cambio);
+  // Creates a column (own or by state) and, unless disposed by then, puts it
+  // on the board with `poner`; the failure's text otherwise.
+  Task<std::optional<std::string>> _crearColumnaCon(std::function<Task<ColumnaPropia>()> pedido,
+                                                    std::function<void(ColumnaPropia)> poner);
   TaskWorkflow _estadoActual(const MobileTask& task) const;
 
   Clock& clock_;

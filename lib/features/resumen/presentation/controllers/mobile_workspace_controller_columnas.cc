@@ -1,9 +1,9 @@
 // "Mi tablero" in its classic model: the user's own columns beside the three
 // workflow states, and where each task sits in them.
 
-#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
-
 #include <algorithm>
+
+#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 
 namespace zavilo {
 namespace {
@@ -63,17 +63,26 @@ Task<std::optional<std::string>> MobileWorkspaceController::_cambiarColumnas(std
 
 Task<std::optional<std::string>> MobileWorkspaceController::crearColumna(std::string nombre, std::string color) {
   if (!miTablero_ || disposed_) co_return kNoDisponible;
-  AliveToken vivo = alive_.token();
   std::shared_ptr<MiTableroRepository> repo = miTablero_;
+  co_return co_await _crearColumnaCon(
+      [repo, nombre, color] { return repo->crear(nombre, color); },
+      [this](ColumnaPropia creada) {
+        std::vector<ColumnaPropia> nueva;
+        for (const ColumnaPropia& columna : columnas_.value_or(std::vector<ColumnaPropia>{})) {
+          if (columna.id != creada.id) nueva.push_back(columna);
+        }
+        nueva.push_back(std::move(creada));
+        columnas_ = std::move(nueva);
+      });
+}
+
+Task<std::optional<std::string>> MobileWorkspaceController::_crearColumnaCon(
+    std::function<Task<ColumnaPropia>()> pedido, std::function<void(ColumnaPropia)> poner) {
+  AliveToken vivo = alive_.token();
   try {
-    ColumnaPropia creada = co_await repo->crear(nombre, color);
+    ColumnaPropia creada = co_await pedido();
     if (!vivo) co_return std::nullopt;
-    std::vector<ColumnaPropia> nueva;
-    for (const ColumnaPropia& columna : columnas_.value_or(std::vector<ColumnaPropia>{})) {
-      if (columna.id != creada.id) nueva.push_back(columna);
-    }
-    nueva.push_back(std::move(creada));
-    columnas_ = std::move(nueva);
+    poner(std::move(creada));
     _notify();
     co_return std::nullopt;
   } catch (...) {
@@ -145,8 +154,8 @@ Task<std::optional<std::string>> MobileWorkspaceController::ordenarColumnas(std:
   const std::string puesto = unidos(nueva);
   // The old order comes back only over the list this change left; after any
   // later change of the list the server's order is read again.
-  CambioDeLista deshacer = [antes, puesto](std::vector<ColumnaPropia> actual)
-      -> std::optional<std::vector<ColumnaPropia>> {
+  CambioDeLista deshacer = [antes,
+                            puesto](std::vector<ColumnaPropia> actual) -> std::optional<std::vector<ColumnaPropia>> {
     if (unidos(actual) != puesto) return std::nullopt;
     std::vector<ColumnaPropia> vuelta;
     for (const ColumnaPropia& columna : antes) {
@@ -208,21 +217,9 @@ Task<bool> MobileWorkspaceController::ubicarTarea(MobileTask task, std::optional
   _notify();
 
   CadenasPorTarea::Turno turno = placementChains_.entrar(task.id);
-  std::exception_ptr fallo;
-  try {
-    co_await CadenasPorTarea::esperarTurno(turno);
-    if (!vivo) {
-      CadenasPorTarea::soltar(turno);
-      co_return false;
-    }
-    co_await repo->ubicar(task.id, columnaId);
-  } catch (...) {
-    fallo = std::current_exception();
-  }
-  if (!vivo) {
-    CadenasPorTarea::soltar(turno);
-    co_return false;
-  }
+  const std::exception_ptr fallo = co_await CadenasPorTarea::llamarEnSuTurno(
+      turno, vivo, [repo, taskId = task.id, columnaId] { return repo->ubicar(taskId, columnaId); });
+  if (!vivo) co_return false;
   if (!fallo) {
     pendiente->generation = generation_;
   } else {

@@ -1,10 +1,11 @@
 // "Mi tablero" by state: its columns grouped under the three workflow
 // states, and the move of a task to one of them.
 
+#include <algorithm>
+
 #include "core/utils/utf16.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
-
-#include <algorithm>
+#include "features/workspace/presentation/controllers/fallos_de_accion.h"
 
 namespace zavilo {
 namespace {
@@ -13,6 +14,9 @@ const char* const kNoDisponible = "No disponible";
 const char* const kNombreRepetido = "Ya tenés una columna con ese nombre";
 const char* const kSinNombre = "Poné un nombre";
 constexpr int kConflicto = 409;
+
+// Keeps an answer where its caller reads it once the call ended.
+Task<> guardarEn(Json& destino, Task<Json> pedido) { destino = co_await pedido; }
 
 std::vector<std::string> idsDe(const std::vector<ColumnaDeEstado>& columnas) {
   std::vector<std::string> ids;
@@ -74,27 +78,20 @@ Task<std::optional<std::string>> MobileWorkspaceController::crearColumnaEnEstado
   for (const ColumnaDeEstado& columna : visto.todas()) {
     if (mismoNombre(columna.nombre, limpio)) co_return kNombreRepetido;
   }
-  AliveToken vivo = alive_.token();
   std::shared_ptr<MiTableroRepository> repo = miTablero_;
-  try {
-    ColumnaPropia creada = co_await repo->crearEnEstado(limpio, estado);
-    if (!vivo) co_return std::nullopt;
-    const TableroPorEstado base = tableroPorEstado_.value_or(visto);
-    if (!base.columna(creada.id)) {
-      ColumnaDeEstado nueva;
-      nueva.id = creada.id;
-      nueva.nombre = creada.nombre;
-      nueva.estado = estado;
-      if (!creada.color.empty()) nueva.color = creada.color;
-      tableroPorEstado_ = base.con([&](ColumnasPorEstado& columnas) { columnas[estado].push_back(nueva); });
-    } else {
-      tableroPorEstado_ = base;
-    }
-    _notify();
-    co_return std::nullopt;
-  } catch (...) {
-    co_return textoDeFalloDelServidor(std::current_exception(), "No se pudo crear la columna. Volvé a intentar.");
-  }
+  co_return co_await _crearColumnaCon(
+      [repo, limpio, estado] { return repo->crearEnEstado(limpio, estado); },
+      [this, visto, estado](const ColumnaPropia& creada) {
+        const TableroPorEstado base = tableroPorEstado_.value_or(visto);
+        tableroPorEstado_ = base;
+        if (base.columna(creada.id)) return;
+        ColumnaDeEstado nueva;
+        nueva.id = creada.id;
+        nueva.nombre = creada.nombre;
+        nueva.estado = estado;
+        if (!creada.color.empty()) nueva.color = creada.color;
+        tableroPorEstado_ = base.con([&](ColumnasPorEstado& columnas) { columnas[estado].push_back(nueva); });
+      });
 }
 
 Task<std::optional<std::string>> MobileWorkspaceController::renombrarColumnaEnEstado(std::string columnaId,
@@ -159,7 +156,7 @@ Task<std::optional<std::string>> MobileWorkspaceController::ordenarColumnasDeEst
 }
 
 Task<MobileWorkspaceController::PaseDeColumna> MobileWorkspaceController::pasarColumnaAEstado(std::string columnaId,
-                                                                                             TaskWorkflow estado) {
+                                                                                              TaskWorkflow estado) {
   if (!tableroPorEstado_) co_return PaseDeColumna{kNoDisponible, std::nullopt, {}};
   std::optional<ColumnaDeEstado> columna = tableroPorEstado_->columna(columnaId);
   if (!columna) co_return PaseDeColumna{kNoDisponible, std::nullopt, {}};
@@ -261,22 +258,12 @@ Task<bool> MobileWorkspaceController::moverTareaAColumna(MobileTask task, std::s
   _notify();
 
   CadenasPorTarea::Turno turno = placementChains_.entrar(task.id);
-  std::exception_ptr fallo;
   Json respuesta;
-  try {
-    co_await CadenasPorTarea::esperarTurno(turno);
-    if (!vivo) {
-      CadenasPorTarea::soltar(turno);
-      co_return false;
-    }
-    respuesta = co_await repo->moverA(task.id, columnaId);
-  } catch (...) {
-    fallo = std::current_exception();
-  }
-  if (!vivo) {
-    CadenasPorTarea::soltar(turno);
-    co_return false;
-  }
+  const std::exception_ptr fallo =
+      co_await CadenasPorTarea::llamarEnSuTurno(turno, vivo, [&respuesta, repo, taskId = task.id, columnaId] {
+        return guardarEn(respuesta, repo->moverA(taskId, columnaId));
+      });
+  if (!vivo) co_return false;
   if (!fallo) {
     pendiente->generation = generation_;
     if (patch) patch->generation = generation_;
@@ -302,8 +289,8 @@ Task<bool> MobileWorkspaceController::moverTareaAColumna(MobileTask task, std::s
       _quitarPatchSiEs(clave, patch);
       _replaceTask(task.id, [estadoPrevio](const MobileTask& t) { return t.withWorkflow(estadoPrevio); });
     }
-    actionError_ = estadoDelFallo(fallo) == kConflicto ? kTareaCerradaEnSuGrupo
-                                      : textoDeFalloDelServidor(fallo, "No se pudo mover la tarea.");
+    actionError_ = estadoDelError(fallo) == kConflicto ? kTareaCerradaEnSuGrupo
+                                                       : textoDeFalloDelServidor(fallo, "No se pudo mover la tarea.");
   }
   placementChains_.terminar(turno);
   if (vivo) _notify();

@@ -4,6 +4,7 @@
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/workspace/presentation/controllers/fallos_de_accion.h"
 
 namespace zavilo {
 namespace {
@@ -48,21 +49,8 @@ Task<bool> MobileWorkspaceController::_changeTask(MobileTask task, std::string c
   actionError_.reset();
   _notify();
 
-  std::exception_ptr fallo;
-  try {
-    co_await CadenasPorTarea::esperarTurno(turno);
-    if (!vivo) {
-      CadenasPorTarea::soltar(turno);
-      co_return false;
-    }
-    co_await llamada();
-  } catch (...) {
-    fallo = std::current_exception();
-  }
-  if (!vivo) {
-    CadenasPorTarea::soltar(turno);
-    co_return false;
-  }
+  const std::exception_ptr fallo = co_await CadenasPorTarea::llamarEnSuTurno(turno, vivo, std::move(llamada));
+  if (!vivo) co_return false;
   if (!fallo) {
     patch->generation = generation_;
   } else {
@@ -70,7 +58,7 @@ Task<bool> MobileWorkspaceController::_changeTask(MobileTask task, std::string c
     // Undone even when a newer change of the same aspect waits: the refresh
     // that follows brings the server's state back with it on top.
     _replaceTask(task.id, undo);
-    actionError_ = estadoDelFallo(fallo) == kConflicto ? std::string(kTareaCerradaEnSuGrupo) : textoDeFallo;
+    actionError_ = estadoDelError(fallo) == kConflicto ? std::string(kTareaCerradaEnSuGrupo) : textoDeFallo;
   }
   // Ending the turn may run the next change of the task at once.
   taskChains_.terminar(turno);
@@ -83,7 +71,8 @@ Task<bool> MobileWorkspaceController::_changeTask(MobileTask task, std::string c
 Task<bool> MobileWorkspaceController::setSubtaskDone(MobileTask task, std::string subtaskId, bool done) {
   std::shared_ptr<MobileWorkspaceRepository> repo = repository_;
   return _changeTask(
-      task, "subtask:" + subtaskId, [subtaskId, done](const MobileTask& t) { return t.withSubtaskDone(subtaskId, done); },
+      task, "subtask:" + subtaskId,
+      [subtaskId, done](const MobileTask& t) { return t.withSubtaskDone(subtaskId, done); },
       [subtaskId, done](const MobileTask& t) { return t.withSubtaskDone(subtaskId, !done); },
       [repo, subtaskId, done] { return repo->setSubtaskDone(subtaskId, done); },
       "No se pudo guardar la subtarea. Volvé a intentar.");
@@ -203,7 +192,7 @@ Task<std::optional<std::string>> MobileWorkspaceController::visitar(std::string 
     chatId = co_await repo->visitar(equipoId);
   } catch (...) {
     if (!vivo) co_return std::nullopt;
-    const std::optional<int> estado = estadoDelFallo(std::current_exception());
+    const std::optional<int> estado = estadoDelError(std::current_exception());
     error_ = estado == kProhibido   ? "Este equipo no recibe visitas."
              : estado == kConflicto ? "Ya sos parte de este equipo."
                                     : "No pudimos entrar de visita. Volvé a intentar.";
