@@ -271,8 +271,12 @@ Task<> MobileWorkspaceController::_cargarEquipos() {
     equipos_ = std::move(estado);
     equiposHabilitados.setValue(equipos_.habilitado);
     _notify();
-    for (const auto& [equipoId, lista] : tareasDeEquipo_) spawn(cargarTareasDeEquipo(equipoId), "[resumen] ");
-    for (const auto& [equipoId, lista] : pedidasDeEquipo_) spawn(cargarPedidas(equipoId), "[resumen] ");
+    // Each list may be answered at once: the ids are taken first.
+    std::vector<std::string> abiertos, conPedidas;
+    for (const auto& [equipoId, lista] : tareasDeEquipo_) abiertos.push_back(equipoId);
+    for (const auto& [equipoId, lista] : pedidasDeEquipo_) conPedidas.push_back(equipoId);
+    for (const std::string& equipoId : abiertos) spawn(cargarTareasDeEquipo(equipoId), "[resumen] ");
+    for (const std::string& equipoId : conPedidas) spawn(cargarPedidas(equipoId), "[resumen] ");
   } catch (...) {
     if (vivo) debugLog("[resumen] ", "no se pudieron leer los equipos: " + describeError(std::current_exception()));
   }
