@@ -72,18 +72,14 @@ Task<> MobileWorkspaceController::refresh() {
     return hecho.task();
   }
   refreshRequested_ = true;
+  // Waiting before the load starts: a load may end at once.
+  Completion<> fin;
+  esperanLaCarga_.push_back(fin);
   if (cargaEnCurso_) {
     reloadPending_ = true;
   } else {
     cargaEnCurso_ = true;
     spawn(_correrCarga(), "[resumen] ");
-  }
-  // A load that ended at once already let its waiters go.
-  Completion<> fin;
-  if (cargaEnCurso_) {
-    esperanLaCarga_.push_back(fin);
-  } else {
-    fin.resolve();
   }
   return fin.task();
 }
