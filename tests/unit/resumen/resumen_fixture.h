@@ -21,6 +21,13 @@ namespace zavilo::testing {
 
 class ResumenTest : public ::testing::Test {
  protected:
+  // The controller goes first; the calls it left waiting end afterwards, as
+  // a client's cut requests do, and find it gone.
+  ~ResumenTest() override {
+    c_.reset();
+    for (const auto& llamada : l_.todas) llamada->fin.cancel();
+  }
+
   MobileWorkspaceController& crear(bool conTablero = true) {
     MobileWorkspaceController::Opciones opciones;
     opciones.repository = movil_;
