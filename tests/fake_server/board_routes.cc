@@ -70,7 +70,7 @@ class BoardRoutes {
       column["color"] = json::text(request.json, "color", "#6E7584");
     }
     columns_.push_back(column);
-    return FakeResponse::ok(column);
+    return announced(request, FakeResponse::ok(column));
   }
 
   FakeResponse change(const FakeRequest& request) {
@@ -82,7 +82,7 @@ class BoardRoutes {
       if (request.json.contains(key)) (*column)[key] = request.json[key];
     }
     followColumns();
-    return FakeResponse::ok();
+    return announced(request, FakeResponse::ok());
   }
 
   FakeResponse remove(const FakeRequest& request) {
@@ -102,7 +102,7 @@ class BoardRoutes {
     columns_.erase(
         std::find_if(columns_.begin(), columns_.end(), [&](const Json& c) { return json::text(c, "id") == id; }));
     followColumns();
-    return FakeResponse::ok();
+    return announced(request, FakeResponse::ok());
   }
 
   FakeResponse order(const FakeRequest& request) {
@@ -122,7 +122,7 @@ class BoardRoutes {
     }
     for (Json& column : rest) ordered.push_back(std::move(column));
     columns_ = std::move(ordered);
-    return FakeResponse::ok();
+    return announced(request, FakeResponse::ok());
   }
 
   // A closed task cannot move on the personal board: 409. The answer's
@@ -142,10 +142,17 @@ class BoardRoutes {
       placements_[taskId] = json::text(*column, "id");
       followColumns();
     }
-    return FakeResponse::ok(Json{{"ok", true}, {"columna", milestone(workspace_, taskId)->value("columna", Json())}});
+    return announced(request, FakeResponse::ok(Json{
+                                  {"ok", true}, {"columna", milestone(workspace_, taskId)->value("columna", Json())}}));
   }
 
  private:
+  // The user's other devices hear that the board changed.
+  FakeResponse announced(const FakeRequest& request, FakeResponse response) {
+    events_.avisarA(request.userId, "mi_tablero.updated");
+    return response;
+  }
+
   // Tasks placed in a column of another state take the column's state in
   // their group (its entry column there), and the group hears of it.
   void followColumns() {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "fake_server/fake_workspace_server.h"
+#include "fake_server/realtime_events.h"
 #include "fake_server/route_helpers.h"
 #include "fake_server/routes.h"
 #include "fake_server/task_placement.h"
@@ -23,7 +24,8 @@ bool isHexColor(const std::string& color) {
 
 class OverviewRoutes {
  public:
-  explicit OverviewRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), clock_(server.clock()) {
+  explicit OverviewRoutes(FakeWorkspaceServer& server)
+      : workspace_(server.workspace()), clock_(server.clock()), events_(server) {
     options_ = Json::array({{{"id", "disponible"}, {"name", "Disponible"}, {"color", "#2E7D32"}, {"custom", false}},
                             {{"id", "ocupado"}, {"name", "Ocupado"}, {"color", "#C62828"}, {"custom", false}},
                             {{"id", "reunion"}, {"name", "En reunión"}, {"color", "#EF6C00"}, {"custom", false}},
@@ -49,6 +51,9 @@ class OverviewRoutes {
           {"chatId", "c-soporte"},
           {"miembros",
            {{{"userId", "u-diego"}, {"rol", "responsable"}}, {{"userId", "u-valentina"}, {"rol", "miembro"}}}}}});
+    // Each team asked the other for one of its seeded tasks.
+    requests_.push_back(request("t-201", teams_[0], teams_[1]));
+    requests_.push_back(request("t-103", teams_[1], teams_[0]));
     server.kept().keep("resumen", {KeptState::field("estados", options_), KeptState::field("elegidos", chosen_),
                                    KeptState::field("equipos", teams_), KeptState::field("pedidos", requests_),
                                    KeptState::field("visitas", visiting_), KeptState::field("visitantes", visitors_)});
@@ -73,6 +78,7 @@ class OverviewRoutes {
     const std::string id = json::text(request.json, "optionId");
     if (!option(id)) return notFound("ese estado");
     chosen_[request.userId] = id;
+    events_.cambiarDisponibilidad(request.userId, optionOf(request.userId));
     return FakeResponse::ok();
   }
 
@@ -80,6 +86,7 @@ class OverviewRoutes {
     Json created{{"id", workspace_.newId("disp-")}, {"custom", true}, {"updatedAt", clock_.nowMs()}};
     if (auto invalid = fillOption(created, request)) return *invalid;
     options_.push_back(created);
+    events_.avisarA(request.userId, "availability.options.updated");
     return FakeResponse::ok(created);
   }
 
@@ -89,6 +96,7 @@ class OverviewRoutes {
     if (!json::flag(*found, "custom")) return FakeResponse::error(403, "Los estados de fábrica no se cambian");
     if (auto invalid = fillOption(*found, request)) return *invalid;
     (*found)["updatedAt"] = clock_.nowMs();
+    events_.avisarA(request.userId, "availability.options.updated");
     return FakeResponse::ok(*found);
   }
 
@@ -100,6 +108,7 @@ class OverviewRoutes {
     options_.erase(
         std::find_if(options_.begin(), options_.end(), [&](const Json& o) { return json::text(o, "id") == id; }));
     std::erase_if(chosen_, [&](const auto& entry) { return entry.second == id; });
+    events_.avisarA(request.userId, "availability.options.updated");
     return FakeResponse::ok();
   }
 
@@ -171,9 +180,11 @@ class OverviewRoutes {
     task["chatId"] = (*chat)["id"];
     task["chatName"] = (*chat)["name"];
     task["assigneeIds"] = assigneeIds;
-    task["desdeEquipo"] = Json{{"id", "eq-producto"}, {"nombre", "Producto"}, {"color", "#7C4DFF"}};
-    task["paraEquipo"] = Json{{"id", (*team)["id"]}, {"nombre", (*team)["nombre"]}, {"color", (*team)["color"]}};
+    task["desdeEquipo"] = teamRef(teams_[0]);
+    task["paraEquipo"] = teamRef(*team);
     requests_.push_back(task);
+    events_.actualizarTarea(json::text(*chat, "id"), (*chat)["milestones"].back());
+    events_.avisar("pedido.actualizado");
     return FakeResponse::ok(task);
   }
 
@@ -189,6 +200,7 @@ class OverviewRoutes {
       (*chat)["memberIds"].push_back(request.userId);
       visitors_.insert(request.userId + "|" + json::text(*chat, "id"));
     }
+    events_.avisarA(request.userId, "equipos.updated");
     return FakeResponse::ok(Json{{"chatId", (*chat)["id"]}});
   }
 
@@ -202,10 +214,25 @@ class OverviewRoutes {
       Json& ids = (*chat)["memberIds"];
       ids.erase(std::remove(ids.begin(), ids.end(), Json(request.userId)), ids.end());
     }
+    events_.avisarA(request.userId, "equipos.updated");
     return FakeResponse::ok();
   }
 
  private:
+  static Json teamRef(const Json& team) {
+    return Json{{"id", team["id"]}, {"nombre", team["nombre"]}, {"color", team["color"]}};
+  }
+
+  // A seeded task of the asked team's chat, as a request between teams.
+  Json request(const std::string& taskId, const Json& from, const Json& to) const {
+    Json* chat = nullptr;
+    const Json* task = milestone(workspace_, taskId, &chat);
+    Json shaped = task ? overviewTask(*chat, *task) : Json::object();
+    shaped["desdeEquipo"] = teamRef(from);
+    shaped["paraEquipo"] = teamRef(to);
+    return shaped;
+  }
+
   Json* option(const std::string& id) {
     for (Json& candidate : options_) {
       if (json::text(candidate, "id") == id) return &candidate;
@@ -284,6 +311,7 @@ class OverviewRoutes {
 
   FakeWorkspace& workspace_;
   Clock& clock_;
+  FakeEvents events_;
   Json options_;
   std::map<std::string, std::string> chosen_;  // user id → option id
   Json teams_;

@@ -451,6 +451,10 @@ void FakeEvents::avisar(const std::string& type, const std::optional<std::string
   enviarATodos(sobre(type, chatId, Json::object()), chatId);
 }
 
+void FakeEvents::avisarA(const std::string& userId, const std::string& type) {
+  server_.sockets().sendToUser(userId, sobre(type, std::nullopt, Json::object()));
+}
+
 void registerRealtimeFrames(FakeWorkspaceServer& server) {
   server.sockets().onFrame("message.send", [&server](const std::string& userId, const Json& envelope) {
     FakeEvents events(server);

@@ -94,6 +94,9 @@ class FakeEvents {
   // Events that carry no data the client reads: "availability.options.updated",
   // "equipos.updated", "mi_tablero.updated", "pedido.actualizado".
   void avisar(const std::string& type, const std::optional<std::string>& chatId = std::nullopt);
+  // The same for one person only, as for their own personal board or
+  // availability options.
+  void avisarA(const std::string& userId, const std::string& type);
 
   // Sends any envelope to the members of a chat, or to everyone without one.
   void enviarATodos(const Json& envelope, const std::optional<std::string>& chatId = std::nullopt);

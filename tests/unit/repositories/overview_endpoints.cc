@@ -96,7 +96,7 @@ std::vector<Endpoint> overviewEndpoints() {
        }},
       {"pedidas", [](Repositories& r, const Ids& id) { return taskIds(r.mobile.pedidas(id.equipo.raw)); }, "GET",
        "/api/equipos/{equipo}/tareas", "vista=pedidas", std::nullopt,
-       [](const Json& ids, fake::FakeWorkspace&) { EXPECT_EQ(ids, Json::array()); }},
+       [](const Json& ids, fake::FakeWorkspace&) { EXPECT_EQ(ids, Json::array({"t-201"})); }},
       {"pedirTareaLeavesEmptyPartsOut",
        [](Repositories& r, const Ids& id) {
          return asJson(r.mobile.pedirTarea(id.equipo.raw, {.title = "Revisar accesos", .dueDate = "", .notes = "   "}));

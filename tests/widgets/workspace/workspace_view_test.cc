@@ -5,6 +5,7 @@
 
 #include "core/widgets/toaster.h"
 #include "fake_server/realtime_events.h"
+#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/views/workspace_view.h"
@@ -129,6 +130,18 @@ TEST_F(Workspace, LasSeccionesDelRielCambianElArea) {
   pulsar("riel-chats");
   EXPECT_TRUE(aparece("desktop-chats"));
   EXPECT_TRUE(controller().enSeccionDeChats);
+}
+
+TEST_F(Workspace, ElResumenSabeDeLosEquiposAlEntrarYCargaAlAbrirMiTablero) {
+  entrar(1280);
+  MobileWorkspaceController& resumen = vista_->resumen();
+  EXPECT_TRUE(esperarHasta([&] { return resumen.equiposHabilitados.value(); }));
+  EXPECT_FALSE(resumen.loaded());
+  pulsar("riel-mi-tablero");
+  ASSERT_TRUE(esperarHasta([&] { return resumen.loaded(); }));
+  EXPECT_TRUE(resumen.currentTask("t-102"));
+  ASSERT_TRUE(resumen.columnas());
+  EXPECT_EQ(resumen.columnas()->size(), 2u);
 }
 
 TEST_F(Workspace, ElDivisorDeLaListaGuardaSuAnchoYLoRecuerda) {

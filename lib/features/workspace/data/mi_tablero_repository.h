@@ -20,31 +20,35 @@ class ApiClient;
 class MiTableroRepository {
  public:
   explicit MiTableroRepository(ApiClient& api) : api_(api) {}
+  // Virtual so that tests of the overview controller can answer its calls in
+  // the order they choose.
+  virtual ~MiTableroRepository() = default;
+  MiTableroRepository(const MiTableroRepository&) = default;
 
   // None when the server has no personal board (404).
-  Task<std::optional<MiTablero>> cargar();
+  virtual Task<std::optional<MiTablero>> cargar();
 
   // Own columns.
-  Task<ColumnaPropia> crear(std::string nombre, std::string color);
+  virtual Task<ColumnaPropia> crear(std::string nombre, std::string color);
   // Each key only when given; neither gives an empty JSON object.
-  Task<> editar(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
+  virtual Task<> editar(std::string columnaId, std::optional<std::string> nombre = std::nullopt,
                 std::optional<std::string> color = std::nullopt);
-  Task<> borrar(std::string columnaId);
+  virtual Task<> borrar(std::string columnaId);
   // The own columns' ids in board order.
-  Task<> ordenar(std::vector<std::string> ids);
+  virtual Task<> ordenar(std::vector<std::string> ids);
 
   // Columns by state.
-  Task<ColumnaPropia> crearEnEstado(std::string nombre, TaskWorkflow estado);
-  Task<> pasarAEstado(std::string columnaId, TaskWorkflow estado);
+  virtual Task<ColumnaPropia> crearEnEstado(std::string nombre, TaskWorkflow estado);
+  virtual Task<> pasarAEstado(std::string columnaId, TaskWorkflow estado);
   // `destino`, a column of the same state, takes over the tasks.
-  Task<> borrarHacia(std::string columnaId, std::optional<std::string> destino);
-  Task<> ordenarEstado(TaskWorkflow estado, std::vector<std::string> ids);
+  virtual Task<> borrarHacia(std::string columnaId, std::optional<std::string> destino);
+  virtual Task<> ordenarEstado(TaskWorkflow estado, std::vector<std::string> ids);
 
   // Where a task sits: none takes it out of the user's own columns.
-  Task<> ubicar(std::string tareaId, std::optional<std::string> columnaId);
+  virtual Task<> ubicar(std::string tareaId, std::optional<std::string> columnaId);
   // The same placement, answering the server's map (the caller reads its
   // "columna"), or an empty map for any other answer.
-  Task<Json> moverA(std::string tareaId, std::string columnaId);
+  virtual Task<Json> moverA(std::string tareaId, std::string columnaId);
 
  private:
   ApiClient& api_;

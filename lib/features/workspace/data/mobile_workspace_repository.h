@@ -39,32 +39,36 @@ struct PedidoDeTarea {
 class MobileWorkspaceRepository {
  public:
   explicit MobileWorkspaceRepository(ApiClient& api) : api_(api) {}
+  // Virtual so that tests of the overview controller can answer its calls in
+  // the order they choose.
+  virtual ~MobileWorkspaceRepository() = default;
+  MobileWorkspaceRepository(const MobileWorkspaceRepository&) = default;
 
   // People, availability and tasks.
-  Task<std::vector<AvailabilityPerson>> people();
-  Task<std::vector<AvailabilityOption>> options();
-  Task<> selectAvailability(std::string optionId);
-  Task<> createAvailability(std::string name, std::string color);
-  Task<> updateAvailability(std::string optionId, std::string name, std::string color);
-  Task<> deleteAvailability(std::string optionId);
+  virtual Task<std::vector<AvailabilityPerson>> people();
+  virtual Task<std::vector<AvailabilityOption>> options();
+  virtual Task<> selectAvailability(std::string optionId);
+  virtual Task<> createAvailability(std::string name, std::string color);
+  virtual Task<> updateAvailability(std::string optionId, std::string name, std::string color);
+  virtual Task<> deleteAvailability(std::string optionId);
   // The user's own tasks without `userId`, else that person's.
-  Task<std::vector<MobileTask>> tasks(std::optional<std::string> userId = std::nullopt);
-  Task<> setSubtaskDone(std::string itemId, bool isDone);
-  Task<> moveTask(std::string milestoneId, TaskWorkflow workflow);
+  virtual Task<std::vector<MobileTask>> tasks(std::optional<std::string> userId = std::nullopt);
+  virtual Task<> setSubtaskDone(std::string itemId, bool isDone);
+  virtual Task<> moveTask(std::string milestoneId, TaskWorkflow workflow);
   // "text"; "createTask": true only when set.
-  Task<> answerQuestion(std::string milestoneId, std::string text, bool createTask);
+  virtual Task<> answerQuestion(std::string milestoneId, std::string text, bool createTask);
 
   // Teams.
   // The disabled state when the server answers 404.
-  Task<EquiposEstado> equipos();
-  Task<std::vector<MobileTask>> tareasDeEquipo(std::string equipoId);
+  virtual Task<EquiposEstado> equipos();
+  virtual Task<std::vector<MobileTask>> tareasDeEquipo(std::string equipoId);
   // The tasks that team asked of others.
-  Task<std::vector<MobileTask>> pedidas(std::string equipoId);
+  virtual Task<std::vector<MobileTask>> pedidas(std::string equipoId);
   // Answers the created task map.
-  Task<Json> pedirTarea(std::string equipoId, PedidoDeTarea pedido);
+  virtual Task<Json> pedirTarea(std::string equipoId, PedidoDeTarea pedido);
   // The chat to open for the visit.
-  Task<std::string> visitar(std::string equipoId);
-  Task<> salirDeVisita(std::string equipoId);
+  virtual Task<std::string> visitar(std::string equipoId);
+  virtual Task<> salirDeVisita(std::string equipoId);
 
  private:
   Task<std::vector<MobileTask>> taskList(std::string path, QueryParameters query = {});

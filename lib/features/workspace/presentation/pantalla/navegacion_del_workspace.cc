@@ -75,11 +75,13 @@ void NavegacionDelWorkspace::selectWorkspaceSection(int n) {
   if (n == 0 && antes != 0 && escritorio_ && !controller_.showBoard && !controller_.chatsEnOrden().empty() &&
       hayChatAbierto())
     controller_.openChat(controller_.activeChatId);
+  if (n != 0 && vista.refrescarResumen) vista.refrescarResumen();
 }
 
 void NavegacionDelWorkspace::elegirSeccionMovil(int n) {
   seccion_ = n;
   cambiar();
+  if (n != 0 && vista.refrescarResumen) vista.refrescarResumen();
 }
 
 void NavegacionDelWorkspace::handleChatSelected(const std::string& id) {

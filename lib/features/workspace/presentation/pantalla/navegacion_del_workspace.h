@@ -52,6 +52,8 @@ class NavegacionDelWorkspace {
     std::function<void(const std::string& texto, const std::string& icono)> avisar;
     // Whether an open task detail may be left (it may ask the user).
     std::function<Task<bool>()> confirmarSalidaDeTarea;
+    // Section 1 or 2 was chosen: the overview reloads.
+    std::function<void()> refrescarResumen;
   };
 
   NavegacionDelWorkspace(WorkspaceController& controller, Preferences& preferencias);

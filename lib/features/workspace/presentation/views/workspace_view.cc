@@ -7,6 +7,8 @@
 #include "core/preferences/preferences.h"
 #include "core/widgets/ambito_de_foco.h"
 #include "core/widgets/toaster.h"
+#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/desktop/selector_de_tableros.h"
@@ -51,6 +53,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
             navegacion_.grupoEnMiTablero.setValue(chatId);
           },
           [this](std::vector<std::filesystem::path> rutas) { enviarArchivos(std::move(rutas)); }) {
+  crearResumen();
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
   // The screen itself is the scope that takes the desktop keys.
@@ -85,6 +88,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   vista.mostrarAtajos = [this] { zavilo::mostrarAtajos(*this); };
   vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   vista.avisar = [this](const std::string& texto, const std::string& icono) { mostrarAviso(*this, texto, false, icono); };
+  vista.refrescarResumen = [this] { spawn(resumen_->refresh(), "[resumen] "); };
 
   escucha_ = controller_->addListener([this] {
     feedPorCambio_ = true;
@@ -132,10 +136,36 @@ WorkspaceView::~WorkspaceView() {
   controller_->irAlFinal = nullptr;
   controller_->onRecordingError = nullptr;
   controller_->onSesionPerdida = nullptr;
+  resumen_->dispose();
   if (poseeElControlador_) controller_->dispose();
   // Rows the feed let go are deleted after the current event and leave the
   // navigator as they go: it goes after them.
   Glib::signal_idle().connect_once([navegador = navegadorDelFeed_.release()] { delete navegador; });
+}
+
+void WorkspaceView::crearResumen() {
+  MobileWorkspaceController::Opciones opciones;
+  if (std::shared_ptr<WorkspaceRepository> repositorio = controller_->repositorio()) {
+    opciones.repository = std::make_shared<MobileWorkspaceRepository>(repositorio->mobile());
+    opciones.miTableroRepository = std::make_shared<MiTableroRepository>(repositorio->miTablero());
+  }
+  opciones.cambios = &controller_->contadorDeCambios;
+  opciones.onPeopleLoaded = [this](const std::vector<AvailabilityPerson>& personas) {
+    controller_->updateAvailabilityPeople(personas);
+  };
+  opciones.demoTasks = [this] {
+    std::vector<MobileTask> tareas;
+    for (const Json& mapa : controller_->misTareasDeMuestra()) {
+      if (auto tarea = MobileTask::fromJson(mapa)) tareas.push_back(std::move(*tarea));
+    }
+    return tareas;
+  };
+  opciones.clock = &controller_->reloj();
+  resumen_ = std::make_unique<MobileWorkspaceController>(std::move(opciones));
+  resumen_->availabilityOf = [this](const AvailabilityPerson& persona) -> std::optional<AvailabilityOption> {
+    return controller_->shownAvailability(persona);
+  };
+  resumen_->recargarChats = [this] { return controller_->refreshChats(); };
 }
 
 void WorkspaceView::instalarEnElControlador() {

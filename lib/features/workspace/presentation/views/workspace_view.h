@@ -33,6 +33,7 @@
 
 namespace zavilo {
 
+class MobileWorkspaceController;
 class WorkspaceController;
 
 class WorkspaceView : public Gtk::Box {
@@ -45,6 +46,8 @@ class WorkspaceView : public Gtk::Box {
   ~WorkspaceView() override;
 
   WorkspaceController& controller() { return *controller_; }
+  // The overview's controller, made with the screen and disposed with it.
+  MobileWorkspaceController& resumen() { return *resumen_; }
   pantalla::NavegacionDelWorkspace& navegacion() { return navegacion_; }
   PanelesDelWorkspace& paneles() { return paneles_; }
   // The layout of the last build.
@@ -86,6 +89,7 @@ class WorkspaceView : public Gtk::Box {
   AccionesDePaneles accionesDePaneles();
   AccionesDelMontaje accionesDelMontaje();
   void instalarEnElControlador();
+  void crearResumen();
   void seguirLaVentana();
   void alCambiarVentana();
   bool alTeclaDeVentana(GdkEventKey* evento);
@@ -106,6 +110,7 @@ class WorkspaceView : public Gtk::Box {
   bool mostrada() const { return static_cast<bool>(*vivo_); }
 
   std::shared_ptr<WorkspaceController> controller_;
+  std::unique_ptr<MobileWorkspaceController> resumen_;
   std::function<void()> vincularDispositivo_;
   std::function<void()> alCerrarSesion_;
   bool poseeElControlador_;
