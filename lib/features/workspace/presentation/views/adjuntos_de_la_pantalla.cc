@@ -86,7 +86,7 @@ Task<> AdjuntosDeLaPantalla::contactos() {
 
 Task<> AdjuntosDeLaPantalla::encuesta() {
   auto vida = vida_.token();
-  const auto nueva = co_await abrirCrearEncuesta(pantalla_);
+  const auto nueva = co_await abrirCrearEncuesta(pantalla_, controller_.reloj());
   if (!vida || !nueva) co_return;
   controller_.sendPoll(*nueva);
 }

@@ -4,6 +4,9 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
 
+#include "core/widgets/ancho_limitado.h"
+#include "core/widgets/limite_utf16.h"
+
 namespace zavilo::formularios {
 
 Gtk::Label& encabezado(const std::string& texto) {
@@ -35,11 +38,12 @@ Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maxim
   entrada.set_name(nombre);
   entrada.set_placeholder_text(pista);
   entrada.get_accessible()->set_name(pista);
-  entrada.set_max_length(maximo);
+  limitarEnUtf16(entrada, static_cast<std::size_t>(maximo));
   return entrada;
 }
 
-Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar) {
+Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar,
+                    int anchoMaximo) {
   enviar.set_name(nombre);
   enviar.set_image_from_icon_name("document-send-symbolic");
   enviar.get_style_context()->add_class("suggested-action");
@@ -48,7 +52,13 @@ Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& n
   columna.pack_start(enviar, Gtk::PACK_SHRINK);
   auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  desplazable.add(columna);
+  if (anchoMaximo > 0) {
+    auto& centrada = *Gtk::make_managed<AnchoLimitado>(anchoMaximo);
+    centrada.add(columna);
+    desplazable.add(centrada);
+  } else {
+    desplazable.add(columna);
+  }
   return desplazable;
 }
 

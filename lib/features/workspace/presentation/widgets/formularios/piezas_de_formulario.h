@@ -18,11 +18,14 @@ Gtk::Label& encabezado(const std::string& texto);
 // A row of `titulo` and a switch named `nombre`; every change reaches `alCambiar`.
 Gtk::Widget& filaConInterruptor(const std::string& titulo, const std::string& nombre, bool inicial,
                                 std::function<void(bool)> alCambiar);
-// A one-line field named `nombre` that takes at most `maximo` characters.
+// A one-line field named `nombre` that takes at most `maximo` UTF-16 units,
+// the unit the forms' validity counts.
 Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maximo);
 // The form's scrolling body: `columna` ending in the send button `enviar`,
-// named `nombre`, that runs `alEnviar`.
-Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar);
+// named `nombre`, that runs `alEnviar`; centred at most `anchoMaximo` wide
+// when one is given.
+Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar,
+                    int anchoMaximo = -1);
 // Enables the send button and gives it the tooltip of its state.
 void ponerEnviable(Gtk::Button& boton, bool enviable, const std::string& listo, const std::string& falta);
 
