@@ -211,6 +211,33 @@ class MapaDeUbicacion : public Lienzo {
 
 }  // namespace
 
+Gtk::Widget& filaDeRespuestas(std::optional<RespuestaDeAsistencia> actual,
+                              const std::function<std::string(RespuestaDeAsistencia)>& clave,
+                              std::function<void(RespuestaDeAsistencia)> alResponder) {
+  instalarEstiloDeContenidos();
+  auto& respuestas = fila(0);
+  respuestas.set_homogeneous(true);
+  for (const RespuestaDeAsistencia r : {RespuestaDeAsistencia::voy, RespuestaDeAsistencia::noVoy,
+                                        RespuestaDeAsistencia::talVez}) {
+    const bool elegida = actual == r;
+    auto* boton = Gtk::make_managed<Gtk::Button>(std::string(label(r)));
+    boton->set_name(clave(r));
+    boton->get_style_context()->add_class("zc-respuesta");
+    boton->set_size_request(-1, 44);
+    if (elegida) {
+      boton->get_style_context()->add_class("zc-elegida");
+      boton->set_image(icono("object-select-symbolic", 16));
+      boton->set_always_show_image(true);
+      boton->set_state_flags(Gtk::STATE_FLAG_CHECKED, false);
+    }
+    boton->set_sensitive(static_cast<bool>(alResponder));
+    // The chosen answer can be sent again.
+    if (alResponder) boton->signal_clicked().connect([alResponder, r] { alResponder(r); });
+    respuestas.pack_start(*boton, true, true);
+  }
+  return respuestas;
+}
+
 Gtk::Widget& burbujaDeContacto(const ContactoCompartido& c, double ancho, const AccionesDeContenido& acciones) {
   instalarEstiloDeContenidos();
   auto& cuerpo = columna(0);
@@ -327,33 +354,10 @@ Gtk::Widget& burbujaDeEvento(const Evento& e, bool propio, bool habilitado, Gtk:
                         false, false);
       break;
     case ControlDeEvento::respuestas: {
-      auto& respuestas = fila(0);
-      respuestas.set_homogeneous(true);
-      const std::optional<RespuestaDeAsistencia> mia = e.attendance->mine;
-      struct Respuesta {
-        RespuestaDeAsistencia cual;
-        AccionDeEvento accion;
-        const char* codigo;
-        const char* texto;
-      };
-      const Respuesta todas[] = {{RespuestaDeAsistencia::voy, AccionDeEvento::voy, "yes", "Voy"},
-                                 {RespuestaDeAsistencia::noVoy, AccionDeEvento::noVoy, "no", "No voy"},
-                                 {RespuestaDeAsistencia::talVez, AccionDeEvento::talVez, "maybe", "Tal vez"}};
-      for (const auto& r : todas) {
-        const bool elegida = mia == r.cual;
-        auto* boton = Gtk::make_managed<Gtk::Button>(r.texto);
-        boton->set_name(std::string("evento-responder-") + r.codigo);
-        boton->get_style_context()->add_class("zc-respuesta");
-        if (elegida) {
-          boton->get_style_context()->add_class("zc-elegida");
-          boton->set_image(icono("object-select-symbolic", 16));
-          boton->set_always_show_image(true);
-        }
-        boton->set_sensitive(habilitado && acciones.onAccionDeEvento);
-        boton->signal_clicked().connect(accion(r.accion));
-        respuestas.pack_start(*boton, true, true);
-      }
-      cuerpo.pack_start(respuestas, false, false);
+      std::function<void(RespuestaDeAsistencia)> responder;
+      if (habilitado && acciones.onAccionDeEvento)
+        responder = [a = acciones.onAccionDeEvento](RespuestaDeAsistencia r) { a(accionDeRespuesta(r)); };
+      cuerpo.pack_start(filaDeRespuestas(e.attendance->mine, claveDeRespuesta, std::move(responder)), false, false);
       break;
     }
     case ControlDeEvento::ninguno: break;

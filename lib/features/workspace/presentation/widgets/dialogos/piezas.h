@@ -16,6 +16,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/runtime/task.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/toaster.h"
 
@@ -33,6 +34,18 @@ Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std:
 
 // Where a bottom sheet sits on the sheet layer: full width, at the bottom.
 OpcionesDeCapa opcionesDeHoja();
+
+// A person's row, at least 44 high, keyed `clave`: an avatar of radius 16,
+// the name on one line ("Sin nombre" when empty) with an optional muted
+// detail under it, and `momento` at the end when it is not empty.
+Gtk::Box& filaDePersona(const std::string& clave, const std::string& nombre,
+                        const std::optional<std::string>& avatarUrl, const std::string& momento,
+                        const std::string& detalle = {});
+
+// Shows a detail sheet (message info, votes, attendance): a dialog of at most
+// 440 x 640 on a desktop-wide window, else a bottom sheet 85 % of the window
+// high. Completes when it closes.
+Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja);
 
 // A vertical box inside a scrolled window that scrolls only up and down.
 Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido);
