@@ -79,14 +79,15 @@ CrearEncuestaScreen::Fila& CrearEncuestaScreen::filaNueva(int serial) {
     sincronizar();
     refrescar();
   });
-  fila.campo->signal_focus_out_event().connect(
-      [this, serial](GdkEventFocus*) {
-        despues([this, serial] {
-          if (opciones_.salir(serial)) sincronizar();
-        });
-        return false;
-      },
-      false);
+  // Leaving the field, by whatever means and whether or not the window is
+  // the active one: its window's focus moved elsewhere.
+  fila.campo->property_is_focus().signal_changed().connect([this, serial] {
+    auto es = filas_.find(serial);
+    if (es == filas_.end() || es->second.campo->is_focus()) return;
+    despues([this, serial] {
+      if (opciones_.salir(serial)) sincronizar();
+    });
+  });
   // "next": Enter goes on to the following field.
   fila.campo->signal_activate().connect([this, serial] {
     const std::size_t i = opciones_.posicionDe(serial);

@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/formularios/piezas_de_formulario.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
 
@@ -45,11 +46,15 @@ Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maxim
 Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar,
                     int anchoMaximo) {
   enviar.set_name(nombre);
-  enviar.set_image_from_icon_name("document-send-symbolic");
+  enviar.set_image_from_icon_name("document-send-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   enviar.get_style_context()->add_class("suggested-action");
+  enviar.get_style_context()->add_class("zavilo-flotante");
+  enviar.set_size_request(56, 56);
   enviar.set_halign(Gtk::ALIGN_END);
+  enviar.set_valign(Gtk::ALIGN_END);
+  enviar.set_margin_end(16);
+  enviar.set_margin_bottom(16);
   enviar.signal_clicked().connect(std::move(alEnviar));
-  columna.pack_start(enviar, Gtk::PACK_SHRINK);
   auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   if (anchoMaximo > 0) {
@@ -59,7 +64,11 @@ Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& n
   } else {
     desplazable.add(columna);
   }
-  return desplazable;
+  // The button floats over the form; the column keeps room for it at its end.
+  auto& capas = *Gtk::make_managed<Gtk::Overlay>();
+  capas.add(desplazable);
+  capas.add_overlay(enviar);
+  return capas;
 }
 
 void ponerEnviable(Gtk::Button& boton, bool enviable, const std::string& listo, const std::string& falta) {

@@ -21,9 +21,9 @@ Gtk::Widget& filaConInterruptor(const std::string& titulo, const std::string& no
 // A one-line field named `nombre` that takes at most `maximo` UTF-16 units,
 // the unit the forms' validity counts.
 Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maximo);
-// The form's scrolling body: `columna` ending in the send button `enviar`,
-// named `nombre`, that runs `alEnviar`; centred at most `anchoMaximo` wide
-// when one is given.
+// The form's scrolling body: `columna` under the floating send button
+// `enviar`, named `nombre`, that runs `alEnviar`; centred at most
+// `anchoMaximo` wide when one is given.
 Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar,
                     int anchoMaximo = -1);
 // Enables the send button and gives it the tooltip of its state.
