@@ -59,7 +59,7 @@ TEST(TeselasParaCubrir, BordesDelMundo) {
 TEST(UrlDeTesela, ZoomColumnaYFila) {
   usarServidorDeTeselas("http://teselas.local");
   EXPECT_EQ(urlDeTesela(32412, 25000), "http://teselas.local/16/32412/25000.png");
-  usarServidorDeTeselas("https://tile.openstreetmap.org");
+  usarServidorDeTeselas(ZAVILO_TILE_BASE_URL);
 }
 
 TEST(RadioDePrecision, SoloCuandoEntraEnLaCaja) {
