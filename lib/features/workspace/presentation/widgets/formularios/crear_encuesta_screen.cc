@@ -60,7 +60,7 @@ CrearEncuestaScreen::CrearEncuestaScreen(const Clock& reloj)
   refrescar();
   show_all();
   mostrarCierre();
-  pregunta_->grab_focus();
+  formularios::enfocarAlAbrir(*pregunta_);
 }
 
 NuevaEncuesta CrearEncuestaScreen::encuesta() const {

@@ -82,7 +82,7 @@ CrearEventoScreen::CrearEventoScreen(const Clock& reloj, std::optional<Evento> i
   }
   show_all();
   refrescar();
-  if (!inicial_) titulo_->grab_focus();
+  if (!inicial_) formularios::enfocarAlAbrir(*titulo_);
 }
 
 Gtk::Button& CrearEventoScreen::filaElegible(const std::string& nombre, const std::string& icono,

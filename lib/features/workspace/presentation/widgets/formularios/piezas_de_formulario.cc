@@ -5,6 +5,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
 
+#include <memory>
+
 #include "core/widgets/ancho_limitado.h"
 #include "core/widgets/limite_utf16.h"
 
@@ -69,6 +71,16 @@ Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& n
   capas.add(desplazable);
   capas.add_overlay(enviar);
   return capas;
+}
+
+void enfocarAlAbrir(Gtk::Widget& campo) {
+  // Only the first showing: a picker or a page over the form leaves the
+  // focus where the person put it.
+  auto conexion = std::make_shared<sigc::connection>();
+  *conexion = campo.signal_map().connect([&campo, conexion] {
+    conexion->disconnect();
+    campo.grab_focus();
+  });
 }
 
 void ponerEnviable(Gtk::Button& boton, bool enviable, const std::string& listo, const std::string& falta) {

@@ -26,6 +26,8 @@ Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maxim
 // `anchoMaximo` wide when one is given.
 Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar,
                     int anchoMaximo = -1);
+// Gives `campo` the focus once the form is on screen.
+void enfocarAlAbrir(Gtk::Widget& campo);
 // Enables the send button and gives it the tooltip of its state.
 void ponerEnviable(Gtk::Button& boton, bool enviable, const std::string& listo, const std::string& falta);
 
