@@ -89,7 +89,7 @@ with Session():
     click(wait_until("la tarjeta del evento", lambda: find(
         application(), pyatspi.ROLE_PUSH_BUTTON, None, match=lambda n: n.name.startswith("Evento: Demo con clientes"))))
     wait_for(pyatspi.ROLE_LABEL, "Tu respuesta")
-    wait_for(pyatspi.ROLE_LABEL, "Van · 2")
+    wait_for(pyatspi.ROLE_HEADING, "Van · 2")
     screenshot("encuestas-5-asistencia")
     press(pyatspi.ROLE_PUSH_BUTTON, "Agregar a mi calendario")
     archivos = []
