@@ -16,8 +16,8 @@ import time
 
 import pyatspi
 
-from journey import INVITACION, WORK, Session, application, click, find, find_all, focused, key, press, \
-    screenshot, type_text, wait_for, wait_gone, wait_until
+from journey import WORK, Session, application, click, find, find_all, focused, key, press, screenshot, sign_in, \
+    type_text, wait_for, wait_gone, wait_until
 
 PREGUNTA = "Pizza o empanadas?"  # typed: plain keys only
 
@@ -32,14 +32,7 @@ def abrir_chat(busqueda, nombre):
 
 
 with Session():
-    wait_for(pyatspi.ROLE_TEXT, INVITACION)
-    wait_until("el campo de invitación tiene el foco",
-               lambda: focused() is not None and focused().name == INVITACION)
-    type_text("ANA-VUELVE")
-    press(pyatspi.ROLE_PUSH_BUTTON, "Continuar")
-    time.sleep(0.5)  # the page slides in
-    press(pyatspi.ROLE_PUSH_BUTTON, "Entrar")
-    wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
+    sign_in("ANA-VUELVE", "Entrar")
     abrir_chat("Equipo", "Equipo de producto")
 
     # The poll, written through the attach menu.

@@ -64,13 +64,7 @@ AsistenciaSheet::AsistenciaSheet(EventoEnVivo& vivo, DatosDeAsistencia datos)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), vivo_(vivo), datos_(std::move(datos)) {
   set_name("asistencia");
   instalarEstiloDeContenidos();
-  contenido_.set_margin_start(16);
-  contenido_.set_margin_end(16);
-  contenido_.set_margin_bottom(16);
-  contenido_.set_margin_top(16);
-  Gtk::ScrolledWindow& desplazable = conDesplazamiento(contenido_);
-  desplazable.set_propagate_natural_height(false);
-  pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+  cuerpoDeHojaEnVivo(*this, contenido_);
   escucha_ = vivo_.addListener([this] { reconstruir(); });
   reconstruir();
   show_all();
@@ -84,9 +78,8 @@ void AsistenciaSheet::reconstruir() {
   vaciar(contenido_);
   const auto& evento = vivo_.valor();
   if (!evento) {
-    Gtk::Label& nada = etiqueta("Este evento ya no está disponible.", {"zavilo-apagado"});
-    nada.set_name("detalle-no-disponible");
-    contenido_.pack_start(nada, Gtk::PACK_SHRINK);
+    contenido_.pack_start(yaNoDisponible("Este evento ya no está disponible.", "detalle-no-disponible"),
+                          Gtk::PACK_SHRINK);
     contenido_.show_all();
     return;
   }
@@ -169,13 +162,7 @@ void AsistenciaSheet::reconstruir() {
 Task<> mostrarAsistencia(const Gtk::Widget& contexto, DatosDeAsistencia datos) {
   auto vivo = std::make_shared<EventoEnVivo>(datos.cambios, datos.evento);
   auto& hoja = *Gtk::make_managed<AsistenciaSheet>(*vivo, std::move(datos));
-  try {
-    co_await mostrarHojaDeDetalle(contexto, hoja);
-  } catch (...) {
-    vivo->dispose();
-    throw;
-  }
-  vivo->dispose();
+  co_await mostrarHojaDeDetalle(contexto, hoja, [vivo] { vivo->dispose(); });
 }
 
 }  // namespace zavilo

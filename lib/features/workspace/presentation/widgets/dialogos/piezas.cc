@@ -92,18 +92,42 @@ Gtk::Box& filaDePersona(const std::string& clave, const std::string& nombre,
   return *fila;
 }
 
-Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja) {
+Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja, std::function<void()> alCerrar) {
   Navegador* navegador = Navegador::de(contexto);
-  if (!navegador) co_return;
-  if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
-    hoja.get_style_context()->add_class("zavilo-dialogo");
-    hoja.set_size_request(440, std::min(640, navegador->get_allocated_height() - 48));
-    co_await navegador->abrir(Capa::dialogo, hoja);
-  } else {
-    hoja.get_style_context()->add_class("zavilo-hoja");
-    hoja.set_size_request(-1, navegador->get_allocated_height() * 85 / 100);
-    co_await navegador->abrir(Capa::hoja, hoja, opcionesDeHoja());
+  try {
+    if (!navegador) {
+      // Never shown: the sheet is nobody's, and goes now.
+      delete &hoja;
+    } else if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
+      hoja.get_style_context()->add_class("zavilo-dialogo");
+      hoja.set_size_request(440, std::min(640, navegador->get_allocated_height() - 48));
+      co_await navegador->abrir(Capa::dialogo, hoja);
+    } else {
+      hoja.get_style_context()->add_class("zavilo-hoja");
+      hoja.set_size_request(-1, navegador->get_allocated_height() * 85 / 100);
+      co_await navegador->abrir(Capa::hoja, hoja, opcionesDeHoja());
+    }
+  } catch (...) {
+    if (alCerrar) alCerrar();
+    throw;
   }
+  if (alCerrar) alCerrar();
+}
+
+void cuerpoDeHojaEnVivo(Gtk::Box& hoja, Gtk::Box& contenido) {
+  contenido.set_margin_start(16);
+  contenido.set_margin_end(16);
+  contenido.set_margin_bottom(16);
+  contenido.set_margin_top(16);
+  Gtk::ScrolledWindow& desplazable = conDesplazamiento(contenido);
+  desplazable.set_propagate_natural_height(false);
+  hoja.pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+}
+
+Gtk::Label& yaNoDisponible(const std::string& texto, const std::string& clave) {
+  Gtk::Label& nada = etiqueta(texto, {"zavilo-apagado"});
+  nada.set_name(clave);
+  return nada;
 }
 
 Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido) {

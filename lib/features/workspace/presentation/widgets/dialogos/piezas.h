@@ -44,8 +44,13 @@ Gtk::Box& filaDePersona(const std::string& clave, const std::string& nombre,
 
 // Shows a detail sheet (message info, votes, attendance): a dialog of at most
 // 440 x 640 on a desktop-wide window, else a bottom sheet 85 % of the window
-// high. Completes when it closes.
-Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja);
+// high. Completes when it closes; `alCerrar` runs then, or when showing fails.
+Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja, std::function<void()> alCerrar = {});
+
+// A live sheet's body: `contenido` with margins of 16, scrolling inside `hoja`.
+void cuerpoDeHojaEnVivo(Gtk::Box& hoja, Gtk::Box& contenido);
+// What a live sheet shows once its message is gone.
+Gtk::Label& yaNoDisponible(const std::string& texto, const std::string& clave);
 
 // A vertical box inside a scrolled window that scrolls only up and down.
 Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido);

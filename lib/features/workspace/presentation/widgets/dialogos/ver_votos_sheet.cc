@@ -54,13 +54,7 @@ Gtk::Widget& tarjetaDeOpcion(const Encuesta& e, const OpcionDeEncuesta& o) {
 VerVotosSheet::VerVotosSheet(EncuestaEnVivo& vivo) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), vivo_(vivo) {
   set_name("ver-votos");
   instalarEstiloDeContenidos();
-  contenido_.set_margin_start(16);
-  contenido_.set_margin_end(16);
-  contenido_.set_margin_bottom(16);
-  contenido_.set_margin_top(16);
-  Gtk::ScrolledWindow& desplazable = conDesplazamiento(contenido_);
-  desplazable.set_propagate_natural_height(false);
-  pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+  cuerpoDeHojaEnVivo(*this, contenido_);
   escucha_ = vivo_.addListener([this] { reconstruir(); });
   reconstruir();
   show_all();
@@ -70,9 +64,8 @@ void VerVotosSheet::reconstruir() {
   vaciar(contenido_);
   const auto& encuesta = vivo_.valor();
   if (!encuesta) {
-    Gtk::Label& nada = etiqueta("Esta encuesta ya no está disponible.", {"zavilo-apagado"});
-    nada.set_name("votos-no-disponible");
-    contenido_.pack_start(nada, Gtk::PACK_SHRINK);
+    contenido_.pack_start(yaNoDisponible("Esta encuesta ya no está disponible.", "votos-no-disponible"),
+                          Gtk::PACK_SHRINK);
     contenido_.show_all();
     return;
   }
@@ -92,13 +85,7 @@ void VerVotosSheet::reconstruir() {
 Task<> mostrarVerVotos(const Gtk::Widget& contexto, std::vector<Notifier*> cambios, EncuestaEnVivo::Lector leer) {
   auto vivo = std::make_shared<EncuestaEnVivo>(cambios, std::move(leer));
   auto& hoja = *Gtk::make_managed<VerVotosSheet>(*vivo);
-  try {
-    co_await mostrarHojaDeDetalle(contexto, hoja);
-  } catch (...) {
-    vivo->dispose();
-    throw;
-  }
-  vivo->dispose();
+  co_await mostrarHojaDeDetalle(contexto, hoja, [vivo] { vivo->dispose(); });
 }
 
 }  // namespace zavilo

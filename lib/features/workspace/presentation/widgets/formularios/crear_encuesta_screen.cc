@@ -209,14 +209,9 @@ Task<> CrearEncuestaScreen::elegirCierre() {
   const std::int64_t ahora = reloj_.nowMs();
   const std::int64_t propuesta = formularios::propuestaDeCierre(cierre_, ahora);
   const CivilTime p = localCivil(propuesta);
-  const formularios::RangoDeDias rango = formularios::diasDeCierre(ahora);
-  OpcionesDeCalendario calendario;
-  calendario.ayuda = "Fecha de cierre";
-  calendario.aceptar = "Listo";
-  calendario.primera = FechaLocal{rango.primero.year, rango.primero.month, rango.primero.day};
-  calendario.ultima = FechaLocal{rango.ultimo.year, rango.ultimo.month, rango.ultimo.day};
-  const auto fecha =
-      co_await mostrarCalendario(*this, FechaLocal{p.year, p.month, p.day, p.hour, p.minute}, reloj_, calendario);
+  const auto fecha = co_await mostrarCalendario(*this, FechaLocal{p.year, p.month, p.day, p.hour, p.minute}, reloj_,
+                                                formularios::opcionesDeFecha("Fecha de cierre",
+                                                                             formularios::diasDeCierre(ahora)));
   if (!vida) co_return;
   if (!fecha) {
     // Cancelled: the switch goes back to what the form holds.

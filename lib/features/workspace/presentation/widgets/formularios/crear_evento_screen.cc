@@ -129,14 +129,9 @@ void CrearEventoScreen::refrescar() {
 
 Task<> CrearEventoScreen::elegirDia() {
   auto vida = vida_.token();
-  const formularios::RangoDeDias rango = formularios::diasDeEvento(reloj_.nowMs());
-  OpcionesDeCalendario opciones;
-  opciones.ayuda = "Día del evento";
-  opciones.aceptar = "Listo";
-  opciones.primera = FechaLocal{rango.primero.year, rango.primero.month, rango.primero.day};
-  opciones.ultima = FechaLocal{rango.ultimo.year, rango.ultimo.month, rango.ultimo.day};
   const auto elegido =
-      co_await mostrarCalendario(*this, FechaLocal{dia_.year, dia_.month, dia_.day}, reloj_, std::move(opciones));
+      co_await mostrarCalendario(*this, FechaLocal{dia_.year, dia_.month, dia_.day}, reloj_,
+                                 formularios::opcionesDeFecha("Día del evento", formularios::diasDeEvento(reloj_.nowMs())));
   if (!vida || !elegido) co_return;
   dia_ = {elegido->anio, elegido->mes, elegido->dia};
   refrescar();

@@ -73,6 +73,15 @@ Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& n
   return capas;
 }
 
+OpcionesDeCalendario opcionesDeFecha(const std::string& ayuda, const RangoDeDias& dias) {
+  OpcionesDeCalendario opciones;
+  opciones.ayuda = ayuda;
+  opciones.aceptar = "Listo";
+  opciones.primera = FechaLocal{dias.primero.year, dias.primero.month, dias.primero.day};
+  opciones.ultima = FechaLocal{dias.ultimo.year, dias.ultimo.month, dias.ultimo.day};
+  return opciones;
+}
+
 void enfocarAlAbrir(Gtk::Widget& campo) {
   // Only the first showing: a picker or a page over the form leaves the
   // focus where the person put it.

@@ -11,6 +11,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include "features/workspace/presentation/formularios/fechas_de_formulario.h"
+#include "features/workspace/presentation/widgets/selectores/calendario_dialog.h"
+
 namespace zavilo::formularios {
 
 // A heading in the muted colour.
@@ -26,6 +29,10 @@ Gtk::Entry& campo(const std::string& pista, const std::string& nombre, int maxim
 // `anchoMaximo` wide when one is given.
 Gtk::Widget& cuerpo(Gtk::Box& columna, Gtk::Button& enviar, const std::string& nombre, std::function<void()> alEnviar,
                     int anchoMaximo = -1);
+// The date picker of a form: its help line, "Cancelar" and "Listo", and the
+// days allowed.
+OpcionesDeCalendario opcionesDeFecha(const std::string& ayuda, const RangoDeDias& dias);
+
 // Gives `campo` the focus once the form is on screen.
 void enfocarAlAbrir(Gtk::Widget& campo);
 // Enables the send button and gives it the tooltip of its state.
