@@ -242,6 +242,53 @@ TEST_F(AdjuntosTest, AClosingTimeIsChosenWithBothPickersAndSent) {
   EXPECT_TRUE(json::map(ultimoEnviado(), "poll")["closesAtMs"].is_number()) << ultimoEnviado().dump();
 }
 
+// A location source whose answer the test gives.
+class FuenteFija : public FuenteDeUbicacion {
+ public:
+  explicit FuenteFija(ResultadoDeUbicacion resultado) : resultado_(std::move(resultado)) {}
+  Task<ResultadoDeUbicacion> obtener() override { co_return resultado_; }
+  Task<std::optional<std::string>> direccionDe(const Ubicacion&) override { co_return std::string("Puerta del Sol"); }
+  Task<> resolver(ProblemaDeUbicacion problema) override {
+    resueltos.push_back(problema);
+    co_return;
+  }
+  std::vector<ProblemaDeUbicacion> resueltos;
+
+ private:
+  ResultadoDeUbicacion resultado_;
+};
+
+TEST_F(AdjuntosTest, TheLocationShownIsSentWithItsAddress) {
+  FuenteFija fuente(ResultadoDeUbicacion::de(Ubicacion(40.4168, -3.7038, 20.0)));
+  adjuntos_->fuenteDeUbicacion = &fuente;
+  atender(OpcionDeAdjuntar::ubicacion);
+  ASSERT_TRUE(esperarHasta([&] { return hay("mapa-de-ubicacion"); }));
+  ASSERT_TRUE(esperarHasta([&] {
+    auto* linea = buscarComo<Gtk::Label>(*navegador_, "ubicacion-direccion");
+    return linea && linea->get_text() == "Puerta del Sol";
+  }));
+  pulsar("ubicacion-enviar");
+  ASSERT_TRUE(termino());
+  ASSERT_TRUE(esperar([&] { return tiposEnviados() == std::vector<std::string>{"location"}; }));
+  const Json lugar = json::map(ultimoEnviado(), "location");
+  EXPECT_EQ(json::text(lugar, "address"), "Puerta del Sol");
+  EXPECT_EQ(lugar["accuracy"], 20);
+}
+
+TEST_F(AdjuntosTest, ALocationProblemOffersItsWayOutAndSendsNothing) {
+  FuenteFija fuente(ResultadoDeUbicacion::fallo(ProblemaDeUbicacion::gpsApagado));
+  adjuntos_->fuenteDeUbicacion = &fuente;
+  atender(OpcionDeAdjuntar::ubicacion);
+  ASSERT_TRUE(esperarHasta([&] { return hay("ubicacion-problema-gpsApagado"); }));
+  EXPECT_EQ(buscarComo<Gtk::Button>(*navegador_, "ubicacion-resolver")->get_label(), "Activar ubicación");
+  pulsar("ubicacion-resolver");
+  EXPECT_EQ(fuente.resueltos, std::vector<ProblemaDeUbicacion>{ProblemaDeUbicacion::gpsApagado});
+  tecla(GDK_KEY_Escape);
+  ASSERT_TRUE(termino());
+  avanzar(Millis(500));
+  EXPECT_TRUE(tiposEnviados().empty());
+}
+
 TEST_F(AdjuntosTest, AnEventOnTheChosenDayIsSent) {
   atender(OpcionDeAdjuntar::evento);
   escribirEn("evento-titulo", "Asado");
