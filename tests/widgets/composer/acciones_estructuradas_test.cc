@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "features/multimedia/services/apertura.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/dialogos/asistencia_sheet.h"
+#include "features/workspace/presentation/widgets/formularios/crear_evento_screen.h"
 #include "features/workspace/presentation/widgets/dialogos/ver_votos_sheet.h"
 #include "fake_server/realtime_events.h"
 
@@ -201,6 +203,35 @@ TEST_F(AccionesEstructuradasTest, LaAsistenciaMuestraLosGruposYSigueMiRespuesta)
   ASSERT_TRUE(esperarHasta([&] { return hay("asistencia-seccion-no"); }));
   EXPECT_EQ(texto("asistencia-resumen"), "1 va · 1 tal vez · 1 no va");
   EXPECT_TRUE(hay("asistencia-persona-u-ana"));
+}
+
+TEST_F(AccionesEstructuradasTest, EditarUnEventoAbreSuFormularioLlenoYMandaElCambio) {
+  preparar("c-producto");
+  acciones_->editarEvento = [this](Evento inicial) {
+    return abrirCrearEvento(*compositor_, controller_->reloj(), std::move(inicial));
+  };
+  // Only the creator edits: an event of the user's own, confirmed by the server.
+  controller_->enviarEvento(*Evento::desdeLocal("Demo con clientes", {2031, 3, 4}, 18, 30, "Sala grande", ""));
+  Json evento;
+  ASSERT_TRUE(esperar([&] {
+    for (const Json* chat : controller_->chatsEnOrden())
+      if (json::text(*chat, "id") == "c-producto")
+        for (const Json& m : json::list(*chat, "messages"))
+          if (json::text(m, "type") == "event" && json::flag(m, "isMe") && json::text(m, "status") == "sent") evento = m;
+    return !evento.is_null();
+  }));
+  correr(acciones_->accionDeEvento(evento, AccionDeEvento::editar));
+  ASSERT_TRUE(esperarHasta([&] { return hay("evento-titulo"); }));
+  auto* titulo = buscarComo<Gtk::Entry>(*navegador_, "evento-titulo");
+  EXPECT_EQ(titulo->get_text(), "Demo con clientes");
+  EXPECT_EQ(buscarComo<Gtk::Entry>(*navegador_, "evento-lugar")->get_text(), "Sala grande");
+  EXPECT_EQ(buscar(*navegador_, "evento-enviar")->get_tooltip_text(), "Guardar cambios");
+  titulo->set_text("Demo con clientes nuevos");
+  pulsar("evento-enviar");
+  const std::string ruta = "/api/chats/c-producto/messages/" + json::text(evento, "id") + "/event";
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("PATCH", ruta) != nullptr; }));
+  EXPECT_EQ(json::text(json::map(server.lastRequest("PATCH", ruta)->json, "event"), "title"),
+            "Demo con clientes nuevos");
 }
 
 TEST_F(AccionesEstructuradasTest, EscribirleAUnContactoAbreElChatYAUnoMismoNada) {
