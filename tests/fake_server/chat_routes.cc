@@ -448,11 +448,12 @@ class ChatRoutes {
   FakeResponse vote(const FakeRequest& request) {
     Json* message = chatMessage(request);
     if (!message || !message->contains("poll")) return notFound("esa encuesta");
-    Json& poll = (*message)["poll"];
+    const Json& poll = (*message)["poll"];
     const std::vector<std::string> chosen = json::textList(request.json, "optionIds");
     if (chosen.size() > 1 && !json::flag(poll, "multiple"))
       return FakeResponse::error(422, "Esta encuesta admite una sola opción");
-    std::optional<Encuesta> encuesta = Encuesta::fromMap(poll);
+    // The voter's own choices are the ones the change starts from.
+    std::optional<Encuesta> encuesta = Encuesta::fromMap(json::map(messageSeenBy(*message, request.userId), "poll"));
     if (!encuesta) return FakeResponse::error(422, "Encuesta ilegible");
     if (encuesta->cerrada(clock_)) return FakeResponse::error(409, "La encuesta está cerrada");
     const FakeUser* user = workspace_.user(request.userId);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "fake_server/fake_workspace_server.h"
+#include "features/workspace/domain/models/asistencia_de_evento.h"
 #include "features/workspace/domain/models/message_status.h"
 #include "features/workspace/domain/models/tablero_por_estado.h"
 #include "features/workspace/domain/models/vista_previa.h"
@@ -42,6 +43,23 @@ std::string horaDe(std::int64_t epochMs) {
   g_free(text);
   g_date_time_unref(time);
   return out;
+}
+
+// A poll as the server keeps it, from the creation payload (options as
+// texts): options with ids of their own, nobody voted yet.
+Json encuestaCreada(const Json& pedido, FakeWorkspace& workspace) {
+  Json opciones = Json::array();
+  for (const std::string& texto : json::textList(pedido, "options"))
+    opciones.push_back({{"id", workspace.newId("op-")}, {"text", texto}, {"count", 0}, {"voters", Json::array()}});
+  const Json* cierra = json::find(pedido, "closesAtMs");
+  return Json{{"question", json::text(pedido, "question")},
+              {"multiple", json::flag(pedido, "multiple")},
+              {"hideVoters", json::flag(pedido, "hideVoters")},
+              {"closesAtMs", cierra && cierra->is_number() ? *cierra : Json()},
+              {"closed", false},
+              {"options", opciones},
+              {"myVotes", Json::array()},
+              {"totalVoters", 0}};
 }
 
 Json sobre(const std::string& type, const std::optional<std::string>& chatId, Json payload) {
@@ -126,6 +144,23 @@ Json FakeEvents::publicarMensaje(const std::string& chatId, const std::string& s
       if (!kClavesDelServidor.contains(it.key())) message[it.key()] = it.value();
     }
     if (const Json* answered = mensaje(chatId, json::text(content, "replyToId"))) message["replyTo"] = citaDe(*answered);
+  }
+  // A new poll takes answers at once; a new event too, everyone else pending.
+  if (json::text(message, "type") == "poll" && json::find(message, "poll") && message["poll"].is_object() &&
+      !json::list(message["poll"], "options").empty() && json::list(message["poll"], "options")[0].is_string())
+    message["poll"] = encuestaCreada(message["poll"], workspace);
+  if (json::text(message, "type") == "event" && json::find(message, "event") && message["event"].is_object() &&
+      !json::find(message["event"], "attendance")) {
+    AsistenciaDeEvento asistencia;
+    for (const std::string& userId : miembros(chatId)) {
+      if (userId == senderId) continue;
+      const FakeUser* persona = workspace.user(userId);
+      PersonaDeAsistencia p;
+      p.userId = userId;
+      if (persona) p.name = persona->name;
+      asistencia.pending.push_back(p);
+    }
+    message["event"]["attendance"] = asistencia.toMap();
   }
   if (mine) message["status"] = "sent";
   workspace.messages[chatId].push_back(message);

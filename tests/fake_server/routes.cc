@@ -10,7 +10,7 @@ void registerAllRoutes(FakeWorkspaceServer& server) {
   registerAuthRoutes(server);
   for (auto area : {registerChatRoutes, registerTaskRoutes, registerGroupBoardRoutes, registerProfileRoutes,
                     registerOverviewRoutes, registerBoardRoutes, registerAgentRoutes, registerUploadRoutes,
-                    registerMediaRoutes})
+                    registerMediaRoutes, registerTileRoutes})
     area(server);
   registerRealtimeFrames(server);
 }

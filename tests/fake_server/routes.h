@@ -21,6 +21,8 @@ void registerAgentRoutes(FakeWorkspaceServer& server);
 void registerUploadRoutes(FakeWorkspaceServer& server);
 // Media files, preview pictures and link previews (media_routes.cc).
 void registerMediaRoutes(FakeWorkspaceServer& server);
+// Stand-in map tiles at zoom 16 (tile_routes.cc).
+void registerTileRoutes(FakeWorkspaceServer& server);
 
 void registerAllRoutes(FakeWorkspaceServer& server);
 

@@ -50,7 +50,13 @@ TEST_P(VotoTest, ShowsTheNewChoiceAndSendsTheWholeSelection) {
   const CasoDeVoto& caso = GetParam();
   conEncuesta(encuesta(caso.multiple, caso.myVotes, caso.counts, caso.total));
   repo_->retenidos = {"votarEncuesta"};
+  // The feed follows its chat's own notifier: the vote, and its answer, reach it there.
+  int avisosDelChat = 0;
+  auto escucha = controller_->avisoMensajes.addListener([&] {
+    if (controller_->avisoMensajes.afectaA("d")) ++avisosDelChat;
+  });
   auto voto = watch(controller_->votarEncuesta("d2", caso.toque));
+  EXPECT_EQ(avisosDelChat, 1);
   EXPECT_EQ(cuentas(), caso.cuentas);
   EXPECT_EQ(poll()["totalVoters"], caso.totalDespues);
   auto esperando = repo_->esperando("votarEncuesta");
@@ -61,6 +67,7 @@ TEST_P(VotoTest, ShowsTheNewChoiceAndSendsTheWholeSelection) {
   esperando[0]->responder(delServidor);
   EXPECT_TRUE(voto->done && *voto->value);
   EXPECT_EQ(poll()["question"], "confirmada");
+  EXPECT_EQ(avisosDelChat, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

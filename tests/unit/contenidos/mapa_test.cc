@@ -25,25 +25,41 @@ TEST(TeselasParaCubrir, UnMapaDeBurbujaPideComoMuchoSeisYLasOrdenaPorFilas) {
   EXPECT_NEAR(primera.arriba + (ty - primera.y) * kLadoDeTesela, 70, 1e-6);
 }
 
-TEST(TeselasParaCubrir, ElAntimeridianoJuntaLaUltimaColumnaConLaPrimera) {
-  std::set<int> columnas;
-  for (const auto& t : teselasParaCubrir(280, 140, 0, 179.9999)) columnas.insert(t.x);
-  EXPECT_TRUE(columnas.count(65535));
-  EXPECT_TRUE(columnas.count(0));
-}
-
-TEST(TeselasParaCubrir, CercaDelPoloNoHayFilasFueraDelMundo) {
-  for (const auto& t : teselasParaCubrir(280, 140, 89.9, 10)) {
-    EXPECT_GE(t.y, 0);
-    EXPECT_LT(t.y, 65536);
+TEST(TeselasParaCubrir, BordesDelMundo) {
+  struct Caso {
+    const char* nombre;
+    double lat, lng;
+    bool columnaUltima, columnaCero;  // 65535 and 0 both drawn
+    bool filasRecortadas;             // fewer than the box's rows
+  };
+  const Caso casos[] = {
+      {"antimeridiano por el este", 0, 179.9999, true, true, false},
+      {"antimeridiano por el oeste", 0, -179.9999, true, true, false},
+      {"polo norte", 89.9, 10, false, false, true},
+      {"polo sur", -89.9, 10, false, false, true},
+      {"justo en 85 grados", 85.05112878, 0, false, false, true},
+  };
+  for (const auto& caso : casos) {
+    const auto teselas = teselasParaCubrir(280, 140, caso.lat, caso.lng);
+    std::set<int> columnas, filas;
+    for (const auto& t : teselas) {
+      columnas.insert(t.x);
+      filas.insert(t.y);
+      EXPECT_GE(t.y, 0) << caso.nombre;
+      EXPECT_LT(t.y, 65536) << caso.nombre;
+      EXPECT_GE(t.x, 0) << caso.nombre;
+      EXPECT_LT(t.x, 65536) << caso.nombre;
+    }
+    EXPECT_FALSE(teselas.empty()) << caso.nombre;
+    EXPECT_EQ(columnas.count(65535) && columnas.count(0), caso.columnaUltima && caso.columnaCero) << caso.nombre;
+    EXPECT_EQ(filas.size() == 1, caso.filasRecortadas) << caso.nombre;
   }
-  EXPECT_FALSE(teselasParaCubrir(280, 140, 89.9, 10).empty());
 }
 
 TEST(UrlDeTesela, ZoomColumnaYFila) {
   usarServidorDeTeselas("http://teselas.local");
   EXPECT_EQ(urlDeTesela(32412, 25000), "http://teselas.local/16/32412/25000.png");
-  usarServidorDeTeselas("https://tile.openstreetmap.org");
+  usarServidorDeTeselas(ZAVILO_TILE_BASE_URL);
 }
 
 TEST(RadioDePrecision, SoloCuandoEntraEnLaCaja) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/workspace/presentation/contenidos/estructurados.h"
 #include "features/workspace/presentation/contenidos/reacciones.h"
 #include "features/workspace/presentation/contenidos/tarjetas.h"
@@ -119,6 +121,53 @@ TEST(Evento, FechaQuienesVanYEtiqueta) {
   EXPECT_EQ(van(R"({"going":[{"userId":"1","name":"A"}]})"), "1 va");
   EXPECT_EQ(van(R"({"counts":{"going":5}})"), "5 van");
   EXPECT_EQ(van(R"({"counts":{"maybe":2}})"), "2 tal vez");
+}
+
+TEST(VotosDeUnaEncuesta, TotalLiderYNotas) {
+  EXPECT_EQ(totalDeVotantes(0), "Todavía nadie votó");
+  EXPECT_EQ(totalDeVotantes(1), "1 persona votó");
+  EXPECT_EQ(totalDeVotantes(4), "4 personas votaron");
+  const auto e = *Encuesta::fromMap(parse(R"({"question":"¿Dónde?","multiple":true,"totalVoters":3,"options":[
+      {"id":"a","text":"Acá","count":3},
+      {"id":"b","text":"Allá","count":3,"voters":[{"userId":"u1","name":"Ana"}]},
+      {"id":"c","text":"Lejos","count":1,"voters":[{"userId":"u2","name":"Leo"}]},
+      {"id":"d","text":"Nunca","count":0}]})"));
+  struct Caso {
+    const char* id;
+    bool lidera;
+    const char* resumen;
+    std::optional<std::string> nota;
+  };
+  const Caso casos[] = {
+      {"a", true, "3 votos · 100 %", "3 votos ocultos"},
+      {"b", true, "3 votos · 100 %", "+ 2 más (ocultos)"},
+      {"c", false, "1 voto · 33 %", std::nullopt},
+      {"d", false, "0 votos · 0 %", std::nullopt},
+  };
+  for (const auto& caso : casos) {
+    const auto& o = *std::find_if(e.options.begin(), e.options.end(), [&](const auto& x) { return x.id == caso.id; });
+    EXPECT_EQ(lidera(e, o), caso.lidera) << caso.id;
+    EXPECT_EQ(resumenDeOpcion(e, o), caso.resumen) << caso.id;
+    EXPECT_EQ(notaDeVotosOcultos(o), caso.nota) << caso.id;
+  }
+  const auto unoOculto = *Encuesta::fromMap(parse(R"({"totalVoters":1,"options":[{"id":"a","text":"A","count":1}]})"));
+  EXPECT_EQ(notaDeVotosOcultos(unoOculto.options[0]), "1 voto oculto");
+}
+
+TEST(AsistenciaDeUnEvento, SeccionesEnOrdenYSoloConGente) {
+  const auto a = AsistenciaDeEvento::fromMap(parse(R"({"counts":{"going":5,"maybe":0,"notGoing":0,"pending":2},
+      "going":[],"maybe":[{"userId":"u1","name":"Ana","atMs":1}],"notGoing":[],
+      "pending":[{"userId":"u2","name":"Leo"},{"userId":"u3","name":"Sol"}]})"));
+  const auto secciones = seccionesDeAsistencia(a);
+  ASSERT_EQ(secciones.size(), 3u);
+  EXPECT_EQ(secciones[0].clave, "asistencia-seccion-yes");
+  EXPECT_EQ(secciones[0].cuenta, 5);
+  EXPECT_TRUE(secciones[0].personas.empty());
+  EXPECT_EQ(secciones[1].titulo, "Tal vez");
+  EXPECT_EQ(secciones[2].clave, "asistencia-seccion-pendiente");
+  EXPECT_FALSE(secciones[2].conHora);
+  EXPECT_EQ(claveDeRespuesta(RespuestaDeAsistencia::talVez), "evento-responder-maybe");
+  EXPECT_EQ(claveDeRespuestaEnDetalle(RespuestaDeAsistencia::noVoy), "detalle-responder-no");
 }
 
 TEST(Reacciones, PastillaConCincoEmojisYElTotal) {

@@ -56,5 +56,28 @@ TEST_F(MediaRouteTest, UploadedAndSeededFilesDownloadWithALiveToken) {
   EXPECT_EQ(server_.media().hits("/media/seed/prototipo-alta.jpg"), 3);
 }
 
+// Stand-in map tiles: 256-pixel pictures for every tile of zoom 16, none
+// outside it; open to anyone, as a tile server is.
+TEST_F(MediaRouteTest, StandInTilesCoverZoom16) {
+  ApiConfig::setMediaToken(std::nullopt);
+  struct Caso {
+    const char* ruta;
+    int estado;
+  };
+  const Caso casos[] = {
+      {"/tiles/16/0/0.png", 200},       {"/tiles/16/65535/65535.png", 200}, {"/tiles/16/65536/1.png", 404},
+      {"/tiles/16/-1/1.png", 404},      {"/tiles/16/1/2", 404},             {"/tiles/16/x/2.png", 404},
+  };
+  for (const auto& caso : casos) {
+    const MedioEnMemoria tesela = get(caso.ruta);
+    EXPECT_EQ(tesela.cabecera.status, caso.estado) << caso.ruta;
+    if (caso.estado != 200) continue;
+    const auto medida = medirImagen(tesela.bytes);
+    ASSERT_TRUE(medida) << caso.ruta;
+    EXPECT_EQ(medida->ancho, 256);
+    EXPECT_EQ(medida->alto, 256);
+  }
+}
+
 }  // namespace
 }  // namespace zavilo

@@ -9,6 +9,7 @@
 #include <gtkmm/switch.h>
 
 #include "compositor_fixture.h"
+#include "core/utils/utf16.h"
 #include "features/multimedia/presentation/widgets/camera_live_viewer_dialog.h"
 #include "features/multimedia/services/temporales_privados.h"
 #include "features/workspace/domain/models/evento.h"
@@ -151,6 +152,141 @@ TEST_F(AdjuntosTest, AWrittenPollIsSentWithItsOptionsAndSwitches) {
   EXPECT_EQ(json::text(encuesta, "question"), "¿Dónde comemos?");
   EXPECT_EQ(encuesta["options"].size(), 2u);
   EXPECT_FALSE(json::flag(encuesta, "multiple"));
+}
+
+// The option rows' texts, from the first row down.
+std::vector<std::string> textosDeOpciones(Gtk::Widget& raiz) {
+  std::vector<std::string> textos;
+  for (int i = 0;; ++i) {
+    auto* campo = buscarComo<Gtk::Entry>(raiz, "encuesta-campo-" + std::to_string(i));
+    if (!campo) return textos;
+    textos.push_back(campo->get_text());
+  }
+}
+
+TEST_F(AdjuntosTest, PollOptionsGrowShrinkAndMoveByTheirHandles) {
+  atender(OpcionDeAdjuntar::encuesta);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(*navegador_, "encuesta-campo-1") != nullptr; }));
+  // Two empty fields: the first one has a handle, the last one nothing.
+  EXPECT_NE(buscar(*navegador_, "encuesta-mover-0"), nullptr);
+  EXPECT_EQ(buscar(*navegador_, "encuesta-mover-1"), nullptr);
+  EXPECT_FALSE(sensible("encuesta-enviar"));
+  escribirEn("encuesta-campo-0", "a");
+  escribirEn("encuesta-campo-1", "b");
+  escribirEn("encuesta-campo-2", "c");
+  EXPECT_EQ(textosDeOpciones(*navegador_), (std::vector<std::string>{"a", "b", "c", ""}));
+  // The handle moves its row down with the keyboard.
+  Gtk::Widget* asa = buscar(*navegador_, "encuesta-mover-0");
+  ASSERT_NE(asa, nullptr);
+  EXPECT_EQ(nombreAccesible(*asa), "Mover opción");
+  asa->grab_focus();
+  testing::tecla(*asa, GDK_KEY_Down);
+  EXPECT_EQ(textosDeOpciones(*navegador_), (std::vector<std::string>{"b", "a", "c", ""}));
+  EXPECT_TRUE(buscar(*navegador_, "encuesta-mover-1")->is_focus());
+  // An emptied field goes once it is left, while more than two are there.
+  escribirEn("encuesta-campo-0", "");
+  ASSERT_NE(buscar(*navegador_, "encuesta-quitar-0"), nullptr);
+  buscar(*navegador_, "encuesta-campo-0")->grab_focus();
+  buscar(*navegador_, "encuesta-campo-2")->grab_focus();
+  ASSERT_TRUE(esperarHasta([&] { return textosDeOpciones(*navegador_).size() == 3; }));
+  EXPECT_EQ(textosDeOpciones(*navegador_), (std::vector<std::string>{"a", "c", ""}));
+}
+
+TEST_F(AdjuntosTest, AQuestionOfEmojiIsCutWhereItStillSends) {
+  atender(OpcionDeAdjuntar::encuesta);
+  std::string emoji;
+  for (int i = 0; i < 200; ++i) emoji += "😀";
+  escribirEn("encuesta-pregunta", emoji);
+  escribirEn("encuesta-campo-0", "Sí");
+  escribirEn("encuesta-campo-1", "No");
+  // 127 emoji: 254 UTF-16 units, the most that fits 255.
+  EXPECT_EQ(utf16::length(buscarComo<Gtk::Entry>(*navegador_, "encuesta-pregunta")->get_text().raw()), 254u);
+  EXPECT_TRUE(sensible("encuesta-enviar"));
+  pulsar("encuesta-enviar");
+  ASSERT_TRUE(termino());
+  ASSERT_TRUE(esperar([&] { return tiposEnviados() == std::vector<std::string>{"poll"}; }));
+}
+
+TEST_F(AdjuntosTest, AClosingTimeIsChosenWithBothPickersAndSent) {
+  atender(OpcionDeAdjuntar::encuesta);
+  escribirEn("encuesta-pregunta", "¿Vamos?");
+  escribirEn("encuesta-campo-0", "Sí");
+  escribirEn("encuesta-campo-1", "No");
+  auto* cierre = buscarComo<Gtk::Switch>(*navegador_, "encuesta-cierre");
+  // Cancelling the date leaves the switch off.
+  cierre->set_active(true);
+  ASSERT_TRUE(esperarHasta([&] { return hay("calendario-ayuda"); }));
+  EXPECT_EQ(buscarComo<Gtk::Label>(*navegador_, "calendario-ayuda")->get_text(), "Fecha de cierre");
+  EXPECT_EQ(buscarComo<Gtk::Button>(*navegador_, "calendario-aceptar")->get_label(), "Listo");
+  elegir("calendario-cancelar");
+  ASSERT_TRUE(esperarHasta([&] { return !cierre->get_active(); }));
+  auto fechaVisible = [&] {
+    Gtk::Widget* fecha = buscar(*navegador_, "encuesta-cierre-fecha");
+    return fecha && fecha->get_visible();
+  };
+  EXPECT_FALSE(fechaVisible());
+  // The proposal (now plus a day) with its own time.
+  cierre->set_active(true);
+  ASSERT_TRUE(esperarHasta([&] { return hay("calendario-aceptar"); }));
+  elegir("calendario-aceptar");
+  ASSERT_TRUE(esperarHasta([&] { return hay("hora-aceptar"); }));
+  EXPECT_EQ(buscarComo<Gtk::Label>(*navegador_, "hora-titulo")->get_text(), "Hora de cierre");
+  elegir("hora-aceptar");
+  ASSERT_TRUE(esperarHasta([&] { return cierre->get_active() && fechaVisible(); }));
+  EXPECT_TRUE(sensible("encuesta-enviar")) << hay("hora-aceptar") << hay("calendario-aceptar");
+  const std::string subtitulo = buscarComo<Gtk::Button>(*navegador_, "encuesta-cierre-fecha")->get_label();
+  EXPECT_EQ(subtitulo.rfind("Cierra el ", 0), 0u) << subtitulo;
+  pulsar("encuesta-enviar");
+  ASSERT_TRUE(termino());
+  ASSERT_TRUE(esperar([&] { return tiposEnviados() == std::vector<std::string>{"poll"}; }));
+  EXPECT_TRUE(json::map(ultimoEnviado(), "poll")["closesAtMs"].is_number()) << ultimoEnviado().dump();
+}
+
+// A location source whose answer the test gives.
+class FuenteFija : public FuenteDeUbicacion {
+ public:
+  explicit FuenteFija(ResultadoDeUbicacion resultado) : resultado_(std::move(resultado)) {}
+  Task<ResultadoDeUbicacion> obtener() override { co_return resultado_; }
+  Task<std::optional<std::string>> direccionDe(const Ubicacion&) override { co_return std::string("Puerta del Sol"); }
+  Task<> resolver(ProblemaDeUbicacion problema) override {
+    resueltos.push_back(problema);
+    co_return;
+  }
+  std::vector<ProblemaDeUbicacion> resueltos;
+
+ private:
+  ResultadoDeUbicacion resultado_;
+};
+
+TEST_F(AdjuntosTest, TheLocationShownIsSentWithItsAddress) {
+  FuenteFija fuente(ResultadoDeUbicacion::de(Ubicacion(40.4168, -3.7038, 20.0)));
+  adjuntos_->fuenteDeUbicacion = &fuente;
+  atender(OpcionDeAdjuntar::ubicacion);
+  ASSERT_TRUE(esperarHasta([&] { return hay("mapa-de-ubicacion"); }));
+  ASSERT_TRUE(esperarHasta([&] {
+    auto* linea = buscarComo<Gtk::Label>(*navegador_, "ubicacion-direccion");
+    return linea && linea->get_text() == "Puerta del Sol";
+  }));
+  pulsar("ubicacion-enviar");
+  ASSERT_TRUE(termino());
+  ASSERT_TRUE(esperar([&] { return tiposEnviados() == std::vector<std::string>{"location"}; }));
+  const Json lugar = json::map(ultimoEnviado(), "location");
+  EXPECT_EQ(json::text(lugar, "address"), "Puerta del Sol");
+  EXPECT_EQ(lugar["accuracy"], 20);
+}
+
+TEST_F(AdjuntosTest, ALocationProblemOffersItsWayOutAndSendsNothing) {
+  FuenteFija fuente(ResultadoDeUbicacion::fallo(ProblemaDeUbicacion::gpsApagado));
+  adjuntos_->fuenteDeUbicacion = &fuente;
+  atender(OpcionDeAdjuntar::ubicacion);
+  ASSERT_TRUE(esperarHasta([&] { return hay("ubicacion-problema-gpsApagado"); }));
+  EXPECT_EQ(buscarComo<Gtk::Button>(*navegador_, "ubicacion-resolver")->get_label(), "Activar ubicación");
+  pulsar("ubicacion-resolver");
+  EXPECT_EQ(fuente.resueltos, std::vector<ProblemaDeUbicacion>{ProblemaDeUbicacion::gpsApagado});
+  tecla(GDK_KEY_Escape);
+  ASSERT_TRUE(termino());
+  avanzar(Millis(500));
+  EXPECT_TRUE(tiposEnviados().empty());
 }
 
 TEST_F(AdjuntosTest, AnEventOnTheChosenDayIsSent) {

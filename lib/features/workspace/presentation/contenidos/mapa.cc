@@ -11,7 +11,7 @@ namespace {
 constexpr long long kTeselasPorLado = 1LL << kZoomDeMapa;
 
 std::string& servidor() {
-  static std::string base = "https://tile.openstreetmap.org";
+  static std::string base = ZAVILO_TILE_BASE_URL;
   return base;
 }
 

@@ -37,8 +37,9 @@ Task<bool> WorkspaceController::votarEncuesta(std::string messageId, std::string
   const std::string miNombre = _yoEnHistorial();
   Json copia = *held;
   copia["poll"] = antes->conMiSeleccion(eleccion, profileAvatarUrl, miId, miNombre, _clock).toMap();
-  *held = std::move(copia);
-  notifyListeners();
+  // A message's change reaches the feed through the chat's own notifier, as
+  // an answer to an event does.
+  _reemplazarMensajeFino(chatId, messageId, std::move(copia));
   if (!conectado()) co_return true;
 
   PedidoDeAccion<Json> pedido;
@@ -46,7 +47,7 @@ Task<bool> WorkspaceController::votarEncuesta(std::string messageId, std::string
     return repo->votarEncuesta(chatId, messageId, eleccion);
   };
   pedido.alConfirmar = [this, chatId, messageId](Json respuesta) {
-    if (esMensaje(respuesta)) _reemplazarMensaje(chatId, messageId, std::move(respuesta));
+    if (esMensaje(respuesta)) _reemplazarMensajeFino(chatId, messageId, std::move(respuesta));
   };
   // Only the user's own choice goes back, on the copy held by then: a
   // newer copy from the server keeps everybody else's votes.
@@ -57,7 +58,7 @@ Task<bool> WorkspaceController::votarEncuesta(std::string messageId, std::string
     std::optional<Encuesta> poll = pollActual && pollActual->is_object() ? Encuesta::fromMap(*pollActual) : antes;
     if (!poll) poll = antes;
     (*actual)["poll"] = poll->conMiSeleccion(antes->myVotes, profileAvatarUrl, miId, miNombre, _clock).toMap();
-    _reemplazarMensaje(chatId, messageId, std::move(*actual));
+    _reemplazarMensajeFino(chatId, messageId, std::move(*actual));
   };
   pedido.avisarAlDeshacer = false;
   pedido.siFalla("[encuesta] ", "no se pudo votar", "");

@@ -10,6 +10,7 @@
 #include "features/multimedia/presentation/widgets/editor_de_sticker.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
+#include "features/workspace/presentation/widgets/dialogos/enviar_ubicacion.h"
 #include "features/workspace/presentation/widgets/formularios/crear_encuesta_screen.h"
 #include "features/workspace/presentation/widgets/formularios/crear_evento_screen.h"
 #include "features/workspace/presentation/widgets/selectores/selector_de_contactos.h"
@@ -46,6 +47,9 @@ Task<> AdjuntosDeLaPantalla::atender(OpcionDeAdjuntar opcion) {
     case OpcionDeAdjuntar::evento:
       co_await evento();
       break;
+    case OpcionDeAdjuntar::ubicacion:
+      co_await ubicacion();
+      break;
     case OpcionDeAdjuntar::nuevoSticker:
       co_await sticker();
       break;
@@ -53,7 +57,7 @@ Task<> AdjuntosDeLaPantalla::atender(OpcionDeAdjuntar opcion) {
       co_await captura();
       break;
     default:
-      // The file entries are the composer's own; the location is not offered.
+      // The file entries are the composer's own.
       break;
   }
 }
@@ -86,7 +90,7 @@ Task<> AdjuntosDeLaPantalla::contactos() {
 
 Task<> AdjuntosDeLaPantalla::encuesta() {
   auto vida = vida_.token();
-  const auto nueva = co_await abrirCrearEncuesta(pantalla_);
+  const auto nueva = co_await abrirCrearEncuesta(pantalla_, controller_.reloj());
   if (!vida || !nueva) co_return;
   controller_.sendPoll(*nueva);
 }
@@ -96,6 +100,14 @@ Task<> AdjuntosDeLaPantalla::evento() {
   const auto nuevo = co_await abrirCrearEvento(pantalla_, controller_.reloj());
   if (!vida || !nuevo) co_return;
   controller_.enviarEvento(*nuevo);
+}
+
+Task<> AdjuntosDeLaPantalla::ubicacion() {
+  auto vida = vida_.token();
+  static FuenteDeUbicacionDelSistema delSistema;
+  const auto lugar = co_await mostrarEnviarUbicacion(pantalla_, fuenteDeUbicacion ? *fuenteDeUbicacion : delSistema);
+  if (!vida || !lugar) co_return;
+  controller_.enviarUbicacion(*lugar);
 }
 
 Task<> AdjuntosDeLaPantalla::sticker() {

@@ -1,6 +1,7 @@
 #pragma once
 // The attach menu's entries that the composer cannot answer alone: a webcam
-// photo, contacts, a poll, an event, a new sticker and a region capture. Each
+// photo, contacts, a poll, an event, the current location, a new sticker and
+// a region capture. Each
 // flow picks or makes something, then hands it to the controller for the open
 // chat; nothing is sent once the screen is gone or the user backs out.
 
@@ -11,6 +12,7 @@
 
 #include "core/runtime/alive.h"
 #include "core/runtime/task.h"
+#include "features/auth/data/fuente_de_ubicacion.h"
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
 
 namespace zavilo {
@@ -31,11 +33,15 @@ class AdjuntosDeLaPantalla {
   // Runs the option's flow to its end.
   Task<> atender(OpcionDeAdjuntar opcion);
 
+  // Where the location comes from; none: the system's.
+  FuenteDeUbicacion* fuenteDeUbicacion = nullptr;
+
  private:
   Task<> desdeCamara();
   Task<> contactos();
   Task<> encuesta();
   Task<> evento();
+  Task<> ubicacion();
   Task<> sticker();
   Task<> captura();
 

@@ -1,3 +1,6 @@
+#include "features/workspace/presentation/widgets/dialogos/asistencia_sheet.h"
+#include "features/workspace/presentation/widgets/dialogos/ver_votos_sheet.h"
+#include "features/workspace/presentation/widgets/formularios/crear_evento_screen.h"
 #include "features/workspace/presentation/views/cableado_del_feed.h"
 
 #include <glibmm/main.h>
@@ -63,6 +66,15 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
     if (ganchos_.enfocarCompositor) ganchos_.enfocarCompositor();
   };
   estructuradas_.alAbrirChatDirecto = ganchos_.alAbrirChatDirecto;
+  estructuradas_.mostrarAsistencia = [this](DatosDeAsistencia datos) {
+    return zavilo::mostrarAsistencia(contexto_, std::move(datos));
+  };
+  estructuradas_.editarEvento = [this](Evento inicial) {
+    return abrirCrearEvento(contexto_, controller_.reloj(), std::move(inicial));
+  };
+  estructuradas_.mostrarVotos = [this](std::vector<Notifier*> cambios, EncuestaEnVivo::Lector leer) {
+    return mostrarVerVotos(contexto_, std::move(cambios), std::move(leer));
+  };
   escuchaSeleccion_ = controller_.seleccion.addListener([this, activa = controller_.selectionMode()]() mutable {
     // Without a selection before or after, the header stays; with one, the
     // bar follows every change.

@@ -1,28 +1,18 @@
 #include "features/workspace/presentation/widgets/contenidos/cuerpos_estructurados.h"
 
-#include <gdkmm/general.h>
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/image.h>
 #include <gtkmm/levelbar.h>
-#include <gtkmm/overlay.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/config/api_config.h"
-#include "core/runtime/alive.h"
-#include "core/utils/links.h"
-#include "core/runtime/debug_log.h"
-#include "core/runtime/error_text.h"
-#include "core/runtime/task.h"
-#include "features/multimedia/services/almacen_de_imagenes.h"
-#include "features/multimedia/services/cargador_de_imagenes.h"
 #include "features/workspace/presentation/contenidos/estructurados.h"
-#include "features/workspace/presentation/contenidos/mapa.h"
 #include "features/workspace/presentation/contenidos/tarjetas.h"
+#include "features/workspace/presentation/widgets/contenidos/mapa_de_ubicacion.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
-#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -108,108 +98,34 @@ Gtk::Widget& filaDeOpcion(const Encuesta& e, const OpcionDeEncuesta& o, const Ac
   return zona;
 }
 
-// The map of a location: the raised surface where a tile is missing, the
-// zoom-16 tiles around the point, the accuracy circle when it fits, and the
-// pin whose tip is the centre; all clipped to the box's rounded corners.
-class MapaDeUbicacion : public Lienzo {
- public:
-  MapaDeUbicacion(const Ubicacion& ubicacion, int ancho, int alto, AlmacenDeImagenes* teselas)
-      : ubicacion_(ubicacion) {
-    set_name("mapa-de-ubicacion");
-    get_style_context()->add_class("zc-mapa");
-    set_size_request(ancho, alto);
-    if (!hayServidorDeTeselas()) return;
-    for (const auto& colocacion : teselasParaCubrir(ancho, alto, ubicacion.lat, ubicacion.lng)) {
-      teselas_.push_back({colocacion, nullptr});
-      PedidoDeImagen pedido;
-      pedido.url = urlDeTesela(colocacion.x, colocacion.y);
-      pedido.almacen = teselas ? teselas : &MediaCache::teselas();
-      spawn(cargar(std::move(pedido), teselas_.size() - 1), "[mapa] ");
-    }
-  }
-
-  // How many tiles arrived, for the screen's tests.
-  int teselasListas() const {
-    return static_cast<int>(std::count_if(teselas_.begin(), teselas_.end(), [](const auto& t) { return t.imagen; }));
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    get_style_context()->render_background(cr, 0, 0, w, h);
-    cr->save();
-    // The box's rounded corners, clockwise from the top right.
-    const double r = 14;
-    const double esquinas[4][3] = {{w - r, r, -M_PI / 2}, {w - r, h - r, 0}, {r, h - r, M_PI / 2}, {r, r, M_PI}};
-    cr->begin_new_sub_path();
-    for (const auto& e : esquinas) cr->arc(e[0], e[1], r, e[2], e[2] + M_PI / 2);
-    cr->close_path();
-    cr->clip();
-    for (const auto& tesela : teselas_) {
-      if (!tesela.imagen) continue;
-      cr->save();
-      cr->translate(tesela.colocacion.izquierda, tesela.colocacion.arriba);
-      cr->scale(kLadoDeTesela / gdk_pixbuf_get_width(tesela.imagen.get()),
-                kLadoDeTesela / gdk_pixbuf_get_height(tesela.imagen.get()));
-      Gdk::Cairo::set_source_pixbuf(cr, Glib::wrap(tesela.imagen.get(), true), 0, 0);
-      cr->paint();
-      cr->restore();
-    }
-    cr->restore();
-    const auto acento = rgbaDelTema(*this, "primary", kGrisSinTema);
-    const double radio = radioDePrecision(ubicacion_.accuracy, ubicacion_.lat, w, h);
-    if (radio >= 6) {
-      cr->arc(w / 2, h / 2, radio, 0, 2 * M_PI);
-      cr->set_source_rgba(acento.get_red(), acento.get_green(), acento.get_blue(), 0.16);
-      cr->fill_preserve();
-      cr->set_source_rgba(acento.get_red(), acento.get_green(), acento.get_blue(), 0.5);
-      cr->set_line_width(1);
-      cr->stroke();
-    }
-    pintarPin(cr, w / 2, h / 2, rgbaDelTema(*this, "error", kGrisSinTema));
-    return true;
-  }
-
- private:
-  struct Tesela {
-    ColocacionDeTesela colocacion;
-    ImagenCompartida imagen;
-  };
-
-  // A drop whose tip sits on (cx, tip), with a light dot in its head.
-  static void pintarPin(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double tip, const Gdk::RGBA& color) {
-    cr->move_to(cx, tip);
-    cr->curve_to(cx - 4, tip - 10, cx - 11, tip - 16, cx - 11, tip - 24);
-    cr->arc(cx, tip - 24, 11, M_PI, 0);
-    cr->curve_to(cx + 11, tip - 16, cx + 4, tip - 10, cx, tip);
-    cr->close_path();
-    cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), 1);
-    cr->fill();
-    cr->arc(cx, tip - 24, 4, 0, 2 * M_PI);
-    cr->set_source_rgba(1, 1, 1, 1);
-    cr->fill();
-  }
-
-  Task<> cargar(PedidoDeImagen pedido, std::size_t cual) {
-    auto vivo = alive_.token();
-    ImagenCompartida imagen;
-    try {
-      imagen = co_await CargadorDeImagenes::compartido().cargar(std::move(pedido));
-    } catch (...) {
-      // A missing tile leaves its square in the surface colour.
-      debugLog("[mapa] ", "sin tesela: " + describeError(std::current_exception()));
-    }
-    if (!vivo || !imagen) co_return;
-    teselas_[cual].imagen = std::move(imagen);
-    queue_draw();
-  }
-
-  Ubicacion ubicacion_;
-  std::vector<Tesela> teselas_;
-  Alive alive_;
-};
-
 }  // namespace
+
+Gtk::Widget& filaDeRespuestas(std::optional<RespuestaDeAsistencia> actual,
+                              const std::function<std::string(RespuestaDeAsistencia)>& clave,
+                              std::function<void(RespuestaDeAsistencia)> alResponder) {
+  instalarEstiloDeContenidos();
+  auto& respuestas = fila(0);
+  respuestas.set_homogeneous(true);
+  for (const RespuestaDeAsistencia r : {RespuestaDeAsistencia::voy, RespuestaDeAsistencia::noVoy,
+                                        RespuestaDeAsistencia::talVez}) {
+    const bool elegida = actual == r;
+    auto* boton = Gtk::make_managed<Gtk::Button>(std::string(label(r)));
+    boton->set_name(clave(r));
+    boton->get_style_context()->add_class("zc-respuesta");
+    boton->set_size_request(-1, 44);
+    if (elegida) {
+      boton->get_style_context()->add_class("zc-elegida");
+      boton->set_image(icono("object-select-symbolic", 16));
+      boton->set_always_show_image(true);
+      boton->set_state_flags(Gtk::STATE_FLAG_CHECKED, false);
+    }
+    boton->set_sensitive(static_cast<bool>(alResponder));
+    // The chosen answer can be sent again.
+    if (alResponder) boton->signal_clicked().connect([alResponder, r] { alResponder(r); });
+    respuestas.pack_start(*boton, true, true);
+  }
+  return respuestas;
+}
 
 Gtk::Widget& burbujaDeContacto(const ContactoCompartido& c, double ancho, const AccionesDeContenido& acciones) {
   instalarEstiloDeContenidos();
@@ -327,33 +243,10 @@ Gtk::Widget& burbujaDeEvento(const Evento& e, bool propio, bool habilitado, Gtk:
                         false, false);
       break;
     case ControlDeEvento::respuestas: {
-      auto& respuestas = fila(0);
-      respuestas.set_homogeneous(true);
-      const std::optional<RespuestaDeAsistencia> mia = e.attendance->mine;
-      struct Respuesta {
-        RespuestaDeAsistencia cual;
-        AccionDeEvento accion;
-        const char* codigo;
-        const char* texto;
-      };
-      const Respuesta todas[] = {{RespuestaDeAsistencia::voy, AccionDeEvento::voy, "yes", "Voy"},
-                                 {RespuestaDeAsistencia::noVoy, AccionDeEvento::noVoy, "no", "No voy"},
-                                 {RespuestaDeAsistencia::talVez, AccionDeEvento::talVez, "maybe", "Tal vez"}};
-      for (const auto& r : todas) {
-        const bool elegida = mia == r.cual;
-        auto* boton = Gtk::make_managed<Gtk::Button>(r.texto);
-        boton->set_name(std::string("evento-responder-") + r.codigo);
-        boton->get_style_context()->add_class("zc-respuesta");
-        if (elegida) {
-          boton->get_style_context()->add_class("zc-elegida");
-          boton->set_image(icono("object-select-symbolic", 16));
-          boton->set_always_show_image(true);
-        }
-        boton->set_sensitive(habilitado && acciones.onAccionDeEvento);
-        boton->signal_clicked().connect(accion(r.accion));
-        respuestas.pack_start(*boton, true, true);
-      }
-      cuerpo.pack_start(respuestas, false, false);
+      std::function<void(RespuestaDeAsistencia)> responder;
+      if (habilitado && acciones.onAccionDeEvento)
+        responder = [a = acciones.onAccionDeEvento](RespuestaDeAsistencia r) { a(accionDeRespuesta(r)); };
+      cuerpo.pack_start(filaDeRespuestas(e.attendance->mine, claveDeRespuesta, std::move(responder)), false, false);
       break;
     }
     case ControlDeEvento::ninguno: break;
@@ -365,15 +258,7 @@ Gtk::Widget& burbujaDeUbicacion(const Ubicacion& u, double ancho, const Acciones
   instalarEstiloDeContenidos();
   auto& cuerpo = columna(0);
   cuerpo.set_size_request(static_cast<int>(ancho), -1);
-  auto* mapa = Gtk::make_managed<Gtk::Overlay>();
-  mapa->add(*Gtk::make_managed<MapaDeUbicacion>(u, static_cast<int>(ancho), 140, acciones.teselas));
-  auto& atribucion = zonaTocable(rotulo("© OpenStreetMap", {"zc-atribucion"}), "mapa-atribucion",
-                                 "Mapa de OpenStreetMap. Ver licencia",
-                                 [] { abrirUrl(std::string(ZAVILO_MAP_BASE_URL) + "/copyright"); });
-  atribucion.get_accessible()->set_role(Atk::ROLE_LINK);
-  atribucion.set_halign(Gtk::ALIGN_END);
-  atribucion.set_valign(Gtk::ALIGN_END);
-  mapa->add_overlay(atribucion);
+  auto* mapa = Gtk::make_managed<MapaDeUbicacion>(u, static_cast<int>(ancho), 140, acciones.teselas);
   cuerpo.pack_start(*mapa, false, false);
   auto& datos = fila(8);
   datos.set_margin_top(8);

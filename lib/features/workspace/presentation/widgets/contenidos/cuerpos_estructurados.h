@@ -5,6 +5,7 @@
 // state and do nothing themselves: every tap goes to a callback.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtkmm/widget.h>
@@ -22,6 +23,12 @@ Gtk::Widget& burbujaDeContacto(const ContactoCompartido& contacto, double ancho,
 // `votar` is off (none) while the message is pending or failed.
 Gtk::Widget& burbujaDeEncuesta(const Encuesta& encuesta, bool propio, Gtk::Widget* pie, double ancho,
                                const AccionesDeContenido& acciones, bool votar);
+
+// "Voy", "No voy" and "Tal vez" of equal width, the current answer marked;
+// each keyed by `clave`. Without `alResponder` they are disabled.
+Gtk::Widget& filaDeRespuestas(std::optional<RespuestaDeAsistencia> actual,
+                              const std::function<std::string(RespuestaDeAsistencia)>& clave,
+                              std::function<void(RespuestaDeAsistencia)> alResponder);
 
 Gtk::Widget& burbujaDeEvento(const Evento& evento, bool propio, bool habilitado, Gtk::Widget* pie, double ancho,
                              const AccionesDeContenido& acciones);

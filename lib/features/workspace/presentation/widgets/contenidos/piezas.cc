@@ -60,6 +60,8 @@ constexpr const char* kEstilo = R"css(
              border-radius: 22px; min-width: 60px; min-height: 44px; padding: 0 12px; }
 .zc-filtro.zc-elegida { background-color: mix(@surfaceRaised, @primary, 0.16); border-color: @primary; }
 .zc-mapa { background-color: @surfaceRaised; border-radius: 14px; }
+.zc-tarjeta { background-color: @surfaceRaised; border: 1px solid @outline; border-radius: 14px; }
+.zc-caja-de-respuestas { border: 1px solid @outline; border-radius: 12px; }
 .zc-atribucion { background-color: alpha(@surface, 0.85); padding: 1px 4px; font-size: 11px; color: @inkMuted; }
 .zc-destacado { padding: 12px 4px 12px 16px; }
 )css";

@@ -28,26 +28,9 @@ Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase) {
 enum class Hora { leido, entregado, ninguna };
 
 Gtk::Widget& persona(const AcuseDePersona& p, Hora hora) {
-  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  fila->set_name("info-persona-" + p.userId);
-  fila->set_size_request(-1, 48);
-  const std::string nombre = p.name.empty() ? "Sin nombre" : p.name;
-  Gtk::Widget& avatar = avatarDeNombre(nombre, 16, ApiConfig::mediaUrl(p.avatarUrl));
-  avatar.set_valign(Gtk::ALIGN_CENTER);
-  fila->pack_start(avatar, Gtk::PACK_SHRINK);
-  auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  textos->set_valign(Gtk::ALIGN_CENTER);
-  Gtk::Label& titulo = etiqueta(p.name, {"zavilo-tinta"});
-  titulo.set_line_wrap(false);
-  titulo.set_ellipsize(Pango::ELLIPSIZE_END);
-  textos->pack_start(titulo, Gtk::PACK_SHRINK);
-  if (!p.isMember) textos->pack_start(etiqueta("Ya no está en el chat", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-  else if (p.isAgent) textos->pack_start(etiqueta("Agente", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-  fila->pack_start(*textos, Gtk::PACK_EXPAND_WIDGET);
+  const std::string detalle = !p.isMember ? "Ya no está en el chat" : p.isAgent ? "Agente" : "";
   const Instante cuando = hora == Hora::leido ? p.readAt : hora == Hora::entregado ? p.deliveredAt : std::nullopt;
-  const std::string momento = momentoLabel(cuando);
-  if (!momento.empty()) fila->pack_end(etiqueta(momento, {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-  return *fila;
+  return filaDePersona("info-persona-" + p.userId, p.name, p.avatarUrl, momentoLabel(cuando), detalle);
 }
 
 Gtk::Widget& seccion(const std::string& titulo, const std::string& iconoNombre, const char* color,
@@ -228,18 +211,9 @@ Gtk::Widget& InfoMensajeSheet::secciones() {
 }
 
 Task<> mostrarInfoDeMensaje(Gtk::Widget& contexto, WorkspaceController& controller, Json message) {
-  Navegador* navegador = Navegador::de(contexto);
-  if (!navegador) co_return;
+  if (!Navegador::de(contexto)) co_return;
   auto& hoja = *Gtk::make_managed<InfoMensajeSheet>(controller, controller.activeChatId, std::move(message));
-  if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
-    hoja.get_style_context()->add_class("zavilo-dialogo");
-    hoja.set_size_request(440, std::min(640, navegador->get_allocated_height() - 48));
-    co_await navegador->abrir(Capa::dialogo, hoja);
-  } else {
-    hoja.get_style_context()->add_class("zavilo-hoja");
-    hoja.set_size_request(-1, navegador->get_allocated_height() * 85 / 100);
-    co_await navegador->abrir(Capa::hoja, hoja, opcionesDeHoja());
-  }
+  co_await mostrarHojaDeDetalle(contexto, hoja);
 }
 
 }  // namespace zavilo

@@ -1,10 +1,14 @@
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtkmm/image.h>
 
+#include "core/config/api_config.h"
 #include "core/desktop/marco_de_ventana.h"
+#include "core/utils/zavilo_colors.h"
+#include "core/widgets/user_avatar.h"
 
 namespace zavilo {
 
@@ -74,6 +78,66 @@ Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std:
 
 
 OpcionesDeCapa opcionesDeHoja() { return {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_END}; }
+
+Gtk::Box& filaDePersona(const std::string& clave, const std::string& nombre,
+                        const std::optional<std::string>& avatarUrl, const std::string& momento,
+                        const std::string& detalle) {
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  fila->set_name(clave);
+  fila->set_size_request(-1, 48);
+  const std::string visible = nombre.empty() ? "Sin nombre" : nombre;
+  Gtk::Widget& avatar = avatarDeNombre(visible, 16, ApiConfig::mediaUrl(avatarUrl));
+  avatar.set_valign(Gtk::ALIGN_CENTER);
+  fila->pack_start(avatar, Gtk::PACK_SHRINK);
+  auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  textos->set_valign(Gtk::ALIGN_CENTER);
+  Gtk::Label& titulo = etiqueta(visible, {"zavilo-tinta"});
+  titulo.set_line_wrap(false);
+  titulo.set_ellipsize(Pango::ELLIPSIZE_END);
+  textos->pack_start(titulo, Gtk::PACK_SHRINK);
+  if (!detalle.empty()) textos->pack_start(etiqueta(detalle, {"zavilo-apagado"}), Gtk::PACK_SHRINK);
+  fila->pack_start(*textos, Gtk::PACK_EXPAND_WIDGET);
+  if (!momento.empty()) fila->pack_end(etiqueta(momento, {"zavilo-apagado"}), Gtk::PACK_SHRINK);
+  return *fila;
+}
+
+Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja, std::function<void()> alCerrar) {
+  Navegador* navegador = Navegador::de(contexto);
+  try {
+    if (!navegador) {
+      // Never shown: the sheet is nobody's, and goes now.
+      delete &hoja;
+    } else if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
+      hoja.get_style_context()->add_class("zavilo-dialogo");
+      hoja.set_size_request(440, std::min(640, navegador->get_allocated_height() - 48));
+      co_await navegador->abrir(Capa::dialogo, hoja);
+    } else {
+      hoja.get_style_context()->add_class("zavilo-hoja");
+      hoja.set_size_request(-1, navegador->get_allocated_height() * 85 / 100);
+      co_await navegador->abrir(Capa::hoja, hoja, opcionesDeHoja());
+    }
+  } catch (...) {
+    if (alCerrar) alCerrar();
+    throw;
+  }
+  if (alCerrar) alCerrar();
+}
+
+void cuerpoDeHojaEnVivo(Gtk::Box& hoja, Gtk::Box& contenido) {
+  contenido.set_margin_start(16);
+  contenido.set_margin_end(16);
+  contenido.set_margin_bottom(16);
+  contenido.set_margin_top(16);
+  Gtk::ScrolledWindow& desplazable = conDesplazamiento(contenido);
+  desplazable.set_propagate_natural_height(false);
+  hoja.pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+}
+
+Gtk::Label& yaNoDisponible(const std::string& texto, const std::string& clave) {
+  Gtk::Label& nada = etiqueta(texto, {"zavilo-apagado"});
+  nada.set_name(clave);
+  return nada;
+}
 
 Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido) {
   auto* ventana = Gtk::make_managed<Gtk::ScrolledWindow>();

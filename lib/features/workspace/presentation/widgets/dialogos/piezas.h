@@ -16,6 +16,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/runtime/task.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/toaster.h"
 
@@ -37,6 +38,23 @@ Gtk::Widget& barraConCierre(const std::string& titulo, Gtk::Widget* extras, std:
 
 // Where a bottom sheet sits on the sheet layer: full width, at the bottom.
 OpcionesDeCapa opcionesDeHoja();
+
+// A person's row, at least 44 high, keyed `clave`: an avatar of radius 16,
+// the name on one line ("Sin nombre" when empty) with an optional muted
+// detail under it, and `momento` at the end when it is not empty.
+Gtk::Box& filaDePersona(const std::string& clave, const std::string& nombre,
+                        const std::optional<std::string>& avatarUrl, const std::string& momento,
+                        const std::string& detalle = {});
+
+// Shows a detail sheet (message info, votes, attendance): a dialog of at most
+// 440 x 640 on a desktop-wide window, else a bottom sheet 85 % of the window
+// high. Completes when it closes; `alCerrar` runs then, or when showing fails.
+Task<> mostrarHojaDeDetalle(const Gtk::Widget& contexto, Gtk::Widget& hoja, std::function<void()> alCerrar = {});
+
+// A live sheet's body: `contenido` with margins of 16, scrolling inside `hoja`.
+void cuerpoDeHojaEnVivo(Gtk::Box& hoja, Gtk::Box& contenido);
+// What a live sheet shows once its message is gone.
+Gtk::Label& yaNoDisponible(const std::string& texto, const std::string& clave);
 
 // A vertical box inside a scrolled window that scrolls only up and down.
 Gtk::ScrolledWindow& conDesplazamiento(Gtk::Widget& contenido);

@@ -1,10 +1,11 @@
 #include "features/workspace/presentation/widgets/formularios/crear_evento_screen.h"
 
-#include <glib.h>
 #include <gtkmm/image.h>
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
+#include "core/widgets/limite_utf16.h"
+#include "features/workspace/presentation/formularios/fechas_de_formulario.h"
 #include "features/workspace/presentation/widgets/formularios/piezas_de_formulario.h"
 #include "features/workspace/presentation/widgets/selectores/calendario_dialog.h"
 #include "features/workspace/presentation/widgets/selectores/hora_dialog.h"
@@ -15,35 +16,45 @@ namespace {
 
 constexpr const char* kTag = "[eventos] ";
 
-// The text with its first character in upper case.
-std::string primeraMayuscula(const std::string& texto) {
-  Glib::ustring u(texto);
-  if (u.empty()) return texto;
-  return Glib::ustring(1, g_unichar_toupper(u[0])).raw() + u.substr(1).raw();
-}
+constexpr int kMaximoDeTitulo = 200;
+constexpr int kMaximoDeLugar = 200;
+constexpr std::size_t kMaximoDeDescripcion = 1000;
 
 }  // namespace
 
-CrearEventoScreen::CrearEventoScreen(const Clock& reloj) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), reloj_(reloj) {
+CrearEventoScreen::CrearEventoScreen(const Clock& reloj, std::optional<Evento> inicial)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), reloj_(reloj), inicial_(std::move(inicial)) {
   set_name("crear-evento");
   // Tomorrow, at the hour after this one (so at 23:40, tomorrow at 0:00).
-  GDateTime* ahora = g_date_time_new_from_unix_local(reloj_.nowMs() / 1000);
-  GDateTime* manana = g_date_time_add_days(ahora, 1);
-  dia_ = {g_date_time_get_year(manana), g_date_time_get_month(manana), g_date_time_get_day_of_month(manana)};
-  hora_ = (g_date_time_get_hour(ahora) + 1) % 24;
-  g_date_time_unref(manana);
-  g_date_time_unref(ahora);
+  const formularios::DiaYHora propuesta = formularios::propuestaDeEvento(reloj_.nowMs());
+  dia_ = propuesta.dia;
+  hora_ = propuesta.hora.hora;
+  minuto_ = propuesta.hora.minuto;
+  if (inicial_) {
+    // An all-day event's day is its UTC date; a timed one is read locally.
+    todoElDia_ = inicial_->allDay;
+    const CivilTime inicio = todoElDia_ ? utcCivil(inicial_->startsAt) : localCivil(inicial_->startsAt);
+    dia_ = {inicio.year, inicio.month, inicio.day};
+    if (!todoElDia_) {
+      hora_ = inicio.hour;
+      minuto_ = inicio.minute;
+    }
+  }
 
-  pack_start(selectores::barraSuperior("Crear evento", "Atrás", [this] { cerrarSiSigueAbierta(*this); }),
+  pack_start(selectores::barraSuperior(inicial_ ? "Editar evento" : "Crear evento", "Atrás",
+                                       [this] { cerrarSiSigueAbierta(*this); }),
              Gtk::PACK_SHRINK);
   auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   columna.set_border_width(16);
+  columna.set_margin_bottom(80 - 16);
   columna.pack_start(formularios::encabezado("Nombre del evento"), Gtk::PACK_SHRINK);
-  titulo_ = &formularios::campo("Por ejemplo: Reunión de equipo", "evento-titulo", 200);
+  titulo_ = &formularios::campo("Por ejemplo: Reunión de equipo", "evento-titulo", kMaximoDeTitulo);
+  titulo_->get_accessible()->set_name("Nombre del evento");
   titulo_->signal_changed().connect([this] { refrescar(); });
   columna.pack_start(*titulo_, Gtk::PACK_SHRINK);
+  columna.pack_start(contadorUtf16(*titulo_, kMaximoDeTitulo), Gtk::PACK_SHRINK);
   columna.pack_start(filaElegible("evento-dia", "x-office-calendar-symbolic", "Día", diaTexto_), Gtk::PACK_SHRINK);
-  columna.pack_start(formularios::filaConInterruptor("Todo el día", "evento-todo-el-dia", false,
+  columna.pack_start(formularios::filaConInterruptor("Todo el día", "evento-todo-el-dia", todoElDia_,
                                                      [this](bool si) {
                                                        todoElDia_ = si;
                                                        refrescar();
@@ -52,20 +63,26 @@ CrearEventoScreen::CrearEventoScreen(const Clock& reloj) : Gtk::Box(Gtk::ORIENTA
   filaDeHora_ = &filaElegible("evento-hora", "alarm-symbolic", "Hora", horaTexto_);
   columna.pack_start(*filaDeHora_, Gtk::PACK_SHRINK);
   columna.pack_start(formularios::encabezado("Lugar (opcional)"), Gtk::PACK_SHRINK);
-  lugar_ = &formularios::campo("Lugar (opcional)", "evento-lugar", 200);
+  lugar_ = &formularios::campo("Lugar (opcional)", "evento-lugar", kMaximoDeLugar);
+  lugar_->set_icon_from_icon_name("mark-location-symbolic");
   columna.pack_start(*lugar_, Gtk::PACK_SHRINK);
   columna.pack_start(formularios::encabezado("Descripción (opcional)"), Gtk::PACK_SHRINK);
   descripcion_.set_name("evento-descripcion");
   descripcion_.get_accessible()->set_name("Descripción (opcional)");
   descripcion_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  descripcion_.set_size_request(-1, 64);
-  // Too long a description is not sent: the button follows it.
-  descripcion_.get_buffer()->signal_changed().connect([this] { refrescar(); });
+  descripcion_.set_size_request(-1, 48);
+  limitarEnUtf16(descripcion_, kMaximoDeDescripcion);
   columna.pack_start(descripcion_, Gtk::PACK_SHRINK);
   pack_start(formularios::cuerpo(columna, enviar_, "evento-enviar", [this] { enviar(); }), Gtk::PACK_EXPAND_WIDGET);
+  if (inicial_) {
+    titulo_->set_text(inicial_->title);
+    lugar_->set_text(inicial_->place.value_or(""));
+    descripcion_.get_buffer()->set_text(inicial_->description.value_or(""));
+    enviar_.set_image_from_icon_name("object-select-symbolic");
+  }
   show_all();
   refrescar();
-  titulo_->grab_focus();
+  if (!inicial_) formularios::enfocarAlAbrir(*titulo_);
 }
 
 Gtk::Button& CrearEventoScreen::filaElegible(const std::string& nombre, const std::string& icono,
@@ -102,16 +119,19 @@ void CrearEventoScreen::refrescar() {
   const auto muestra = Evento::desdeLocal("·", dia_, todoElDia_ ? std::nullopt : std::optional<int>(hora_),
                                           todoElDia_ ? std::nullopt : std::optional<int>(minuto_), "", "");
   if (muestra) {
-    diaTexto_.set_text(primeraMayuscula(muestra->fechaLarga()));
+    diaTexto_.set_text(formularios::primeraMayuscula(muestra->fechaLarga()));
     horaTexto_.set_text(muestra->horaTexto());
   }
   filaDeHora_->set_visible(!todoElDia_);
-  formularios::ponerEnviable(enviar_, evento().has_value(), "Enviar evento", "Enviar evento");
+  const char* texto = inicial_ ? "Guardar cambios" : "Enviar evento";
+  formularios::ponerEnviable(enviar_, evento().has_value(), texto, texto);
 }
 
 Task<> CrearEventoScreen::elegirDia() {
   auto vida = vida_.token();
-  const auto elegido = co_await mostrarCalendario(*this, FechaLocal{dia_.year, dia_.month, dia_.day}, reloj_);
+  const auto elegido =
+      co_await mostrarCalendario(*this, FechaLocal{dia_.year, dia_.month, dia_.day}, reloj_,
+                                 formularios::opcionesDeFecha("Día del evento", formularios::diasDeEvento(reloj_.nowMs())));
   if (!vida || !elegido) co_return;
   dia_ = {elegido->anio, elegido->mes, elegido->dia};
   refrescar();
@@ -119,7 +139,7 @@ Task<> CrearEventoScreen::elegirDia() {
 
 Task<> CrearEventoScreen::elegirHora() {
   auto vida = vida_.token();
-  const auto elegida = co_await mostrarSelectorDeHora(*this, hora_, minuto_);
+  const auto elegida = co_await mostrarSelectorDeHora(*this, hora_, minuto_, {"Hora del evento", "Cancelar", "Listo"});
   if (!vida || !elegida) co_return;
   hora_ = elegida->hora;
   minuto_ = elegida->minuto;
@@ -130,10 +150,11 @@ void CrearEventoScreen::enviar() {
   if (auto listo = evento()) cerrarSiSigueAbierta(*this, std::move(*listo));
 }
 
-Task<std::optional<Evento>> abrirCrearEvento(const Gtk::Widget& contexto, const Clock& reloj) {
+Task<std::optional<Evento>> abrirCrearEvento(const Gtk::Widget& contexto, const Clock& reloj,
+                                             std::optional<Evento> inicial) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
-  co_return co_await navegador->push<Evento>(*Gtk::make_managed<CrearEventoScreen>(reloj));
+  co_return co_await navegador->push<Evento>(*Gtk::make_managed<CrearEventoScreen>(reloj, std::move(inicial)));
 }
 
 }  // namespace zavilo

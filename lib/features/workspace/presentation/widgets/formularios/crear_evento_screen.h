@@ -1,8 +1,9 @@
 #pragma once
 // "Crear evento": the full-screen form of a new calendar event (a title, a
 // day, a time of day or all day, an optional place and description), the day
-// and time chosen with the application's own pickers. It answers the event,
-// or nothing when left another way; it sends nothing itself.
+// and time chosen with the application's own pickers; "Editar evento" when
+// it is opened on an existing event. It answers the event, or nothing when
+// left another way; it sends nothing itself.
 
 #include <optional>
 
@@ -22,8 +23,9 @@ namespace zavilo {
 
 class CrearEventoScreen : public Gtk::Box {
  public:
-  // Proposes tomorrow at the next full hour of `reloj`'s local time.
-  explicit CrearEventoScreen(const Clock& reloj);
+  // Proposes tomorrow at the next full hour of `reloj`'s local time, or
+  // shows `inicial` to edit it.
+  explicit CrearEventoScreen(const Clock& reloj, std::optional<Evento> inicial = std::nullopt);
 
   // The event as the form reads now; none when it is not valid.
   std::optional<Evento> evento() const;
@@ -37,6 +39,7 @@ class CrearEventoScreen : public Gtk::Box {
   void enviar();
 
   const Clock& reloj_;
+  std::optional<Evento> inicial_;
   CivilDate dia_;
   int hora_ = 0;
   int minuto_ = 0;
@@ -51,6 +54,7 @@ class CrearEventoScreen : public Gtk::Box {
 };
 
 // Pushes the form as a page over `contexto`'s navigator.
-Task<std::optional<Evento>> abrirCrearEvento(const Gtk::Widget& contexto, const Clock& reloj = Clock::system());
+Task<std::optional<Evento>> abrirCrearEvento(const Gtk::Widget& contexto, const Clock& reloj = Clock::system(),
+                                             std::optional<Evento> inicial = std::nullopt);
 
 }  // namespace zavilo

@@ -8,11 +8,13 @@
 #include "core/utils/links.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
-#include "features/multimedia/presentation/widgets/avisos_del_toaster.h"
+#include "core/runtime/debug_log.h"
+#include "core/runtime/error_text.h"
 #include "features/multimedia/services/apertura.h"
 #include "features/workspace/domain/models/asistencia_de_evento.h"
 #include "features/workspace/domain/models/contacto_compartido.h"
 #include "features/workspace/domain/models/ubicacion.h"
+#include "features/workspace/presentation/contenidos/archivo_ics.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
@@ -89,6 +91,7 @@ Task<> AccionesEstructuradas::accionDeEvento(Json message, AccionDeEvento accion
     a.mia = json::flag(message, "isMe");
     a.puedeResponder = estado != "pending" && estado != "failed";
     a.cambios = {&controller_, &controller_.avisoMensajes};
+    a.reloj = &controller_.reloj();
     a.evento = [this, chatId, id] {
       const auto vivo = mensajeVivo(chatId, *id);
       return vivo ? Evento::deMensaje(*vivo) : std::nullopt;
@@ -116,12 +119,20 @@ Task<> AccionesEstructuradas::accionDeEvento(Json message, AccionDeEvento accion
 
 void AccionesEstructuradas::agregarEventoAlCalendario(const Json& message) {
   const auto evento = Evento::deMensaje(message);
-  auto toaster = Toaster::maybeOf(contexto_);
-  if (!evento || !toaster) return;
+  if (!evento) return;
   const std::string identidad = idDe(message).value_or(std::to_string(evento->startsAt));
-  const std::string ics = evento->aIcs(identidad);
-  AvisosDelToaster avisos(*toaster);
-  abrirBytesConAppDelSistema(avisos, BytesDeArchivo(ics.begin(), ics.end()), "evento-" + identidad, "evento.ics");
+  const std::string ics = evento->aIcs(identidad, controller_.reloj());
+  // One private folder for every export: an event's file replaces the last
+  // one of the same name.
+  ResultadoDeApertura resultado = ResultadoDeApertura::fallo;
+  try {
+    resultado = AbrirArchivo::actual().abrirBytes(BytesDeArchivo(ics.begin(), ics.end()),
+                                                  contenidos::nombreDeArchivoIcs(evento->title), "calendario");
+  } catch (...) {
+    debugLog("[calendario] ", describeError(std::current_exception()));
+  }
+  if (resultado != ResultadoDeApertura::abierto)
+    error("No se pudo abrir el calendario", "Probá de nuevo, o agendalo a mano.");
 }
 
 Task<> AccionesEstructuradas::votarEncuesta(std::string messageId, std::string optionId) {

@@ -17,6 +17,7 @@
 #include "features/workspace/domain/models/encuesta.h"
 #include "features/workspace/domain/models/evento.h"
 #include "features/workspace/presentation/contenidos/estructurados.h"
+#include "features/workspace/presentation/widgets/dialogos/asistencia_sheet.h"
 
 namespace zavilo {
 
@@ -32,14 +33,7 @@ class AccionesEstructuradas {
 
   // The attendance sheet, the event editor and the votes sheet belong to
   // other screens: the screen hands them in.
-  struct Asistencia {
-    bool mia = false;
-    bool puedeResponder = false;
-    std::vector<Notifier*> cambios;
-    std::function<std::optional<Evento>()> evento;
-    std::function<Task<>(contenidos::AccionDeEvento)> alElegir;
-    std::function<void()> alCalendario;
-  };
+  using Asistencia = DatosDeAsistencia;
   std::function<Task<>(Asistencia)> mostrarAsistencia;
   std::function<Task<std::optional<Evento>>(Evento inicial)> editarEvento;
   std::function<Task<>(std::vector<Notifier*> cambios, std::function<std::optional<Encuesta>()> encuesta)> mostrarVotos;

@@ -36,20 +36,6 @@ Gtk::Label& etiqueta(const std::string& texto, const char* nombre, const char* c
 
 }  // namespace
 
-ReaccionesEnVivo::ReaccionesEnVivo(const std::vector<Notifier*>& cambios, Lector lector)
-    : lector_(std::move(lector)), valor_(lector_()) {
-  for (Notifier* cambio : cambios)
-    if (cambio) escuchas_.push_back(cambio->addListener([this] { refrescar(); }));
-}
-
-void ReaccionesEnVivo::refrescar() {
-  auto nuevo = lector_();
-  // Nothing after nothing is no news; every new summary is.
-  if (!nuevo && !valor_) return;
-  valor_ = std::move(nuevo);
-  notifyListeners();
-}
-
 PanelDeReacciones::PanelDeReacciones(ReaccionesEnVivo& vivo, std::function<void(const std::string&)> quitar,
                                      std::function<void()> sumar, int altoMaximo)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),

@@ -14,27 +14,13 @@
 #include "core/runtime/alive.h"
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
+#include "core/runtime/valor_en_vivo.h"
 #include "features/workspace/domain/models/reacciones_de_mensaje.h"
 
 namespace zavilo {
 
 // One message's reactions summary, read again on every change notification.
-class ReaccionesEnVivo : public Notifier {
- public:
-  using Lector = std::function<std::optional<ReaccionesDeMensaje>()>;
-  ReaccionesEnVivo(const std::vector<Notifier*>& cambios, Lector lector);
-
-  const std::optional<ReaccionesDeMensaje>& valor() const { return valor_; }
-  // Stops listening; the value stays as it was.
-  void dispose() { escuchas_.clear(); }
-
- private:
-  void refrescar();
-
-  Lector lector_;
-  std::optional<ReaccionesDeMensaje> valor_;
-  std::vector<ScopedConnection> escuchas_;
-};
+using ReaccionesEnVivo = ValorEnVivo<ReaccionesDeMensaje>;
 
 // The panel's view; `quitar` and `sumar` are absent where reacting is not allowed.
 class PanelDeReacciones : public Gtk::Box {

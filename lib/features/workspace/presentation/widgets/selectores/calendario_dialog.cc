@@ -4,6 +4,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 
+#include <tuple>
+
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "features/workspace/presentation/widgets/selectores/piezas.h"
@@ -29,11 +31,12 @@ FechaLocal hoyLocal(const Clock& reloj) {
   return hoy;
 }
 
-CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal hoy)
+CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal hoy, OpcionesDeCalendario opciones)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       focusedMonth_(MesDeCalendario::de(initialDate)),
       selectedDate_(initialDate),
-      hoy_(hoy) {
+      hoy_(hoy),
+      opciones_(std::move(opciones)) {
   selectores::usarEstilos();
   set_name("calendario-caja");
   get_style_context()->add_class("zavilo-dialogo");
@@ -45,6 +48,14 @@ CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal ho
   set_margin_top(24);
   set_margin_bottom(24);
 
+  if (!opciones_.ayuda.empty()) {
+    auto* ayuda = Gtk::make_managed<Gtk::Label>(opciones_.ayuda);
+    ayuda->set_name("calendario-ayuda");
+    ayuda->set_xalign(0);
+    ayuda->get_style_context()->add_class("dim-label");
+    ayuda->set_margin_bottom(8);
+    pack_start(*ayuda, Gtk::PACK_SHRINK);
+  }
   auto* cabecera = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   cabecera->pack_start(flecha("go-first-symbolic", "Año anterior", "calendario-anio-anterior", -1, 0),
                        Gtk::PACK_SHRINK);
@@ -117,9 +128,9 @@ CustomCalendarDialog::CustomCalendarDialog(FechaLocal initialDate, FechaLocal ho
   auto* botones = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   botones->set_halign(Gtk::ALIGN_END);
   botones->set_margin_top(14);
-  auto& cancelar = botonChico("Cancelar", "calendario-cancelar", false);
+  auto& cancelar = botonChico(opciones_.cancelar.c_str(), "calendario-cancelar", false);
   cancelar.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this); });
-  auto& aceptar = botonChico("Aceptar", "calendario-aceptar", true);
+  auto& aceptar = botonChico(opciones_.aceptar.c_str(), "calendario-aceptar", true);
   aceptar.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this, selectedDate_); });
   botones->pack_start(cancelar, Gtk::PACK_SHRINK);
   botones->pack_start(aceptar, Gtk::PACK_SHRINK);
@@ -190,6 +201,12 @@ Gtk::Widget& CustomCalendarDialog::celda(int dia) {
   if (fecha.mismoDia(selectedDate_)) estilo->add_class("selector-elegido-dia");
   boton->add(*circulo);
   boton->get_accessible()->set_name(std::to_string(dia));
+  auto antes = [](const FechaLocal& a, const FechaLocal& b) {
+    return std::tie(a.anio, a.mes, a.dia) < std::tie(b.anio, b.mes, b.dia);
+  };
+  const bool fuera = (opciones_.primera && antes(fecha, *opciones_.primera)) ||
+                     (opciones_.ultima && antes(*opciones_.ultima, fecha));
+  boton->set_sensitive(!fuera);
   boton->signal_clicked().connect([this, fecha] {
     selectedDate_ = fecha;
     dibujarMes();
@@ -197,10 +214,11 @@ Gtk::Widget& CustomCalendarDialog::celda(int dia) {
   return *boton;
 }
 
-Task<std::optional<FechaLocal>> mostrarCalendario(Gtk::Widget& contexto, FechaLocal inicial, const Clock& reloj) {
+Task<std::optional<FechaLocal>> mostrarCalendario(Gtk::Widget& contexto, FechaLocal inicial, const Clock& reloj,
+                                                  OpcionesDeCalendario opciones) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
-  auto& dialogo = *Gtk::make_managed<CustomCalendarDialog>(inicial, hoyLocal(reloj));
+  auto& dialogo = *Gtk::make_managed<CustomCalendarDialog>(inicial, hoyLocal(reloj), std::move(opciones));
   co_return co_await navegador->abrir<FechaLocal>(Capa::dialogo, dialogo);
 }
 

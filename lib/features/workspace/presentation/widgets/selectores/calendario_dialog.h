@@ -24,10 +24,20 @@ namespace zavilo {
 // Today's date on the local clock of `reloj`.
 FechaLocal hoyLocal(const Clock& reloj);
 
+// What a form asks of the picker besides the initial date.
+struct OpcionesDeCalendario {
+  std::string ayuda;  // a line above the month, when not empty
+  std::string cancelar = "Cancelar";
+  std::string aceptar = "Aceptar";
+  // Days outside these (both included) cannot be chosen.
+  std::optional<FechaLocal> primera;
+  std::optional<FechaLocal> ultima;
+};
+
 // The dialog's content box.
 class CustomCalendarDialog : public Gtk::Box {
  public:
-  CustomCalendarDialog(FechaLocal initialDate, FechaLocal hoy);
+  CustomCalendarDialog(FechaLocal initialDate, FechaLocal hoy, OpcionesDeCalendario opciones = {});
 
   const MesDeCalendario& mesMostrado() const { return focusedMonth_; }
   const FechaLocal& seleccionada() const { return selectedDate_; }
@@ -49,6 +59,7 @@ class CustomCalendarDialog : public Gtk::Box {
   MesDeCalendario focusedMonth_;
   FechaLocal selectedDate_;
   FechaLocal hoy_;
+  OpcionesDeCalendario opciones_;
   bool editingYear_ = false;
   Gtk::Stack cabeza_;
   // The title's own window takes its presses, so none reaches the scrim.
@@ -63,6 +74,7 @@ class CustomCalendarDialog : public Gtk::Box {
 
 // Opens the dialog on `inicial`; today is read from `reloj`.
 Task<std::optional<FechaLocal>> mostrarCalendario(Gtk::Widget& contexto, FechaLocal inicial,
-                                                  const Clock& reloj = Clock::system());
+                                                  const Clock& reloj = Clock::system(),
+                                                  OpcionesDeCalendario opciones = {});
 
 }  // namespace zavilo

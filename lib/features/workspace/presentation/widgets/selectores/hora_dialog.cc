@@ -8,14 +8,15 @@
 
 namespace zavilo {
 
-CustomTimePickerDialog::CustomTimePickerDialog(int initialHour, int initialMinute)
+CustomTimePickerDialog::CustomTimePickerDialog(int initialHour, int initialMinute, const OpcionesDeHora& opciones)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), hour_(initialHour), minute_(initialMinute) {
   selectores::usarEstilos();
   set_name("hora-caja");
   get_style_context()->add_class("zavilo-dialogo");
   set_size_request(260, -1);
   set_border_width(16);
-  auto* titulo = Gtk::make_managed<Gtk::Label>("Elegí la hora");
+  auto* titulo = Gtk::make_managed<Gtk::Label>(opciones.titulo);
+  titulo->set_name("hora-titulo");
   titulo->set_xalign(0);
   titulo->get_style_context()->add_class("selector-hora-titulo");
   pack_start(*titulo, Gtk::PACK_SHRINK);
@@ -35,7 +36,7 @@ CustomTimePickerDialog::CustomTimePickerDialog(int initialHour, int initialMinut
   auto* botones = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   botones->set_halign(Gtk::ALIGN_END);
   botones->set_margin_top(24);
-  const auto boton = [botones](const char* texto, const char* nombre, bool acento) -> Gtk::Button& {
+  const auto boton = [botones](const std::string& texto, const char* nombre, bool acento) -> Gtk::Button& {
     auto* b = Gtk::make_managed<Gtk::Button>(texto);
     b->set_name(nombre);
     b->get_style_context()->add_class("selector-boton-chico");
@@ -43,8 +44,8 @@ CustomTimePickerDialog::CustomTimePickerDialog(int initialHour, int initialMinut
     botones->pack_start(*b, Gtk::PACK_SHRINK);
     return *b;
   };
-  boton("Cancelar", "hora-cancelar", false).signal_clicked().connect([this] { cerrarSiSigueAbierta(*this); });
-  boton("Aceptar", "hora-aceptar", true).signal_clicked().connect([this] { cerrarSiSigueAbierta(*this, valor()); });
+  boton(opciones.cancelar, "hora-cancelar", false).signal_clicked().connect([this] { cerrarSiSigueAbierta(*this); });
+  boton(opciones.aceptar, "hora-aceptar", true).signal_clicked().connect([this] { cerrarSiSigueAbierta(*this, valor()); });
   pack_start(*botones, Gtk::PACK_SHRINK);
   show_all();
 }
@@ -75,10 +76,11 @@ Gtk::Widget& CustomTimePickerDialog::buildTimeColumn(ColumnaDeHora columna, int&
   return *columnaCaja;
 }
 
-Task<std::optional<HoraDelDia>> mostrarSelectorDeHora(Gtk::Widget& contexto, int initialHour, int initialMinute) {
+Task<std::optional<HoraDelDia>> mostrarSelectorDeHora(Gtk::Widget& contexto, int initialHour, int initialMinute,
+                                                      OpcionesDeHora opciones) {
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
-  auto& dialogo = *Gtk::make_managed<CustomTimePickerDialog>(initialHour, initialMinute);
+  auto& dialogo = *Gtk::make_managed<CustomTimePickerDialog>(initialHour, initialMinute, opciones);
   co_return co_await navegador->abrir<HoraDelDia>(Capa::dialogo, dialogo);
 }
 

@@ -7,6 +7,7 @@
 #include <gtkmm/label.h>
 
 #include <optional>
+#include <string>
 
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/selectores/hora.h"
@@ -20,10 +21,17 @@ struct HoraDelDia {
   bool operator==(const HoraDelDia&) const = default;
 };
 
+// The texts a form gives the picker.
+struct OpcionesDeHora {
+  std::string titulo = "Elegí la hora";
+  std::string cancelar = "Cancelar";
+  std::string aceptar = "Aceptar";
+};
+
 // The dialog's content box.
 class CustomTimePickerDialog : public Gtk::Box {
  public:
-  CustomTimePickerDialog(int initialHour, int initialMinute);
+  CustomTimePickerDialog(int initialHour, int initialMinute, const OpcionesDeHora& opciones = {});
 
   HoraDelDia valor() const { return {hour_, minute_}; }
 
@@ -37,6 +45,7 @@ class CustomTimePickerDialog : public Gtk::Box {
   Gtk::Label minutos_;
 };
 
-Task<std::optional<HoraDelDia>> mostrarSelectorDeHora(Gtk::Widget& contexto, int initialHour, int initialMinute);
+Task<std::optional<HoraDelDia>> mostrarSelectorDeHora(Gtk::Widget& contexto, int initialHour, int initialMinute,
+                                                      OpcionesDeHora opciones = {});
 
 }  // namespace zavilo

@@ -15,6 +15,7 @@
 #include "core/navegacion/navegacion_segura.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/adaptativo.h"
+#include "core/widgets/asa_de_orden.h"
 #include "core/widgets/deslizador_accesible.h"
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/user_avatar.h"
@@ -45,37 +46,6 @@ Gtk::ScrolledWindow& desplazable(Gtk::Widget& contenido, const std::string& nomb
   ventana->add(contenido);
   return *ventana;
 }
-
-// A row's handle: dragged with the pointer, or moved a row at a time with
-// the arrow keys (Alt+Up and Alt+Down too) while it has the focus; read as a
-// slider of the row's place in the list.
-class AsaDeOrden : public Gtk::EventBox {
- public:
-  AsaDeOrden(const std::string& nombre, std::size_t indice, std::size_t total, std::function<void(int)> mover)
-      : Glib::ObjectBase("ZaviloAsaDeOrden"), mover_(std::move(mover)) {
-    set_can_focus(true);
-    add_events(Gdk::KEY_PRESS_MASK);
-    const double lugar = static_cast<double>(indice + 1);
-    comoDeslizador(*this, "Mover \"" + nombre + "\"",
-                   {[lugar] { return lugar; },
-                    [total](double v) { return std::to_string(std::lround(v)) + " de " + std::to_string(total); }, 1,
-                    static_cast<double>(total), 1});
-    get_accessible()->set_description("Alt+Flecha arriba o Alt+Flecha abajo lo mueve");
-    anilloAlEnfocar(*this);
-  }
-
- protected:
-  bool on_key_press_event(GdkEventKey* evento) override {
-    const guint k = evento->keyval;
-    const int paso = k == GDK_KEY_Up || k == GDK_KEY_KP_Up ? -1 : k == GDK_KEY_Down || k == GDK_KEY_KP_Down ? 1 : 0;
-    if (paso == 0) return Gtk::EventBox::on_key_press_event(evento);
-    if (mover_) mover_(paso);
-    return true;
-  }
-
- private:
-  std::function<void(int)> mover_;
-};
 
 }  // namespace
 
@@ -296,12 +266,13 @@ void OrdenarFiltrosDialog::mover(std::size_t desde, std::size_t hasta) {
   construir();
 }
 
-void OrdenarFiltrosDialog::moverUnLugar(std::size_t desde, int paso) {
-  const long destino = static_cast<long>(desde) + paso;
-  if (destino < 0 || destino >= static_cast<long>(orden_.orden().size())) return;
+void OrdenarFiltrosDialog::moverUnLugar(std::size_t desde, int pasos) {
+  const long ultimo = static_cast<long>(orden_.orden().size()) - 1;
+  const long destino = std::clamp<long>(static_cast<long>(desde) + pasos, 0, ultimo);
+  if (destino == static_cast<long>(desde)) return;
   const std::string clave = orden_.orden()[desde];
   // Counted before the removal: one place down is two rows on.
-  mover(desde, static_cast<std::size_t>(paso > 0 ? destino + 1 : destino));
+  mover(desde, static_cast<std::size_t>(destino > static_cast<long>(desde) ? destino + 1 : destino));
   // The rows were built again: the focus goes on with the moved row.
   if (auto* asa = asas_[clave]) asa->grab_focus();
 }
@@ -321,24 +292,12 @@ void OrdenarFiltrosDialog::construir() {
     const bool propio = OrdenDeFiltros::esPropio(clave);
     auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     fila->set_name("orden-" + clave);
-    // The handle: a drag moves the row by as many rows as it went.
-    auto* asa = Gtk::make_managed<AsaDeOrden>(controller_.nombreDeFiltro(clave), i, orden_.orden().size(),
-                                              [this, i](int paso) { moverUnLugar(i, paso); });
+    auto* asa = Gtk::make_managed<AsaDeOrden>("Mover \"" + controller_.nombreDeFiltro(clave) + "\"", i,
+                                              orden_.orden().size(), *fila, 2,
+                                              [this, i](int pasos) { moverUnLugar(i, pasos); });
     asas_[clave] = asa;
     asa->set_name("orden-asa-" + clave);
     asa->set_tooltip_text("Arrastrá para moverlo");
-    auto* icono = Gtk::make_managed<Gtk::Image>();
-    icono->set_from_icon_name("list-drag-handle-symbolic", Gtk::ICON_SIZE_BUTTON);
-    asa->add(*icono);
-    auto arrastre = Gtk::GestureDrag::create(*asa);
-    arrastre->signal_drag_end().connect([this, i, fila](double, double dy) {
-      const int alto = std::max(1, fila->get_allocated_height() + 2);
-      const long pasos = std::lround(dy / alto);
-      const long destino = std::clamp<long>(static_cast<long>(i) + pasos, 0, static_cast<long>(orden_.orden().size()) - 1);
-      if (destino == static_cast<long>(i)) return;
-      mover(i, static_cast<std::size_t>(destino > static_cast<long>(i) ? destino + 1 : destino));
-    });
-    mantenerConElWidget(*asa, arrastre);
     fila->pack_start(*asa, false, false);
     auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     textos->pack_start(sidebar::etiqueta(controller_.nombreDeFiltro(clave), {}, "orden-nombre"), false, false);
