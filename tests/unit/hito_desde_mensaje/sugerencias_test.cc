@@ -124,6 +124,29 @@ TEST(FechaLimite, LoRelativoSeMandaComoLaFechaDelDiaElegido) {
   EXPECT_EQ(fechaLimiteParaEnviar("7 Mar 2027", kTreintaDeDiciembre, utc), "7 Mar 2027");
 }
 
+TEST(FechaLimite, LaTareaPedidaLlevaLaFechaDelDiaElegido) {
+  DatosDeHito datos;
+  datos.titulo = "Armar";
+  datos.responsables = {"Ana"};
+  datos.fechaLimite = "Hoy";
+  datos.fechaElegidaMs = kTreintaDeDiciembre;
+  datos.descripcion = "detalle";
+  datos.incluirFotoDelMensaje = false;
+  datos.subtareas = {"uno"};
+  datos.ticket = {TipoDeTicket::pregunta, true};
+  // A day later the choice still means the day it was made.
+  const NuevaTarea tarea = nuevaTareaDe(datos, kTreintaDeDiciembre + 86'400'000, ZonaHoraria::de("UTC"));
+  EXPECT_EQ(tarea.title, "Armar");
+  EXPECT_EQ(tarea.dueDate, "30 Dic");
+  EXPECT_EQ(tarea.assignees, datos.responsables);
+  EXPECT_EQ(tarea.descripcion, "detalle");
+  EXPECT_FALSE(tarea.copiarFoto);
+  EXPECT_EQ(tarea.subtareas, datos.subtareas);
+  EXPECT_TRUE(tarea.ticket.importante);
+  datos.fechaLimite.clear();
+  EXPECT_EQ(nuevaTareaDe(datos, kTreintaDeDiciembre).dueDate, std::nullopt);
+}
+
 TEST(LoQueFalto, TextoPorCaso) {
   const struct {
     int fotos;
@@ -144,6 +167,7 @@ TEST(LoQueFalto, TextoPorCaso) {
 TEST(TareaCreada, DescripcionYNombresDeFotos) {
   EXPECT_EQ(descripcionDeTareaCreada({"d", "Lucía", {}, {}, true}), "Quedó entre vos y Lucía");
   EXPECT_EQ(descripcionDeTareaCreada({"g", "Equipo", {}, {}, false}), "Ya está en el tablero de Equipo");
+  EXPECT_EQ(descripcionDeTareaCreada(GrupoDestino::miTablero()), "Ya está en Mi tablero");
   EXPECT_EQ(nombreDeFotoDeHito(1700, "jpg"), "foto_1700.jpg");
   EXPECT_EQ(extensionDeFoto("captura.de.pantalla.png"), "png");
   EXPECT_EQ(extensionDeFoto("foto.jpeg"), "jpeg");

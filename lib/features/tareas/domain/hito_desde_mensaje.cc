@@ -167,6 +167,18 @@ std::optional<std::string> fechaLimiteParaEnviar(const std::string& fechaLimite,
   return instante ? diaYMesLabel(*instante, elegidaMs, zona) : fechaLimite;
 }
 
+NuevaTarea nuevaTareaDe(const DatosDeHito& datos, std::int64_t ahoraMs, const ZonaHoraria& zona) {
+  NuevaTarea tarea;
+  tarea.title = datos.titulo;
+  tarea.dueDate = fechaLimiteParaEnviar(datos.fechaLimite, datos.fechaElegidaMs.value_or(ahoraMs), zona);
+  tarea.assignees = datos.responsables;
+  tarea.descripcion = datos.descripcion;
+  tarea.copiarFoto = datos.incluirFotoDelMensaje;
+  tarea.subtareas = datos.subtareas;
+  tarea.ticket = datos.ticket;
+  return tarea;
+}
+
 std::optional<std::string> textoDeLoQueFalto(int fotosFallidas, int subtareasSinGuardar) {
   if (fotosFallidas <= 0 && subtareasSinGuardar <= 0) return std::nullopt;
   if (fotosFallidas > 0 && subtareasSinGuardar > 0) return "Faltaron fotos y subtareas";
@@ -177,7 +189,9 @@ std::optional<std::string> textoDeLoQueFalto(int fotosFallidas, int subtareasSin
 }
 
 std::string descripcionDeTareaCreada(const GrupoDestino& destino) {
-  return destino.privado ? "Quedó entre vos y " + destino.nombre : "Ya está en el tablero de " + destino.nombre;
+  if (destino.privado) return "Quedó entre vos y " + destino.nombre;
+  if (destino.id.empty()) return "Ya está en Mi tablero";
+  return "Ya está en el tablero de " + destino.nombre;
 }
 
 std::string nombreDeFotoDeHito(std::int64_t ahoraMs, const std::string& extension) {

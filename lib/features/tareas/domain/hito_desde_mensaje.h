@@ -12,6 +12,7 @@
 
 #include "core/utils/json.h"
 #include "features/tareas/domain/hito_para_equipo.h"
+#include "features/workspace/presentation/controllers/tareas/pedidos_de_tareas.h"
 #include "features/workspace/domain/models/tipo_de_ticket.h"
 #include "features/workspace/presentation/selectores/calendario.h"
 #include "features/workspace/presentation/util/fechas.h"
@@ -80,11 +81,16 @@ std::string fechaLimiteDeHito(const FechaLocal& fecha, std::int64_t ahoraMs,
 std::optional<std::string> fechaLimiteParaEnviar(const std::string& fechaLimite, std::int64_t elegidaMs,
                                                  const ZonaHoraria& zona = ZonaHoraria::local());
 
+// The controller's creation request of a sheet's result (without its
+// origin, workflow or column, which the entry point adds).
+NuevaTarea nuevaTareaDe(const DatosDeHito& datos, std::int64_t ahoraMs, const ZonaHoraria& zona = ZonaHoraria::local());
+
 // The error text when photos failed or subtasks went unsaved; none when
 // nothing is missing.
 std::optional<std::string> textoDeLoQueFalto(int fotosFallidas, int subtareasSinGuardar);
 inline constexpr const char* kDescripcionDeLoQueFalto = "La tarea se creó. Agregalas desde su detalle.";
-// The second line of "Tarea creada".
+// The second line of "Tarea creada": the private chat's, the personal
+// board's (id "") or a group board's.
 std::string descripcionDeTareaCreada(const GrupoDestino& destino);
 // The name a photo uploaded to a task gets: "foto_<ms>.<extension>".
 std::string nombreDeFotoDeHito(std::int64_t ahoraMs, const std::string& extension);
