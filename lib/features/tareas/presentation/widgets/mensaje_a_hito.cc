@@ -177,14 +177,19 @@ Task<std::optional<DatosDeHito>> mostrarMensajeAHito(const Gtk::Widget& contexto
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return std::nullopt;
   const int ancho = navegador->get_allocated_width();
+  const int alto = navegador->get_allocated_height();
   opciones.compacta = !AppBreakpoints::isDesktop(ancho);
   auto& hoja = *Gtk::make_managed<MensajeAHitoSheet>(std::move(opciones), reloj);
   auto& guardia = *Gtk::make_managed<ProtegerCambiosSinGuardar>(
       [&hoja] { return hoja.hayCambios(); }, [&hoja] { return preguntarAlDescartar(hoja); }, hoja);
   guardia.show();
-  if (hoja.estado().opciones().compacta)
+  if (hoja.estado().opciones().compacta) {
+    hoja.ponerAltoMaximo(alto * 9 / 10);
     co_return co_await navegador->abrir<DatosDeHito>(Capa::hoja, hojaInferior(guardia), opcionesDeHoja());
+  }
+  // 24 points to the window's edges, at most 920 by 860.
   guardia.set_size_request(std::min(920, ancho - 48), -1);
+  hoja.ponerAltoMaximo(std::min(860, alto - 48));
   guardia.set_margin_top(24);
   guardia.set_margin_bottom(24);
   co_return co_await navegador->abrir<DatosDeHito>(Capa::dialogo, guardia);

@@ -64,14 +64,14 @@ entry.hito-sin-borde { border: none; box-shadow: none; background-color: transpa
 .hito-asa { background-color: @outline; border-radius: 2px; min-width: 32px; min-height: 4px; }
 )";
 
+// The look of a chosen piece; a control also tells assistive technologies.
 void ponerElegida(Gtk::Widget& w, bool elegida) {
-  if (elegida) {
-    w.get_style_context()->add_class("hito-elegida");
-    w.set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
-  } else {
-    w.get_style_context()->remove_class("hito-elegida");
-    w.unset_state_flags(Gtk::STATE_FLAG_SELECTED);
-  }
+  auto estilo = w.get_style_context();
+  if (elegida) estilo->add_class("hito-elegida");
+  else estilo->remove_class("hito-elegida");
+  if (!dynamic_cast<Gtk::Button*>(&w)) return;
+  if (elegida) w.set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
+  else w.unset_state_flags(Gtk::STATE_FLAG_SELECTED);
 }
 
 Gtk::Label& texto(const std::string& t, const char* clase) {
@@ -113,12 +113,20 @@ Gtk::Widget* conNombre(Gtk::Widget& raiz, const std::string& nombre) {
   return nullptr;
 }
 
+// The chips take the keyboard's focus themselves, not the wrap's cells.
+void sinFocoEnLasCeldas(Gtk::Widget& raiz) {
+  if (auto* celda = dynamic_cast<Gtk::FlowBoxChild*>(&raiz)) celda->set_can_focus(false);
+  if (auto* contenedor = dynamic_cast<Gtk::Container*>(&raiz))
+    for (Gtk::Widget* hijo : contenedor->get_children()) sinFocoEnLasCeldas(*hijo);
+}
+
 }  // namespace
 
 void usarEstilos() { instalarCss(kEstilos); }
 
 Opcion::Opcion(const Datos& datos, std::function<void()> alPulsar) {
   set_name(datos.nombre.empty() ? "hito-opcion" : datos.nombre);
+  set_halign(Gtk::ALIGN_START);
   get_style_context()->add_class("hito-opcion");
   if (datos.compacta) get_style_context()->add_class("hito-compacta");
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, datos.compacta ? 4 : 6);
@@ -160,10 +168,7 @@ Gtk::FlowBox& filaDeOpciones(bool compacta, int espacio) {
   const int entre = espacio >= 0 ? espacio : (compacta ? 6 : 8);
   fila.set_column_spacing(entre);
   fila.set_row_spacing(compacta && espacio < 0 ? 0 : entre);
-  // The chips take the keyboard's focus themselves, not the wrap's cells.
-  fila.signal_add().connect([](Gtk::Widget* hijo) {
-    if (auto* celda = dynamic_cast<Gtk::FlowBoxChild*>(hijo)) celda->set_can_focus(false);
-  });
+  fila.set_can_focus(false);
   fila.show();
   return fila;
 }
@@ -262,6 +267,13 @@ Gtk::Widget& listaDesplegada(Gtk::Box& filas, int altoMaximo, const std::string&
   desplazable.set_propagate_natural_height(true);
   desplazable.set_max_content_height(altoMaximo);
   desplazable.set_margin_top(4);
+  // As high as its rows, up to the most; it scrolls beyond.
+  constexpr int kAltoDeFila = 48;
+  desplazable.set_min_content_height(
+      std::min(altoMaximo, kAltoDeFila * static_cast<int>(filas.get_children().size())));
+  // Its rows take the focus, and bring themselves into view with it.
+  desplazable.set_can_focus(false);
+  filas.set_focus_vadjustment(desplazable.get_vadjustment());
   desplazable.add(filas);
   desplazable.show_all();
   return desplazable;
@@ -289,6 +301,7 @@ void rehacer(Gtk::Box& caja, const std::function<void(Gtk::Box&)>& llenar) {
     destruirLuego(*hijo);
   }
   llenar(caja);
+  sinFocoEnLasCeldas(caja);
   caja.show_all();
   if (!enfocado.empty())
     if (Gtk::Widget* nuevo = conNombre(caja, enfocado)) nuevo->grab_focus();

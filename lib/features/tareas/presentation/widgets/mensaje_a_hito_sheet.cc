@@ -73,12 +73,17 @@ MensajeAHitoSheet::MensajeAHitoSheet(OpcionesDeMensajeAHito opciones, const Cloc
   }
   pack_start(encabezado(), Gtk::PACK_SHRINK);
   if (!compacta()) pack_start(regla(), Gtk::PACK_SHRINK);
-  auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto& desplazable = desplazable_;
   desplazable.set_name(paraEquipo() ? "hoja-tarea-para-equipo" : "hoja-scroll");
   desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   desplazable.set_propagate_natural_height(true);
   desplazable.set_max_content_height(compacta() ? 560 : 680);
-  desplazable.add(paraEquipo() ? cuerpoParaEquipo() : cuerpoDeTarea());
+  desplazable.set_can_focus(false);
+  Gtk::Widget& cuerpo = paraEquipo() ? cuerpoParaEquipo() : cuerpoDeTarea();
+  desplazable.add(cuerpo);
+  // The control that takes the focus scrolls into view.
+  if (auto* contenedor = dynamic_cast<Gtk::Container*>(&cuerpo))
+    contenedor->set_focus_vadjustment(desplazable.get_vadjustment());
   if (!compacta())
     desplazable.signal_size_allocate().connect([this](Gtk::Allocation& area) { acomodarColumnas(area.get_width()); });
   pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
@@ -90,6 +95,12 @@ MensajeAHitoSheet::MensajeAHitoSheet(OpcionesDeMensajeAHito opciones, const Cloc
 }
 
 MensajeAHitoSheet::~MensajeAHitoSheet() = default;
+
+void MensajeAHitoSheet::ponerAltoMaximo(int alto) {
+  // What the header and the footer take.
+  constexpr int kMarco = 170;
+  desplazable_.set_max_content_height(std::max(120, alto - kMarco));
+}
 
 void MensajeAHitoSheet::on_map() {
   Gtk::Box::on_map();

@@ -36,6 +36,8 @@ class MensajeAHitoSheet : public Gtk::Box {
   // Builds the result and closes the layer with it (the create button and
   // Ctrl+Enter); nothing while it may not be created.
   void crear();
+  // The most the whole sheet may take up and down; its body scrolls beyond.
+  void ponerAltoMaximo(int alto);
 
  protected:
   void on_map() override;
@@ -82,6 +84,7 @@ class MensajeAHitoSheet : public Gtk::Box {
   Gtk::Box para_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::Box resumen_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box columnas_{Gtk::ORIENTATION_VERTICAL, 20};
+  Gtk::ScrolledWindow desplazable_;
   Gtk::Box* lateral_ = nullptr;
   Gtk::Button* crear_ = nullptr;
 };
