@@ -83,6 +83,9 @@ TEST_F(MensajeAHito, DesdeLaCabeceraDeUnGrupoSeEligeElGrupoYSeCreaConTodo) {
   conectado();
   abrirHojaDesdeLaCabecera("c-producto");
   ASSERT_TRUE(aparece("dialogo-mensaje-a-hito"));
+  activarVentana(raiz());
+  // The dialog opens with the title's field focused.
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "hito-titulo-texto")->is_focus(); }));
   EXPECT_EQ(textoDe("hito-ayuda"), "Elegí el grupo. La tarea va al tablero de ese grupo, en Pendiente.");
   EXPECT_EQ(interactivosSinNombre(*buscar(raiz(), "dialogo-mensaje-a-hito")), std::vector<std::string>{});
   // Nothing is preset with several groups.

@@ -54,7 +54,7 @@ void paraUnaPersona(Gtk::Box& caja, const Contexto& c, EleccionDeEquipo& eleccio
                                     }),
                        Gtk::PACK_SHRINK);
     }
-    caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "tarea-persona-lista"), Gtk::PACK_SHRINK);
+    caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "tarea-persona-lista", "Personas"), Gtk::PACK_SHRINK);
   }
   if (!persona) return;
   const auto suyos = eleccion.equiposDe(*persona);
@@ -106,7 +106,7 @@ void paraUnEquipo(Gtk::Box& caja, const Contexto& c, EleccionDeEquipo& eleccion)
                                   }),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "tarea-equipo-lista"), Gtk::PACK_SHRINK);
+  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "tarea-equipo-lista", "Equipos"), Gtk::PACK_SHRINK);
 }
 
 Gtk::Widget& renglon(Gtk::Widget& marca, const std::string& texto) {

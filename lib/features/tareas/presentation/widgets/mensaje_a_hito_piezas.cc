@@ -260,9 +260,11 @@ Gtk::Widget& selector(const DatosDeSelector& datos, std::function<void()> alPuls
   return boton;
 }
 
-Gtk::Widget& listaDesplegada(Gtk::Box& filas, int altoMaximo, const std::string& clave) {
+Gtk::Widget& listaDesplegada(Gtk::Box& filas, int altoMaximo, const std::string& clave,
+                             const std::string& etiqueta) {
   auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable.set_name(clave);
+  desplazable.get_accessible()->set_name(etiqueta);
   desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   desplazable.set_propagate_natural_height(true);
   desplazable.set_max_content_height(altoMaximo);

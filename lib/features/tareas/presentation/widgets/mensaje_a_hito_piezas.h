@@ -69,8 +69,9 @@ struct DatosDeSelector {
 };
 Gtk::Widget& selector(const DatosDeSelector& datos, std::function<void()> alPulsar);
 
-// A scrolling list box under a selector, at most `altoMaximo` high.
-Gtk::Widget& listaDesplegada(Gtk::Box& filas, int altoMaximo, const std::string& clave);
+// A scrolling list box under a selector, at most `altoMaximo` high, named
+// `etiqueta` for assistive technologies.
+Gtk::Widget& listaDesplegada(Gtk::Box& filas, int altoMaximo, const std::string& clave, const std::string& etiqueta);
 
 // Keeps the text at most `maximo` UTF-16 units (never splitting a character).
 void limitar(const Glib::RefPtr<Gtk::TextBuffer>& buffer, std::size_t maximo);

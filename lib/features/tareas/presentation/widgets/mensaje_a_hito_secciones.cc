@@ -53,7 +53,7 @@ void destinoParaCambiar(Gtk::Box& caja, const Contexto& c) {
                                   }),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista"), Gtk::PACK_SHRINK);
+  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
 }
 
 void variosDestinos(Gtk::Box& caja, const Contexto& c) {
@@ -80,7 +80,7 @@ void variosDestinos(Gtk::Box& caja, const Contexto& c) {
                                   }),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista"), Gtk::PACK_SHRINK);
+  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
 }
 
 void elegirUno(Gtk::Box& caja, const Contexto& c) {
@@ -108,7 +108,7 @@ void elegirUno(Gtk::Box& caja, const Contexto& c) {
                                   }),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista"), Gtk::PACK_SHRINK);
+  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
 }
 
 }  // namespace

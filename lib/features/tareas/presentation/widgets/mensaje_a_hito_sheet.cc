@@ -106,7 +106,11 @@ void MensajeAHitoSheet::on_map() {
   Gtk::Box::on_map();
   if (enfocado_) return;
   enfocado_ = true;
-  if (!compacta() || estado_.opciones().tituloSugerido.empty()) titulo_.enfocar();
+  if (compacta() && !estado_.opciones().tituloSugerido.empty()) return;
+  // After the layer that opened has given the focus to its first control.
+  Glib::signal_idle().connect_once([this, vida = vida_.token()] {
+    if (vida) titulo_.enfocar();
+  });
 }
 
 Gtk::Widget& MensajeAHitoSheet::encabezado() {
@@ -181,7 +185,8 @@ Gtk::Widget& MensajeAHitoSheet::campoTitulo() {
     estado_.titulo = titulo_.texto();
     refrescarTextos();
   });
-  // The keyboard's action goes on to the next field.
+  // Ctrl+Enter creates before Enter moves on to the next field.
+  titulo_.vista().signal_key_press_event().connect(sigc::mem_fun(*this, &MensajeAHitoSheet::alTecla), false);
   titulo_.enviarConEnter([this] {
     if (paraEquipo() && estado_.opciones().paraEquipo->citado) return;
     descripcion_.enfocar();
@@ -202,6 +207,7 @@ Gtk::Widget& MensajeAHitoSheet::campoDescripcion() {
     estado_.descripcion = descripcion_.texto();
     refrescarTextos();
   });
+  descripcion_.vista().signal_key_press_event().connect(sigc::mem_fun(*this, &MensajeAHitoSheet::alTecla), false);
   // A picture on the clipboard joins the photos; the text pastes as usual.
   descripcion_.vista().signal_key_press_event().connect(
       [this](GdkEventKey* evento) {
