@@ -14,21 +14,10 @@ import time
 
 import pyatspi
 
-from journey import Session, application, centre, click, extents, fail, find, find_all, focused, key, press, move_to, resize, screenshot, \
+from journey import Session, application, centre, click, fail, find, find_all, focused, in_feed, key, press, move_to, resize, screenshot, \
     sign_in, type_text, wait_for, wait_gone, wait_until, xdotool
 
 MENSAJE = "Subí los textos nuevos al tablero, ya pueden revisarlos."
-
-
-def in_feed(words):
-    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
-
-    def on_screen(node):
-        _, top, _, height = extents(feed)
-        _, y, _, h = extents(node)
-        return top <= y and y + h <= top + height
-
-    return wait_until("se ve «%s» en el chat" % words, lambda: find(feed, pyatspi.ROLE_LABEL, words, on_screen))
 
 
 def task_mark_beside(message):

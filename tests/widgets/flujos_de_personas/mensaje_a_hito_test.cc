@@ -231,6 +231,44 @@ TEST_F(MensajeAHito, EnUnaVentanaAngostaEsUnaHojaQueNoEnfocaUnTituloSugerido) {
   EXPECT_EQ(json::text(pedido->json, "kind"), "question");
 }
 
+TEST_F(MensajeAHito, UnaColumnaDelTableroMovidaAOtroGrupoSoloGuardaElEstado) {
+  conectado();
+  auto creada = watch(crearTareaEnTableroDeGrupo(raiz(), "c-producto", "Diseño", controller(),
+                                                 std::string("lab-diseno"), TaskWorkflow::active));
+  ASSERT_TRUE(aparece("hito-crear"));
+  EXPECT_EQ(textoDe("hito-ayuda"), "Va al Tablero del grupo Equipo de producto, en Diseño.");
+  ASSERT_TRUE(elegir("hito-destino"));
+  ASSERT_TRUE(elegir("hito-destino-grupo-c-soporte"));
+  EXPECT_EQ(textoDe("hito-ayuda"), "Va al Tablero del grupo Soporte, en Activa.");
+  escribirTitulo("Cambiar el texto del correo");
+  ASSERT_TRUE(pulsar("hito-crear"));
+  ASSERT_TRUE(esperarHasta([&] { return creada->done; }));
+  EXPECT_EQ(creada->value, true);
+  ASSERT_TRUE(hayToast("Tarea creada"));
+  Json tarea;
+  for (const Json& t : json::list(*server_.workspace().chat("c-soporte"), "milestones"))
+    if (json::text(t, "title") == "Cambiar el texto del correo") tarea = t;
+  ASSERT_TRUE(tarea.is_object());
+  EXPECT_EQ(json::text(tarea, "workflowState"), "active");
+  EXPECT_NE(json::text(tarea, "labelId"), "lab-diseno");
+}
+
+TEST_F(MensajeAHito, EnMiTableroUnaTareaPropiaRefrescaYNoOfreceTablero) {
+  conectado();
+  int refrescos = 0;
+  spawn(crearTareaDesdeMiTablero(raiz(), [&refrescos] { ++refrescos; }, controller(), [](const std::string&) {},
+                                 false, true, TaskWorkflow::pending),
+        "[prueba] ");
+  ASSERT_TRUE(aparece("destino-personal"));
+  EXPECT_TRUE(aparece("hito-solo-vos"));
+  escribirTitulo("Pagar la luz");
+  ASSERT_TRUE(pulsar("hito-crear"));
+  ASSERT_TRUE(hayToast("Tarea creada"));
+  EXPECT_TRUE(muestra("Ya está en Mi tablero"));
+  EXPECT_EQ(buscar(raiz(), "toast-accion"), nullptr);
+  EXPECT_EQ(refrescos, 1);
+}
+
 TEST_F(MensajeAHito, ElPedidoAOtroEquipoEligePersonaYEquipo) {
   conectado();
   TareaParaEquipo pedido;

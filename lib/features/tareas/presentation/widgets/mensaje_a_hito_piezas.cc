@@ -98,6 +98,17 @@ Gtk::Widget& cuadroDeColor(const std::string& color, int lado) {
   return area;
 }
 
+// What leads a row or a selector: a team's colour square, else an icon, else nothing.
+Gtk::Widget* marcaDelante(const std::string& color, const std::string& nombreDeIcono, int tamano) {
+  if (!color.empty()) return &cuadroDeColor(color, 14);
+  if (nombreDeIcono.empty()) return nullptr;
+  auto& icono = *Gtk::make_managed<Gtk::Image>();
+  icono.set_from_icon_name(nombreDeIcono, Gtk::ICON_SIZE_BUTTON);
+  icono.set_pixel_size(tamano);
+  icono.get_style_context()->add_class("hito-marca");
+  return &icono;
+}
+
 void recortarA(const Glib::RefPtr<Gtk::TextBuffer>& buffer, std::size_t maximo) {
   const std::string actual = buffer->get_text().raw();
   if (utf16::length(actual) <= maximo) return;
@@ -185,15 +196,7 @@ Gtk::Button& filaConMarca(const DatosDeFilaConMarca& datos, std::function<void()
   ponerElegida(marca, datos.elegida);
   caja.pack_start(marca, Gtk::PACK_SHRINK);
   auto& resto = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  if (!datos.colorDeCuadro.empty()) {
-    resto.pack_start(cuadroDeColor(datos.colorDeCuadro, 14), Gtk::PACK_SHRINK);
-  } else if (!datos.icono.empty()) {
-    auto& icono = *Gtk::make_managed<Gtk::Image>();
-    icono.set_from_icon_name(datos.icono, Gtk::ICON_SIZE_BUTTON);
-    icono.set_pixel_size(18);
-    icono.get_style_context()->add_class("hito-marca");
-    resto.pack_start(icono, Gtk::PACK_SHRINK);
-  }
+  if (Gtk::Widget* delante = marcaDelante(datos.colorDeCuadro, datos.icono, 18)) resto.pack_start(*delante, Gtk::PACK_SHRINK);
   auto& textos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   textos.set_valign(Gtk::ALIGN_CENTER);
   auto& nombre = texto(datos.nombre, "hito-nombre");
@@ -218,17 +221,9 @@ Gtk::Widget& selector(const DatosDeSelector& datos, std::function<void()> alPuls
   if (datos.abierto) boton.get_style_context()->add_class("hito-abierto");
   boton.set_size_request(-1, datos.compacta ? 44 : 46);
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  if (!datos.colorDeCuadro.empty()) {
-    auto& cuadro = cuadroDeColor(datos.colorDeCuadro, 14);
-    cuadro.set_margin_end(10);
-    caja.pack_start(cuadro, Gtk::PACK_SHRINK);
-  } else if (!datos.icono.empty()) {
-    auto& icono = *Gtk::make_managed<Gtk::Image>();
-    icono.set_from_icon_name(datos.icono, Gtk::ICON_SIZE_BUTTON);
-    icono.set_pixel_size(datos.compacta ? 18 : 20);
-    icono.get_style_context()->add_class("hito-marca");
-    icono.set_margin_end(10);
-    caja.pack_start(icono, Gtk::PACK_SHRINK);
+  if (Gtk::Widget* delante = marcaDelante(datos.colorDeCuadro, datos.icono, datos.compacta ? 18 : 20)) {
+    delante->set_margin_end(10);
+    caja.pack_start(*delante, Gtk::PACK_SHRINK);
   }
   auto& principal = texto(datos.texto, "hito-selector-texto");
   principal.set_name(datos.clave + "-nombre");

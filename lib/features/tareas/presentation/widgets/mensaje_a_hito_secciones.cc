@@ -13,6 +13,22 @@ constexpr const char* kIconoPersona = "avatar-default-symbolic";
 
 int altoDeLista(bool compacta) { return compacta ? 168 : 200; }
 
+// One destination row whose tap runs `accion` on the state and shows it.
+Gtk::Button& filaDeDestino(const Contexto& c, const GrupoDestino& g, std::optional<std::string> detalle,
+                           const char* icono, bool elegida, std::string clave,
+                           void (EstadoDeMensajeAHito::*accion)(const GrupoDestino&)) {
+  return filaConMarca({.nombre = g.nombre, .detalle = std::move(detalle), .icono = icono, .elegida = elegida,
+                       .clave = std::move(clave)},
+                      [&e = c.estado, g, accion, cambio = c.cambio] {
+                        (e.*accion)(g);
+                        cambio();
+                      });
+}
+
+void listaDeDestinos(Gtk::Box& caja, Gtk::Box& filas, const Contexto& c) {
+  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
+}
+
 // The chosen destination, with "Cambiar" and the list of the others while open.
 void destinoParaCambiar(Gtk::Box& caja, const Contexto& c) {
   EstadoDeMensajeAHito& e = c.estado;
@@ -42,18 +58,11 @@ void destinoParaCambiar(Gtk::Box& caja, const Contexto& c) {
     std::optional<std::string> detalleDeFila;
     if (g.privado) detalleDeFila = "Solo ustedes dos";
     else if (i == 0) detalleDeFila = "Este grupo";
-    filas.pack_start(filaConMarca({.nombre = g.nombre,
-                                   .detalle = detalleDeFila,
-                                   .icono = g.privado ? kIconoPrivado : kIconoGrupo,
-                                   .elegida = g.id == grupo.id,
-                                   .clave = "hito-destino-grupo-" + g.id},
-                                  [&e, g, cambio = c.cambio] {
-                                    e.elegirGrupo(g);
-                                    cambio();
-                                  }),
+    filas.pack_start(filaDeDestino(c, g, detalleDeFila, g.privado ? kIconoPrivado : kIconoGrupo, g.id == grupo.id,
+                                   "hito-destino-grupo-" + g.id, &EstadoDeMensajeAHito::elegirGrupo),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
+  listaDeDestinos(caja, filas, c);
 }
 
 void variosDestinos(Gtk::Box& caja, const Contexto& c) {
@@ -70,17 +79,11 @@ void variosDestinos(Gtk::Box& caja, const Contexto& c) {
                                 }),
                    Gtk::PACK_SHRINK);
   for (const GrupoDestino& g : e.opciones().grupos) {
-    filas.pack_start(filaConMarca({.nombre = g.nombre,
-                                   .icono = kIconoGrupo,
-                                   .elegida = e.idsElegidos().contains(g.id),
-                                   .clave = "destino-grupo-" + g.id},
-                                  [&e, g, cambio = c.cambio] {
-                                    e.alternarGrupo(g);
-                                    cambio();
-                                  }),
+    filas.pack_start(filaDeDestino(c, g, std::nullopt, kIconoGrupo, e.idsElegidos().contains(g.id),
+                                   "destino-grupo-" + g.id, &EstadoDeMensajeAHito::alternarGrupo),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
+  listaDeDestinos(caja, filas, c);
 }
 
 void elegirUno(Gtk::Box& caja, const Contexto& c) {
@@ -98,17 +101,11 @@ void elegirUno(Gtk::Box& caja, const Contexto& c) {
   }
   auto& filas = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   for (const GrupoDestino& g : grupos) {
-    filas.pack_start(filaConMarca({.nombre = g.nombre,
-                                   .icono = kIconoGrupo,
-                                   .elegida = e.grupo() && e.grupo()->id == g.id,
-                                   .clave = "hito-destino-grupo-" + g.id},
-                                  [&e, g, cambio = c.cambio] {
-                                    e.elegirGrupo(g);
-                                    cambio();
-                                  }),
+    filas.pack_start(filaDeDestino(c, g, std::nullopt, kIconoGrupo, e.grupo() && e.grupo()->id == g.id,
+                                   "hito-destino-grupo-" + g.id, &EstadoDeMensajeAHito::elegirGrupo),
                      Gtk::PACK_SHRINK);
   }
-  caja.pack_start(listaDesplegada(filas, altoDeLista(c.compacta), "hito-destino-lista", "Destinos"), Gtk::PACK_SHRINK);
+  listaDeDestinos(caja, filas, c);
 }
 
 }  // namespace

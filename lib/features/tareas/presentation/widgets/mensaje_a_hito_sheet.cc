@@ -168,6 +168,18 @@ Gtk::Widget& MensajeAHitoSheet::pie() {
   return fila;
 }
 
+void MensajeAHitoSheet::prepararCampo(CampoDeVariasLineas& campo, std::string& valor, std::size_t maximo) {
+  campo.vista().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+  subrayado(campo);
+  campo.ponerTexto(valor);
+  limitar(campo.vista().get_buffer(), maximo);
+  campo.vista().get_buffer()->signal_changed().connect([this, &campo, &valor] {
+    valor = campo.texto();
+    refrescarTextos();
+  });
+  campo.vista().signal_key_press_event().connect(sigc::mem_fun(*this, &MensajeAHitoSheet::alTecla), false);
+}
+
 Gtk::Widget& MensajeAHitoSheet::campoTitulo() {
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   etiquetaTitulo_.set_xalign(0);
@@ -176,17 +188,9 @@ Gtk::Widget& MensajeAHitoSheet::campoTitulo() {
   caja.pack_start(etiquetaTitulo_, Gtk::PACK_SHRINK);
   titulo_.set_name("hito-titulo");
   titulo_.vista().set_name("hito-titulo-texto");
-  titulo_.vista().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
   titulo_.get_style_context()->add_class(compacta() ? "hito-titulo-chico" : "hito-titulo-grande");
-  subrayado(titulo_);
-  titulo_.ponerTexto(estado_.titulo);
-  limitar(titulo_.vista().get_buffer(), kLargoDelTitulo);
-  titulo_.vista().get_buffer()->signal_changed().connect([this] {
-    estado_.titulo = titulo_.texto();
-    refrescarTextos();
-  });
-  // Ctrl+Enter creates before Enter moves on to the next field.
-  titulo_.vista().signal_key_press_event().connect(sigc::mem_fun(*this, &MensajeAHitoSheet::alTecla), false);
+  // Its Ctrl+Enter creates before Enter moves on to the next field.
+  prepararCampo(titulo_, estado_.titulo, kLargoDelTitulo);
   titulo_.enviarConEnter([this] {
     if (paraEquipo() && estado_.opciones().paraEquipo->citado) return;
     descripcion_.enfocar();
@@ -199,15 +203,7 @@ Gtk::Widget& MensajeAHitoSheet::campoDescripcion() {
   descripcion_.set_name("hito-descripcion");
   descripcion_.vista().set_name("hito-descripcion-texto");
   descripcion_.vista().get_accessible()->set_name("Contá qué hay que hacer.");
-  descripcion_.vista().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
-  subrayado(descripcion_);
-  descripcion_.ponerTexto(estado_.descripcion);
-  limitar(descripcion_.vista().get_buffer(), kLargoDeLaDescripcion);
-  descripcion_.vista().get_buffer()->signal_changed().connect([this] {
-    estado_.descripcion = descripcion_.texto();
-    refrescarTextos();
-  });
-  descripcion_.vista().signal_key_press_event().connect(sigc::mem_fun(*this, &MensajeAHitoSheet::alTecla), false);
+  prepararCampo(descripcion_, estado_.descripcion, kLargoDeLaDescripcion);
   // A picture on the clipboard joins the photos; the text pastes as usual.
   descripcion_.vista().signal_key_press_event().connect(
       [this](GdkEventKey* evento) {

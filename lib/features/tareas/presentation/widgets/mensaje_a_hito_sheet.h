@@ -49,6 +49,8 @@ class MensajeAHitoSheet : public Gtk::Box {
   Gtk::Widget& pie();
   Gtk::Widget& cuerpoDeTarea();
   Gtk::Widget& cuerpoParaEquipo();
+  // Input hints, underline, length, the state's text and Ctrl+Enter.
+  void prepararCampo(CampoDeVariasLineas& campo, std::string& valor, std::size_t maximo);
   Gtk::Widget& campoTitulo();
   Gtk::Widget& campoDescripcion();
   Gtk::Widget& seccion(const std::string& titulo, Gtk::Widget& contenido, Gtk::Label** etiqueta = nullptr);
