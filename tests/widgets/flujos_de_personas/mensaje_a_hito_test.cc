@@ -11,6 +11,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
+#include "core/desktop/portapapeles.h"
 #include "core/widgets/toaster.h"
 #include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 #include "features/tareas/presentation/widgets/mensaje_a_hito_sheet.h"
@@ -20,9 +21,19 @@
 namespace zavilo::testing {
 namespace {
 
+// A clipboard holding a picture and no text.
+struct PortapapelesConFoto : Portapapeles {
+  void setText(const std::string&) override {}
+  Task<std::optional<std::string>> readText() override { co_return std::nullopt; }
+  Task<std::optional<std::string>> readImage() override { co_return std::string("\x89PNG\r\n\x1a\nfoto", 12); }
+};
+
 class MensajeAHito : public FlujosDePrueba {
  protected:
-  ~MensajeAHito() override { elegirArchivo() = elegirOriginal_; }
+  ~MensajeAHito() override {
+    elegirArchivo() = elegirOriginal_;
+    usarPortapapeles(nullptr);
+  }
 
   void escribirTitulo(const std::string& texto) {
     buscarComo<Gtk::TextView>(raiz(), "hito-titulo-texto")->get_buffer()->set_text(texto);
@@ -38,6 +49,10 @@ class MensajeAHito : public FlujosDePrueba {
     buscar(raiz(), nombre)->grab_focus();
     asentar();
     return pulsar(nombre);
+  }
+  std::string textoDeSubtarea(int indice) {
+    auto* campo = buscarComo<Gtk::Entry>(raiz(), "nueva-subtarea-texto-" + std::to_string(indice));
+    return campo ? campo->get_text().raw() : "";
   }
   bool creable() { return buscar(raiz(), "hito-crear") && buscar(raiz(), "hito-crear")->get_sensitive(); }
   const fake::FakeRequest* alta(const std::string& chatId) {
@@ -267,6 +282,54 @@ TEST_F(MensajeAHito, EnMiTableroUnaTareaPropiaRefrescaYNoOfreceTablero) {
   EXPECT_TRUE(muestra("Ya está en Mi tablero"));
   EXPECT_EQ(buscar(raiz(), "toast-accion"), nullptr);
   EXPECT_EQ(refrescos, 1);
+}
+
+TEST_F(MensajeAHito, LasSubtareasSeOrdenanArrastrandoOConLasFlechas) {
+  conectado();
+  abrirHojaDesdeLaCabecera("c-martin");
+  agregarSubtarea("a");
+  // One row cannot be dragged.
+  ASSERT_TRUE(aparece("nueva-subtarea-asa-0"));
+  EXPECT_FALSE(buscar(raiz(), "nueva-subtarea-asa-0")->get_can_focus());
+  agregarSubtarea("b");
+  agregarSubtarea("c");
+  ASSERT_TRUE(aparece("nueva-subtarea-texto-2"));
+  EXPECT_TRUE(buscar(raiz(), "nueva-subtarea-campo")->is_focus());
+  EXPECT_TRUE(muestra("Subtareas · 3"));
+  Gtk::Widget* asa = buscar(raiz(), "nueva-subtarea-asa-0");
+  ASSERT_TRUE(esperarVisible(*asa));
+  const int alto = asa->get_parent()->get_allocated_height();
+  arrastrarEn(*asa, asa->get_allocated_width() / 2.0, asa->get_allocated_height() / 2.0, 0, alto, 6);
+  ASSERT_TRUE(esperarHasta([&] { return textoDeSubtarea(0) == "b"; }));
+  EXPECT_EQ(textoDeSubtarea(1), "a");
+  EXPECT_EQ(textoDeSubtarea(2), "c");
+  // The moved row keeps its handle focused: the arrows move it on.
+  Gtk::Widget* movida = buscar(raiz(), "nueva-subtarea-asa-2");
+  ASSERT_NE(movida, nullptr);
+  movida->grab_focus();
+  tecla(*movida, GDK_KEY_Up);
+  ASSERT_TRUE(esperarHasta([&] { return textoDeSubtarea(1) == "c"; }));
+  EXPECT_EQ(textoDeSubtarea(2), "a");
+  ASSERT_TRUE(pulsar("nueva-subtarea-quitar-0"));
+  ASSERT_TRUE(esperarHasta([&] { return textoDeSubtarea(0) == "c"; }));
+  escribirTitulo("Ordenadas");
+  ASSERT_TRUE(pulsar("hito-crear"));
+  ASSERT_TRUE(hayToast("Tarea creada"));
+  EXPECT_EQ(json::textList(alta("c-martin")->json, "subtasks"), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST_F(MensajeAHito, UnaImagenPegadaEnLaDescripcionSeSumaALasFotos) {
+  conectado();
+  PortapapelesConFoto conFoto;
+  usarPortapapeles(&conFoto);
+  abrirHojaDesdeLaCabecera("c-martin");
+  Gtk::Widget* descripcion = buscar(raiz(), "hito-descripcion-texto");
+  ASSERT_NE(descripcion, nullptr);
+  activarVentana(*descripcion);
+  descripcion->grab_focus();
+  tecla(*descripcion, GDK_KEY_v, GDK_CONTROL_MASK);
+  EXPECT_TRUE(esperarHasta([&] { return muestra("Fotos · 1"); }));
+  EXPECT_TRUE(aparece("hito-foto-0"));
 }
 
 TEST_F(MensajeAHito, ElPedidoAOtroEquipoEligePersonaYEquipo) {
