@@ -99,6 +99,8 @@ void avisarResultado(std::shared_ptr<Alta> alta, const std::string& taskId, std:
 }
 
 Task<> crearYAvisar(std::shared_ptr<Alta> alta) {
+  // A retry from a toast after the workspace closed (logout) does nothing.
+  if (alta->controller && !alta->vidaDelControlador) co_return;
   std::optional<Json> tarea;
   bool fallo = false;
   try {
