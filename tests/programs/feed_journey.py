@@ -15,7 +15,7 @@ import time
 
 import pyatspi
 
-from journey import Session, application, click, click_at, extents, fail, find, key, press_action, resize, \
+from journey import Session, application, click, click_at, extents, fail, find, in_feed, key, press_action, resize, \
     screenshot, settled, sign_in, wait_for, wait_gone, wait_until, window_geometry
 
 FOTO = "Imagen de Ana Torres"
@@ -33,20 +33,6 @@ def open_chat_with_lucia():
     click(wait_for(pyatspi.ROLE_PUSH_BUTTON, "Lucía Fernández"))
     in_feed(CON_REACCION)
     time.sleep(0.5)  # the feed settles at its newest message
-
-
-def in_feed(words):
-    """A message's words where they show in the feed: the chat list shows a
-    chat's last words too, and the feed builds rows a little beyond its
-    edges."""
-    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
-
-    def on_screen(node):
-        _, top, _, height = extents(feed)
-        _, y, _, h = extents(node)
-        return top <= y and y + h <= top + height
-
-    return wait_until("se ve «%s» en el chat" % words, lambda: find(feed, pyatspi.ROLE_LABEL, words, on_screen))
 
 
 def no_text_menu():

@@ -135,6 +135,20 @@ def centre(node):
     return x + width // 2, y + height // 2
 
 
+def in_feed(words):
+    """A message's words where they show in the feed: the chat list shows a
+    chat's last words too, and the feed builds rows a little beyond its
+    edges."""
+    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
+
+    def on_screen(node):
+        _, top, _, height = extents(feed)
+        _, y, _, h = extents(node)
+        return top <= y and y + h <= top + height
+
+    return wait_until("se ve «%s» en el chat" % words, lambda: find(feed, pyatspi.ROLE_LABEL, words, on_screen))
+
+
 def xdotool(*arguments):
     subprocess.run(["xdotool", *[str(a) for a in arguments]], check=False,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

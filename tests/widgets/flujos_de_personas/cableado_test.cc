@@ -59,7 +59,8 @@ TEST_F(Cableado, ElBotonDeTareaDeLaCabeceraAbreLaHoja) {
   // A group shows its board there; a private chat offers a new task.
   abrirChat("c-martin");
   pulsar("chat-header-nueva-tarea");
-  EXPECT_TRUE(aparece("hoja-nueva-tarea"));
+  // Desktop-wide: the task sheet as a dialog.
+  EXPECT_TRUE(aparece("dialogo-mensaje-a-hito"));
 }
 
 TEST_F(Cableado, EliminarDelMenuDelTelefonoPideConfirmacion) {

@@ -5,7 +5,6 @@
 
 #include "widgets/flujos_de_personas/flujos_de_prueba.h"
 
-#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 
 namespace zavilo::testing {
@@ -244,54 +243,6 @@ TEST_F(Personas, LaPaginaNuevoChatLlevaALosAgentes) {
   ASSERT_TRUE(pulsar("nuevo-chat-agentes"));
   ASSERT_TRUE(aparece("hoja-de-agentes"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "nuevo-chat") == nullptr; }));
-}
-
-// --- a new task from the chat header ---
-
-TEST_F(Personas, UnaTareaNuevaSeCreaEnElGrupoElegido) {
-  conectado();
-  // My own notes carry no tickets: the task goes to a group.
-  navegacion().handleChatSelected("c-notas");
-  personas().nuevaTareaParaUnGrupo();
-  ASSERT_TRUE(aparece("tarea-grupo"));
-  auto* grupo = buscarComo<Gtk::ComboBoxText>(raiz(), "tarea-grupo");
-  ASSERT_TRUE(grupo->set_active_id("c-soporte"));
-  EXPECT_FALSE(buscar(raiz(), "tarea-crear")->get_sensitive());
-  buscarComo<Gtk::Entry>(raiz(), "tarea-titulo")->set_text("  Llamar al cliente  ");
-  ASSERT_TRUE(pulsar("tarea-crear"));
-  ASSERT_TRUE(hayToast("Tarea creada"));
-  const fake::FakeRequest* pedido = server_.lastRequest("POST", "/api/chats/c-soporte/milestones");
-  ASSERT_NE(pedido, nullptr);
-  EXPECT_EQ(json::text(pedido->json, "title"), "Llamar al cliente");
-  ASSERT_TRUE(pulsar("toast-accion"));
-  EXPECT_TRUE(esperarHasta([&] { return controller().activeChatId == "c-soporte"; }));
-}
-
-TEST_F(Personas, EnUnChatPrivadoConTicketsLaTareaVaAEseChat) {
-  conectado();
-  navegacion().handleChatSelected("c-martin");
-  personas().nuevaTareaParaUnGrupo();
-  ASSERT_TRUE(aparece("tarea-destino"));
-  EXPECT_EQ(textoDe("tarea-destino"), "En Martín Gómez");
-  EXPECT_EQ(buscar(raiz(), "tarea-grupo"), nullptr);
-  buscarComo<Gtk::Entry>(raiz(), "tarea-titulo")->set_text("Enviar presupuesto");
-  ASSERT_TRUE(pulsar("tarea-crear"));
-  ASSERT_TRUE(hayToast("Tarea creada"));
-  const Json& tareas = json::list(*server_.workspace().chat("c-martin"), "milestones");
-  ASSERT_FALSE(tareas.empty());
-  EXPECT_EQ(json::text(tareas.back(), "title"), "Enviar presupuesto");
-}
-
-TEST_F(Personas, UnaTareaQueElServidorRechazaSeAvisa) {
-  conectado();
-  navegacion().handleChatSelected("c-producto");
-  server_.addFault("POST", "/api/chats/c-producto/milestones", fake::Fault::failWith(422, "Falta algo"));
-  personas().nuevaTareaParaUnGrupo();
-  ASSERT_TRUE(aparece("tarea-grupo"));
-  EXPECT_EQ(buscarComo<Gtk::ComboBoxText>(raiz(), "tarea-grupo")->get_active_id(), "c-producto");
-  buscarComo<Gtk::Entry>(raiz(), "tarea-titulo")->set_text("Revisar textos");
-  ASSERT_TRUE(pulsar("tarea-crear"));
-  EXPECT_TRUE(hayToast("Falta algo"));
 }
 
 // --- starred messages ---

@@ -157,6 +157,9 @@ class WorkspaceController : public Notifier {
   void dispose();
   // The controller's time and timers, for screens that show times next to now.
   Clock& reloj() const { return _clock; }
+  // False once disposed: a flow that outlives its screen (a toast's action)
+  // asks before it calls the controller.
+  AliveToken vida() const { return _alive.token(); }
 
   // ---------------------------------------------------------------------
   // Session, connection and loading

@@ -273,7 +273,8 @@ void WorkspaceController::_marcarMensajeComoHito(const std::string& chatId, cons
   std::optional<Json> message = _mensajeEnMemoria(chatId, messageId);
   if (!message) return;
   (*message)["isMilestone"] = true;
-  _ponerMensaje(chatId, messageId, std::move(*message));
+  // The feed shows the task mark on the message at once.
+  _reemplazarMensajeFino(chatId, messageId, std::move(*message));
 }
 
 void WorkspaceController::_avisoLocalDeHitoCreado(const std::string& chatId, const std::string& title) {

@@ -102,6 +102,12 @@ std::string momentoLabel(Instante instante, Instante ahora, std::string_view fal
   }
 }
 
+std::string diaYMesLabel(std::int64_t instante, Instante ahora, const ZonaHoraria& zona) {
+  Fecha f = enZona(instante, zona);
+  Fecha hoy = enZona(ahoraMs(ahora), zona);
+  return f && hoy ? diaYMes(f.get(), hoy.get()) : std::string();
+}
+
 std::string horaDeActividad(const Json& entrada, Instante ahora, const ZonaHoraria& zona) {
   const Json* creado = json::find(entrada, "createdAtMs");
   const Instante instante = creado ? json::asInteger(*creado) : std::nullopt;

@@ -49,6 +49,8 @@ std::string momentoLabel(Instante instante, Instante ahora = {}, std::string_vie
 // `momentoLabel` of an activity map's "createdAtMs", falling back to its "time".
 std::string horaDeActividad(const Json& entrada, Instante ahora = {},
                             const ZonaHoraria& zona = ZonaHoraria::local());
+// "7 Mar", or "7 Mar 2027" when the year is not the current one.
+std::string diaYMesLabel(std::int64_t instante, Instante ahora = {}, const ZonaHoraria& zona = ZonaHoraria::local());
 // The chat list's time: clock time, "Ayer", a weekday or "03/02/25".
 std::string chatListLabel(Instante instante, std::string_view fallback = {}, Instante ahora = {},
                           const ZonaHoraria& zona = ZonaHoraria::local());

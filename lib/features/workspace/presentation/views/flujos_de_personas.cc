@@ -3,6 +3,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/toaster.h"
+#include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/personas/reglas_de_personas.h"
@@ -10,7 +11,6 @@
 #include "features/workspace/presentation/widgets/dialogos/workspace_dialogs.h"
 #include "features/workspace/presentation/widgets/selectores/find_people_screen.h"
 #include "features/workspace/presentation/widgets/selectores/new_chat_screen.h"
-#include "features/workspace/presentation/widgets/tarea_desde_chat/crear_tarea_desde_chat.h"
 
 namespace zavilo {
 namespace {

@@ -16,6 +16,7 @@
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
+#include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 #include "features/workspace/presentation/widgets/contenidos/mensajes_destacados_panel.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
@@ -118,6 +119,16 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
   cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *navegadorDelFeed_, *this,
                                                 std::move(ganchos), controller_->reloj());
+  // A task made from a message reports in toasts that may outlive the screen.
+  AbrirTablero abrirTablero = [this, vivo = std::weak_ptr<bool>(vivo_)](const std::string& chatId) {
+    if (auto sigue = vivo.lock(); sigue && *sigue) onOpenGroupBoard(chatId);
+  };
+  cableado_->pantalla().onConvertirEnTarea = [this, abrirTablero](const Json& message) {
+    spawn(convertirMensajeEnHito(*this, *controller_, message, abrirTablero), "[tareas] ");
+  };
+  cableado_->pantalla().onCompartirComoTarea = [this, abrirTablero](const Json& message) {
+    spawn(compartirMensajeComoHito(*this, *controller_, message, abrirTablero), "[tareas] ");
+  };
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
