@@ -71,6 +71,7 @@ AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
   a.onOpenDirectChat = [this] {
     if (acciones_.alAbrirChatDirecto) acciones_.alAbrirChatDirecto();
   };
+  a.abrirTareaDelGrupo = acciones_.abrirTarea;
   return a;
 }
 
