@@ -6,6 +6,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
 
 #include "core/desktop/portapapeles.h"
 #include "core/navegacion/navegador.h"
@@ -84,7 +85,10 @@ MilestoneDetailsWidget::MilestoneDetailsWidget(ParametrosDelDetalle parametros)
 
   pack_start(cabecera_, Gtk::PACK_SHRINK);
   desplazable_.set_name("ticket-scroll");
-  desplazable_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // The body's width follows the panel's, never the other way round: the
+  // two-column body would keep the window from narrowing into one column.
+  desplazable_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
+  desplazable_.get_accessible()->set_name("Detalle de la tarea");
   contenido_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   contenido_.set_halign(Gtk::ALIGN_FILL);
   contenido_.set_margin_top(20);
@@ -116,6 +120,7 @@ MilestoneDetailsWidget::MilestoneDetailsWidget(ParametrosDelDetalle parametros)
 
 MilestoneDetailsWidget::~MilestoneDetailsWidget() {
   olvidarDetalle(*this);
+  teclaDeVentana_.disconnect();
   borrador_->desmontar();
   borrador_->alCambiar = nullptr;
   borrador_->alFallarSubtarea = nullptr;
@@ -131,6 +136,9 @@ MilestoneDetailsWidget::~MilestoneDetailsWidget() {
 }
 
 void MilestoneDetailsWidget::ponerTarea(Json tarea) {
+  // The host hands the task at every change of anything: only a new version
+  // of it rebuilds.
+  if (tarea == p_.milestone) return;
   p_.milestone = tarea;
   borrador_->ponerTarea(std::move(tarea));
   // A load or a merge may have rewritten the fields; a field the user is
@@ -141,8 +149,28 @@ void MilestoneDetailsWidget::ponerTarea(Json tarea) {
 
 void MilestoneDetailsWidget::on_map() {
   Gtk::Box::on_map();
-  // The shortcuts work even while no field inside has the focus.
   if (!campoTitulo_.vista().has_focus() && !campoDescripcion_.vista().has_focus()) grab_focus();
+  // Ctrl+S works wherever the focus is (or when a closed sheet took it
+  // away), while nothing covers the panel.
+  teclaDeVentana_.disconnect();
+  if (auto* ventana = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    teclaDeVentana_ = ventana->signal_key_press_event().connect(
+        [this](GdkEventKey* evento) {
+          const guint mods = evento->state & gtk_accelerator_get_default_mod_mask();
+          const bool ctrlOMeta = mods == GDK_CONTROL_MASK || mods == GDK_META_MASK || mods == GDK_SUPER_MASK;
+          if (!ctrlOMeta || (evento->keyval != GDK_KEY_s && evento->keyval != GDK_KEY_S)) return false;
+          Navegador* navegador = Navegador::de(*this);
+          if (!get_mapped() || (navegador && !navegador->esTope(*this))) return false;
+          spawn(guardarYSalir(), "[tarea] ");
+          return true;
+        },
+        false);
+  }
+}
+
+void MilestoneDetailsWidget::on_unmap() {
+  teclaDeVentana_.disconnect();
+  Gtk::Box::on_unmap();
 }
 
 void MilestoneDetailsWidget::on_size_allocate(Gtk::Allocation& espacio) {
@@ -159,12 +187,6 @@ void MilestoneDetailsWidget::on_size_allocate(Gtk::Allocation& espacio) {
 
 bool MilestoneDetailsWidget::on_key_press_event(GdkEventKey* evento) {
   const guint modificadores = evento->state & gtk_accelerator_get_default_mod_mask();
-  const bool ctrlOMeta = modificadores == GDK_CONTROL_MASK || modificadores == GDK_META_MASK ||
-                         modificadores == GDK_SUPER_MASK;
-  if (ctrlOMeta && (evento->keyval == GDK_KEY_s || evento->keyval == GDK_KEY_S)) {
-    spawn(guardarYSalir(), "[tarea] ");
-    return true;
-  }
   if (modificadores == 0 && evento->keyval == GDK_KEY_Escape) {
     spawn(salirY(p_.onClose), "[tarea] ");
     return true;
@@ -307,9 +329,13 @@ void MilestoneDetailsWidget::refrescarCabeza() {
     lectura->set_xalign(0);
     ranuraDescripcion_.pack_start(*lectura, Gtk::PACK_EXPAND_WIDGET);
   }
-  vaciar(ranuraPregunta_);
   Gtk::Widget* pregunta = p_.questionSection ? p_.questionSection(tarea) : nullptr;
-  if (pregunta) ranuraPregunta_.pack_start(*pregunta, Gtk::PACK_EXPAND_WIDGET);
+  const std::vector<Gtk::Widget*> actual = ranuraPregunta_.get_children();
+  // The same section keeps what is typed in it.
+  if (actual.size() != 1 || actual.front() != pregunta) {
+    vaciar(ranuraPregunta_);
+    if (pregunta) ranuraPregunta_.pack_start(*pregunta, Gtk::PACK_EXPAND_WIDGET);
+  }
   ranuraPregunta_.set_visible(pregunta != nullptr);
   ranuraEstado_.show_all();
   ranuraCreador_.show_all();
@@ -328,12 +354,17 @@ void MilestoneDetailsWidget::refrescarSucio() {
 }
 
 void MilestoneDetailsWidget::reconstruir() {
+  vaciar(barra_);
+  if (editando_) barra_.pack_start(barraGuardar(), Gtk::PACK_SHRINK);
+  barra_.show_all();
   if (auto* padre = campoSubtarea_.get_parent()) padre->remove(campoSubtarea_);
   fotosEditables_ = nullptr;
   tiempoDelAudio_ = nullptr;
   barrasDelAudio_.clear();
   if (auto* padre = ranuraSeguimiento_.get_parent()) padre->remove(ranuraSeguimiento_);
   vaciar(resto_);
+  // The body waits for its width: it decides one column or two.
+  if (!anchoMedido_) return;
   const int margen = dosColumnas_ ? 32 : 16;
   cabeza_.set_margin_start(margen);
   cabeza_.set_margin_end(margen);
@@ -349,9 +380,6 @@ void MilestoneDetailsWidget::reconstruir() {
   }
   resto_.pack_start(dosColumnas_ ? cuerpoEnDosColumnas() : cuerpoEnUnaColumna(), Gtk::PACK_SHRINK);
   resto_.show_all();
-  vaciar(barra_);
-  if (editando_) barra_.pack_start(barraGuardar(), Gtk::PACK_SHRINK);
-  barra_.show_all();
 }
 
 // ---------------------------------------------------------------------------
@@ -435,17 +463,14 @@ Gtk::Widget& MilestoneDetailsWidget::equipoRico() {
 
 Gtk::Widget& MilestoneDetailsWidget::datosCompactos() {
   auto& filas = columna(0);
-  auto& personas = *Gtk::make_managed<Gtk::FlowBox>();
-  personas.set_selection_mode(Gtk::SELECTION_NONE);
-  personas.set_column_spacing(8);
-  personas.set_row_spacing(4);
+  Gtk::FlowBox& personas = filaQueEnvuelve(8, 4);
   for (const std::string& nombre : borrador_->asignados()) {
     auto& persona = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     persona.pack_start(avatarDeMiembro(nombre, fotoDe(nombre), 10), Gtk::PACK_SHRINK);
     auto& etiqueta = *Gtk::make_managed<Gtk::Label>(nombre);
     etiqueta.set_ellipsize(Pango::ELLIPSIZE_END);
     persona.pack_start(etiqueta, Gtk::PACK_SHRINK);
-    personas.add(persona);
+    agregarEnFila(personas, persona);
   }
   Gtk::Widget& responsables = borrador_->asignados().empty() ? static_cast<Gtk::Widget&>(textoVacioDeTicket("Nadie"))
                                                              : static_cast<Gtk::Widget&>(personas);

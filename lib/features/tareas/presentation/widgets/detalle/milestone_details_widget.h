@@ -76,6 +76,7 @@ class MilestoneDetailsWidget : public Gtk::Box, public DetalleConBorrador {
   void on_size_allocate(Gtk::Allocation& espacio) override;
   bool on_key_press_event(GdkEventKey* evento) override;
   void on_map() override;
+  void on_unmap() override;
 
  private:
   // Frame and head.
@@ -159,6 +160,7 @@ class MilestoneDetailsWidget : public Gtk::Box, public DetalleConBorrador {
   Gtk::Label* tiempoDelAudio_ = nullptr;
   std::vector<Gtk::Widget*> barrasDelAudio_;
 
+  sigc::connection teclaDeVentana_;
   Alive vida_;
 };
 

@@ -39,7 +39,10 @@ class PaginaDeTarea : public Gtk::Box {
     escucha_ = controller_.addListener([this] { alCambiarElControlador(); });
   }
 
-  ~PaginaDeTarea() override { escucha_ = {}; }
+  ~PaginaDeTarea() override {
+    escucha_ = {};
+    if (pregunta_) pregunta_->remove_destroy_notify_callback(&pregunta_);
+  }
 
  private:
   ParametrosDelDetalle parametros(Json tarea, ConstructorDeSeguimiento seguimiento) {
@@ -77,6 +80,10 @@ class PaginaDeTarea : public Gtk::Box {
 
   Gtk::Widget* seccionDePregunta(const Json& tarea) {
     if (!SeccionDePregunta::aplica(tarea)) return nullptr;
+    if (pregunta_) {
+      pregunta_->ponerTarea(tarea);
+      return pregunta_;
+    }
     SeccionDePregunta::Responder responder;
     const std::optional<std::string> id = json::optionalText(tarea, "id");
     if (id && !json::flag(tarea, "closed")) {
@@ -88,6 +95,11 @@ class PaginaDeTarea : public Gtk::Box {
       spawn(abrirEnlazada(otra), "[pregunta] ");
     });
     seccion.set_name("pregunta-de-" + id.value_or(""));
+    pregunta_ = &seccion;
+    seccion.add_destroy_notify_callback(&pregunta_, [](void* dato) -> void* {
+      *static_cast<SeccionDePregunta**>(dato) = nullptr;
+      return nullptr;
+    });
     return &seccion;
   }
 
@@ -117,6 +129,8 @@ class PaginaDeTarea : public Gtk::Box {
   WorkspaceController& controller_;
   std::string taskId_;
   MilestoneDetailsWidget* detalle_ = nullptr;
+  // The question of this page's task, kept while it is shown.
+  SeccionDePregunta* pregunta_ = nullptr;
   ScopedConnection escucha_;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

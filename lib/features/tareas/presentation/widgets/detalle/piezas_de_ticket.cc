@@ -217,21 +217,32 @@ Gtk::Widget& avatarDeMiembro(const std::string& nombre, const std::optional<std:
 Gtk::Widget& responsablesEnLectura(const std::vector<std::string>& nombres,
                                    const std::function<std::optional<std::string>(const std::string&)>& fotoDe) {
   if (nombres.empty()) return textoVacioDeTicket("Sin responsables todavía");
-  auto& fila = *Gtk::make_managed<Gtk::FlowBox>();
+  Gtk::FlowBox& fila = filaQueEnvuelve(8, 8);
   fila.set_name("ticket-responsables");
-  fila.set_selection_mode(Gtk::SELECTION_NONE);
-  fila.set_column_spacing(8);
-  fila.set_row_spacing(8);
-  fila.set_homogeneous(false);
   for (const std::string& nombre : nombres) {
     auto& pildora = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     pildora.get_style_context()->add_class("ticket-pildora-persona");
     pildora.pack_start(avatarDeMiembro(nombre, fotoDe ? fotoDe(nombre) : std::nullopt, 12), Gtk::PACK_SHRINK);
     pildora.pack_start(*Gtk::make_managed<Gtk::Label>(nombre), Gtk::PACK_SHRINK);
     pildora.set_halign(Gtk::ALIGN_START);
-    fila.add(pildora);
+    agregarEnFila(fila, pildora);
   }
   return fila;
+}
+
+Gtk::FlowBox& filaQueEnvuelve(int entre, int entreLineas) {
+  auto& fila = *Gtk::make_managed<Gtk::FlowBox>();
+  fila.set_selection_mode(Gtk::SELECTION_NONE);
+  fila.set_column_spacing(static_cast<guint>(entre));
+  fila.set_row_spacing(static_cast<guint>(entreLineas));
+  fila.set_homogeneous(false);
+  fila.set_can_focus(false);
+  return fila;
+}
+
+void agregarEnFila(Gtk::FlowBox& fila, Gtk::Widget& item) {
+  fila.add(item);
+  if (Gtk::Widget* envoltura = item.get_parent()) envoltura->set_can_focus(false);
 }
 
 Gtk::Box& datoDeTicket(const std::string& icono, Gtk::Widget& hijo) {

@@ -11,6 +11,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
 #include "core/runtime/task.h"
@@ -68,6 +69,11 @@ Gtk::Label& textoVacioDeTicket(const std::string& texto);
 Gtk::Label& etiquetaDeSeccion(const std::string& texto);
 // An avatar of `radio` for a member name; `foto` is a path or URL.
 Gtk::Widget& avatarDeMiembro(const std::string& nombre, const std::optional<std::string>& foto, double radio);
+
+// A row that wraps its items onto more lines, `entre` apart both ways; its
+// items take no focus of their own (their controls do).
+Gtk::FlowBox& filaQueEnvuelve(int entre, int entreLineas);
+void agregarEnFila(Gtk::FlowBox& fila, Gtk::Widget& item);
 
 // Installs the style rules of the task's page once.
 void instalarEstiloDelTicket();

@@ -52,6 +52,12 @@ SeccionDePregunta::SeccionDePregunta(Json tarea, Responder onResponder, AbrirEnl
   construir();
 }
 
+void SeccionDePregunta::ponerTarea(Json tarea) {
+  if (tarea == tarea_) return;
+  tarea_ = std::move(tarea);
+  construir();
+}
+
 void SeccionDePregunta::construir() {
   if (campo_) borrador_ = campo_->texto();
   campo_ = nullptr;
@@ -109,10 +115,7 @@ void SeccionDePregunta::construir() {
       actualizarBotones();
     });
     caja.pack_start(*campo_, Gtk::PACK_SHRINK);
-    auto& botones = *Gtk::make_managed<Gtk::FlowBox>();
-    botones.set_selection_mode(Gtk::SELECTION_NONE);
-    botones.set_column_spacing(8);
-    botones.set_row_spacing(8);
+    Gtk::FlowBox& botones = filaQueEnvuelve(8, 8);
     botones.set_margin_top(8);
     responder_ = Gtk::make_managed<Gtk::Button>("Responder");
     responder_->set_name("pregunta-responder");
@@ -124,8 +127,8 @@ void SeccionDePregunta::construir() {
     responderYCrear_->set_always_show_image(true);
     responderYCrear_->get_style_context()->add_class("zavilo-borde");
     responderYCrear_->signal_clicked().connect([this] { spawn(responder(true), "[pregunta] "); });
-    botones.add(*responder_);
-    botones.add(*responderYCrear_);
+    agregarEnFila(botones, *responder_);
+    agregarEnFila(botones, *responderYCrear_);
     caja.pack_start(botones, Gtk::PACK_SHRINK);
     actualizarBotones();
     if (error_) {

@@ -26,6 +26,8 @@ class SeccionDePregunta : public Gtk::Box {
 
   // A question, or a task born from one.
   static bool aplica(const Json& tarea);
+  // A newer version of the same task; what is typed stays.
+  void ponerTarea(Json tarea);
 
  private:
   void construir();

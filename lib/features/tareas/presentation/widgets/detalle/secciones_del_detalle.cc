@@ -338,11 +338,8 @@ Gtk::Widget& MilestoneDetailsWidget::seccionDeFecha() {
   if (Gtk::Widget* aviso = avisoDeVencida()) seccion.pack_start(*aviso, Gtk::PACK_SHRINK);
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.set_margin_top(12);
-  auto& chips = *Gtk::make_managed<Gtk::FlowBox>();
+  Gtk::FlowBox& chips = filaQueEnvuelve(8, 8);
   chips.set_name("hito-fechas");
-  chips.set_selection_mode(Gtk::SELECTION_NONE);
-  chips.set_column_spacing(8);
-  chips.set_row_spacing(8);
   auto chip = [&](const std::string& etiqueta, const std::string& clave, const char* icono, bool elegido,
                   std::function<void()> alTocar) {
     auto& boton = *Gtk::make_managed<Gtk::Button>(etiqueta);
@@ -354,7 +351,7 @@ Gtk::Widget& MilestoneDetailsWidget::seccionDeFecha() {
       boton.set_always_show_image(true);
     }
     boton.signal_clicked().connect(std::move(alTocar));
-    chips.add(boton);
+    agregarEnFila(chips, boton);
   };
   const bool hoy = borrador_->esHoy();
   const bool manana = borrador_->esManana();
@@ -412,14 +409,11 @@ Task<> MilestoneDetailsWidget::elegirHora() {
 Gtk::Widget& MilestoneDetailsWidget::seccionDeResponsables() {
   auto& seccion = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   seccion.pack_start(etiquetaDeSeccion("RESPONSABLES"), Gtk::PACK_SHRINK);
-  auto& chips = *Gtk::make_managed<Gtk::FlowBox>();
-  chips.set_selection_mode(Gtk::SELECTION_NONE);
-  chips.set_column_spacing(8);
-  chips.set_row_spacing(8);
+  Gtk::FlowBox& chips = filaQueEnvuelve(8, 8);
   for (const std::string& nombre : borrador_->asignados())
-    chips.add(hoverAssigneeChip(nombre, [this, nombre] { borrador_->alternarResponsable(nombre); },
+    agregarEnFila(chips, hoverAssigneeChip(nombre, [this, nombre] { borrador_->alternarResponsable(nombre); },
                                 ApiConfig::mediaUrl(fotoDe(nombre))));
-  chips.add(botonAgregarResponsable([this] {
+  agregarEnFila(chips, botonAgregarResponsable([this] {
     spawn(showAssigneePicker(*this, p_.teamMembers, borrador_->asignados(),
                              [this, vivo = vida_.token()](const std::string& nombre) {
                                if (vivo) borrador_->alternarResponsable(nombre);
