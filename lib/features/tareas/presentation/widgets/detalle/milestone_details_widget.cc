@@ -11,6 +11,7 @@
 #include "core/desktop/portapapeles.h"
 #include "core/navegacion/navegador.h"
 #include "core/utils/utf16.h"
+#include "core/widgets/ancho_limitado.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/menu_de_opciones.h"
@@ -49,6 +50,7 @@ MilestoneDetailsWidget::MilestoneDetailsWidget(ParametrosDelDetalle parametros)
       reloj_(p_.reloj ? *p_.reloj : Clock::system()),
       cabeza_(Gtk::ORIENTATION_VERTICAL, 0),
       campoTitulo_("Nombre de la tarea", 1, 3),
+      limite_(kAnchoMaximo),
       campoDescripcion_("Detallá la tarea: qué hay que hacer, dónde está el error, cómo se reproduce…", 3, 12),
       resto_(Gtk::ORIENTATION_VERTICAL, 0),
       barra_(Gtk::ORIENTATION_VERTICAL, 0) {
@@ -95,7 +97,8 @@ MilestoneDetailsWidget::MilestoneDetailsWidget(ParametrosDelDetalle parametros)
   contenido_.set_margin_bottom(32);
   contenido_.pack_start(cabeza_, Gtk::PACK_SHRINK);
   contenido_.pack_start(resto_, Gtk::PACK_SHRINK);
-  desplazable_.add(contenido_);
+  limite_.add(contenido_);
+  desplazable_.add(limite_);
   pack_start(desplazable_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(barra_, Gtk::PACK_SHRINK);
 
@@ -370,14 +373,6 @@ void MilestoneDetailsWidget::reconstruir() {
   cabeza_.set_margin_end(margen);
   resto_.set_margin_start(margen);
   resto_.set_margin_end(margen);
-  contenido_.set_size_request(-1, -1);
-  const int ancho = desplazable_.get_allocated_width();
-  if (ancho > kAnchoMaximo) {
-    contenido_.set_halign(Gtk::ALIGN_CENTER);
-    contenido_.set_size_request(kAnchoMaximo, -1);
-  } else {
-    contenido_.set_halign(Gtk::ALIGN_FILL);
-  }
   resto_.pack_start(dosColumnas_ ? cuerpoEnDosColumnas() : cuerpoEnUnaColumna(), Gtk::PACK_SHRINK);
   resto_.show_all();
 }
@@ -407,9 +402,10 @@ Gtk::Widget& MilestoneDetailsWidget::cuerpoEnDosColumnas() {
   fila.set_name("ticket-dos-columnas");
   fila.set_margin_top(24);
   fila.pack_start(columnaPrincipal(), Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Widget& lado = lateral();
-  lado.set_size_request(kAnchoLateral, -1);
+  auto& lado = *Gtk::make_managed<ColumnaDeAnchoFijo>();
+  lado.ponerAncho(kAnchoLateral);
   lado.set_valign(Gtk::ALIGN_START);
+  lado.pack_start(lateral(), Gtk::PACK_SHRINK);
   fila.pack_start(lado, Gtk::PACK_SHRINK);
   return fila;
 }

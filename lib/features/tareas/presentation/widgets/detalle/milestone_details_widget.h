@@ -21,6 +21,7 @@
 #include "core/runtime/alive.h"
 #include "core/runtime/clock.h"
 #include "core/runtime/notifier.h"
+#include "core/widgets/ancho_limitado.h"
 #include "core/widgets/campo_de_varias_lineas.h"
 #include "features/multimedia/services/audio_service.h"
 #include "features/tareas/domain/borrador_de_tarea.h"
@@ -133,6 +134,7 @@ class MilestoneDetailsWidget : public Gtk::Box, public DetalleConBorrador {
 
   Gtk::Box cabecera_;
   Gtk::ScrolledWindow desplazable_;
+  AnchoLimitado limite_;
   Gtk::Box contenido_;
   Gtk::Box cabeza_;
   Gtk::Box ranuraEstado_;

@@ -1,5 +1,6 @@
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
 
+#include <glibmm/main.h>
 #include <glibmm/markup.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/image.h>
@@ -47,6 +48,7 @@ constexpr const char* kEstilo = R"css(
 .tarea-estado-guardado.tarea-sucio { color: @ink; }
 .tarea-sucio-icono { color: @orange; }
 .tarea-campo { background-color: @surface; border: 1px solid @outline; border-radius: 14px; }
+.hito-chip, .subtarea-responsable, .responsable-chip, .responsable-agregar { background-image: none; box-shadow: none; }
 .hito-chip { min-height: 40px; padding: 0 14px; border-radius: 14px; font-size: 13px; font-weight: 700;
              background-color: @surface; color: @ink; border: 1px solid @surfaceRaised; }
 .hito-chip.zavilo-seleccionado { background-color: @primary; color: @onPrimary; border-color: @primary; }
@@ -138,15 +140,19 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
     auto& lapiz = *Gtk::make_managed<Gtk::Image>();
     lapiz.set_from_icon_name("document-edit-symbolic", Gtk::ICON_SIZE_MENU);
     pildora.pack_start(lapiz, Gtk::PACK_SHRINK);
-    pildora.pack_start(*Gtk::make_managed<Gtk::Label>("Editando"), Gtk::PACK_SHRINK);
+    auto& texto = *Gtk::make_managed<Gtk::Label>("Editando");
+    pildora.pack_start(texto, Gtk::PACK_SHRINK);
+    // Shown with the pill, which the header's width shows or hides.
+    lapiz.show();
+    texto.show();
     pildora.set_valign(Gtk::ALIGN_CENTER);
     pildora.set_no_show_all(true);
     editando_ = &pildora;
     pack_start(pildora, Gtk::PACK_SHRINK);
   }
-  Gtk::Button& lapiz = botonDeIcono("ticket-lapiz", o.editando ? "document-edit-symbolic" : "edit-symbolic",
+  Gtk::Button& lapiz = botonDeIcono("ticket-lapiz", "document-edit-symbolic",
                                     o.editando ? "Salir de edición" : "Editar tarea", 20);
-  if (o.editando) lapiz.get_style_context()->add_class("ticket-lapiz-activo");
+  lapiz.get_style_context()->add_class(o.editando ? "ticket-lapiz-activo" : "zavilo-apagado");
   lapiz.signal_clicked().connect([f = o.alAlternarEdicion] {
     if (f) f();
   });
@@ -160,12 +166,13 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
 }
 
 void CabeceraDeTicket::on_size_allocate(Gtk::Allocation& espacio) {
-  // The pill needs room: it shows from 480 wide.
-  if (editando_ && editando_->get_visible() != (espacio.get_width() >= 480)) {
-    editando_->set_visible(espacio.get_width() >= 480);
-    if (editando_->get_visible()) editando_->show_all();
-  }
   Gtk::Box::on_size_allocate(espacio);
+  // The pill needs room: it shows from 480 wide, decided after this layout.
+  const bool cabe = espacio.get_width() >= 480;
+  if (editando_ && editando_->get_visible() != cabe)
+    Glib::signal_idle().connect_once(sigc::track_obj([this, cabe] {
+      editando_->set_visible(cabe);
+    }, *this));
 }
 
 Gtk::Box& tarjetaDeTicket(Gtk::Widget& hijo, std::optional<int> relleno) {

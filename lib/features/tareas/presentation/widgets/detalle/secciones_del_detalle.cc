@@ -6,6 +6,7 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/image.h>
 #include <gtkmm/levelbar.h>
 #include <gtkmm/menu.h>
@@ -338,8 +339,13 @@ Gtk::Widget& MilestoneDetailsWidget::seccionDeFecha() {
   if (Gtk::Widget* aviso = avisoDeVencida()) seccion.pack_start(*aviso, Gtk::PACK_SHRINK);
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.set_margin_top(12);
-  Gtk::FlowBox& chips = filaQueEnvuelve(8, 8);
+  // Two by two: the side column is 320 wide.
+  auto& chips = *Gtk::make_managed<Gtk::Grid>();
   chips.set_name("hito-fechas");
+  chips.set_row_spacing(8);
+  chips.set_column_spacing(8);
+  chips.set_column_homogeneous(true);
+  int enLaGrilla = 0;
   auto chip = [&](const std::string& etiqueta, const std::string& clave, const char* icono, bool elegido,
                   std::function<void()> alTocar) {
     auto& boton = *Gtk::make_managed<Gtk::Button>(etiqueta);
@@ -351,7 +357,8 @@ Gtk::Widget& MilestoneDetailsWidget::seccionDeFecha() {
       boton.set_always_show_image(true);
     }
     boton.signal_clicked().connect(std::move(alTocar));
-    agregarEnFila(chips, boton);
+    chips.attach(boton, enLaGrilla % 2, enLaGrilla / 2);
+    ++enLaGrilla;
   };
   const bool hoy = borrador_->esHoy();
   const bool manana = borrador_->esManana();

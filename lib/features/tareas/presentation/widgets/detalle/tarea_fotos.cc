@@ -4,7 +4,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/flowbox.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -154,11 +154,22 @@ void TareaFotos::construir() {
 }
 
 Gtk::Widget& TareaFotos::acciones() {
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  // The compact form is one row; the full one goes two by two, so it fits
+  // a side column.
+  auto& fila = *Gtk::make_managed<Gtk::Grid>();
   fila.set_name("tarea-fotos-acciones");
+  fila.set_column_spacing(6);
+  fila.set_row_spacing(6);
+  int lugar = 0;
+  auto poner = [&](Gtk::Widget& boton) {
+    if (compacta_) fila.attach(boton, lugar, 0);
+    else fila.attach(boton, lugar % 2, lugar / 2);
+    ++lugar;
+  };
   Gtk::Button& elegirBoton = botonDeAccion("Agregar foto", "insert-image-symbolic", "tarea-foto-elegir");
   elegirBoton.signal_clicked().connect([this] { spawn(elegir(), "[tarea] "); });
-  fila.pack_start(elegirBoton, compacta_ ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
+  if (compacta_) elegirBoton.set_hexpand(true);
+  poner(elegirBoton);
   struct Accion {
     const char* texto;
     const char* icono;
@@ -175,7 +186,7 @@ Gtk::Widget& TareaFotos::acciones() {
     if (compacta_) boton.set_size_request(44, 44);
     else boton.get_accessible()->set_name(a.texto);
     boton.signal_clicked().connect([this, hacer = a.hacer] { spawn((this->*hacer)(), "[tarea] "); });
-    fila.pack_start(boton, Gtk::PACK_SHRINK);
+    poner(boton);
   }
   return fila;
 }
