@@ -8,8 +8,8 @@ sessions.
 """
 import pyatspi
 
-from journey import Session, application, click, fail, find, find_all, key, move_to, press, press_action, resize, \
-    screenshot, type_text, wait_for, wait_gone, wait_until, xdotool, INVITACION
+from journey import Session, application, click, fail, find, find_all, key, move_to, press, resize, screenshot, \
+    sign_in, type_text, wait_for, wait_gone, wait_until, xdotool
 
 GRUPO = "Equipo de producto"
 TITULO = "Revisar textos del tablero"
@@ -22,10 +22,8 @@ def heading(text):
 
 
 with Session():
-    field = wait_for(pyatspi.ROLE_TEXT, INVITACION)
-    field.queryEditableText().setTextContents("ANA-VUELVE")
-    press_action("Continuar")
-    press_action("Entrar")
+    # The main user comes back with the team's re-access code.
+    sign_in("ANA-VUELVE", "Entrar")
     resize(1280, 800)
     lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     click(wait_until("la fila de «%s»" % GRUPO, lambda: find(lista, pyatspi.ROLE_PUSH_BUTTON, GRUPO)))

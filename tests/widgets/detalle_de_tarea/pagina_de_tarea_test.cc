@@ -19,15 +19,7 @@ namespace {
 
 class PaginaDeTarea : public RaizFixture {
  protected:
-  WorkspaceView& entrar(int ancho = 1280) {
-    EXPECT_TRUE(iniciarSesion());
-    abrir();
-    ventana_.redimensionar(ancho, 760);
-    EXPECT_TRUE(aparece("vista-workspace"));
-    vista_ = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
-    EXPECT_TRUE(esperarHasta([this] { return !vista_->controller().chatsVisibles().empty(); }));
-    return *vista_;
-  }
+  void entrar(int ancho = 1280) { vista_ = &entrarAlWorkspace(ancho); }
   void abrirChat(const std::string& id) {
     vista_->onChatSelected(id);
     ASSERT_TRUE(esperarHasta([&] { return vista_->controller().activeChatId == id; }));

@@ -2,20 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace zavilo {
 namespace {
-
-using Fecha = std::unique_ptr<GDateTime, decltype(&g_date_time_unref)>;
-
-Fecha enZona(std::int64_t ms, const ZonaHoraria& zona) {
-  const std::int64_t segundos = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-  Fecha utc(g_date_time_new_from_unix_utc(segundos), &g_date_time_unref);
-  if (!utc) return Fecha(nullptr, &g_date_time_unref);
-  return Fecha(g_date_time_to_timezone(utc.get(), zona.get()), &g_date_time_unref);
-}
 
 std::optional<int> entero(std::string_view texto) {
   if (texto.empty() || texto.size() > 9) return std::nullopt;
@@ -64,10 +54,9 @@ std::optional<std::pair<int, int>> primeraHora(std::string_view texto) {
 }  // namespace
 
 DiaDelCalendario diaDe(std::int64_t ms, const ZonaHoraria& zona) {
-  Fecha fecha = enZona(ms, zona);
-  if (!fecha) return {};
-  return {g_date_time_get_year(fecha.get()), g_date_time_get_month(fecha.get()),
-          g_date_time_get_day_of_month(fecha.get())};
+  const std::optional<PartesLocales> partes = partesLocales(ms, zona);
+  if (!partes) return {};
+  return {partes->anio, partes->mes, partes->dia};
 }
 
 DiaDelCalendario sumarDias(DiaDelCalendario dia, int dias) {
@@ -115,9 +104,9 @@ FechaLimiteDelBorrador leerFechaLimite(std::string_view texto, std::optional<std
   if (dueAt && !fecha.sinFecha) {
     fecha.dia = diaDe(*dueAt, zona);
     if (fecha.conHora) {
-      if (Fecha momento = enZona(*dueAt, zona)) {
-        fecha.hora = g_date_time_get_hour(momento.get());
-        fecha.minuto = g_date_time_get_minute(momento.get());
+      if (const std::optional<PartesLocales> momento = partesLocales(*dueAt, zona)) {
+        fecha.hora = momento->hora;
+        fecha.minuto = momento->minuto;
       }
     }
   }

@@ -60,16 +60,10 @@ std::string fechaDeCreacion(const Json& tarea, std::int64_t ahoraMs, const ZonaH
   if (creada == nullptr || !creada->is_number()) return "";
   const std::optional<std::int64_t> ms = json::asInteger(*creada);
   if (!ms) return "";
-  GTimeZone* tz = zona.get();
-  GDateTime* utc = g_date_time_new_from_unix_utc(*ms / 1000);
-  if (utc == nullptr) return "";
-  GDateTime* local = g_date_time_to_timezone(utc, tz);
-  g_date_time_unref(utc);
-  if (local == nullptr) return "";
-  const std::string hora = horaConCeros(g_date_time_get_hour(local), g_date_time_get_minute(local));
-  const DiaDelCalendario dia{g_date_time_get_year(local), g_date_time_get_month(local),
-                             g_date_time_get_day_of_month(local)};
-  g_date_time_unref(local);
+  const std::optional<PartesLocales> local = partesLocales(*ms, zona);
+  if (!local) return "";
+  const std::string hora = horaConCeros(local->hora, local->minuto);
+  const DiaDelCalendario dia{local->anio, local->mes, local->dia};
   if (dia == diaDe(ahoraMs, zona)) return "hoy, " + hora;
   return diaYMesCorto(dia) + ", " + hora;
 }

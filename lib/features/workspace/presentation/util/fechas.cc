@@ -165,6 +165,14 @@ FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora, const Zon
   return fechaLimiteParaMostrar(dueHasTime, dueAt ? json::asInteger(*dueAt) : std::nullopt, texto, ahora, zona);
 }
 
+std::optional<PartesLocales> partesLocales(std::int64_t instante, const ZonaHoraria& zona) {
+  Fecha fecha = enZona(instante, zona);
+  if (!fecha) return std::nullopt;
+  return PartesLocales{g_date_time_get_year(fecha.get()), g_date_time_get_month(fecha.get()),
+                       g_date_time_get_day_of_month(fecha.get()), g_date_time_get_hour(fecha.get()),
+                       g_date_time_get_minute(fecha.get())};
+}
+
 std::string_view abreviaturaDeMes(int mes) { return mes >= 1 && mes <= 12 ? kMeses[mes - 1] : ""; }
 
 int mesDeAbreviatura(std::string_view abreviatura) {
