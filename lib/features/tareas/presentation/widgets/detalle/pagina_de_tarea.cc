@@ -145,10 +145,16 @@ Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller
   }
   const std::optional<Json> tarea = tareaDelChat(controller, taskId);
   if (!tarea) co_return;
+  Navegador* navegador = Navegador::de(contexto);
+  if (navegador == nullptr) co_return;
+  // A navigator going away answers its pages: the screen and its controller
+  // may be going with it.
+  const AliveToken vivo = navegador->vida();
   WorkspaceController* c = &controller;
   co_await abrirTicket(contexto, [&]() -> Gtk::Widget& {
     return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(seguimiento));
   });
+  if (!vivo) co_return;
   // The selection goes with the page, unless the side panel shows that task.
   if (c->rightPanelMode != "details" && c->selectedMilestone &&
       json::optionalText(*c->selectedMilestone, "id") == taskId) {
