@@ -163,6 +163,7 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
     if (f) f();
   });
   pack_start(cerrar, Gtk::PACK_SHRINK);
+  show_all();
 }
 
 void CabeceraDeTicket::on_size_allocate(Gtk::Allocation& espacio) {
