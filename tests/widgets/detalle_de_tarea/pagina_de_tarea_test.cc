@@ -123,6 +123,22 @@ TEST_F(PaginaDeTarea, SalirConCambiosSinGuardarPreguntaPrimero) {
   EXPECT_EQ(json::text(enElServidor("c-producto", "t-102"), "title"), "Revisar textos del tablero");
 }
 
+TEST_F(PaginaDeTarea, LaFechaSeEligeYDescartarDejaTodoComoEstaba) {
+  entrar();
+  abrirLaPaginaDesdeSuMarca();
+  pulsar("ticket-lapiz");
+  pulsar("hito-manana");
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-estado-guardado") == "Cambios sin guardar"; }));
+  pulsar("hito-hora-alternar");
+  ASSERT_TRUE(aparece("hito-hora"));
+  EXPECT_EQ(buscarComo<Gtk::Button>(raiz(), "hito-hora")->get_label(), "12:00");
+  pulsar("tarea-descartar");
+  // Discarding leaves edit mode with the saved deadline.
+  ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "tarea-barra-guardar") == nullptr; }));
+  EXPECT_EQ(textoDe("ticket-fecha"), "Sin límite");
+  EXPECT_FALSE(hayTareaConCambiosSinGuardar());
+}
+
 TEST_F(PaginaDeTarea, UnaColumnaBajo760YDosDesde760) {
   entrar(1280);
   abrirLaPaginaDesdeSuMarca();
