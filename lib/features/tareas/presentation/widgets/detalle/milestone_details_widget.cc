@@ -14,6 +14,7 @@
 #include "core/widgets/ancho_limitado.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/boton_de_icono.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/proteger_cambios.h"
 #include "core/widgets/texto_con_links.h"
@@ -310,7 +311,7 @@ void MilestoneDetailsWidget::refrescarCabeza() {
     const std::string meta = metaDeCreacion(origen, fechaDeCreacion(tarea, reloj_.nowMs()));
     auto& etiqueta = texto("", {"tarea-creador"});
     if (creador)
-      etiqueta.set_markup("Creada por <span foreground=\"#000\" font_weight=\"600\">" +
+      etiqueta.set_markup("Creada por <span foreground=\"" + hexDelTema(*this, "ink", 0xFF1C1B1F) + "\" font_weight=\"600\">" +
                           Glib::Markup::escape_text(creador->nombre) + "</span>" +
                           (meta.empty() ? "" : Glib::Markup::escape_text(" · " + meta)));
     else etiqueta.set_text(conMayuscula(meta));

@@ -5,7 +5,9 @@
 // 760 px of its own width and two (with a 320 px side column) from 760 on.
 // It edits a draft (BorradorDeTarea) in edit mode, saves with "Guardar" or
 // Ctrl+S, and asks before it is left with unsaved changes; every open
-// detail joins the process's registry that the workspace asks first.
+// detail joins the process's registry that the workspace asks first. A host
+// that is a page wraps it in `ProtegerCambiosSinGuardar` so that its page
+// asks too.
 
 #include <map>
 #include <memory>
@@ -52,7 +54,6 @@ struct ParametrosDelDetalle {
   std::map<std::string, std::string> memberAvatars;
   std::function<Task<bool>(std::vector<std::uint8_t> bytes, std::string nombre, std::string tipo)> onAddPhoto;
   std::function<Task<bool>(Json adjunto)> onRemoveAttachment;
-  bool protectUnsaved = false;
   std::function<void()> onIrAlChat;
   Clock* reloj = nullptr;  // the system clock when none
   // The player of audio attachments; the platform's when none.

@@ -72,7 +72,6 @@ class PaginaDeTarea : public Gtk::Box {
     p.onRemoveAttachment = [c = &controller_, id = taskId_](Json adjunto) {
       return c->quitarAdjuntoDeTarea(id, std::move(adjunto));
     };
-    p.protectUnsaved = true;
     p.onIrAlChat = [this] { cerrar(); };
     p.reloj = &controller_.reloj();
     return p;

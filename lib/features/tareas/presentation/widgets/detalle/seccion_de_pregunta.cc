@@ -10,6 +10,7 @@
 #include "core/runtime/debug_log.h"
 #include "core/runtime/error_text.h"
 #include "core/utils/utf16.h"
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
 #include "features/workspace/domain/models/tipo_de_ticket.h"
@@ -155,7 +156,8 @@ Gtk::Widget& SeccionDePregunta::enlace(const std::string& nombreDeIcono, const s
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.pack_start(icono(nombreDeIcono, "zavilo-acento"), Gtk::PACK_SHRINK);
   auto& etiqueta = *Gtk::make_managed<Gtk::Label>();
-  etiqueta.set_markup("<span foreground=\"gray\">" + Glib::Markup::escape_text(rotulo + ": ") + "</span><b>" +
+  etiqueta.set_markup("<span foreground=\"" + hexDelTema(*this, "inkMuted", 0xFF6B6B6B) + "\">" +
+                      Glib::Markup::escape_text(rotulo + ": ") + "</span><b>" +
                       Glib::Markup::escape_text(enlazado.title) + "</b>");
   etiqueta.set_lines(2);
   etiqueta.set_line_wrap(true);
