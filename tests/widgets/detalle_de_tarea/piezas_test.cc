@@ -5,7 +5,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include "core/navegacion/navegador.h"
 #include "features/tareas/presentation/widgets/detalle/actividad_resumida.h"
+#include "features/tareas/presentation/widgets/detalle/menu_de_acciones_de_tarea.h"
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
 #include "features/tareas/presentation/widgets/detalle/tarea_fotos.h"
 #include <gtest/gtest.h>
@@ -88,6 +90,30 @@ TEST_F(Piezas, LaActividadMuestraTresYUnBotonParaElResto) {
   boton->clicked();
   EXPECT_TRUE(esperarHasta([&] { return contar(vista, "fila-actividad") == 4; }));
   EXPECT_EQ(buscarComo<Gtk::Button>(vista, "actividad-ver-mas")->get_label(), "Ver menos");
+}
+
+TEST_F(Piezas, ElMenuSinCopiarNiChatSoloResuelveYCompletarPreguntaPrimero) {
+  std::vector<std::string> elegidas;
+  int preguntas = 0;
+  auto& navegador = *Gtk::make_managed<Navegador>();
+  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  Gtk::Button& menu = milestoneActionsMenu(
+      {.onSelect = [&](const std::string& resolucion) { elegidas.push_back(resolucion); },
+       .confirmarSalida = [&]() -> Task<bool> {
+         ++preguntas;
+         co_return true;
+       }});
+  caja.pack_start(menu, Gtk::PACK_SHRINK);
+  navegador.ponerRaiz(caja);
+  ventana_.mostrar(navegador);
+  menu.clicked();
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador, "tarea-completar") != nullptr; }));
+  EXPECT_EQ(buscar(navegador, "tarea-copiar"), nullptr);
+  EXPECT_EQ(buscar(navegador, "tarea-ir-al-chat"), nullptr);
+  EXPECT_NE(buscar(navegador, "tarea-eliminar"), nullptr);
+  ASSERT_TRUE(pulsarCuandoEste([&] { return buscar(navegador, "tarea-completar"); }));
+  EXPECT_TRUE(esperarHasta([&] { return elegidas == std::vector<std::string>{"completed"}; }));
+  EXPECT_EQ(preguntas, 1);
 }
 
 }  // namespace

@@ -316,7 +316,11 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
         [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentsSheet(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
-  a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
+  // A task detail with unsaved changes is never swiped away.
+  a.puedeVolverDeslizando = [this] {
+    return mostrada() && navegacion_.puedeVolverDeslizando() &&
+           !(controller_->rightPanelMode == "details" && hayTareaConCambiosSinGuardar());
+  };
   a.volverDeslizando = [this] {
     if (mostrada()) navegacion_.volverDeslizando();
   };

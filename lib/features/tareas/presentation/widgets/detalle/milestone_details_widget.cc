@@ -12,15 +12,14 @@
 #include "core/navegacion/navegador.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/ancho_limitado.h"
-#include "core/widgets/avisos.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/color_del_tema.h"
-#include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/proteger_cambios.h"
 #include "core/widgets/texto_con_links.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tareas/domain/textos_del_ticket.h"
+#include "features/tareas/presentation/widgets/detalle/menu_de_acciones_de_tarea.h"
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
 #include "features/tareas/presentation/widgets/detalle/responsables.h"
 #include "features/tareas/presentation/widgets/detalle/tarea_fotos.h"
@@ -604,31 +603,23 @@ Gtk::Widget& MilestoneDetailsWidget::botonCompletar() {
 // The actions menu and the save bar
 
 Gtk::Widget& MilestoneDetailsWidget::menu() {
-  Gtk::Button& boton = botonDeIcono("tarea-menu", "view-more-symbolic", "Acciones de la tarea", 20);
-  boton.signal_clicked().connect([this, &boton] {
-    spawn(
-        [](MilestoneDetailsWidget* yo, Gtk::Button* ancla, AliveToken vivo) -> Task<> {
-          std::vector<OpcionDeMenu> opciones;
-          opciones.push_back({"copiar", "tarea-copiar", "edit-copy-symbolic", "Copiar tarea"});
-          if (yo->p_.onIrAlChat) opciones.push_back({"chat", "tarea-ir-al-chat", "mail-unread-symbolic", "Ir al chat"});
-          opciones.push_back({"completed", "tarea-completar", "emblem-ok-symbolic", "Completar y cerrar tarea"});
-          opciones.push_back({"deleted", "tarea-eliminar", "user-trash-symbolic", "Eliminar tarea", true});
-          const std::optional<std::string> elegido = co_await elegirEnMenu(*ancla, std::move(opciones), std::nullopt);
-          if (!elegido || !vivo) co_return;
-          if (*elegido == "copiar") yo->copiarTarea();
-          else if (*elegido == "chat") co_await yo->salirY(yo->p_.onIrAlChat);
-          else if (*elegido == "completed") {
-            if (co_await yo->confirmarSalida() && vivo && yo->p_.onResolve) yo->p_.onResolve("completed");
-          } else if (*elegido == "deleted") {
-            const bool si = co_await confirmarAccion(
-                *yo, "¿Eliminar la tarea?", "Sale del tablero para todo el grupo. Esta acción no se puede deshacer.",
-                "Eliminar");
-            if (si && vivo && yo->p_.onResolve) yo->p_.onResolve("deleted");
-          }
-        }(this, &boton, vida_.token()),
-        "[tarea] ");
-  });
-  return boton;
+  const AliveToken vivo = vida_.token();
+  OpcionesDelMenuDeTarea o;
+  o.onCopiar = [this, vivo] {
+    if (vivo) copiarTarea();
+  };
+  if (p_.onIrAlChat)
+    o.onIrAlChat = [this, vivo] {
+      if (vivo) spawn(salirY(p_.onIrAlChat), "[tarea] ");
+    };
+  o.onSelect = [this, vivo](const std::string& resolucion) {
+    if (vivo && p_.onResolve) p_.onResolve(resolucion);
+  };
+  o.confirmarSalida = [this, vivo]() -> Task<bool> {
+    if (!vivo) co_return false;
+    co_return co_await confirmarSalida();
+  };
+  return milestoneActionsMenu(std::move(o));
 }
 
 Gtk::Widget& MilestoneDetailsWidget::barraGuardar() {
