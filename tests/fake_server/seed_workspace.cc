@@ -258,7 +258,7 @@ void seedSupportGroup(Seeder& seed) {
       {task("t-201", "Cliente sin acceso a su cuenta", "active", std::nullopt, 0, {"Valentina Ruiz"},
             {{"kind", "ticket"}}),
        task("t-202", "¿Se puede exportar el historial?", "pending", std::nullopt, 0, Json::array(),
-            {{"kind", "pregunta"}, {"question", "¿Se puede exportar el historial de un chat?"}})});
+            {{"kind", "question"}, {"notes", "¿Se puede exportar el historial de un chat?"}})});
   seed.chat(std::move(group));
 }
 

@@ -21,6 +21,7 @@ struct Navegador::Entrada {
   bool raiz = false;
   Responder responder;
   GuardiaDeSalida* guardia = nullptr;
+  TransicionDeRuta transicion;
 };
 
 namespace {
@@ -73,8 +74,9 @@ Navegador* Navegador::de(const Gtk::Widget& widget) {
   return nullptr;
 }
 
-void Navegador::agregarRuta(Gtk::Widget& pagina, Responder responder, bool raiz) {
+void Navegador::agregarRuta(Gtk::Widget& pagina, Responder responder, bool raiz, TransicionDeRuta transicion) {
   auto entrada = std::make_unique<Entrada>();
+  entrada->transicion = transicion;
   entrada->contenido = entrada->marco = &pagina;
   entrada->modal = true;
   entrada->raiz = raiz;
@@ -84,8 +86,22 @@ void Navegador::agregarRuta(Gtk::Widget& pagina, Responder responder, bool raiz)
   rutas_.push_back(std::move(entrada));
   pagina.show();
   pila_.add(pagina, "ruta-" + std::to_string(siguienteNombre_++));
-  pila_.set_visible_child(pagina);
+  mostrarRuta(pagina, transicion.fundido, transicion.entradaMs);
   signalPila_.emit(CambioDePila::push);
+}
+
+void Navegador::mostrarRuta(Gtk::Widget& pagina, bool fundido, int duracionMs) {
+  if (!fundido) {
+    pila_.set_visible_child(pagina);
+    return;
+  }
+  const Gtk::StackTransitionType tipo = pila_.get_transition_type();
+  const guint duracion = pila_.get_transition_duration();
+  pila_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  pila_.set_transition_duration(static_cast<guint>(duracionMs));
+  pila_.set_visible_child(pagina);
+  pila_.set_transition_type(tipo);
+  pila_.set_transition_duration(duracion);
 }
 
 void Navegador::ponerRaiz(Gtk::Widget& pagina) { agregarRuta(pagina, nullptr, true); }
@@ -273,7 +289,8 @@ bool Navegador::cerrarEntrada(Entrada& entrada, std::any resultado, bool forzar)
 
 void Navegador::quitarDeLaVista(Entrada& entrada) {
   if (entrada.capa == Capa::ruta) {
-    if (!rutas_.empty()) pila_.set_visible_child(*rutas_.back()->marco);
+    if (!rutas_.empty())
+      mostrarRuta(*rutas_.back()->marco, entrada.transicion.fundido, entrada.transicion.salidaMs);
     pila_.remove(*entrada.marco);
     destruirLuego(*entrada.marco);
     return;

@@ -40,6 +40,14 @@ struct OpcionesDeCapa {
   bool scrimTransparente = false;
 };
 
+// How a page comes into view and leaves it: the default slide, or a fade of
+// its own lengths (pages that cover the one below rather than follow it).
+struct TransicionDeRuta {
+  bool fundido = false;
+  int entradaMs = 200;
+  int salidaMs = 200;
+};
+
 // Something that may refuse to let its page or layer close (unsaved edits).
 class GuardiaDeSalida {
  public:
@@ -62,9 +70,9 @@ class Navegador : public Gtk::Overlay {
 
   // Pages. `pagina` is a managed widget; the navigator owns it from now on.
   template <typename T = std::monostate>
-  Task<std::optional<T>> push(Gtk::Widget& pagina) {
+  Task<std::optional<T>> push(Gtk::Widget& pagina, TransicionDeRuta transicion = {}) {
     Completion<std::optional<T>> fin;
-    agregarRuta(pagina, responderCon<T>(fin), false);
+    agregarRuta(pagina, responderCon<T>(fin), false, transicion);
     return fin.task();
   }
   // The bottom page, which refuses to be popped while it is the only one.
@@ -130,7 +138,9 @@ class Navegador : public Gtk::Overlay {
     };
   }
 
-  void agregarRuta(Gtk::Widget& pagina, Responder responder, bool raiz);
+  void agregarRuta(Gtk::Widget& pagina, Responder responder, bool raiz, TransicionDeRuta transicion = {});
+  // Shows `pagina` with the transition given, then puts the default back.
+  void mostrarRuta(Gtk::Widget& pagina, bool fundido, int duracionMs);
   void agregarCapa(Capa capa, Gtk::Widget& contenido, const OpcionesDeCapa& opciones, Responder responder);
   Entrada* entradaDe(const Gtk::Widget& widget) const;
   Entrada* tope() const;

@@ -142,21 +142,26 @@ TEST_F(Entradas, UnEnlaceAlTableroTerminaEnMiTableroSinAviso) {
 struct CasoDeTarea {
   const char* nombre;
   const char* enlace;
-  std::optional<std::string> grupoEnMiTablero;
+  std::optional<std::string> paginaEnElChat;  // the task's page over this chat
   const char* aviso;  // "" for none
   std::size_t lecturasDeMisTareas;  // the user's own tasks are read only when the chat lacks the task
 };
 
 class EnlacesDeTarea : public Entradas, public ::testing::WithParamInterface<CasoDeTarea> {};
 
-TEST_P(EnlacesDeTarea, TerminanEnMiTablero) {
+TEST_P(EnlacesDeTarea, AbrenSuPaginaOTerminanEnMiTablero) {
   entrar();
   seguirEnlace(GetParam().enlace);
-  ASSERT_TRUE(esperarHasta([&] { return navegacion().seccion() == 1; }));
+  if (GetParam().paginaEnElChat) {
+    ASSERT_TRUE(aparece("detalle-de-tarea"));
+    EXPECT_EQ(abierto(), *GetParam().paginaEnElChat);
+  } else {
+    ASSERT_TRUE(esperarHasta([&] { return navegacion().seccion() == 1; }));
+    EXPECT_EQ(buscar(raiz(), "detalle-de-tarea"), nullptr);
+  }
   EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/me/tasks") == GetParam().lecturasDeMisTareas; }));
   if (*GetParam().aviso != '\0') EXPECT_EQ(toast(), GetParam().aviso);
   else EXPECT_TRUE(sinToast());
-  EXPECT_EQ(navegacion().grupoEnMiTablero.value(), GetParam().grupoEnMiTablero);
 }
 
 INSTANTIATE_TEST_SUITE_P(

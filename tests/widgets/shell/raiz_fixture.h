@@ -11,6 +11,8 @@
 #include "fake_server/fake_workspace_server.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/workspace/data/workspace_repository.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/views/workspace_view.h"
 #include "support/manual_clock.h"
 #include "support/memory_token_storage.h"
 #include "support/temp_dir.h"
@@ -50,6 +52,17 @@ class RaizFixture : public ConGtk, public ::testing::Test {
     return *app_;
   }
   Gtk::Widget& raiz() { return *app_; }
+  // Signs in, opens the root at `ancho` px and waits for the workspace with
+  // its chats.
+  WorkspaceView& entrarAlWorkspace(int ancho) {
+    EXPECT_TRUE(iniciarSesion());
+    abrir();
+    ventana_.redimensionar(ancho, 760);
+    EXPECT_TRUE(aparece("vista-workspace"));
+    auto* vista = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
+    EXPECT_TRUE(esperarHasta([&] { return vista && !vista->controller().chatsVisibles().empty(); }));
+    return *vista;
+  }
   Task<> guardarSesion(std::string token, std::shared_ptr<bool> guardada) {
     co_await session_.save(std::move(token), fake::FakeWorkspace::kMainUserId);
     *guardada = true;

@@ -171,6 +171,22 @@ FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora, const Zon
   return fechaLimiteParaMostrar(dueHasTime, dueAt ? json::asInteger(*dueAt) : std::nullopt, texto, ahora, zona);
 }
 
+std::optional<PartesLocales> partesLocales(std::int64_t instante, const ZonaHoraria& zona) {
+  Fecha fecha = enZona(instante, zona);
+  if (!fecha) return std::nullopt;
+  return PartesLocales{g_date_time_get_year(fecha.get()), g_date_time_get_month(fecha.get()),
+                       g_date_time_get_day_of_month(fecha.get()), g_date_time_get_hour(fecha.get()),
+                       g_date_time_get_minute(fecha.get())};
+}
+
+std::string_view abreviaturaDeMes(int mes) { return mes >= 1 && mes <= 12 ? kMeses[mes - 1] : ""; }
+
+int mesDeAbreviatura(std::string_view abreviatura) {
+  for (int i = 0; i < 12; ++i)
+    if (abreviatura == kMeses[i]) return i + 1;
+  return 0;
+}
+
 FechaLimiteVista fechaLimiteParaMostrar(std::optional<bool> dueHasTime, Instante dueAt, std::string_view dueDate,
                                         Instante ahora, const ZonaHoraria& zona) {
   if (falta(dueAt)) return {std::string(dueDate), false};

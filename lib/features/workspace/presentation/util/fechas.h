@@ -72,6 +72,21 @@ std::optional<DiaLocal> diaLocalDe(std::int64_t instante, const ZonaHoraria& zon
 // day `ahora` falls in.
 std::int64_t siguienteMedianoche(std::int64_t ahora, const ZonaHoraria& zona = ZonaHoraria::local());
 
+// The calendar date and clock time of an instant in a time zone.
+struct PartesLocales {
+  int anio = 1970;
+  int mes = 1;
+  int dia = 1;
+  int hora = 0;
+  int minuto = 0;
+};
+std::optional<PartesLocales> partesLocales(std::int64_t instante, const ZonaHoraria& zona = ZonaHoraria::local());
+
+// "Ene" … "Dic" for the months 1 to 12; the empty text for any other number.
+std::string_view abreviaturaDeMes(int mes);
+// The month 1 to 12 of an exact abbreviation, or 0.
+int mesDeAbreviatura(std::string_view abreviatura);
+
 // The deadline of a task map ("dueHasTime", "dueAt", "dueDate").
 FechaLimiteVista fechaLimiteDeTarea(const Json& tarea, Instante ahora = {},
                                     const ZonaHoraria& zona = ZonaHoraria::local());

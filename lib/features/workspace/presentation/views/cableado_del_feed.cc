@@ -126,6 +126,9 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
     };
   }
   if (json::flag(chat, "isGroup")) e.onSenderTap = [this](const Json& mensaje) { abrirPerfil(mensaje); };
+  e.onTaskMarkTap = [this](const Json& mensaje) {
+    if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
+  };
   e.onReply = [this](const Json& mensaje) {
     controller_.startReply(mensaje);
     if (ganchos_.enfocarCompositor) ganchos_.enfocarCompositor();

@@ -73,6 +73,8 @@ AccionesDelPanelDerecho MontajeDelChat::accionesDelPanel() {
     if (acciones_.alAbrirChatDirecto) acciones_.alAbrirChatDirecto();
   };
   ponerInfoDelGrupo(a);
+
+  a.abrirTareaDelGrupo = acciones_.abrirTarea;
   return a;
 }
 

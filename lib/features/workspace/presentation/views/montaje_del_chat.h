@@ -37,6 +37,8 @@ struct AccionesDelMontaje {
   // The right panel's close: off beside the chat, back from the phone's level.
   std::function<void()> cerrarPanel;
   std::function<void(const std::string& chatId)> abrirTablero;
+  // A task of the chat on its own page.
+  std::function<void(const std::string& taskId)> abrirTarea;
   std::function<void()> alAbrirChatDirecto;
   std::function<void(std::vector<std::filesystem::path> rutas)> alSoltarArchivos;
 };

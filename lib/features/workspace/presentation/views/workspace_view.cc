@@ -21,6 +21,8 @@
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
+#include "features/tareas/domain/detalles_abiertos.h"
+#include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
 
 #include <glibmm/main.h>
 
@@ -49,9 +51,11 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       personas_(*this, *controller_, navegacion_, agentes_),
       entradas_(
           *this, *controller_, navegacion_,
-          [this](const std::string& chatId, const std::string&) {
-            // The group's board inside "Mi tablero" holds the task.
-            navegacion_.grupoEnMiTablero.setValue(chatId);
+          [this](const std::string& chatId, const std::string& tareaId) {
+            // The task's page over its chat.
+            if (controller_->activeChatId != chatId || !navegacion_.hayChatAbierto())
+              navegacion_.handleChatSelected(chatId);
+            abrirTareaEnSuPagina(tareaId);
           },
           [this](std::vector<std::filesystem::path> rutas) { enviarArchivos(std::move(rutas)); }) {
   crearResumen();
@@ -91,6 +95,8 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   vista.avisar = [this](const std::string& texto, const std::string& icono) { mostrarAviso(*this, texto, false, icono); };
   vista.refrescarResumen = [this] { spawn(resumen_->refresh(), "[resumen] "); };
 
+  vista.confirmarSalidaDeTarea = [] { return confirmarSalidaDeTarea(); };
+
   escucha_ = controller_->addListener([this] {
     feedPorCambio_ = true;
     pedirConstruccion();
@@ -129,6 +135,8 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   cableado_->pantalla().onCompartirComoTarea = [this, abrirTablero](const Json& message) {
     spawn(compartirMensajeComoHito(*this, *controller_, message, abrirTablero), "[tareas] ");
   };
+
+  cableado_->pantalla().onAbrirTarea = [this](const Json& tarea, int posicion) { abrirTarea(tarea, posicion); };
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
@@ -290,6 +298,20 @@ void WorkspaceView::onOpenSelfChat() { personas_.handleOpenSelfChat(); }
 
 void WorkspaceView::onOpenGroupBoard(const std::string& chatId) { navegacion_.abrirTableroDeGrupo(chatId); }
 
+void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
+  const Json* id = json::find(tarea, "id");
+  if (const std::optional<std::string> texto = id ? json::asString(*id) : std::nullopt) {
+    abrirTareaEnSuPagina(*texto);
+    return;
+  }
+  controller_->selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
+}
+
+void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
+  // The work log is mounted here once it exists; until then the page has no log.
+  spawn(abrirPaginaDeTarea(*this, *controller_, taskId), "[tarea] ");
+}
+
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {
   personas_.abrirDestacado(chatId, messageId);
 }
@@ -347,7 +369,11 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
         [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentesHub(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
-  a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
+  // A task detail with unsaved changes is never swiped away.
+  a.puedeVolverDeslizando = [this] {
+    return mostrada() && navegacion_.puedeVolverDeslizando() &&
+           !(controller_->rightPanelMode == "details" && hayTareaConCambiosSinGuardar());
+  };
   a.volverDeslizando = [this] {
     if (mostrada()) navegacion_.volverDeslizando();
   };
@@ -366,6 +392,7 @@ AccionesDelMontaje WorkspaceView::accionesDelMontaje() {
     else navegacion_.volverDelPanelDerecho();
   };
   a.abrirTablero = [this](const std::string& chatId) { onOpenGroupBoard(chatId); };
+  a.abrirTarea = [this](const std::string& taskId) { abrirTareaEnSuPagina(taskId); };
   a.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
   a.alSoltarArchivos = [this](std::vector<std::filesystem::path> rutas) { alSoltarArchivos(std::move(rutas)); };
   return a;

@@ -58,6 +58,10 @@ class WorkspaceView : public Gtk::Box {
   void onContactTap(const Json& contacto);
   void onOpenSelfChat();
   void onOpenGroupBoard(const std::string& chatId);
+  // A task of the active chat on its own page; one without a text id in the
+  // side panel's detail.
+  void abrirTarea(const Json& tarea, int posicion);
+  void abrirTareaEnSuPagina(const std::string& taskId);
   void onOpenStarred(const std::string& chatId, const std::string& messageId);
   void onLogout();
 

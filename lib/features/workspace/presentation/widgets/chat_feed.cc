@@ -634,6 +634,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   if (entradas_.onSenderTap && mapa.contains("senderId")) {
     acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
   }
+  if (entradas_.onTaskMarkTap) acciones.onTaskMarkTap = [f = entradas_.onTaskMarkTap, mapa] { f(mapa); };
   if (entradas_.contenidoDe) acciones.contenido = entradas_.contenidoDe(mapa, p);
   acciones.onLeerMas = [this, vivo = vivo_] {
     Glib::signal_idle().connect_once([this, vivo] {

@@ -79,6 +79,7 @@ struct EntradasDelFeed {
   // The reactions-only picker; none when the user may not react in this chat.
   std::function<void(double x, double y, const Json& mensaje)> onReact;
   std::function<void(const Json& mensaje)> onSenderTap;  // groups only
+  std::function<void(const Json& mensaje)> onTaskMarkTap;
   // A double click with the mouse or a rightward swipe by touch.
   std::function<void(const Json& mensaje)> onReply;
   SeleccionEnFeed seleccion;

@@ -380,7 +380,15 @@ Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
   icono->set_pixel_size(12);
   marca.pack_start(*icono, false, false);
   marca.pack_start(etiqueta(cerrada ? "Tarea completada" : "Tarea", {"zavilo-marca-de-tarea"}), false, false);
-  return marca;
+  if (!e_.acciones.onTaskMarkTap) return marca;
+  // The mark opens the task it stands for.
+  marca.set_name("");
+  auto* zona = Gtk::make_managed<ZonaActivable>();
+  zona->set_name("marca-de-tarea");
+  zona->add(marca);
+  activableConTeclado(*zona, cerrada ? "Abrir la tarea completada" : "Abrir la tarea", e_.acciones.onTaskMarkTap);
+  alTocar(*zona, e_.acciones.onTaskMarkTap);
+  return *zona;
 }
 
 Gtk::Widget& ChatMessageBubble::leerMas() {

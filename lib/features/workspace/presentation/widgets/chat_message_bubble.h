@@ -31,6 +31,7 @@ struct AccionesDeBurbuja {
   std::function<void()> onFailureInfo;
   std::function<void(const std::string& citadoId)> onQuoteTap;
   std::function<void()> onSenderTap;
+  std::function<void()> onTaskMarkTap;  // the task made from the message
   std::function<void(double x, double y)> onMenu;
   std::function<void(double x, double y)> onReact;  // none where the user may not react
   AccionesDeContenido contenido;  // what the media and structured bodies do
