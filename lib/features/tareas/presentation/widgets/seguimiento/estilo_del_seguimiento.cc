@@ -45,4 +45,20 @@ progressbar.trabajo-progreso progress { min-height: 3px; border-radius: 2px; bac
 
 void usarEstilos() { instalarCss(kEstilos); }
 
+Gtk::FlowBox& filaQueEnvuelve(int separacion) {
+  auto& fila = *Gtk::make_managed<Gtk::FlowBox>();
+  fila.set_selection_mode(Gtk::SELECTION_NONE);
+  fila.set_column_spacing(separacion);
+  fila.set_row_spacing(separacion);
+  fila.set_homogeneous(false);
+  fila.set_max_children_per_line(30);
+  fila.set_can_focus(false);
+  return fila;
+}
+
+void agregar(Gtk::FlowBox& fila, Gtk::Widget& item) {
+  fila.add(item);
+  if (Gtk::Widget* celda = item.get_parent()) celda->set_can_focus(false);
+}
+
 }  // namespace zavilo::seguimiento

@@ -1,9 +1,17 @@
 #pragma once
 // The looks the work log's pieces share (cards, pills, the filter, the
-// rail's colour), installed once over the theme's named colours.
+// rail's colour), installed once over the theme's named colours, and the
+// wrapping rows they lay out in.
+
+#include <gtkmm/flowbox.h>
 
 namespace zavilo::seguimiento {
 
 void usarEstilos();
+
+// A wrapping row whose items are reached by their own controls: the row's
+// cells take no focus of their own.
+Gtk::FlowBox& filaQueEnvuelve(int separacion);
+void agregar(Gtk::FlowBox& fila, Gtk::Widget& item);
 
 }  // namespace zavilo::seguimiento

@@ -3,7 +3,6 @@
 #include <set>
 
 #include <glibmm/ustring.h>
-#include <gtkmm/flowbox.h>
 
 #include "core/navegacion/navegador.h"
 #include "core/utils/utf16.h"
@@ -60,11 +59,8 @@ HistorialDeTrabajo::HistorialDeTrabajo(AccionesDelHistorial acciones)
   get_style_context()->add_class("trabajo-tarjeta");
 
   // The heading and the filter wrap onto two lines in a narrow card.
-  auto& cabecera = *Gtk::make_managed<Gtk::FlowBox>();
-  cabecera.set_selection_mode(Gtk::SELECTION_NONE);
+  auto& cabecera = seguimiento::filaQueEnvuelve(8);
   cabecera.set_max_children_per_line(2);
-  cabecera.set_min_children_per_line(1);
-  cabecera.set_column_spacing(8);
   auto& titulo = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto& icono = *Gtk::make_managed<Gtk::Image>();
   icono.set_from_icon_name("document-open-recent-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -89,8 +85,8 @@ HistorialDeTrabajo::HistorialDeTrabajo(AccionesDelHistorial acciones)
     botonesDeFiltro_[valor] = &boton;
     filtro.pack_start(boton, Gtk::PACK_SHRINK);
   }
-  cabecera.add(titulo);
-  cabecera.add(filtro);
+  seguimiento::agregar(cabecera, titulo);
+  seguimiento::agregar(cabecera, filtro);
   pack_start(cabecera, Gtk::PACK_SHRINK);
 
   lista_.set_name("historial-lista");

@@ -84,7 +84,8 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
       alRegistrar_(std::move(alRegistrar)),
       reloj_(reloj),
-      campo_("Contá qué hiciste: lo que probaste, lo que encontraste, lo que falta…", 3, 10) {
+      campo_("Contá qué hiciste: lo que probaste, lo que encontraste, lo que falta…", 3, 10),
+      pendientes_(seguimiento::filaQueEnvuelve(8)) {
   seguimiento::usarEstilos();
   set_name("registrar-trabajo");
   get_style_context()->add_class("trabajo-tarjeta");
@@ -120,11 +121,6 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   pack_start(contador_, Gtk::PACK_SHRINK);
 
   pendientes_.set_name("registrar-pendientes");
-  pendientes_.set_selection_mode(Gtk::SELECTION_NONE);
-  pendientes_.set_column_spacing(8);
-  pendientes_.set_row_spacing(8);
-  pendientes_.set_homogeneous(false);
-  pendientes_.set_max_children_per_line(30);
   pendientes_.set_no_show_all(true);
   pack_start(pendientes_, Gtk::PACK_SHRINK);
 
@@ -149,6 +145,7 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   error_.pack_start(icono, Gtk::PACK_SHRINK);
   error_.pack_start(textoDeError_, Gtk::PACK_EXPAND_WIDGET);
   error_.pack_start(reintentar_, Gtk::PACK_SHRINK);
+  error_.show_all_children();
   error_.set_no_show_all(true);
   pack_start(error_, Gtk::PACK_SHRINK);
 
@@ -170,6 +167,7 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   contenidoDelBoton_.pack_start(tilde_, Gtk::PACK_SHRINK);
   contenidoDelBoton_.pack_start(girando_, Gtk::PACK_SHRINK);
   contenidoDelBoton_.pack_start(textoDelBoton_, Gtk::PACK_SHRINK);
+  contenidoDelBoton_.show_all();
   boton_.add(contenidoDelBoton_);
   boton_.signal_clicked().connect([this] { registrar(); });
 
@@ -315,7 +313,7 @@ void RegistrarTrabajo::mostrarPendientes() {
     }
     auto& item = adjuntoPendiente(*pendientes[i], i, std::move(quitar));
     item.set_name("adjunto-pendiente-" + std::to_string(i));
-    pendientes_.add(item);
+    seguimiento::agregar(pendientes_, item);
   }
   pendientes_.set_visible(!pendientes.empty());
   pendientes_.show_all_children();

@@ -70,7 +70,7 @@ class RegistrarTrabajo : public Gtk::Box {
 
   CampoDeVariasLineas campo_;
   Gtk::Label contador_;
-  Gtk::FlowBox pendientes_;
+  Gtk::FlowBox& pendientes_;  // managed
   Gtk::ProgressBar progreso_;
   Gtk::Box error_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label textoDeError_;

@@ -31,7 +31,7 @@ SeguimientoDeTicket::SeguimientoDeTicket(WorkspaceController& controller, Json t
           [this](EntradaDeHistorial entrada) { return borrar(std::move(entrada)); }}) {
   set_name("ticket-seguimiento");
   estado_.usarTarea(idDe(tarea_));
-  pack_end(historial_, Gtk::PACK_SHRINK);
+  pack_start(historial_, Gtk::PACK_SHRINK);
   escucha_ = controller_.addListener([this] { construir(); });
   construir();
   show_all();

@@ -23,6 +23,7 @@
 #include "features/multimedia/services/guardar_medio.h"
 #include "features/tareas/domain/historial_de_trabajo.h"
 #include "features/tareas/domain/registro_de_trabajo.h"
+#include "features/tareas/presentation/widgets/seguimiento/estilo_del_seguimiento.h"
 #include "features/workspace/presentation/widgets/contenidos/abrir_archivo.h"
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 #include "features/workspace/presentation/widgets/dialogs/image_viewer_dialog.h"
@@ -148,12 +149,7 @@ Gtk::Widget& TarjetaDeTrabajo::editor() {
 }
 
 Gtk::Widget& TarjetaDeTrabajo::adjuntos() {
-  auto& fila = *Gtk::make_managed<Gtk::FlowBox>();
-  fila.set_selection_mode(Gtk::SELECTION_NONE);
-  fila.set_column_spacing(8);
-  fila.set_row_spacing(8);
-  fila.set_max_children_per_line(30);
-  fila.set_homogeneous(false);
+  auto& fila = seguimiento::filaQueEnvuelve(8);
   for (const AdjuntoDeEntrada& adjunto : adjuntosEnOrden(entrada_)) {
     if (adjunto.esImagen()) {
       ImagenDeRed::Opciones opciones;
@@ -168,7 +164,7 @@ Gtk::Widget& TarjetaDeTrabajo::adjuntos() {
       boton.set_tooltip_text(adjunto.name);
       boton.add(*Gtk::make_managed<ImagenDeRed>(std::move(opciones)));
       boton.signal_clicked().connect([this, id = adjunto.id] { verImagen(id); });
-      fila.add(boton);
+      seguimiento::agregar(fila, boton);
       continue;
     }
     EntradasDeTarjeta e;
@@ -182,7 +178,7 @@ Gtk::Widget& TarjetaDeTrabajo::adjuntos() {
     auto& caja = *Gtk::make_managed<Gtk::Box>();
     caja.set_name("entrada-archivo-" + adjunto.id);
     caja.pack_start(*Gtk::make_managed<TarjetaDeDocumento>(std::move(e)), Gtk::PACK_SHRINK);
-    fila.add(caja);
+    seguimiento::agregar(fila, caja);
   }
   return fila;
 }
