@@ -11,21 +11,13 @@ bool contiene(std::string_view texto, std::string_view algo) { return texto.find
 }  // namespace
 
 const char* etiquetaDe(FiltroDeHistorial filtro) {
-  switch (filtro) {
-    case FiltroDeHistorial::todo: return "Todo";
-    case FiltroDeHistorial::trabajo: return "Trabajo";
-    case FiltroDeHistorial::cambios: return "Cambios";
-  }
-  return "Todo";
+  static constexpr const char* kEtiquetas[] = {"Todo", "Trabajo", "Cambios"};
+  return kEtiquetas[static_cast<int>(filtro)];
 }
 
 const char* nombreDe(FiltroDeHistorial filtro) {
-  switch (filtro) {
-    case FiltroDeHistorial::todo: return "todo";
-    case FiltroDeHistorial::trabajo: return "trabajo";
-    case FiltroDeHistorial::cambios: return "cambios";
-  }
-  return "todo";
+  static constexpr const char* kNombres[] = {"todo", "trabajo", "cambios"};
+  return kNombres[static_cast<int>(filtro)];
 }
 
 bool pasa(FiltroDeHistorial filtro, const EntradaDeHistorial& entrada) {

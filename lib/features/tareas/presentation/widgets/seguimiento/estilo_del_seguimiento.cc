@@ -1,5 +1,8 @@
 #include "features/tareas/presentation/widgets/seguimiento/estilo_del_seguimiento.h"
 
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
 #include "core/widgets/pintura.h"
 
 namespace zavilo::seguimiento {
@@ -44,6 +47,20 @@ progressbar.trabajo-progreso progress { min-height: 3px; border-radius: 2px; bac
 }  // namespace
 
 void usarEstilos() { instalarCss(kEstilos); }
+
+Gtk::Box& encabezado(const char* icono, const char* titulo) {
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto& imagen = *Gtk::make_managed<Gtk::Image>();
+  imagen.set_from_icon_name(icono, Gtk::ICON_SIZE_BUTTON);
+  imagen.get_style_context()->add_class("trabajo-acento");
+  auto& texto = *Gtk::make_managed<Gtk::Label>(titulo);
+  texto.set_ellipsize(Pango::ELLIPSIZE_END);
+  texto.set_xalign(0);
+  texto.get_style_context()->add_class("trabajo-titulo");
+  fila.pack_start(imagen, Gtk::PACK_SHRINK);
+  fila.pack_start(texto, Gtk::PACK_EXPAND_WIDGET);
+  return fila;
+}
 
 Gtk::FlowBox& filaQueEnvuelve(int separacion) {
   auto& fila = *Gtk::make_managed<Gtk::FlowBox>();

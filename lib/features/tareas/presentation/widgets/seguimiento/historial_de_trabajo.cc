@@ -61,16 +61,7 @@ HistorialDeTrabajo::HistorialDeTrabajo(AccionesDelHistorial acciones)
   // The heading and the filter wrap onto two lines in a narrow card.
   auto& cabecera = seguimiento::filaQueEnvuelve(8);
   cabecera.set_max_children_per_line(2);
-  auto& titulo = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& icono = *Gtk::make_managed<Gtk::Image>();
-  icono.set_from_icon_name("document-open-recent-symbolic", Gtk::ICON_SIZE_BUTTON);
-  icono.get_style_context()->add_class("trabajo-acento");
-  auto& texto = *Gtk::make_managed<Gtk::Label>("Historial de trabajo");
-  texto.set_ellipsize(Pango::ELLIPSIZE_END);
-  texto.set_xalign(0);
-  texto.get_style_context()->add_class("trabajo-titulo");
-  titulo.pack_start(icono, Gtk::PACK_SHRINK);
-  titulo.pack_start(texto, Gtk::PACK_SHRINK);
+  auto& titulo = seguimiento::encabezado("document-open-recent-symbolic", "Historial de trabajo");
   auto& filtro = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   filtro.set_name("historial-filtro");
   filtro.get_style_context()->add_class("trabajo-filtro");
@@ -101,22 +92,12 @@ HistorialDeTrabajo::HistorialDeTrabajo(AccionesDelHistorial acciones)
   vacio_.set_no_show_all(true);
   pack_start(vacio_, Gtk::PACK_SHRINK);
 
-  verAnteriores_.set_name("historial-ver-anteriores");
   verAnteriores_.set_relief(Gtk::RELIEF_NONE);
   verAnteriores_.set_halign(Gtk::ALIGN_START);
-  verAnteriores_.get_accessible()->set_name("Ver anteriores");
-  flecha_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
-  cargando_.set_size_request(16, 16);
-  cargando_.set_no_show_all(true);
-  contenidoDeAnteriores_.pack_start(flecha_, Gtk::PACK_SHRINK);
-  contenidoDeAnteriores_.pack_start(cargando_, Gtk::PACK_SHRINK);
-  contenidoDeAnteriores_.pack_start(*Gtk::make_managed<Gtk::Label>("Ver anteriores"), Gtk::PACK_SHRINK);
-  verAnteriores_.add(contenidoDeAnteriores_);
   verAnteriores_.signal_clicked().connect([this] {
     if (acciones_.alVerAnteriores) acciones_.alVerAnteriores();
   });
   verAnteriores_.set_no_show_all(true);
-  contenidoDeAnteriores_.show_all();
   pack_start(verAnteriores_, Gtk::PACK_SHRINK);
   show_all();
   actualizar();
@@ -194,10 +175,7 @@ void HistorialDeTrabajo::actualizar() {
   vacio_.set_visible(orden.empty());
   verAnteriores_.set_visible(datos_.hayMas);
   verAnteriores_.set_sensitive(!datos_.cargandoMas);
-  flecha_.set_visible(!datos_.cargandoMas);
-  cargando_.set_visible(datos_.cargandoMas);
-  if (datos_.cargandoMas) cargando_.start();
-  else cargando_.stop();
+  verAnteriores_.ponerEsperando(datos_.cargandoMas, "Ver anteriores");
   lista_.queue_draw();
 }
 

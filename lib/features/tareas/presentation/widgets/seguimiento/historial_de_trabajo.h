@@ -11,13 +11,11 @@
 #include <vector>
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <gtkmm/image.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/togglebutton.h>
 
 #include "features/tareas/domain/historial_de_trabajo.h"
+#include "features/tareas/presentation/widgets/seguimiento/boton_con_espera.h"
 #include "features/tareas/presentation/widgets/seguimiento/tarjeta_de_trabajo.h"
 
 namespace zavilo {
@@ -66,10 +64,7 @@ class HistorialDeTrabajo : public Gtk::Box {
   std::map<std::string, FilaDeTrabajo> filas_;
   Gtk::Box lista_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label vacio_;
-  Gtk::Button verAnteriores_;
-  Gtk::Box contenidoDeAnteriores_{Gtk::ORIENTATION_HORIZONTAL, 6};
-  Gtk::Image flecha_;
-  Gtk::Spinner cargando_;
+  BotonConEspera verAnteriores_{"historial-ver-anteriores", "pan-down-symbolic", "Ver anteriores"};
 };
 
 }  // namespace zavilo

@@ -90,17 +90,7 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   set_name("registrar-trabajo");
   get_style_context()->add_class("trabajo-tarjeta");
 
-  auto& cabecera = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& lapiz = *Gtk::make_managed<Gtk::Image>();
-  lapiz.set_from_icon_name("document-edit-symbolic", Gtk::ICON_SIZE_BUTTON);
-  lapiz.get_style_context()->add_class("trabajo-acento");
-  auto& titulo = *Gtk::make_managed<Gtk::Label>("Registrar trabajo");
-  titulo.set_ellipsize(Pango::ELLIPSIZE_END);
-  titulo.set_xalign(0);
-  titulo.get_style_context()->add_class("trabajo-titulo");
-  cabecera.pack_start(lapiz, Gtk::PACK_SHRINK);
-  cabecera.pack_start(titulo, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(cabecera, Gtk::PACK_SHRINK);
+  pack_start(seguimiento::encabezado("document-edit-symbolic", "Registrar trabajo"), Gtk::PACK_SHRINK);
 
   campo_.set_name("registrar-texto");
   campo_.vista().set_name("registrar-texto-vista");
@@ -158,17 +148,7 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   pista_.get_style_context()->add_class("trabajo-chico");
   pista_.set_no_show_all(true);
 
-  boton_.set_name("registrar-trabajo-boton");
   boton_.get_style_context()->add_class("trabajo-registrar");
-  boton_.get_accessible()->set_name("Registrar");
-  tilde_.set_from_icon_name("object-select-symbolic", Gtk::ICON_SIZE_BUTTON);
-  girando_.set_size_request(16, 16);
-  girando_.set_no_show_all(true);
-  contenidoDelBoton_.pack_start(tilde_, Gtk::PACK_SHRINK);
-  contenidoDelBoton_.pack_start(girando_, Gtk::PACK_SHRINK);
-  contenidoDelBoton_.pack_start(textoDelBoton_, Gtk::PACK_SHRINK);
-  contenidoDelBoton_.show_all();
-  boton_.add(contenidoDelBoton_);
   boton_.signal_clicked().connect([this] { registrar(); });
 
   lineaDeAcciones_.pack_start(imagen_, Gtk::PACK_SHRINK);
@@ -337,11 +317,7 @@ void RegistrarTrabajo::actualizar() {
   imagen_.set_sensitive(!registrando);
   archivo_.set_sensitive(!registrando);
   boton_.set_sensitive(formulario_.puedeRegistrar());
-  textoDelBoton_.set_text(registrando ? "Registrando…" : "Registrar");
-  tilde_.set_visible(!registrando);
-  girando_.set_visible(registrando);
-  if (registrando) girando_.start();
-  else girando_.stop();
+  boton_.ponerEsperando(registrando, registrando ? "Registrando…" : "Registrar");
 }
 
 }  // namespace zavilo

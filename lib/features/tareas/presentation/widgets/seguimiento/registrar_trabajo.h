@@ -16,13 +16,13 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
-#include <gtkmm/spinner.h>
 
 #include "core/runtime/alive.h"
 #include "core/runtime/clock.h"
 #include "core/runtime/task.h"
 #include "core/widgets/campo_de_varias_lineas.h"
 #include "features/tareas/domain/registro_de_trabajo.h"
+#include "features/tareas/presentation/widgets/seguimiento/boton_con_espera.h"
 
 namespace zavilo {
 
@@ -79,11 +79,7 @@ class RegistrarTrabajo : public Gtk::Box {
   Gtk::Box lineaDelBoton_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Button imagen_, archivo_;
   Gtk::Label pista_;
-  Gtk::Button boton_;
-  Gtk::Box contenidoDelBoton_{Gtk::ORIENTATION_HORIZONTAL, 6};
-  Gtk::Spinner girando_;
-  Gtk::Image tilde_;
-  Gtk::Label textoDelBoton_;
+  BotonConEspera boton_{"registrar-trabajo-boton", "object-select-symbolic", "Registrar"};
   Alive vida_;
 };
 
