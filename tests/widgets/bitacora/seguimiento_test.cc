@@ -13,6 +13,7 @@
 
 #include "features/tareas/presentation/widgets/seguimiento/seguimiento_de_ticket.h"
 #include "features/workspace/presentation/widgets/composer/elector_de_archivos.h"
+#include "features/workspace/presentation/widgets/dialogs/image_viewer_dialog.h"
 #include "support/temp_dir.h"
 #include "widget_support/espacio_en_pantalla.h"
 #include "widget_support/portapapeles_de_prueba.h"
@@ -133,6 +134,45 @@ TEST_F(Seguimiento, RegistraDosImagenesYUnArchivo) {
   EXPECT_TRUE(buscar(*panel_, "entrada-archivo-" + nueva.adjuntos[2].id));
   EXPECT_NE(textoDe(*panel_, "documento-detalle").find("3 KB"), std::string::npos);
   foto("seguimiento-registrado", "ticket-seguimiento");
+
+  // The second picture opens the viewer on it; paging goes back to the first.
+  tocar("entrada-imagen-" + nueva.adjuntos[1].id);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "visor") != nullptr; }));
+  auto* visor = buscarComo<ImageViewerDialog>(navegador_, "visor");
+  ASSERT_NE(visor, nullptr);
+  EXPECT_EQ(visor->indice(), 1);
+  EXPECT_EQ(visor->titulo(), "boceto.png");
+  visor->pasar(-1);
+  EXPECT_EQ(visor->indice(), 0);
+}
+
+TEST_F(Seguimiento, EnUnaVentanaAngostaElBotonVaEnSuLinea) {
+  montar();
+  ventana_.redimensionar(519, 800);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(*panel_, "registrar-pista") == nullptr; }));
+  auto* imagen = buscar(*panel_, "registrar-imagen");
+  auto* boton = buscar(*panel_, "registrar-trabajo-boton");
+  ASSERT_TRUE(imagen && boton);
+  // A line of its own, 8 lower.
+  EXPECT_TRUE(esperarHasta([&] {
+    int x = 0, y = 0;
+    return boton->translate_coordinates(*imagen, 0, 0, x, y) && y >= imagen->get_allocated_height() + 8;
+  }));
+  ventana_.redimensionar(900, 800);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(*panel_, "registrar-pista") != nullptr; }));
+}
+
+TEST_F(Seguimiento, ControlEnterSinNadaNoRegistra) {
+  montar();
+  escribir("   ");
+  EXPECT_FALSE(buscar(*panel_, "registrar-trabajo-boton")->get_sensitive());
+  activarVentana(campo());
+  campo().grab_focus();
+  ASSERT_TRUE(esperarHasta([&] { return campo().is_focus(); }));
+  tecla(campo(), GDK_KEY_Return, GDK_CONTROL_MASK);
+  dejarDibujar();
+  EXPECT_EQ(campo().get_buffer()->get_text(), "   ") << "the key is taken, no new line";
+  EXPECT_EQ(pedidos("POST", "/api/milestones/t-101/trabajo"), 0);
 }
 
 TEST_F(Seguimiento, UnaSubidaRechazadaGuardaTodoYReintentarSubeLoQueFalta) {

@@ -143,7 +143,9 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   imagen_.signal_clicked().connect([this] { spawn(elegir(true), kTag); });
   botonChico(archivo_, "registrar-archivo", "mail-attachment-symbolic", "Archivo");
   archivo_.signal_clicked().connect([this] { spawn(elegir(false), kTag); });
+  pista_.set_name("registrar-pista");
   pista_.set_text("Ctrl+Enter para registrar");
+  pista_.set_ellipsize(Pango::ELLIPSIZE_END);
   pista_.get_style_context()->add_class("trabajo-apagado");
   pista_.get_style_context()->add_class("trabajo-chico");
   pista_.set_no_show_all(true);

@@ -63,6 +63,9 @@ TarjetaDeTrabajo::TarjetaDeTrabajo(EntradaDeHistorial entrada, bool editable, Al
 TarjetaDeTrabajo::~TarjetaDeTrabajo() { vida_.dispose(); }
 
 void TarjetaDeTrabajo::ponerEntrada(EntradaDeHistorial entrada, bool editable) {
+  // The panel hands every entry again on each change of the workspace: an
+  // unchanged card keeps its widgets (and an open menu its anchor).
+  if (entrada == entrada_ && editable == editable_) return;
   entrada_ = std::move(entrada);
   editable_ = editable;
   if (!editando_) construir();

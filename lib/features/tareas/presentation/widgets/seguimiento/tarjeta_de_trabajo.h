@@ -31,8 +31,8 @@ class TarjetaDeTrabajo : public Gtk::Box {
   TarjetaDeTrabajo(EntradaDeHistorial entrada, bool editable, AlEditarEntrada alEditar, AlBorrarEntrada alBorrar);
   ~TarjetaDeTrabajo() override;
 
-  // A newer copy of the entry; while it is being edited only its data
-  // changes, and the editor stays.
+  // The entry as it is now; an unchanged one leaves the card as it is, and
+  // while the card is being edited only its data changes and the editor stays.
   void ponerEntrada(EntradaDeHistorial entrada, bool editable);
   bool editando() const { return editando_; }
 
