@@ -71,6 +71,18 @@ class Seguimiento : public EspacioEnPantalla, public ::testing::Test {
     ASSERT_TRUE(esperarHasta([&] { return formulario().pendientes().size() > antes; })) << boton;
   }
 
+  // The text field of the entry being edited, once it shows; null if none does.
+  Gtk::TextView* editor() {
+    Gtk::TextView* texto = nullptr;
+    esperarHasta([&] {
+      Gtk::Widget* campo = buscar(*panel_, "entrada-edicion");
+      for (Gtk::Widget* w : campo ? todos(*campo) : std::vector<Gtk::Widget*>{})
+        if (auto* t = dynamic_cast<Gtk::TextView*>(w)) texto = t;
+      return texto != nullptr;
+    });
+    return texto;
+  }
+
   const FormularioDeTrabajo& formulario() { return panel_->formulario()->formulario(); }
   Gtk::TextView& campo() { return *buscarComo<Gtk::TextView>(*panel_, "registrar-texto-vista"); }
   void escribir(const std::string& texto) { campo().get_buffer()->set_text(texto); }
@@ -237,13 +249,7 @@ TEST_F(Seguimiento, EditaYBorraLoPropio) {
 
   ASSERT_TRUE(tocar(*fila, "entrada-menu"));
   tocar("entrada-editar");
-  auto* editor = buscar(*panel_, "entrada-edicion");
-  ASSERT_NE(editor, nullptr);
-  auto* texto = [&]() -> Gtk::TextView* {
-    for (Gtk::Widget* w : todos(*editor))
-      if (auto* t = dynamic_cast<Gtk::TextView*>(w)) return t;
-    return nullptr;
-  }();
+  Gtk::TextView* texto = editor();
   ASSERT_NE(texto, nullptr);
   EXPECT_EQ(texto->get_buffer()->get_text(), "Revisé los textos");
   texto->get_buffer()->set_text("  Revisé los textos con Ana  ");
@@ -301,6 +307,44 @@ TEST_F(Seguimiento, VerAnterioresTraeLoMasViejoQueLoMostrado) {
       << "the page said nothing older remains";
   // Only her own work entries offer the menu: tr-3 is Ana's, tr-2 and tr-1 Lucía's.
   EXPECT_EQ(contar(*panel_, "entrada-menu"), 1);
+}
+
+TEST_F(Seguimiento, LasFallasDelServidorSeAvisanYNoCambianNada) {
+  Json& tarea = tareaEnServidor();
+  tarea["activityLog"] = Json::array({{{"id", "tr-3"}, {"kind", "trabajo"}, {"text", "Sumé el caso."},
+                                       {"userId", "u-ana"}, {"userName", "Ana Torres"},
+                                       {"createdAt", clock.nowMs() - 600'000}}});
+  tarea["activityTotal"] = 3;
+  montar();
+  // An edit refused: the editor stays with the text, the toast says why.
+  server.addFault("PATCH", "/api/milestones/t-101/trabajo/tr-3", fake::Fault::failWith(403, "Solo quien la escribió"));
+  tocar("entrada-menu");
+  tocar("entrada-editar");
+  Gtk::TextView* texto = editor();
+  ASSERT_NE(texto, nullptr);
+  texto->get_buffer()->set_text("Sumé el caso vencido.");
+  tocar("entrada-guardar");
+  EXPECT_TRUE(esperarToast("No se pudo guardar el cambio"));
+  EXPECT_TRUE(toastDeError());
+  EXPECT_TRUE(muestra(navegador_, "No podés registrar trabajo en esta tarea."));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(*panel_, "entrada-guardar") && buscar(*panel_, "entrada-guardar")->get_sensitive(); }));
+  EXPECT_EQ(buscar(*panel_, "entrada-editada"), nullptr);
+  tocar("entrada-cancelar");
+
+  // A page that does not come: the button is offered again.
+  server.addFault("GET", "/api/milestones/t-101/historial", fake::Fault::failWith(500, "caído"));
+  tocar("historial-ver-anteriores");
+  EXPECT_TRUE(esperarToast("No se pudo traer el historial anterior"));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(*panel_, "historial-ver-anteriores")->get_sensitive(); }));
+  EXPECT_EQ(contar(*panel_, "tarjeta-de-trabajo"), 1);
+
+  // A deletion refused: the entry stays.
+  server.addFault("DELETE", "/api/milestones/t-101/trabajo/tr-3", fake::Fault::failWith(500, "caído"));
+  tocar("entrada-menu");
+  tocar("entrada-borrar");
+  tocar("confirmar-accion");
+  EXPECT_TRUE(esperarToast("No se pudo borrar la entrada"));
+  EXPECT_NE(buscar(*panel_, "entrada-tr-3"), nullptr);
 }
 
 TEST_F(Seguimiento, UnaTareaCerradaNoTieneFormulario) {
