@@ -253,6 +253,14 @@ TEST_F(Seguimiento, EditaYBorraLoPropio) {
   ASSERT_NE(texto, nullptr);
   EXPECT_EQ(texto->get_buffer()->get_text(), "Revisé los textos");
   texto->get_buffer()->set_text("  Revisé los textos con Ana  ");
+  // A change elsewhere in the workspace leaves the editor as it is.
+  activarVentana(*texto);
+  texto->grab_focus();
+  ASSERT_TRUE(esperarHasta([&] { return texto->is_focus(); }));
+  controller_->notifyListeners();
+  dejarDibujar();
+  EXPECT_EQ(editor(), texto);
+  EXPECT_TRUE(texto->is_focus());
   tocar("entrada-guardar");
   ASSERT_TRUE(esperarHasta([&] { return buscar(*panel_, "entrada-editada") != nullptr; }));
   EXPECT_EQ(buscar(*panel_, "entrada-edicion"), nullptr);

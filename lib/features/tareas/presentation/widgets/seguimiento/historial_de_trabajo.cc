@@ -163,12 +163,19 @@ void HistorialDeTrabajo::actualizar() {
     siguen.emplace(entrada.id, FilaDeTrabajo{&nueva, &tarjeta});
     orden.push_back(&nueva);
   }
+  // Rows that stay are only moved: a card being edited keeps its field and
+  // the keyboard's focus through a change of the workspace.
   for (Gtk::Widget* hijo : lista_.get_children()) {
+    if (usadas.contains(hijo)) continue;
     lista_.remove(*hijo);
-    if (!usadas.contains(hijo)) destruirLuego(*hijo);
+    destruirLuego(*hijo);
   }
   filas_ = std::move(siguen);
-  for (Gtk::Widget* w : orden) lista_.pack_start(*w, Gtk::PACK_SHRINK);
+  int posicion = 0;
+  for (Gtk::Widget* w : orden) {
+    if (!w->get_parent()) lista_.pack_start(*w, Gtk::PACK_SHRINK);
+    lista_.reorder_child(*w, posicion++);
+  }
 
   lista_.set_visible(!orden.empty());
   vacio_.set_text(textoSinEntradas(!datos_.entradas.empty()));
