@@ -55,6 +55,7 @@ class Seguimiento : public EspacioEnPantalla, public ::testing::Test {
     desplazable.show_all();
     (void)navegador_.push(desplazable);
     EXPECT_TRUE(esperarVisible(*panel_));
+    EXPECT_TRUE(esperarHasta([&] { return sinDeslizar(*panel_); }));
     return *panel_;
   }
 
@@ -113,6 +114,7 @@ TEST_F(Seguimiento, RegistraDosImagenesYUnArchivo) {
   ASSERT_EQ(formulario().pendientes().size(), 3u);
   EXPECT_EQ(formulario().pendientes()[2]->tipo, "archivo");
   escribir("Probé el alta con el código vencido.");
+  foto("seguimiento-pendientes", "ticket-seguimiento");
 
   // The uploads wait on the server's clock, one at a time.
   server.addFault("POST", "/api/upload", fake::Fault::late(Millis(1000)), 3);

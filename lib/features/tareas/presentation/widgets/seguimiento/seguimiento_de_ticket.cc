@@ -54,9 +54,8 @@ void SeguimientoDeTicket::construir() {
   const Json tarea = tareaViva();
   const bool capacidad = controller_.puedeRegistrarTrabajo;
   const bool conFormulario = EstadoDelSeguimiento::muestraFormulario(tarea, capacidad, puedeRegistrar_);
-  const std::string clave = "registrar-" + estado_.tarea();
   // Each task has a form of its own.
-  if (formulario_ && (!conFormulario || formulario_->get_name() != clave)) {
+  if (formulario_ && (!conFormulario || tareaDelFormulario_ != estado_.tarea())) {
     remove(*formulario_);
     destruirLuego(*formulario_);
     formulario_ = nullptr;
@@ -67,7 +66,7 @@ void SeguimientoDeTicket::construir() {
           return registrar(std::move(texto), std::move(adjuntos), std::move(avance));
         },
         controller_.reloj());
-    formulario_->set_name(clave);
+    tareaDelFormulario_ = estado_.tarea();
     pack_start(*formulario_, Gtk::PACK_SHRINK);
     reorder_child(*formulario_, 0);
     formulario_->show();

@@ -56,6 +56,7 @@ class SeguimientoDeTicket : public Gtk::Box {
   bool puedeRegistrar_;
   EstadoDelSeguimiento estado_;
   RegistrarTrabajo* formulario_ = nullptr;  // managed
+  std::string tareaDelFormulario_;
   HistorialDeTrabajo historial_;
   ScopedConnection escucha_;
   Alive vida_;
