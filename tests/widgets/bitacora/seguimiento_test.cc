@@ -357,6 +357,21 @@ TEST_F(Seguimiento, LasFallasDelServidorSeAvisanYNoCambianNada) {
   EXPECT_NE(buscar(*panel_, "entrada-tr-3"), nullptr);
 }
 
+TEST_F(Seguimiento, OtraTareaEmpiezaDeCero) {
+  montar();
+  escribir("Para la primera tarea");
+  tocar("registrar-trabajo-boton");
+  ASSERT_TRUE(esperarHasta([&] { return contar(*panel_, "tarjeta-de-trabajo") == 1; }));
+  escribir("A medio escribir");
+  const RegistrarTrabajo* anterior = panel_->formulario();
+  panel_->ponerTarea(controller_->tareaPorId("t-102").value(), controller_->puedeRegistrarEnTarea("t-102"));
+  ASSERT_NE(panel_->formulario(), nullptr);
+  EXPECT_NE(panel_->formulario(), anterior) << "a form of its own";
+  EXPECT_EQ(panel_->formulario()->formulario().texto(), "");
+  EXPECT_TRUE(esperarHasta([&] { return contar(*panel_, "tarjeta-de-trabajo") == 0; }))
+      << "nothing registered for the first task shows";
+}
+
 TEST_F(Seguimiento, UnaTareaCerradaNoTieneFormulario) {
   tareaEnServidor()["closed"] = true;
   montar();
