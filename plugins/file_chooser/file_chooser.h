@@ -33,6 +33,9 @@ class FileChooser : public engine::Plugin {
  public:
   // The path of the one file chosen; none when the dialog was cancelled.
   virtual Task<std::optional<std::string>> openFile(DialogoDeArchivo dialogo) = 0;
+  // The paths of the files chosen at once, in the dialog's order; empty
+  // when it was cancelled.
+  virtual Task<std::vector<std::string>> openFiles(DialogoDeArchivo dialogo) = 0;
   // Where to save; overwriting a file that exists is confirmed first.
   virtual Task<std::optional<std::string>> saveFile(DialogoDeArchivo dialogo) = 0;
 };

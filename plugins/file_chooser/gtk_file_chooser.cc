@@ -15,15 +15,24 @@ class GtkFileChooser : public FileChooser {
   explicit GtkFileChooser(engine::View& view) : view_(view) {}
 
   Task<std::optional<std::string>> openFile(DialogoDeArchivo dialogo) override {
-    auto nativo = crear(dialogo, Gtk::FILE_CHOOSER_ACTION_OPEN);
-    if (dialogo.filtro) {
-      auto filtro = Gtk::FileFilter::create();
-      filtro->set_name(dialogo.filtro->nombre);
-      for (const std::string& tipo : dialogo.filtro->tipos) filtro->add_mime_type(tipo);
-      for (const std::string& patron : dialogo.filtro->patrones) filtro->add_pattern(patron);
-      nativo->add_filter(filtro);
-    }
-    co_return co_await respuesta(nativo);
+    co_return co_await respuesta(crearParaAbrir(dialogo));
+  }
+
+  Task<std::vector<std::string>> openFiles(DialogoDeArchivo dialogo) override {
+    auto nativo = crearParaAbrir(dialogo);
+    nativo->set_select_multiple(true);
+    Completion<std::vector<std::string>> elegidos;
+    nativo->signal_response().connect([dialogo = nativo.get(), elegidos](int respuesta) {
+      std::vector<std::string> rutas;
+      if (respuesta == GTK_RESPONSE_ACCEPT) {
+        for (const std::string& ruta : dialogo->get_filenames())
+          if (!ruta.empty()) rutas.push_back(ruta);
+      }
+      dialogo->hide();
+      elegidos.resolve(std::move(rutas));
+    });
+    nativo->show();
+    co_return co_await elegidos.task();
   }
 
   Task<std::optional<std::string>> saveFile(DialogoDeArchivo dialogo) override {
@@ -34,6 +43,18 @@ class GtkFileChooser : public FileChooser {
   }
 
  private:
+  Glib::RefPtr<Gtk::FileChooserNative> crearParaAbrir(const DialogoDeArchivo& dialogo) {
+    auto nativo = crear(dialogo, Gtk::FILE_CHOOSER_ACTION_OPEN);
+    if (dialogo.filtro) {
+      auto filtro = Gtk::FileFilter::create();
+      filtro->set_name(dialogo.filtro->nombre);
+      for (const std::string& tipo : dialogo.filtro->tipos) filtro->add_mime_type(tipo);
+      for (const std::string& patron : dialogo.filtro->patrones) filtro->add_pattern(patron);
+      nativo->add_filter(filtro);
+    }
+    return nativo;
+  }
+
   Glib::RefPtr<Gtk::FileChooserNative> crear(const DialogoDeArchivo& dialogo, Gtk::FileChooserAction accion) {
     auto nativo = Gtk::FileChooserNative::create(dialogo.titulo, accion, dialogo.aceptar, dialogo.cancelar);
     if (auto* ventana = dynamic_cast<Gtk::Window*>(view_.get_toplevel()); ventana && ventana->get_is_toplevel()) {

@@ -3,43 +3,21 @@
 // navigator in a window) over a controller connected to the fake workspace
 // server on loopback, with the clipboard and the file chooser stood in for.
 
-#include <gdkmm/pixbuf.h>
 #include <gtkmm/label.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "core/desktop/portapapeles.h"
 #include "core/navegacion/navegador.h"
 #include "features/workspace/presentation/widgets/composer/compositor.h"
 #include "features/workspace/presentation/widgets/composer/zona_para_soltar.h"
 #include "support/temp_dir.h"
 #include "unit/sending/envio_fixture.h"
 #include "widget_support/arnes.h"
+#include "widget_support/portapapeles_de_prueba.h"
 
 namespace zavilo::testing {
-
-// A clipboard whose text and picture the test sets.
-class PortapapelesDePrueba : public Portapapeles {
- public:
-  std::optional<std::string> texto;
-  std::optional<std::string> imagen;
-  void setText(const std::string& t) override { texto = t; }
-  Task<std::optional<std::string>> readText() override { co_return texto; }
-  Task<std::optional<std::string>> readImage() override { co_return imagen; }
-};
-
-inline std::string pngDePrueba() {
-  auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 4, 4);
-  pixbuf->fill(0x3366ccff);
-  gchar* buffer = nullptr;
-  gsize largo = 0;
-  pixbuf->save_to_buffer(buffer, largo, "png");
-  std::string bytes(buffer, largo);
-  g_free(buffer);
-  return bytes;
-}
 
 class CompositorTest : public ConGtk, public EnvioTest {
  protected:

@@ -89,6 +89,28 @@ TEST_F(ElectorNativoTest, APictureIsPickedInTheDesktopsOwnDialog) {
   EXPECT_FALSE(camara->value && *camara->value);
 }
 
+TEST_F(ElectorNativoTest, TheDialogForSeveralFilesAllowsSeveral) {
+  auto elegidos = t::watch(elegirArchivos()(FiltroDeArchivos::cualquiera));
+  GtkFileChooser* d = dialogo();
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(d)), "Elegí archivos");
+  EXPECT_TRUE(gtk_file_chooser_get_select_multiple(d));
+  elegirFoto(d);
+  ASSERT_TRUE(t::esperarHasta([&] { return elegidos->done; }));
+  ASSERT_TRUE(elegidos->value);
+  ASSERT_EQ(elegidos->value->size(), 1u);
+  EXPECT_EQ(elegidos->value->front().nombre, "gato.png");
+  EXPECT_EQ(elegidos->value->front().path, foto_.string());
+
+  // Cancelled, it answers no file.
+  auto cancelado = t::watch(elegirArchivos()(FiltroDeArchivos::imagenes));
+  ASSERT_NE(dialogo(), nullptr);
+  gtk_dialog_response(GTK_DIALOG(dialogo()), GTK_RESPONSE_CANCEL);
+  ASSERT_TRUE(t::esperarHasta([&] { return cancelado->done; }));
+  ASSERT_TRUE(cancelado->value);
+  EXPECT_TRUE(cancelado->value->empty());
+}
+
 TEST_F(ElectorNativoTest, NuevoStickerOpensTheDialogThenTheEditorWithThePictureFramed) {
   WorkspaceController::Opciones opciones;
   opciones.elector = std::make_shared<ElectorNativo>();

@@ -45,6 +45,10 @@ struct FakeFileChooser : plugins::FileChooser {
     dialogs.push_back(dialogo);
     co_return answer;
   }
+  Task<std::vector<std::string>> openFiles(plugins::DialogoDeArchivo dialogo) override {
+    dialogs.push_back(dialogo);
+    co_return answer ? std::vector<std::string>{*answer} : std::vector<std::string>{};
+  }
   Task<std::optional<std::string>> saveFile(plugins::DialogoDeArchivo dialogo) override {
     dialogs.push_back(dialogo);
     co_return answer;

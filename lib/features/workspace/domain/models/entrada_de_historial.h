@@ -27,6 +27,7 @@ struct AdjuntoDeEntrada {
   Json comoMapa() const;
   // Photos and captures, and plain files named like a photo the viewer shows.
   bool esImagen() const;
+  bool operator==(const AdjuntoDeEntrada&) const = default;
 };
 
 // One entry of a task's history.
@@ -51,6 +52,7 @@ struct EntradaDeHistorial {
   // The text, or for a change without text its details.
   std::string cuerpo() const;
   EntradaDeHistorial conTexto(std::string text, std::int64_t editedAt) const;
+  bool operator==(const EntradaDeHistorial&) const = default;
 };
 
 // One page of history, in the server's order.

@@ -12,15 +12,13 @@
 #include "core/widgets/animaciones.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/user_avatar.h"
-#include "features/multimedia/presentation/widgets/avisos_del_toaster.h"
 #include "features/multimedia/presentation/widgets/sticker_picker_sheet.h"
 #include "features/multimedia/presentation/widgets/video_player_dialog.h"
-#include "features/multimedia/presentation/widgets/visor_pdf_dialog.h"
-#include "features/multimedia/services/apertura.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
+#include "features/workspace/presentation/widgets/contenidos/abrir_archivo.h"
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/dialogs/image_viewer_dialog.h"
@@ -323,31 +321,7 @@ void CableadoDelFeed::abrirImagen(const Json& mensaje) {
 void CableadoDelFeed::abrirArchivo(const Json& mensaje, contenidos::AperturaDeArchivo como) {
   const auto url = ApiConfig::mediaUrl(json::optionalText(mensaje, "mediaUrl"));
   if (!url) return;
-  const std::string nombre = json::text(mensaje, "text");
-  switch (como) {
-    case contenidos::AperturaDeArchivo::visorPdf: spawn(mostrarVisorPdf(contexto_, nombre, *url), kTag); return;
-    case contenidos::AperturaDeArchivo::visorDeImagen: {
-      Navegador* navegador = Navegador::de(contexto_);
-      if (!navegador) return;
-      ImageViewerDialog::Opciones opciones;
-      opciones.mediaUrl = url;
-      opciones.cacheKey = "msg_" + json::text(mensaje, "id");
-      opciones.nombre = nombre;
-      ImageViewerDialog::abrir(*navegador, std::move(opciones));
-      return;
-    }
-    case contenidos::AperturaDeArchivo::appDelSistema: {
-      auto toaster = Toaster::maybeOf(contexto_);
-      if (!toaster) return;
-      // The opening's toasts outlive the screen: the adapter goes with the task.
-      auto avisos = std::make_shared<AvisosDelToaster>(*toaster);
-      auto abrir = [](std::shared_ptr<AvisosDelToaster> avisos, std::string nombre, std::string url) -> Task<> {
-        co_await abrirConAppDelSistema(*avisos, std::move(nombre), std::move(url));
-      };
-      spawn(abrir(std::move(avisos), nombre, *url), kTag);
-      return;
-    }
-  }
+  abrirArchivoDeTarjeta(contexto_, json::text(mensaje, "text"), *url, como, "msg_" + json::text(mensaje, "id"));
 }
 
 std::optional<std::string> CableadoDelFeed::fotoDeAutor(const Json& mensaje) const {

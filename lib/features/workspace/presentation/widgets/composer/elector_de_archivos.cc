@@ -33,15 +33,29 @@ plugins::FiltroDeArchivos filtroDe(FiltroDeArchivos filtro) {
   return {"Todos los archivos", {}, {"*"}};
 }
 
+std::shared_ptr<plugins::FileChooser> dialogos() {
+  auto plugin = pluginDe<plugins::FileChooser>(engine::PluginKind::FileChooser);
+  if (!plugin) debugLog("[adjuntar] ", "no hay diálogo de archivos: falta el plugin file_chooser");
+  return plugin;
+}
+
 Task<std::optional<ArchivoAdjunto>> dialogoDelEscritorio(FiltroDeArchivos filtro) {
-  const auto dialogos = pluginDe<plugins::FileChooser>(engine::PluginKind::FileChooser);
-  if (!dialogos) {
-    debugLog("[adjuntar] ", "no hay diálogo de archivos: falta el plugin file_chooser");
-    co_return std::nullopt;
-  }
+  const auto plugin = dialogos();
+  if (!plugin) co_return std::nullopt;
   const char* titulo = filtro == FiltroDeArchivos::imagenes ? "Elegí una imagen" : "Elegí un archivo";
-  const auto ruta = co_await dialogos->openFile({titulo, "Abrir", "Cancelar", filtroDe(filtro), {}});
+  const auto ruta = co_await plugin->openFile({titulo, "Abrir", "Cancelar", filtroDe(filtro), {}});
   co_return ruta ? archivoEn(*ruta) : std::nullopt;
+}
+
+Task<std::vector<ArchivoAdjunto>> variosDelEscritorio(FiltroDeArchivos filtro) {
+  std::vector<ArchivoAdjunto> archivos;
+  const auto plugin = dialogos();
+  if (!plugin) co_return archivos;
+  const char* titulo = filtro == FiltroDeArchivos::imagenes ? "Elegí imágenes" : "Elegí archivos";
+  for (const std::string& ruta : co_await plugin->openFiles({titulo, "Abrir", "Cancelar", filtroDe(filtro), {}})) {
+    if (auto archivo = archivoEn(ruta)) archivos.push_back(std::move(*archivo));
+  }
+  co_return archivos;
 }
 
 Task<std::optional<ArchivoElegido>> imagenDelDialogo() {
@@ -54,6 +68,11 @@ Task<std::optional<ArchivoElegido>> imagenDelDialogo() {
 
 ElegirArchivo& elegirArchivo() {
   static ElegirArchivo elegir = dialogoDelEscritorio;
+  return elegir;
+}
+
+ElegirArchivos& elegirArchivos() {
+  static ElegirArchivos elegir = variosDelEscritorio;
   return elegir;
 }
 

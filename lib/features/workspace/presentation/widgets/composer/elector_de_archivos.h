@@ -1,11 +1,12 @@
 #pragma once
 // The desktop's own open-file dialog (the file-chooser plugin's) for the
-// composer's attachments and the controller's picture picks: one file, read
-// without its data, as name, size and path. A process-wide replaceable
+// composer's attachments and the controller's picture picks: one file (or
+// several, for the work log), read without its data, as name, size and path. A process-wide replaceable
 // function, so tests stand in for it.
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/runtime/task.h"
 #include "features/workspace/presentation/composer/adjuntos_del_compositor.h"
@@ -20,6 +21,12 @@ using ElegirArchivo = std::function<Task<std::optional<ArchivoAdjunto>>(FiltroDe
 // By default the desktop's dialog over the application's window; none when
 // cancelled or without the plugin (logged).
 ElegirArchivo& elegirArchivo();
+
+using ElegirArchivos = std::function<Task<std::vector<ArchivoAdjunto>>(FiltroDeArchivos filtro)>;
+// Several files at once, in the dialog's order; by default the desktop's
+// dialog; empty when cancelled or without the plugin (logged). Files that
+// cannot be read are left out.
+ElegirArchivos& elegirArchivos();
 
 // A local file's name and size; none when it cannot be read.
 std::optional<ArchivoAdjunto> archivoEn(const std::string& path);

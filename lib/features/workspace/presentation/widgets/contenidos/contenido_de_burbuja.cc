@@ -2,7 +2,6 @@
 
 #include "features/workspace/presentation/widgets/controles_de_envio.h"
 
-#include <gdkmm/general.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
@@ -11,9 +10,7 @@
 #include <cmath>
 
 #include "core/config/api_config.h"
-#include "core/media/decodificar_a_tamano.h"
 #include "core/media/tamano_de_decodificacion.h"
-#include "core/runtime/alive.h"
 #include "core/runtime/debug_log.h"
 #include "core/utils/links.h"
 #include "core/widgets/icono_de_descarga.h"
@@ -21,11 +18,11 @@
 #include "features/multimedia/services/almacen_de_imagenes.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
 #include "features/workspace/presentation/widgets/contenidos/cuerpos_estructurados.h"
+#include "features/workspace/presentation/widgets/contenidos/foto_de_bytes.h"
 #include "features/workspace/presentation/widgets/contenidos/nota_de_voz.h"
 #include "features/workspace/presentation/widgets/contenidos/piezas.h"
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
 #include "features/workspace/presentation/widgets/contenidos/vista_previa_de_enlace.h"
-#include "core/widgets/lienzo.h"
 
 namespace zavilo {
 
@@ -42,48 +39,6 @@ Gtk::Widget& tamano(Gtk::Widget& w, int ancho, int alto) {
 }
 
 std::string textoDe(const Message& m) { return m.sender.empty() ? "Imagen" : "Imagen de " + m.sender; }
-
-// A photo still being sent, decoded from its bytes on the image worker at
-// the size it is shown and drawn covering its box (cropping what does not
-// fit); its box stays empty until then.
-class FotoDeBytes : public Lienzo {
- public:
-  FotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& descripcion) {
-    set_size_request(ancho, alto);
-    get_accessible()->set_name(descripcion);
-    spawn(decodificar(bytes, ancho * get_scale_factor(), alto * get_scale_factor()), "[media] ");
-  }
-  ~FotoDeBytes() override { vida_.dispose(); }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    if (!imagen_) {
-      get_style_context()->render_background(cr, 0, 0, w, h);
-      return true;
-    }
-    const double escala = std::max(w / imagen_->get_width(), h / imagen_->get_height());
-    cr->rectangle(0, 0, w, h);
-    cr->clip();
-    cr->translate((w - imagen_->get_width() * escala) / 2, (h - imagen_->get_height() * escala) / 2);
-    cr->scale(escala, escala);
-    Gdk::Cairo::set_source_pixbuf(cr, imagen_, 0, 0);
-    cr->paint();
-    return true;
-  }
-
- private:
-  Task<> decodificar(std::vector<std::uint8_t> bytes, int ancho, int alto) {
-    auto vivo = vida_.token();
-    auto imagen = co_await decodificarATamanoEnSegundoPlano(std::move(bytes), ancho, alto);
-    if (!vivo || !imagen) co_return;
-    imagen_ = Glib::wrap(imagen.release());
-    queue_draw();
-  }
-
-  Glib::RefPtr<Gdk::Pixbuf> imagen_;
-  Alive vida_;
-};
 
 Gtk::Widget& fotoDeBytes(const std::vector<std::uint8_t>& bytes, int ancho, int alto, const std::string& texto) {
   return *Gtk::make_managed<FotoDeBytes>(bytes, ancho, alto, texto);
