@@ -9,7 +9,7 @@
 #include "core/runtime/error_text.h"
 #include "core/runtime/lectura_de_archivos.h"
 #include "core/widgets/boton_de_icono.h"
-#include "core/widgets/limite_de_campo.h"
+#include "core/widgets/limite_utf16.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tareas/presentation/widgets/seguimiento/estilo_del_seguimiento.h"
 #include "features/workspace/presentation/widgets/composer/elector_de_archivos.h"
@@ -95,7 +95,7 @@ RegistrarTrabajo::RegistrarTrabajo(AlRegistrar alRegistrar, Clock& reloj)
   campo_.set_name("registrar-texto");
   campo_.vista().set_name("registrar-texto-vista");
   campo_.vista().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
-  limitarEnUtf16(campo_.vista().get_buffer(), kMaximoDeTextoDeTrabajo);
+  limitarEnUtf16(campo_.vista(), kMaximoDeTextoDeTrabajo);
   campo_.vista().get_buffer()->signal_changed().connect([this] {
     formulario_.ponerTexto(campo_.texto());
     actualizar();

@@ -14,7 +14,7 @@
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/icono_de_descarga.h"
 #include "core/widgets/imagen_de_red.h"
-#include "core/widgets/limite_de_campo.h"
+#include "core/widgets/limite_utf16.h"
 #include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/texto_con_links.h"
 #include "core/widgets/vida_de_widgets.h"
@@ -127,7 +127,7 @@ Gtk::Widget& TarjetaDeTrabajo::editor() {
   edicion_ = Gtk::make_managed<CampoDeVariasLineas>("", 2, 10);
   edicion_->set_name("entrada-edicion");
   edicion_->vista().get_accessible()->set_name("Editar entrada");
-  limitarEnUtf16(edicion_->vista().get_buffer(), kMaximoDeTextoDeTrabajo);
+  limitarEnUtf16(edicion_->vista(), kMaximoDeTextoDeTrabajo);
   edicion_->ponerTexto(textoEnEdicion_);
   edicion_->set_sensitive(!guardando_);
   columna.pack_start(*edicion_, Gtk::PACK_SHRINK);
