@@ -1,0 +1,61 @@
+#include "features/tableros/domain/rueda_de_color.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "core/utils/utf16.h"
+
+namespace zavilo {
+namespace {
+
+constexpr double kMargen = 12;
+
+double radioUtil(double lado) { return lado / 2 - kMargen; }
+
+}  // namespace
+
+std::optional<Argb> colorFromHex(std::string_view texto) { return colorDeTexto(trim(texto)); }
+
+std::string colorToHex(Argb color) {
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "#%06X", static_cast<unsigned>(color & 0xFFFFFF));
+  return texto;
+}
+
+Argb hsvARgb(const Hsv& color) {
+  const double h = std::fmod(std::fmod(color.hue, 360) + 360, 360) / 60;
+  const double c = color.value * color.saturation;
+  const double x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
+  const double m = color.value - c;
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  auto canal = [m](double v) { return static_cast<Argb>(std::lround(std::clamp(v + m, 0.0, 1.0) * 255)); };
+  const auto alfa = static_cast<Argb>(std::lround(std::clamp(color.alpha, 0.0, 1.0) * 255));
+  return alfa << 24 | canal(r) << 16 | canal(g) << 8 | canal(b);
+}
+
+Hsv colorEnRueda(PuntoDeRueda punto, double lado, const Hsv& actual) {
+  const double dx = punto.x - lado / 2, dy = punto.y - lado / 2;
+  const double r = std::hypot(dx, dy);
+  const double radio = radioUtil(lado);
+  Hsv color{actual.hue, radio > 0 ? std::clamp(r / radio, 0.0, 1.0) : 1.0, actual.value, 1};
+  if (r >= 0.5) color.hue = std::fmod(std::atan2(dy, dx) * 180 / std::numbers::pi + 360, 360);
+  return color;
+}
+
+PuntoDeRueda posicionEnRueda(const Hsv& color, double lado) {
+  const double h = color.hue * std::numbers::pi / 180;
+  const double distancia = radioUtil(lado) * color.saturation;
+  return {lado / 2 + std::cos(h) * distancia, lado / 2 + std::sin(h) * distancia};
+}
+
+}  // namespace zavilo
