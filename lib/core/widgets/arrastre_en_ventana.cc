@@ -124,11 +124,16 @@ void ArrastreEnVentana::alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto,
     levantar(pieza, carga, opciones, inicio_->first, inicio_->second);
   }
   if (enCurso_->pieza != &pieza && enCurso_->pieza) return;
-  int ox = 0, oy = 0;
-  if (!origenEnVentana(pieza, ox, oy)) return;
-  // The pointer stays where it is in the window even if the piece moved.
-  enCurso_->x = ox + enCurso_->agarreX + dx;
-  enCurso_->y = oy + enCurso_->agarreY + (opciones.soloHorizontal ? 0 : dy);
+  // Where the pointer is in the window, from the event itself: the piece may
+  // have moved under it (a slot opening above it, the board scrolling).
+  double rx = 0, ry = 0;
+  int vx = 0, vy = 0;
+  const GdkEvent* evento = gesto.get_last_event(gesto.get_current_sequence());
+  Gtk::Widget* ventana = pieza.get_toplevel();
+  if (!evento || !gdk_event_get_root_coords(evento, &rx, &ry) || !ventana || !ventana->get_window()) return;
+  gdk_window_get_origin(ventana->get_window()->gobj(), &vx, &vy);
+  enCurso_->x = rx - vx;
+  if (!opciones.soloHorizontal) enCurso_->y = ry - vy;
   colocarCopia();
   sostener(destinoEn(enCurso_->x, enCurso_->y));
   if (tablero_) tablero_->arrastrando(enCurso_->x, enCurso_->y, opciones.soloHorizontal);
@@ -143,6 +148,10 @@ void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& ca
   copia_.set_size_request(ancho, alto);
   copia_.set_opacity(opciones.opacidadDeCopia);
   enCurso_ = EnCurso{&pieza, carga, opciones, x, y};
+  int ox = 0, oy = 0;
+  origenEnVentana(pieza, ox, oy);
+  enCurso_->x = ox + x;
+  enCurso_->y = oy + y;
   enCurso_->opacidadPrevia = pieza.get_opacity();
   pieza.set_opacity(opciones.opacidadEnSuLugar);
   if (auto* ventana = dynamic_cast<Gtk::Window*>(pieza.get_toplevel())) {
@@ -211,11 +220,12 @@ void ArrastreEnVentana::terminar(bool soltar) {
   copia_.hide();
   foto_.clear();
   if (tablero_) tablero_->soltado();
-  if (!destino || !destino->alSoltar) return;
   // After the gesture's own handlers: the drop rebuilds the board, and with
   // it the piece whose gesture is ending now.
-  Glib::signal_idle().connect_once([token = vida_.token(), alSoltar = destino->alSoltar, carga] {
-    if (token) alSoltar(carga);
+  auto alSoltar = destino ? destino->alSoltar : nullptr;
+  Glib::signal_idle().connect_once([this, token = vida_.token(), alSoltar, carga] {
+    if (token && alSoltar) alSoltar(carga);
+    if (token && alAcabar_) alAcabar_();
   });
 }
 

@@ -67,6 +67,8 @@ class ArrastreEnVentana {
   void cancelar();
   // Looks the target up again at the last position (the content moved).
   void reubicar();
+  // Runs once a drag is over (after its drop), when the pieces may change.
+  void alAcabar(std::function<void()> aviso) { alAcabar_ = std::move(aviso); }
 
  private:
   struct EnCurso {
@@ -100,6 +102,7 @@ class ArrastreEnVentana {
   Gtk::DrawingArea copia_;
   Cairo::RefPtr<Cairo::ImageSurface> foto_;
   sigc::connection tecla_;
+  std::function<void()> alAcabar_;
   std::map<Gtk::Widget*, gulong> alMorir_;
   Alive vida_;
 };

@@ -61,7 +61,8 @@ void pintarDesvanecido(Gtk::Widget& banda, const Cairo::RefPtr<Cairo::Context>& 
 
 ScrollDeColumna::ScrollDeColumna() {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  set_propagate_natural_height(true);
+  // Columns take the board's height and scroll inside it.
+  set_vexpand(true);
 }
 
 ScrollDeColumna::~ScrollDeColumna() {

@@ -77,6 +77,21 @@ TEST(MarcasDeMovida, LasViejasSeVanAlMarcarOtra) {
   EXPECT_EQ(marcas.cantidad(), 1u);
 }
 
+TEST(MarcasDeMovida, UnaTarjetaRehechaSigueConSuPulso) {
+  testing::ManualClock reloj;
+  MarcasDeMovida marcas(reloj);
+  EXPECT_FALSE(marcas.tomarPulso("a", "activa"));
+  marcas.marcar("a");
+  reloj.advance(Millis(300));
+  EXPECT_EQ(marcas.tomarPulso("a", "activa"), 0);
+  reloj.advance(Millis(200));
+  EXPECT_EQ(marcas.tomarPulso("a", "activa"), 200);
+  // Put back elsewhere (a refused move), it does not pulse there.
+  EXPECT_FALSE(marcas.tomarPulso("a", "pendiente"));
+  reloj.advance(Millis(250));
+  EXPECT_FALSE(marcas.tomarPulso("a", "activa"));
+}
+
 TEST(TarjetaDeTarea, DatosDeUnaTarea) {
   const Json chat{{"members", Json::array({{{"name", " lucía fernández "}, {"avatarUrl", "/media/lu.png"}},
                                            {{"name", "Martín"}, {"avatarUrl", ""}}})}};

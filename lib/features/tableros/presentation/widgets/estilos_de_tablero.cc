@@ -1,6 +1,7 @@
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 
 #include "core/widgets/pintura.h"
+#include "core/widgets/user_avatar.h"
 
 namespace zavilo {
 namespace {
@@ -35,5 +36,13 @@ constexpr const char* kEstilos = R"(
 }  // namespace
 
 void instalarEstilosDeTablero() { instalarCss(kEstilos); }
+
+Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<Argb> tinta) {
+  auto* imagen = Gtk::make_managed<Gtk::Image>();
+  if (auto pixbuf = tinta ? iconoTenido(nombre, tamano, *tinta) : Glib::RefPtr<Gdk::Pixbuf>()) imagen->set(pixbuf);
+  else imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
+  imagen->set_pixel_size(tamano);
+  return *imagen;
+}
 
 }  // namespace zavilo

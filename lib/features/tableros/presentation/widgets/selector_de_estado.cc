@@ -36,15 +36,6 @@ std::optional<Json> tareaActiva(const WorkspaceController& controller, const std
   return std::nullopt;
 }
 
-Gtk::Image& iconoDe(const std::string& nombre, int tamano, std::optional<Argb> tinta = std::nullopt) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  if (auto pixbuf = tinta ? iconoTenido(nombre, tamano, *tinta) : Glib::RefPtr<Gdk::Pixbuf>())
-    imagen->set(pixbuf);
-  else
-    imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  return *imagen;
-}
 
 Gtk::Widget& seccion(const char* texto) {
   Gtk::Label& label = etiqueta(texto, {"zavilo-apagado", "zavilo-negrita"});
@@ -65,7 +56,7 @@ Gtk::Widget& opcion(const std::string& nombre, Gtk::Widget& marca, const std::st
   caja->set_margin_start(8);
   caja->pack_start(marca, Gtk::PACK_SHRINK);
   caja->pack_start(etiqueta(texto, {"zavilo-tinta"}), Gtk::PACK_EXPAND_WIDGET);
-  if (elegida) caja->pack_end(iconoDe("object-select-symbolic", 18), Gtk::PACK_SHRINK);
+  if (elegida) caja->pack_end(iconoDeTablero("object-select-symbolic", 18), Gtk::PACK_SHRINK);
   fila->add(*caja);
   fila->set_sensitive(!elegida);
   fila->signal_clicked().connect([fila, eleccion] { cerrarSiSigueAbierta(*fila, eleccion); });
@@ -118,7 +109,7 @@ void llenarSelector(Gtk::Box& caja, WorkspaceController& controller, const std::
   caja.pack_start(seccion("ESTADO"), Gtk::PACK_SHRINK);
   for (TaskWorkflow estado : kTaskWorkflows) {
     const MilestoneState look = MilestoneState::base(colores, estado);
-    caja.pack_start(opcion("estado-" + std::string(wireCode(estado)), iconoDe(*look.icon, 20, look.color), look.name,
+    caja.pack_start(opcion("estado-" + std::string(wireCode(estado)), iconoDeTablero(*look.icon, 20, look.color), look.name,
                            estado == workflow, {.workflow = estado}),
                     Gtk::PACK_SHRINK);
   }
@@ -127,7 +118,7 @@ void llenarSelector(Gtk::Box& caja, WorkspaceController& controller, const std::
   auto* importante = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   importante->set_margin_start(16);
   importante->set_margin_end(16);
-  importante->pack_start(iconoDe("dialog-warning-symbolic", 20, colores.red), Gtk::PACK_SHRINK);
+  importante->pack_start(iconoDeTablero("dialog-warning-symbolic", 20, colores.red), Gtk::PACK_SHRINK);
   auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   textos->pack_start(etiqueta("Importante", {"zavilo-tinta"}), Gtk::PACK_SHRINK);
   textos->pack_start(etiqueta(realizada ? "Una tarea realizada no lleva prioridad"
@@ -149,7 +140,7 @@ void llenarSelector(Gtk::Box& caja, WorkspaceController& controller, const std::
 
   caja.pack_start(seccion("COLUMNA DEL GRUPO"), Gtk::PACK_SHRINK);
   if (!labels.empty())
-    caja.pack_start(opcion("estado-sin-columna", iconoDe("view-column-symbolic", 20, colores.inkMuted),
+    caja.pack_start(opcion("estado-sin-columna", iconoDeTablero("view-column-symbolic", 20, colores.inkMuted),
                            "Sin columna propia", columna.workflow().has_value(), {.clearLabel = true}),
                     Gtk::PACK_SHRINK);
   for (const Json& label : labels) {
@@ -159,7 +150,7 @@ void llenarSelector(Gtk::Box& caja, WorkspaceController& controller, const std::
                            columna.labelId() == labelId, {.labelId = labelId}),
                     Gtk::PACK_SHRINK);
   }
-  caja.pack_start(opcion("estado-nueva-columna", iconoDe("list-add-symbolic", 20, colores.primary), "Nueva columna…",
+  caja.pack_start(opcion("estado-nueva-columna", iconoDeTablero("list-add-symbolic", 20, colores.primary), "Nueva columna…",
                          false, {.newColumn = true}),
                   Gtk::PACK_SHRINK);
   caja.show_all();
@@ -290,7 +281,7 @@ Gtk::Widget& milestoneStateChip(const MilestoneState& state, std::function<void(
       false);
   const ZaviloColors colores = coloresDelTema(*pildora);
   const Argb legible = colores.legible(color);
-  if (state.icon) pildora->pack_start(iconoDe(*state.icon, compact ? 13 : 15, legible), Gtk::PACK_SHRINK);
+  if (state.icon) pildora->pack_start(iconoDeTablero(*state.icon, compact ? 13 : 15, legible), Gtk::PACK_SHRINK);
   else pildora->pack_start(punto(legible, compact ? 6 : 7), Gtk::PACK_SHRINK);
   Gtk::Label& nombre = etiqueta(state.name, {"zavilo-negrita", "zavilo-tinta"});
   nombre.set_line_wrap(false);
@@ -301,7 +292,7 @@ Gtk::Widget& milestoneStateChip(const MilestoneState& state, std::function<void(
     pildora->show_all();
     return *pildora;
   }
-  pildora->pack_start(iconoDe("pan-down-symbolic", compact ? 13 : 15), Gtk::PACK_SHRINK);
+  pildora->pack_start(iconoDeTablero("pan-down-symbolic", compact ? 13 : 15), Gtk::PACK_SHRINK);
   auto* boton = Gtk::make_managed<Gtk::Button>();
   boton->set_name("chip-de-estado");
   boton->get_style_context()->add_class("zavilo-plano");

@@ -25,7 +25,7 @@
 namespace zavilo {
 namespace {
 
-constexpr std::int64_t kPulsoMs = 450;
+constexpr double kPulsoMs = MarcasDeMovida::kPulsoMs;
 
 Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*> clases = {}) {
   auto* label = Gtk::make_managed<Gtk::Label>(texto);
@@ -35,18 +35,12 @@ Gtk::Label& etiqueta(const std::string& texto, std::initializer_list<const char*
   return *label;
 }
 
-Gtk::Image& icono(const std::string& nombre, int tamano) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  return *imagen;
-}
 
 Gtk::Widget& insignia(const char* clase, const std::string& iconoNombre, const std::optional<std::string>& texto) {
   auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   caja->get_style_context()->add_class(clase);
   caja->set_valign(Gtk::ALIGN_START);
-  caja->pack_start(icono(iconoNombre, 14), Gtk::PACK_SHRINK);
+  caja->pack_start(iconoDeTablero(iconoNombre, 14), Gtk::PACK_SHRINK);
   if (texto) caja->pack_start(etiqueta(*texto, {"zavilo-negrita"}), Gtk::PACK_SHRINK);
   caja->show_all();
   return *caja;
@@ -76,16 +70,18 @@ class TaskMovedPulse::Borde : public Lienzo {
   }
 };
 
-TaskMovedPulse::TaskMovedPulse(const std::string& id, Gtk::Widget& contenido)
+TaskMovedPulse::TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido)
     : borde_(Gtk::make_managed<Borde>()), cuadros_(std::make_unique<CuadrosDeWidget>(*this)) {
   add(contenido);
   add_overlay(*borde_);
   set_overlay_pass_through(*borde_, true);
   borde_->set_name("tarjeta-pulso");
-  if (!MarcasDeMovida::delProceso().tomar(id) || !hayAnimaciones(*this)) return;
-  borde_->valor = 0;
-  cuadro_ = cuadros_->cadaCuadro([this](std::int64_t ms) {
-    if (!inicio_) inicio_ = ms;
+  const auto edad = MarcasDeMovida::delProceso().tomarPulso(id, lugar);
+  pulsa_ = edad.has_value();
+  if (!pulsa_ || !hayAnimaciones(*this)) return;
+  borde_->valor = static_cast<double>(*edad) / kPulsoMs;
+  cuadro_ = cuadros_->cadaCuadro([this, edad = *edad](std::int64_t ms) {
+    if (!inicio_) inicio_ = ms - edad;
     borde_->valor = std::min(1.0, static_cast<double>(ms - *inicio_) / kPulsoMs);
     borde_->queue_draw();
     if (borde_->valor >= 1) cuadro_.cancel();
@@ -106,7 +102,7 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
   Gtk::Widget& cuerpo = contenido(data);
   cuerpo.set_opacity(opciones_.dimmed ? 0.6 : 1);
   if (opciones_.id) {
-    pulso_ = Gtk::make_managed<TaskMovedPulse>(*opciones_.id, cuerpo);
+    pulso_ = Gtk::make_managed<TaskMovedPulse>(*opciones_.id, opciones_.lugar, cuerpo);
     add(*pulso_);
   } else {
     add(cuerpo);
@@ -177,11 +173,11 @@ Gtk::Widget& TaskCard::contenido(const TaskCardData& data) {
   if (data.originLabel || !data.dueText.empty()) {
     auto& datos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     if (data.originLabel) {
-      datos.pack_start(icono("mail-unread-symbolic", 14), Gtk::PACK_SHRINK);
+      datos.pack_start(iconoDeTablero("mail-unread-symbolic", 14), Gtk::PACK_SHRINK);
       datos.pack_start(etiqueta(*data.originLabel, {"zavilo-apagado"}), Gtk::PACK_SHRINK);
     }
     if (!data.dueText.empty()) {
-      datos.pack_start(icono(data.overdue ? "appointment-missed-symbolic" : "x-office-calendar-symbolic", 14),
+      datos.pack_start(iconoDeTablero(data.overdue ? "appointment-missed-symbolic" : "x-office-calendar-symbolic", 14),
                        Gtk::PACK_SHRINK);
       Gtk::Label& fecha = etiqueta(data.dueText, {"zavilo-apagado"});
       if (data.overdue) {
@@ -202,7 +198,7 @@ Gtk::Widget& TaskCard::contenido(const TaskCardData& data) {
       Gtk::Widget& barra = taskProgressBar(data.progress, 6);
       barra.set_valign(Gtk::ALIGN_CENTER);
       pie.pack_start(barra, Gtk::PACK_EXPAND_WIDGET);
-      if (data.checklistTotal >= 1) pie.pack_start(icono("view-list-symbolic", 14), Gtk::PACK_SHRINK);
+      if (data.checklistTotal >= 1) pie.pack_start(iconoDeTablero("view-list-symbolic", 14), Gtk::PACK_SHRINK);
       pie.pack_start(etiqueta(data.progressLabel(), {"zavilo-apagado"}), Gtk::PACK_SHRINK);
     } else {
       pie.pack_start(*Gtk::make_managed<Gtk::Box>(), Gtk::PACK_EXPAND_WIDGET);
@@ -234,7 +230,7 @@ TaskColumnHeader::TaskColumnHeader(OpcionesDeEncabezado opciones) : opciones_(st
   if (opciones_.leading)
     if (Gtk::Widget* antes = opciones_.leading(relleno.tinta)) fila.pack_start(*antes, Gtk::PACK_SHRINK);
   if (opciones_.icon) {
-    Gtk::Image& imagen = icono(*opciones_.icon, 16);
+    Gtk::Image& imagen = iconoDeTablero(*opciones_.icon, 16);
     if (auto pixbuf = iconoTenido(*opciones_.icon, 16, relleno.tinta)) imagen.set(pixbuf);
     fila.pack_start(imagen, Gtk::PACK_SHRINK);
   } else {

@@ -30,9 +30,12 @@ void showTaskErrorNotice(const Toaster& toaster, std::string texto);
 // card is first built, a border in the accent colour fades out over 450 ms.
 class TaskMovedPulse : public Gtk::Overlay {
  public:
-  TaskMovedPulse(const std::string& id, Gtk::Widget& contenido);
+  // `lugar` names where the card stands (its column), so a pulse goes on
+  // only where it began.
+  TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido);
   ~TaskMovedPulse() override;
-  bool pulsando() const { return cuadro_.isActive(); }
+  // Whether the card took a fresh mark when it was built.
+  bool pulsa() const { return pulsa_; }
 
  private:
   class Borde;
@@ -40,6 +43,7 @@ class TaskMovedPulse : public Gtk::Overlay {
   std::unique_ptr<class Cuadros> cuadros_;
   Timer cuadro_;
   std::optional<std::int64_t> inicio_;
+  bool pulsa_ = false;
 };
 
 struct OpcionesDeTarjeta {
@@ -48,6 +52,7 @@ struct OpcionesDeTarjeta {
   bool dimmed = false;
   std::optional<Argb> background;
   std::optional<std::string> id;  // links the card to the moved mark
+  std::string lugar;              // the column it stands in
 };
 
 class TaskCard : public ZonaActivable {

@@ -296,6 +296,8 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
         [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentsSheet(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
+  a.panoramico = &navegacion_.panoramico;
+  a.actualizar = [this] { spawn(controller_->refreshChats(), "[tablero] "); };
   a.puedeVolverDeslizando = [this] { return mostrada() && navegacion_.puedeVolverDeslizando(); };
   a.volverDeslizando = [this] {
     if (mostrada()) navegacion_.volverDeslizando();
