@@ -38,7 +38,12 @@ int profundidad(Gtk::Widget& widget) {
   return n;
 }
 
+// Lifted pieces, counted from the lift to the turn after they are let go.
+int enElAire = 0;
+
 }  // namespace
+
+bool ArrastreEnVentana::piezaEnElAire() { return enElAire > 0; }
 
 ArrastreEnVentana::ArrastreEnVentana(Gtk::Overlay& capa, TableroDesplazable* tablero)
     : capa_(capa), tablero_(tablero) {
@@ -148,6 +153,7 @@ void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& ca
   copia_.set_size_request(ancho, alto);
   copia_.set_opacity(opciones.opacidadDeCopia);
   enCurso_ = EnCurso{&pieza, carga, opciones, x, y};
+  ++enElAire;
   int ox = 0, oy = 0;
   origenEnVentana(pieza, ox, oy);
   enCurso_->x = ox + x;
@@ -224,6 +230,7 @@ void ArrastreEnVentana::terminar(bool soltar) {
   // it the piece whose gesture is ending now.
   auto alSoltar = destino ? destino->alSoltar : nullptr;
   Glib::signal_idle().connect_once([this, token = vida_.token(), alSoltar, carga] {
+    --enElAire;
     if (token && alSoltar) alSoltar(carga);
     if (token && alAcabar_) alAcabar_();
   });

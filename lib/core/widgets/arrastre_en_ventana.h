@@ -61,6 +61,9 @@ class ArrastreEnVentana {
   void destino(Gtk::Widget& zona, DestinoDeArrastre destino);
 
   bool activo() const { return static_cast<bool>(enCurso_); }
+  // Whether any piece is lifted now, or was let go in this turn of the main
+  // loop: the release that drops a piece is no click on it.
+  static bool piezaEnElAire();
   // The target holding the piece now, if any.
   Gtk::Widget* destinoActual() const { return sostenido_; }
   // Puts the piece back, as Esc does.

@@ -12,6 +12,7 @@
 #include "core/theme/cuadros.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/animaciones.h"
+#include "core/widgets/arrastre_en_ventana.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/imagen_de_red.h"
 #include "core/widgets/pintura.h"
@@ -78,13 +79,23 @@ TaskMovedPulse::TaskMovedPulse(const std::string& id, const std::string& lugar, 
   borde_->set_name("tarjeta-pulso");
   const auto edad = MarcasDeMovida::delProceso().tomarPulso(id, lugar);
   pulsa_ = edad.has_value();
-  if (!pulsa_ || !hayAnimaciones(*this)) return;
+  if (!pulsa_) return;
   borde_->valor = static_cast<double>(*edad) / kPulsoMs;
-  cuadro_ = cuadros_->cadaCuadro([this, edad = *edad](std::int64_t ms) {
-    if (!inicio_) inicio_ = ms - edad;
-    borde_->valor = std::min(1.0, static_cast<double>(ms - *inicio_) / kPulsoMs);
-    borde_->queue_draw();
-    if (borde_->valor >= 1) cuadro_.cancel();
+  // Frames come only once the card is on screen.
+  signal_map().connect([this] {
+    if (borde_->valor >= 1 || cuadro_.isActive()) return;
+    if (!hayAnimaciones(*this)) {
+      borde_->valor = 1;
+      borde_->queue_draw();
+      return;
+    }
+    inicio_.reset();
+    cuadro_ = cuadros_->cadaCuadro([this](std::int64_t ms) {
+      if (!inicio_) inicio_ = ms - static_cast<std::int64_t>(borde_->valor * kPulsoMs);
+      borde_->valor = std::min(1.0, static_cast<double>(ms - *inicio_) / kPulsoMs);
+      borde_->queue_draw();
+      if (borde_->valor >= 1) cuadro_.cancel();
+    });
   });
 }
 
@@ -112,7 +123,8 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
     auto toque = Gtk::GestureMultiPress::create(*this);
     toque->set_button(GDK_BUTTON_PRIMARY);
     toque->signal_released().connect([this](int, double, double) {
-      if (PresionLarga::presionTomada() || (presion_ && presion_->tomarClic())) return;
+      if (PresionLarga::presionTomada() || (presion_ && presion_->tomarClic()) || ArrastreEnVentana::piezaEnElAire())
+        return;
       opciones_.onTap();
     });
     mantenerConElWidget(*this, toque);
