@@ -63,6 +63,8 @@ ScrollDeColumna::ScrollDeColumna() {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   // Columns take the board's height and scroll inside it.
   set_vexpand(true);
+  // The cards inside take the focus.
+  set_can_focus(false);
 }
 
 ScrollDeColumna::~ScrollDeColumna() {
@@ -100,6 +102,7 @@ TableroDesplazable::TableroDesplazable(std::unique_ptr<Cuadros> cuadros) : cuadr
   set_name("tablero-desplazable");
   scroll_.set_policy(Gtk::POLICY_ALWAYS, Gtk::POLICY_NEVER);
   scroll_.set_overlay_scrolling(false);
+  scroll_.set_can_focus(false);
   scroll_.set_hexpand(true);
   scroll_.set_vexpand(true);
   fondo_.set_name("tablero-fondo");

@@ -138,6 +138,33 @@ TEST_F(TableroDeGrupo, UnaColumnaArrastradaTomaElLugarDeOtra) {
   EXPECT_NE(server.lastRequest("PUT", "/api/chats/c-producto/board-order"), nullptr);
 }
 
+TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) {
+  Gtk::Widget& tarjeta = en("board-card-t-103");
+  clic(tarjeta, 3);
+  tocar("estado-completed");
+  ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:completed"; }));
+  EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "selector-de-estado") == nullptr; }));
+
+  // The menu key does the same from the keyboard.
+  Gtk::Widget& otra = en("board-card-t-extra-0");
+  otra.grab_focus();
+  tecla(otra, GDK_KEY_Menu);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "selector-de-estado") != nullptr; }));
+  tocar("estado-active");
+  ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-extra-0") == "status:active"; }));
+
+  controller_->setShowBoard(true);
+  clic(en("board-card-t-103"));
+  ASSERT_TRUE(esperarHasta([&] { return controller_->selectedMilestone.has_value(); }));
+  EXPECT_EQ(json::text(*controller_->selectedMilestone, "id"), "t-103");
+  EXPECT_FALSE(controller_->showBoard);
+}
+
+TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
+  en("board-card-t-103");
+  EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>{});
+}
+
 // A smooth wheel event over `widget`, as a mouse gives it.
 void rueda(Gtk::Widget& widget, double dy) {
   GdkEvent* evento = gdk_event_new(GDK_SCROLL);

@@ -156,6 +156,11 @@ void llenarSelector(Gtk::Box& caja, WorkspaceController& controller, const std::
   caja.show_all();
 }
 
+// A flow box's cells only lay out: the controls inside take the focus.
+void sinFocoEnLasCeldas(Gtk::FlowBox& caja) {
+  for (Gtk::Widget* celda : caja.get_children()) celda->set_can_focus(false);
+}
+
 // A row of colour circles; `alElegir` gets the colour text.
 Gtk::Widget& circulosDeColor(int lado, const std::string& elegido, std::function<void(Gtk::Button&, std::string)> alElegir) {
   auto* fila = Gtk::make_managed<Gtk::FlowBox>();
@@ -173,6 +178,7 @@ Gtk::Widget& circulosDeColor(int lado, const std::string& elegido, std::function
     boton->signal_clicked().connect([boton, color, alElegir] { alElegir(*boton, color); });
     fila->add(*boton);
   }
+  sinFocoEnLasCeldas(*fila);
   return *fila;
 }
 
@@ -318,6 +324,7 @@ Gtk::Widget& milestoneStateChips(const Gtk::Widget& tema, const Json& milestone,
     fila->add(milestoneStateChip(*columna, nullptr, true));
   if (opciones.isQuestion) fila->add(taskQuestionBadge(opciones.answered, false));
   if (opciones.showPriority && json::text(milestone, "status") == "critical") fila->add(taskPriorityBadge());
+  sinFocoEnLasCeldas(*fila);
   fila->show_all();
   return *fila;
 }

@@ -14,6 +14,7 @@
 #include "core/widgets/animaciones.h"
 #include "core/widgets/arrastre_en_ventana.h"
 #include "core/widgets/color_del_tema.h"
+#include "core/widgets/foco_y_toque.h"
 #include "core/widgets/imagen_de_red.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/presion_larga.h"
@@ -119,7 +120,7 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
     add(cuerpo);
   }
   if (opciones_.onTap) {
-    comoBoton(*this, data.title.empty() ? "Tarea" : data.title, opciones_.onTap);
+    activableConTeclado(*this, data.title.empty() ? "Tarea" : data.title, opciones_.onTap);
     auto toque = Gtk::GestureMultiPress::create(*this);
     toque->set_button(GDK_BUTTON_PRIMARY);
     toque->signal_released().connect([this](int, double, double) {
@@ -134,6 +135,24 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
 }
 
 TaskCard::~TaskCard() = default;
+
+// The long press's action is also the menu key's and the secondary click's.
+bool TaskCard::on_key_press_event(GdkEventKey* evento) {
+  const bool menu = evento->keyval == GDK_KEY_Menu || (evento->keyval == GDK_KEY_F10 && (evento->state & GDK_SHIFT_MASK));
+  if (menu && opciones_.onLongPress) {
+    opciones_.onLongPress();
+    return true;
+  }
+  return ZonaActivable::on_key_press_event(evento);
+}
+
+bool TaskCard::on_button_press_event(GdkEventButton* evento) {
+  if (evento->button == GDK_BUTTON_SECONDARY && evento->type == GDK_BUTTON_PRESS && opciones_.onLongPress) {
+    opciones_.onLongPress();
+    return true;
+  }
+  return ZonaActivable::on_button_press_event(evento);
+}
 
 Gtk::Widget& TaskCard::contenido(const TaskCardData& data) {
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);

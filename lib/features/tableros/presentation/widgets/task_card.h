@@ -61,6 +61,10 @@ class TaskCard : public ZonaActivable {
   ~TaskCard() override;
   TaskMovedPulse* pulso() { return pulso_; }
 
+ protected:
+  bool on_key_press_event(GdkEventKey* evento) override;
+  bool on_button_press_event(GdkEventButton* evento) override;
+
  private:
   Gtk::Widget& contenido(const TaskCardData& data);
   OpcionesDeTarjeta opciones_;
