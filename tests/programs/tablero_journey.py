@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """The group board in the real program: Ana opens "Equipo de producto",
 presses "Tablero", sees its tasks in columns, drags "Preparar la demo con
-clientes" from Pendiente to Activa with the mouse and sees it there, then
-switches the panoramic mode on and off. Run by tablero_journey.sh inside its
+clientes" from Pendiente to Activa with the mouse and sees it there, sends
+it to Realizada from its card's state sheet, switches the panoramic mode on
+and off, and opens the task from its card. Run by tablero_journey.sh inside its
 own sessions.
 """
 import pyatspi
 
 from journey import Session, application, centre, click, drag, extents, fail, find, press, screenshot, settled, \
-    sign_in, wait_for, wait_until
+    sign_in, wait_for, wait_gone, wait_until
 
 TAREA = "Preparar la demo con clientes"
 
@@ -60,10 +61,25 @@ with Session() as session:
                    find(application(), pyatspi.ROLE_PUSH_BUTTON, TAREA)))
     screenshot("tablero-2-movida")
 
+    # Its state from its card: the secondary click opens the sheet.
+    card = find(application(), pyatspi.ROLE_PUSH_BUTTON, TAREA)
+    click(card, button=3)
+    press(pyatspi.ROLE_PUSH_BUTTON, "Realizada")
+    wait_until("la tarea está en Realizada",
+               lambda: (lambda c: c is not None and column_of(c) == "Columna Realizada")(
+                   find(application(), pyatspi.ROLE_PUSH_BUTTON, TAREA)))
+    screenshot("tablero-3-realizada")
+
     press(pyatspi.ROLE_PUSH_BUTTON, "Modo panorámico: el tablero ocupa toda la ventana")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Salir del modo panorámico (Esc)")
-    screenshot("tablero-3-panoramico")
+    screenshot("tablero-4-panoramico")
     press(pyatspi.ROLE_PUSH_BUTTON, "Salir del modo panorámico (Esc)")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Modo panorámico: el tablero ocupa toda la ventana")
-    print("ok: el tablero abrió con sus columnas, la tarea arrastrada quedó en Activa y el modo panorámico "
-          "se prendió y se apagó")
+
+    # A click on the card opens the task beside its chat.
+    press(pyatspi.ROLE_PUSH_BUTTON, TAREA)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Tablero")
+    wait_gone(pyatspi.ROLE_LABEL, "Tablero de Equipo de producto")
+    screenshot("tablero-5-tarea")
+    print("ok: el tablero abrió con sus columnas, la tarea arrastrada quedó en Activa, pasó a Realizada desde su "
+          "tarjeta, el modo panorámico se prendió y se apagó y la tarea se abrió desde su tarjeta")
