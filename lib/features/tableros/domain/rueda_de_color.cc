@@ -29,18 +29,7 @@ Argb hsvARgb(const Hsv& color) {
   const double c = color.value * color.saturation;
   const double x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
   const double m = color.value - c;
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
-  }
-  auto canal = [m](double v) { return static_cast<Argb>(std::lround(std::clamp(v + m, 0.0, 1.0) * 255)); };
-  const auto alfa = static_cast<Argb>(std::lround(std::clamp(color.alpha, 0.0, 1.0) * 255));
-  return alfa << 24 | canal(r) << 16 | canal(g) << 8 | canal(b);
+  return colorDeSector(h, c, x, m, color.alpha);
 }
 
 Hsv colorEnRueda(PuntoDeRueda punto, double lado, const Hsv& actual) {
