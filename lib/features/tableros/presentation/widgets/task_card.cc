@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <glibmm/markup.h>
+#include <gtkmm/fixed.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -355,19 +356,18 @@ Gtk::Widget& taskCreatorAvatar(const TaskCardPerson& person, double radius) {
 }
 
 Gtk::Widget& taskAssigneeAvatars(const std::vector<TaskCardPerson>& people, int max, double radius) {
-  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  // Each avatar in a slot 80 % of its width, so neighbours overlap.
+  auto* fila = Gtk::make_managed<Gtk::Fixed>();
   std::string nombres;
   for (std::size_t i = 0; i < people.size(); ++i) nombres += (i ? ", " : "") + people[i].name;
-  const int solapa = static_cast<int>(std::lround(-0.4 * radius));
-  for (int i = 0; i < std::min<int>(max, people.size()); ++i) {
-    UserAvatar& avatar = avatarDeNombre(people[i].name, radius, people[i].avatarUrl);
-    if (i > 0) avatar.set_margin_start(solapa);
-    fila->pack_start(avatar, Gtk::PACK_SHRINK);
-  }
+  const int paso = static_cast<int>(std::lround(1.6 * radius));
+  const int mostradas = std::min<int>(max, people.size());
+  for (int i = 0; i < mostradas; ++i)
+    fila->put(avatarDeNombre(people[i].name, radius, people[i].avatarUrl), i * paso, 0);
   if (static_cast<int>(people.size()) > max) {
     auto& mas = etiqueta("+" + std::to_string(people.size() - max), {"tablero-mas-personas", "zavilo-negrita"});
-    mas.set_margin_start(solapa);
-    fila->pack_start(mas, Gtk::PACK_SHRINK);
+    mas.set_size_request(22, 22);
+    fila->put(mas, mostradas * paso, 0);
   }
   fila->set_tooltip_text(nombres);
   fila->get_accessible()->set_name("Responsables: " + nombres);
