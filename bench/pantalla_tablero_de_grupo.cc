@@ -80,24 +80,6 @@ struct Escena {
   }
 };
 
-// A pointer move over `ventana` at (x, y) of it, with the button held.
-void mover(GdkWindow* ventana, double x, double y) {
-  GdkEvent* evento = gdk_event_new(GDK_MOTION_NOTIFY);
-  evento->motion.window = GDK_WINDOW(g_object_ref(ventana));
-  evento->motion.send_event = TRUE;
-  evento->motion.time = GDK_CURRENT_TIME;
-  evento->motion.x = x;
-  evento->motion.y = y;
-  int ox = 0, oy = 0;
-  gdk_window_get_origin(ventana, &ox, &oy);
-  evento->motion.x_root = ox + x;
-  evento->motion.y_root = oy + y;
-  evento->motion.state = GDK_BUTTON1_MASK;
-  gdk_event_set_device(evento, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
-  gtk_main_do_event(evento);
-  gdk_event_free(evento);
-}
-
 void PrimerCuadro(benchmark::State& state) {
   if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
   for (auto _ : state) {
@@ -119,11 +101,11 @@ void ArrastrarUnaTarjeta(benchmark::State& state) {
     Gtk::Widget* tarjeta = testing::buscar(*escena.vista, "board-card-t-0");
     if (!tarjeta) return state.SkipWithError("no card");
     testing::apretarEn(*tarjeta, 30, 14);
-    GdkWindow* ventana = tarjeta->get_window()->gobj();
     for (int paso = 1; paso <= 40; ++paso) {
       const int antes = escena.dibujos;
       const auto inicio = Reloj::now();
-      mover(ventana, 30 + paso * 24, 14 + paso * 4);
+      // Where the card was: the press's window holds the pointer.
+      testing::moverEn(*tarjeta, 30 + paso * 24, 14 + paso * 4);
       escena.esperarDibujo(antes);
       const double ms = msDesde(inicio);
       peor = std::max(peor, ms);

@@ -160,6 +160,27 @@ TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) 
   EXPECT_FALSE(controller_->showBoard);
 }
 
+TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {
+  en("board-card-t-103");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
+  apretarEn(tarjeta, 30, 14);
+  moverEn(tarjeta, 60, 30);
+  moverEn(tarjeta, 400, 40);
+  ASSERT_TRUE(vista_->arrastre().activo());
+  ASSERT_NE(vista_->arrastre().destinoActual(), nullptr);
+  EXPECT_TRUE(vista_->arrastre().destinoActual()->get_name().raw().ends_with("status:active"))
+      << vista_->arrastre().destinoActual()->get_name();
+  EXPECT_LT(tarjeta.get_opacity(), 1);
+  tecla(tarjeta, GDK_KEY_Escape);
+  EXPECT_FALSE(vista_->arrastre().activo());
+  EXPECT_EQ(tarjeta.get_opacity(), 1);
+  soltarEn(tarjeta, 400, 40);
+  pumpPending();
+  EXPECT_EQ(columnaDe("t-103"), "status:pending");
+  EXPECT_EQ(server.lastRequest("PATCH", "/api/milestones/t-103"), nullptr);
+}
+
 TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
   en("board-card-t-103");
   EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>{});
