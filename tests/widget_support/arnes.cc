@@ -293,10 +293,20 @@ void enviar(GdkEvent* evento) {
 // press and release come together, as the display queues them: nothing else
 // runs between them (on a loaded machine a long press's real-time timer
 // could otherwise fire in between and turn the click into a long press).
+// The window the last press went to, and how far the pressed widget's
+// origin lies from that window's.
+struct Apriete {
+  Gtk::Widget* widget = nullptr;
+  GdkWindow* ventana = nullptr;
+  double dx = 0, dy = 0;
+} ultimoApriete;
+
 void botonEn(Gtk::Widget& widget, double x, double y, int boton, std::initializer_list<GdkEventType> tipos) {
   double vx = 0, vy = 0;
   GdkWindow* destino = ventanaDelApriete(widget, x, y, vx, vy);
   if (!destino) return;
+  if (ultimoApriete.ventana) g_object_unref(ultimoApriete.ventana);
+  ultimoApriete = {&widget, GDK_WINDOW(g_object_ref(destino)), vx - x, vy - y};
   for (GdkEventType tipo : tipos) {
     const GdkEventMask pide = tipo == GDK_BUTTON_PRESS ? GDK_BUTTON_PRESS_MASK : GDK_BUTTON_RELEASE_MASK;
     if (gdk_window_get_events(destino) & pide) entregar(eventoDeBoton(tipo, destino, vx, vy, boton));
@@ -316,6 +326,13 @@ void apretarEn(Gtk::Widget& widget, double x, double y, int boton) {
 
 void soltarEn(Gtk::Widget& widget, double x, double y, int boton) {
   botonEn(widget, x, y, boton, {GDK_BUTTON_RELEASE});
+}
+
+void moverEn(Gtk::Widget& widget, double x, double y) {
+  // The window holding the pointer since the press, found as it was then
+  // (what lies over the point now, a dragged piece's copy, takes nothing).
+  if (ultimoApriete.ventana && ultimoApriete.widget == &widget)
+    enviar(eventoDeMovimiento(ultimoApriete.ventana, ultimoApriete.dx + x, ultimoApriete.dy + y));
 }
 
 void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, int pasos) {

@@ -89,6 +89,10 @@ void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
 void apretarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 // The release alone, as where a held press ends.
 void soltarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
+// After `apretarEn` on `widget`: a move of the pointer with the primary
+// button held to (x, y) of `widget` (a point that may lie outside it), sent
+// to the window that took the press, as a drag begun there is held.
+void moverEn(Gtk::Widget& widget, double x, double y);
 // A press at (x, y) in `widget`, moves to (x + dx, y + dy) in `pasos` steps
 // and the release there, all to the window under the press (the pointer's
 // implicit grab), as a mouse drag arrives.

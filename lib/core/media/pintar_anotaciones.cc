@@ -162,17 +162,7 @@ Argb sombraDe(Argb color) {
   const double c = (1 - std::abs(2 * nuevaLuz - 1)) * saturacion;
   const double x = c * (1 - std::abs(std::fmod(tono, 2) - 1));
   const double m = nuevaLuz - c / 2;
-  double rr = 0, gg = 0, bb = 0;
-  switch (static_cast<int>(tono)) {
-    case 0: rr = c, gg = x; break;
-    case 1: rr = x, gg = c; break;
-    case 2: gg = c, bb = x; break;
-    case 3: gg = x, bb = c; break;
-    case 4: rr = x, bb = c; break;
-    default: rr = c, bb = x; break;
-  }
-  auto canal = [m](double v) { return static_cast<Argb>(std::lround(std::clamp(v + m, 0.0, 1.0) * 255)); };
-  return (static_cast<Argb>(std::lround(0.75 * 255)) << 24) | (canal(rr) << 16) | (canal(gg) << 8) | canal(bb);
+  return colorDeSector(tono, c, x, m, 0.75);
 }
 
 Bordes limitesEnPantalla(const Anotacion& a, Medida s) {

@@ -18,6 +18,20 @@ std::optional<Argb> colorDeTexto(std::string_view texto) {
   }
   return 0xFF000000u | valor;
 }
+Argb colorDeSector(double sector, double c, double x, double m, double alfa) {
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(sector)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  auto canal = [](double v) { return static_cast<Argb>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return canal(alfa) << 24 | canal(r + m) << 16 | canal(g + m) << 8 | canal(b + m);
+}
+
 namespace {
 
 constexpr Argb kTintaOscura = 0xFF14200F;

@@ -16,6 +16,11 @@ using Argb = std::uint32_t;
 // "#RRGGBB" as an opaque colour; none for anything else.
 std::optional<Argb> colorDeTexto(std::string_view texto);
 
+// The last step of HSV and HSL to RGB: the hue's sector (0 to below 6), the
+// chroma c, the sector's second component x and the offset m that every
+// channel gets; channels clamped to 0..1.
+Argb colorDeSector(double sector, double c, double x, double m, double alfa = 1);
+
 // The 22 named colours of one theme; the last two exist only in high contrast.
 struct ZaviloColors {
   Argb background, surface, surfaceRaised, snackbar, bubble, bubbleMine, ink, inkMuted, outline,

@@ -50,3 +50,20 @@ std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDe
 }
 
 }  // namespace zavilo
+
+namespace zavilo {
+
+ZaviloColors coloresDelTema(const Gtk::Widget& widget) {
+  ZaviloColors colores = ZaviloColors::light();
+  Argb* campos[] = {&colores.background, &colores.surface, &colores.surfaceRaised, &colores.snackbar,
+                    &colores.bubble,     &colores.bubbleMine, &colores.ink,       &colores.inkMuted,
+                    &colores.outline,    &colores.primary,  &colores.onPrimary,   &colores.success,
+                    &colores.green,      &colores.orange,   &colores.magenta,     &colores.blue,
+                    &colores.yellow,     &colores.red,      &colores.warning,     &colores.error};
+  const auto nombres = colores.porNombre();
+  for (std::size_t i = 0; i < std::size(campos); ++i)
+    *campos[i] = colorDelTema(widget, std::string(nombres[i].first).c_str(), *campos[i]);
+  return colores;
+}
+
+}  // namespace zavilo

@@ -29,4 +29,8 @@ std::string hexDe(Argb color);
 // As "#rrggbb" (alpha dropped), for Pango markup and style rules.
 std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDefecto);
 
+// Every token as the sheet defines it now, the light theme's where none does:
+// for the pure rules that take the theme's colours.
+ZaviloColors coloresDelTema(const Gtk::Widget& widget);
+
 }  // namespace zavilo

@@ -4,6 +4,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/desktop/marco_de_ventana.h"
 #include "core/widgets/boton_de_icono.h"
+#include "features/tableros/presentation/widgets/milestone_board_view.h"
 
 
 namespace zavilo {
@@ -46,6 +47,24 @@ Gtk::Widget& enElHueco(Gtk::Widget& barra) {
 
 }  // namespace
 
+void PanelesDelWorkspace::ponerTablero(bool aLaVista) {
+  if (aLaVista == (tableroDeGrupo_ != nullptr)) return;
+  if (!aLaVista) {
+    tablero_.remove(*tableroDeGrupo_);
+    delete std::exchange(tableroDeGrupo_, nullptr);
+    return;
+  }
+  MilestoneBoardView::Opciones opciones;
+  opciones.onClose = [this] {
+    if (acciones_.volverAlChat) acciones_.volverAlChat();
+  };
+  opciones.panoramico = acciones_.panoramico;
+  opciones.onRefresh = acciones_.actualizar;
+  tableroDeGrupo_ = Gtk::make_managed<MilestoneBoardView>(controller_, std::move(opciones));
+  tablero_.pack_start(*tableroDeGrupo_, Gtk::PACK_EXPAND_WIDGET);
+  tableroDeGrupo_->show();
+}
+
 std::string Escena::clave() const {
   if (disposicion != pantalla::Disposicion::telefono) return "ancha";
   return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
@@ -54,6 +73,7 @@ std::string Escena::clave() const {
 PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo,
                                          AccionesDePaneles acciones)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0),
+      controller_(controller),
       acciones_(std::move(acciones)),
       riel_(acciones_.riel),
       divisorRiel_(acciones_.divisorRiel),
@@ -109,15 +129,9 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
     });
     pagina.pack_start(*boton, Gtk::PACK_SHRINK);
   };
-  armarPagina(tablero_, "tablero-de-grupo", tituloTablero_);
-  cambiarDeTablero(tablero_, "cambiar-de-tablero-del-grupo");
-  auto* volverAlChat = Gtk::make_managed<Gtk::Button>("Volver al chat");
-  volverAlChat->set_name("volver-al-chat");
-  volverAlChat->set_halign(Gtk::ALIGN_START);
-  volverAlChat->signal_clicked().connect([this] {
-    if (acciones_.volverAlChat) acciones_.volverAlChat();
-  });
-  tablero_.pack_start(*volverAlChat, Gtk::PACK_SHRINK);
+  // The group's board is built while it is in view, and goes when it leaves.
+  tablero_.set_name("tablero-de-grupo");
+  tablero_.get_style_context()->add_class("zavilo-fondo");
   tablero_.set_hexpand(true);
   tablero_.show_all();
   auto* tituloMiTablero = Gtk::make_managed<Gtk::Label>("Mi tablero");
@@ -395,7 +409,7 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   } else {
     mostrarAncho(escena);
   }
-  tituloTablero_.set_text(escena.tituloDelTablero);
+  ponerTablero(escena.centro == Centro::tablero || escena.tableroEnPanelMovil);
   tituloMovil_.set_text(escena.tituloMovil);
   volverMovil_.set_visible(escena.conVolverMovil);
   nuevoChatMovil_.set_visible(escena.seccion == 0 && !escena.conVolverMovil);

@@ -70,6 +70,9 @@ struct AccionesDePaneles {
   std::function<void(int seccion)> seccionMovil;
   std::function<void(Gtk::Widget& boton)> menuMovil;  // the main menu, under its button
   std::function<void()> abrirSelectorDeTableros;
+  // The group board's panoramic flag and its refresh.
+  ValueNotifier<bool>* panoramico = nullptr;
+  std::function<void()> actualizar;
   // The phone's swipe back.
   std::function<bool()> puedeVolverDeslizando;
   std::function<void()> volverDeslizando;
@@ -112,6 +115,10 @@ class PanelesDelWorkspace : public Gtk::Box {
   void soltarTodo();
   VolverDeslizando::Opciones opcionesDeDeslizar();
 
+  // The group's board while it is in view, else none.
+  void ponerTablero(bool aLaVista);
+
+  WorkspaceController& controller_;
   AccionesDePaneles acciones_;
   std::string clave_;
   // Panes, kept across arrangements.
@@ -132,8 +139,8 @@ class PanelesDelWorkspace : public Gtk::Box {
   std::optional<bool> vacioDeListaVacia_;
   DivisorRedimensionable divisorPanel_;
   Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Label tituloTablero_;
+  Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 0};
+  class MilestoneBoardView* tableroDeGrupo_ = nullptr;
   Gtk::Box seccionTablero_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box seccionEquipo_{Gtk::ORIENTATION_VERTICAL, 8};
   // The phone's screens.

@@ -369,6 +369,8 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
         [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentesHub(); });
   };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
+  a.panoramico = &navegacion_.panoramico;
+  a.actualizar = [this] { spawn(controller_->refreshChats(), "[tablero] "); };
   // A task detail with unsaved changes is never swiped away.
   a.puedeVolverDeslizando = [this] {
     return mostrada() && navegacion_.puedeVolverDeslizando() &&

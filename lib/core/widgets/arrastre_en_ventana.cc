@@ -1,0 +1,239 @@
+#include "core/widgets/arrastre_en_ventana.h"
+
+#include <cmath>
+
+#include <glibmm/main.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include "core/widgets/tablero_desplazable.h"
+#include "core/widgets/vida_de_widgets.h"
+
+namespace zavilo {
+namespace {
+
+// `widget`'s origin in its window's coordinates.
+bool origenEnVentana(Gtk::Widget& widget, int& x, int& y) {
+  Gtk::Widget* ventana = widget.get_toplevel();
+  return ventana && widget.translate_coordinates(*ventana, 0, 0, x, y);
+}
+
+bool contiene(Gtk::Widget& widget, double x, double y) {
+  int wx = 0, wy = 0;
+  if (!widget.get_mapped() || !origenEnVentana(widget, wx, wy)) return false;
+  return x >= wx && y >= wy && x < wx + widget.get_allocated_width() && y < wy + widget.get_allocated_height();
+}
+
+// Seen at (x, y): inside the widget and inside every scrolled view around it.
+bool seVeEn(Gtk::Widget& widget, double x, double y) {
+  if (!contiene(widget, x, y)) return false;
+  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent())
+    if (dynamic_cast<Gtk::ScrolledWindow*>(w) && !contiene(*w, x, y)) return false;
+  return true;
+}
+
+int profundidad(Gtk::Widget& widget) {
+  int n = 0;
+  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent()) ++n;
+  return n;
+}
+
+// Lifted pieces, counted from the lift to the turn after they are let go.
+int enElAire = 0;
+
+}  // namespace
+
+bool ArrastreEnVentana::piezaEnElAire() { return enElAire > 0; }
+
+ArrastreEnVentana::ArrastreEnVentana(Gtk::Overlay& capa, TableroDesplazable* tablero)
+    : capa_(capa), tablero_(tablero) {
+  copia_.set_name("arrastre-copia");
+  copia_.set_halign(Gtk::ALIGN_START);
+  copia_.set_valign(Gtk::ALIGN_START);
+  copia_.set_no_show_all(true);
+  copia_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    if (foto_) {
+      cr->set_source(foto_, 0, 0);
+      cr->paint();
+    }
+    return true;
+  });
+  capa_.add_overlay(copia_);
+  capa_.set_overlay_pass_through(copia_, true);
+  if (tablero_) tablero_->alDesplazarBajoElPuntero([this] { reubicar(); });
+}
+
+ArrastreEnVentana::~ArrastreEnVentana() {
+  vida_.dispose();
+  tecla_.disconnect();
+  if (tablero_) tablero_->alDesplazarBajoElPuntero(nullptr);
+  for (const auto& [widget, id] : alMorir_) g_signal_handler_disconnect(widget->gobj(), id);
+}
+
+void ArrastreEnVentana::vigilar(Gtk::Widget& widget) {
+  if (alMorir_.contains(&widget)) return;
+  alMorir_[&widget] = g_signal_connect(widget.gobj(), "destroy", G_CALLBACK(&ArrastreEnVentana::alDestruir), this);
+}
+
+void ArrastreEnVentana::alDestruir(GtkWidget* widget, gpointer yo) {
+  auto* self = static_cast<ArrastreEnVentana*>(yo);
+  Gtk::Widget* envoltura = Glib::wrap(widget);
+  self->alMorir_.erase(envoltura);
+  self->destinos_.erase(envoltura);
+  if (self->sostenido_ == envoltura) self->sostenido_ = nullptr;
+  if (self->enCurso_ && self->enCurso_->pieza == envoltura) {
+    // The piece went with a rebuild: what was lifted stays lifted until the
+    // pointer lets go, but nothing can be put back on it.
+    self->enCurso_->pieza = nullptr;
+  }
+}
+
+void ArrastreEnVentana::fuente(Gtk::EventBox& pieza, PiezaArrastrada carga, OpcionesDePieza opciones) {
+  pieza.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  auto gesto = Gtk::GestureDrag::create(pieza);
+  gesto->set_button(GDK_BUTTON_PRIMARY);
+  gesto->set_propagation_phase(Gtk::PHASE_BUBBLE);
+  Gtk::EventBox* p = &pieza;
+  Gtk::GestureDrag* g = gesto.get();
+  gesto->signal_drag_begin().connect([this, p](double x, double y) { alEmpezar(*p, x, y); });
+  gesto->signal_drag_update().connect([this, p, g, carga, opciones](double dx, double dy) {
+    alMover(*p, *g, carga, opciones, dx, dy);
+  });
+  gesto->signal_drag_end().connect([this, p](double, double) { alTerminar(*p); });
+  gesto->signal_cancel().connect([this, p](GdkEventSequence*) { alTerminar(*p); });
+  mantenerConElWidget(pieza, gesto);
+  vigilar(pieza);
+}
+
+void ArrastreEnVentana::destino(Gtk::Widget& zona, DestinoDeArrastre destino) {
+  destinos_[&zona] = std::move(destino);
+  vigilar(zona);
+}
+
+void ArrastreEnVentana::alEmpezar(Gtk::EventBox&, double x, double y) {
+  if (enCurso_) return;
+  inicio_ = {x, y};
+}
+
+void ArrastreEnVentana::alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto,
+                                const PiezaArrastrada& carga, const OpcionesDePieza& opciones, double dx,
+                                double dy) {
+  if (!enCurso_) {
+    if (!inicio_) return;
+    const bool lejos = opciones.soloHorizontal ? std::fabs(dx) > kUmbral && std::fabs(dx) > std::fabs(dy)
+                                               : std::hypot(dx, dy) > kUmbral;
+    if (!lejos) return;
+    // The piece is ours now: the column around a card, the board's grip and
+    // the card's own tap let go of this press.
+    gesto.set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    levantar(pieza, carga, opciones, inicio_->first, inicio_->second);
+  }
+  if (enCurso_->pieza != &pieza && enCurso_->pieza) return;
+  // Where the pointer is in the window, from the event itself: the piece may
+  // have moved under it (a slot opening above it, the board scrolling).
+  double rx = 0, ry = 0;
+  int vx = 0, vy = 0;
+  const GdkEvent* evento = gesto.get_last_event(gesto.get_current_sequence());
+  Gtk::Widget* ventana = pieza.get_toplevel();
+  if (!evento || !gdk_event_get_root_coords(evento, &rx, &ry) || !ventana || !ventana->get_window()) return;
+  gdk_window_get_origin(ventana->get_window()->gobj(), &vx, &vy);
+  enCurso_->x = rx - vx;
+  if (!opciones.soloHorizontal) enCurso_->y = ry - vy;
+  colocarCopia();
+  sostener(destinoEn(enCurso_->x, enCurso_->y));
+  if (tablero_) tablero_->arrastrando(enCurso_->x, enCurso_->y, opciones.soloHorizontal);
+}
+
+void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& carga, const OpcionesDePieza& opciones,
+                                 double x, double y) {
+  const int ancho = pieza.get_allocated_width(), alto = pieza.get_allocated_height();
+  foto_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(ancho, 1), std::max(alto, 1));
+  auto pintor = Cairo::Context::create(foto_);
+  gtk_widget_draw(pieza.Gtk::Widget::gobj(), pintor->cobj());
+  copia_.set_size_request(ancho, alto);
+  copia_.set_opacity(opciones.opacidadDeCopia);
+  enCurso_ = EnCurso{&pieza, carga, opciones, x, y};
+  ++enElAire;
+  int ox = 0, oy = 0;
+  origenEnVentana(pieza, ox, oy);
+  enCurso_->x = ox + x;
+  enCurso_->y = oy + y;
+  enCurso_->opacidadPrevia = pieza.get_opacity();
+  pieza.set_opacity(opciones.opacidadEnSuLugar);
+  if (auto* ventana = dynamic_cast<Gtk::Window*>(pieza.get_toplevel())) {
+    tecla_ = ventana->signal_key_press_event().connect(
+        [this](GdkEventKey* evento) {
+          if (evento->keyval != GDK_KEY_Escape) return false;
+          cancelar();
+          return true;
+        },
+        false);
+  }
+}
+
+void ArrastreEnVentana::colocarCopia() {
+  int cx = 0, cy = 0;
+  if (!origenEnVentana(capa_, cx, cy)) return;
+  copia_.set_margin_start(std::max(0, static_cast<int>(std::lround(enCurso_->x - enCurso_->agarreX - cx))));
+  copia_.set_margin_top(std::max(0, static_cast<int>(std::lround(enCurso_->y - enCurso_->agarreY - cy))));
+  copia_.show();
+}
+
+Gtk::Widget* ArrastreEnVentana::destinoEn(double x, double y) const {
+  Gtk::Widget* mejor = nullptr;
+  int hondura = -1;
+  for (const auto& [zona, destino] : destinos_) {
+    if (!seVeEn(*zona, x, y) || (destino.acepta && !destino.acepta(enCurso_->carga))) continue;
+    if (const int p = profundidad(*zona); p > hondura) mejor = zona, hondura = p;
+  }
+  return mejor;
+}
+
+void ArrastreEnVentana::sostener(Gtk::Widget* destino) {
+  if (destino == sostenido_) return;
+  if (sostenido_) {
+    if (auto d = destinos_.find(sostenido_); d != destinos_.end() && d->second.alSostener) d->second.alSostener(false);
+  }
+  sostenido_ = destino;
+  if (sostenido_) {
+    if (auto d = destinos_.find(sostenido_); d != destinos_.end() && d->second.alSostener) d->second.alSostener(true);
+  }
+}
+
+void ArrastreEnVentana::reubicar() {
+  if (enCurso_) sostener(destinoEn(enCurso_->x, enCurso_->y));
+}
+
+void ArrastreEnVentana::alTerminar(Gtk::EventBox& pieza) {
+  inicio_.reset();
+  if (enCurso_ && (enCurso_->pieza == &pieza || !enCurso_->pieza)) terminar(true);
+}
+
+void ArrastreEnVentana::cancelar() {
+  if (enCurso_) terminar(false);
+}
+
+void ArrastreEnVentana::terminar(bool soltar) {
+  if (soltar) reubicar();
+  std::optional<DestinoDeArrastre> destino;
+  if (soltar && sostenido_) destino = destinos_.at(sostenido_);
+  sostener(nullptr);
+  const PiezaArrastrada carga = enCurso_->carga;
+  if (enCurso_->pieza) enCurso_->pieza->set_opacity(enCurso_->opacidadPrevia);
+  enCurso_.reset();
+  inicio_.reset();
+  tecla_.disconnect();
+  copia_.hide();
+  foto_.clear();
+  if (tablero_) tablero_->soltado();
+  // After the gesture's own handlers: the drop rebuilds the board, and with
+  // it the piece whose gesture is ending now.
+  auto alSoltar = destino ? destino->alSoltar : nullptr;
+  Glib::signal_idle().connect_once([this, token = vida_.token(), alSoltar, carga] {
+    --enElAire;
+    if (token && alSoltar) alSoltar(carga);
+    if (token && alAcabar_) alAcabar_();
+  });
+}
+
+}  // namespace zavilo

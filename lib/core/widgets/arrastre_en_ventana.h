@@ -1,0 +1,113 @@
+#pragma once
+// Moving a piece (a card, a column) inside the window by dragging it, the one
+// way boards move things: never X11 drag and drop. A press that moves past
+// the threshold lifts the piece: its place dims, a snapshot of it follows the
+// pointer from where it was grabbed, and the drop target under the pointer
+// (the innermost one that accepts the piece, found by its allocation) is
+// told it holds it. Letting go drops it there; Esc, or a release over no
+// target, puts it back. The board's auto-scroll hears every move.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <cairomm/surface.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/overlay.h>
+
+#include "core/runtime/alive.h"
+
+namespace zavilo {
+
+class TableroDesplazable;
+
+// What is dragged: its kind ("tarjeta", "columna"), its id and its index.
+struct PiezaArrastrada {
+  std::string tipo;
+  std::string id;
+  int indice = -1;
+};
+
+struct OpcionesDePieza {
+  double opacidadEnSuLugar = 0.25;
+  double opacidadDeCopia = 0.9;
+  // A column moves sideways only and scrolls only the board.
+  bool soloHorizontal = false;
+};
+
+struct DestinoDeArrastre {
+  std::function<bool(const PiezaArrastrada&)> acepta;
+  // While it holds an acceptable piece (true) and when the piece leaves.
+  std::function<void(bool)> alSostener;
+  std::function<void(const PiezaArrastrada&)> alSoltar;
+};
+
+class ArrastreEnVentana {
+ public:
+  static constexpr double kUmbral = 8;
+
+  // The snapshot floats on `capa`; `tablero`, when given, auto-scrolls.
+  explicit ArrastreEnVentana(Gtk::Overlay& capa, TableroDesplazable* tablero = nullptr);
+  ~ArrastreEnVentana();
+  ArrastreEnVentana(const ArrastreEnVentana&) = delete;
+  ArrastreEnVentana& operator=(const ArrastreEnVentana&) = delete;
+
+  // `pieza` can be dragged, carrying `carga`, for as long as it lives.
+  void fuente(Gtk::EventBox& pieza, PiezaArrastrada carga, OpcionesDePieza opciones = {});
+  // `zona` takes drops for as long as it lives.
+  void destino(Gtk::Widget& zona, DestinoDeArrastre destino);
+
+  bool activo() const { return static_cast<bool>(enCurso_); }
+  // Whether any piece is lifted now, or was let go in this turn of the main
+  // loop: the release that drops a piece is no click on it.
+  static bool piezaEnElAire();
+  // The target holding the piece now, if any.
+  Gtk::Widget* destinoActual() const { return sostenido_; }
+  // Puts the piece back, as Esc does.
+  void cancelar();
+  // Looks the target up again at the last position (the content moved).
+  void reubicar();
+  // Runs once a drag is over (after its drop), when the pieces may change.
+  void alAcabar(std::function<void()> aviso) { alAcabar_ = std::move(aviso); }
+
+ private:
+  struct EnCurso {
+    Gtk::EventBox* pieza;
+    PiezaArrastrada carga;
+    OpcionesDePieza opciones;
+    double agarreX, agarreY;  // where the piece was grabbed, in its coordinates
+    double x = 0, y = 0;      // the pointer, in the window's coordinates
+    double opacidadPrevia = 1;
+  };
+
+  void alEmpezar(Gtk::EventBox& pieza, double x, double y);
+  void alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto, const PiezaArrastrada& carga,
+               const OpcionesDePieza& opciones, double dx, double dy);
+  void alTerminar(Gtk::EventBox& pieza);
+  void levantar(Gtk::EventBox& pieza, const PiezaArrastrada& carga, const OpcionesDePieza& opciones, double x,
+                double y);
+  void colocarCopia();
+  void sostener(Gtk::Widget* destino);
+  Gtk::Widget* destinoEn(double x, double y) const;
+  void terminar(bool soltar);
+  void vigilar(Gtk::Widget& widget);
+  static void alDestruir(GtkWidget* widget, gpointer yo);
+
+  Gtk::Overlay& capa_;
+  TableroDesplazable* tablero_;
+  std::map<Gtk::Widget*, DestinoDeArrastre> destinos_;
+  std::optional<EnCurso> enCurso_;
+  std::optional<std::pair<double, double>> inicio_;  // the press not lifted yet
+  Gtk::Widget* sostenido_ = nullptr;
+  Gtk::DrawingArea copia_;
+  Cairo::RefPtr<Cairo::ImageSurface> foto_;
+  sigc::connection tecla_;
+  std::function<void()> alAcabar_;
+  std::map<Gtk::Widget*, gulong> alMorir_;
+  Alive vida_;
+};
+
+}  // namespace zavilo

@@ -1,0 +1,145 @@
+#pragma once
+// The one container every board scrolls sideways in (the group boards and
+// "Mi tablero"). On top of plain scrolling it gives:
+// - smooth scrolling for the mouse wheel and the Left/Right keys, direct
+//   scrolling for touchpads;
+// - wheel routing: a vertical wheel over a column that can scroll scrolls
+//   that column (`ScrollDeColumna`), anywhere else it scrolls the board;
+// - a grip: dragging the empty background with the mouse pans the board and
+//   flings on when let go;
+// - fades at the edges while there is more board that way;
+// - auto-scroll while a card or a column is dragged near an edge, the board
+//   sideways and the column under the pointer up and down.
+// Its steps run on the frame clock (`Cuadros`), so a test steps them with
+// manual frames.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "core/theme/cuadros.h"
+#include "core/utils/autodesplazamiento.h"
+
+namespace zavilo {
+
+class TableroDesplazable;
+
+// A column body that scrolls vertically and tells its board so: the wheel
+// over it scrolls it while it can scroll at all (Shift sends the wheel to
+// the board), and a drag near its ends scrolls it.
+class ScrollDeColumna : public Gtk::ScrolledWindow {
+ public:
+  ScrollDeColumna();
+  ~ScrollDeColumna() override;
+  // Whether its content is taller than it.
+  bool puedeDesplazarse() const;
+
+ protected:
+  bool on_scroll_event(GdkEventScroll* evento) override;
+  void on_hierarchy_changed(Gtk::Widget* anterior) override;
+
+ private:
+  friend class TableroDesplazable;
+  TableroDesplazable* tablero_ = nullptr;
+};
+
+class TableroDesplazable : public Gtk::Overlay {
+ public:
+  // Pixels a wheel notch, and an arrow key, move the board.
+  static constexpr double kPasoDeRueda = 100;
+  static constexpr double kPasoDeTecla = 240;
+
+  // `cuadros` steps the smooth scroll and the auto-scroll; none uses this
+  // widget's frame clock.
+  explicit TableroDesplazable(std::unique_ptr<Cuadros> cuadros = nullptr);
+  ~TableroDesplazable() override;
+
+  // The board content, with `margen` around it inside the scrolled area.
+  void ponerContenido(Gtk::Widget& contenido, int margen);
+  Glib::RefPtr<Gtk::Adjustment> horizontal() { return scroll_.get_hadjustment(); }
+  // The grip's area: presses on it (and on what lets them through) pan.
+  Gtk::EventBox& fondo() { return fondo_; }
+
+  // A drag in progress is at (x, y) in the window's coordinates; the
+  // auto-scroll runs on every frame until `soltado`. A column drag scrolls
+  // the board only.
+  void arrastrando(double x, double y, bool soloHorizontal = false);
+  void soltado();
+  // Runs after a frame in which the auto-scroll moved content under a still
+  // pointer, so drop targets can be looked up again.
+  void alDesplazarBajoElPuntero(std::function<void()> aviso) { avisoDeDesplazamiento_ = std::move(aviso); }
+
+  // The smooth scroll towards offset + delta (several in a row add up).
+  void desplazarPor(double delta);
+  // The target of the smooth scroll in progress, if any.
+  std::optional<double> objetivoSuave() const { return objetivoSuave_; }
+  bool hayAntes() const { return hayAntes_; }
+  bool hayDespues() const { return hayDespues_; }
+
+  // The board a widget sits in, or none.
+  static TableroDesplazable* de(Gtk::Widget& widget);
+
+ protected:
+  bool on_key_press_event(GdkEventKey* evento) override;
+
+ private:
+  friend class ScrollDeColumna;
+  void registrar(ScrollDeColumna* columna);
+  void olvidar(ScrollDeColumna* columna);
+
+  bool alRueda(GdkEventScroll* evento);
+  void desplazarDirecto(double delta);
+  void pararSuave();
+  void alCuadroSuave(std::int64_t ms);
+  void alCuadroAuto(std::int64_t ms);
+  bool mover(const Glib::RefPtr<Gtk::Adjustment>& ajuste, double delta);
+  ScrollDeColumna* columnaBajo(double x, double y, double& arriba, double& alto);
+  void actualizarBordes();
+  void empezarAgarre(double x, double y);
+  void moverAgarre(double dx, double dy);
+  void soltarAgarre();
+  bool sinAnimaciones() const;
+
+  std::unique_ptr<Cuadros> cuadros_;
+  Gtk::ScrolledWindow scroll_;
+  Gtk::EventBox fondo_;
+  Gtk::DrawingArea desvanecidoIzquierdo_;
+  Gtk::DrawingArea desvanecidoDerecho_;
+  Glib::RefPtr<Gtk::GestureDrag> agarre_;
+  std::vector<ScrollDeColumna*> columnas_;
+  std::function<void()> avisoDeDesplazamiento_;
+
+  // Smooth scroll.
+  std::optional<double> objetivoSuave_;
+  Timer cuadroSuave_;
+  std::optional<std::int64_t> ultimoCuadroSuave_;
+
+  // Grip pan and its fling.
+  bool agarrando_ = false;
+  double inicioDelAgarre_ = 0;
+  std::int64_t ultimoMovimientoMs_ = 0;
+  double ultimoDx_ = 0;
+  double velocidad_ = 0;  // px per second, for the fling
+
+  // Auto-scroll.
+  std::optional<std::pair<double, double>> posicion_;
+  bool soloHorizontal_ = false;
+  Timer cuadroAuto_;
+  std::optional<std::int64_t> ultimoCuadroAuto_;
+  autodesplazamiento::Zona zonaH_;
+  autodesplazamiento::Zona zonaV_;
+
+  bool hayAntes_ = false;
+  bool hayDespues_ = false;
+};
+
+}  // namespace zavilo

@@ -1,0 +1,91 @@
+#pragma once
+// The desktop board of the active group: its header and its columns of task
+// cards. Columns and tasks are read afresh from the controller at every
+// rebuild (while nothing is being dragged); cards move between and inside
+// columns, and columns among themselves, by dragging them in the window.
+// With the columns-by-state capability the board by state belongs here; it
+// is not built yet, so such groups show the classic board.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
+
+#include "core/runtime/notifier.h"
+#include "core/runtime/task.h"
+#include "core/widgets/arrastre_en_ventana.h"
+#include "core/widgets/tablero_desplazable.h"
+#include "features/tableros/domain/tablero_clasico.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+
+class MilestoneBoardView : public Gtk::Box {
+ public:
+  struct Opciones {
+    std::function<void()> onClose;  // "Volver al chat"; none: no close control
+    ValueNotifier<bool>* panoramico = nullptr;
+    std::function<void()> onRefresh;
+    std::unique_ptr<Cuadros> cuadros;  // the board's frames; none: its frame clock
+  };
+
+  MilestoneBoardView(WorkspaceController& controller, Opciones opciones);
+  ~MilestoneBoardView() override;
+
+  TableroDesplazable& tablero() { return tablero_; }
+  ArrastreEnVentana& arrastre() { return arrastre_; }
+
+ private:
+  void reconstruir();
+  void armarCabecera();
+  Gtk::Widget& columna(const BoardColumn& columna, int indice);
+  // The card of a task with its drop slot; the one of the last build when the
+  // task and its column did not change, taken out of its old place (with a
+  // reference the caller drops once it placed it: `reusada`).
+  Gtk::Widget& tarjeta(const BoardColumn& columna, const Json& tarea, int indice, bool enEtiqueta, bool& reusada);
+  void moverTarjeta(const std::string& id, const BoardColumn& columna, int indice);
+  void reordenarColumna(int desde, int hasta);
+  void menuDeColumna(Gtk::Widget& ancla, const std::string& labelId, const std::string& nombre);
+  void ponerAnchos();
+  bool panoramico() const { return opciones_.panoramico && opciones_.panoramico->value(); }
+
+  WorkspaceController& controller_;
+  Opciones opciones_;
+  Gtk::Box cabecera_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Overlay capa_;
+  TableroDesplazable tablero_;
+  ArrastreEnVentana arrastre_;
+  Gtk::Box* fila_ = nullptr;
+  std::vector<Gtk::Widget*> columnas_;
+  // The cards of the last build by task id, with what they were built from:
+  // a rebuild keeps a card whose task did not change, so its pulse and its
+  // place in the drag survive a notification.
+  struct TarjetaHecha {
+    std::string firma;
+    Gtk::Widget* widget;
+  };
+  std::map<std::string, TarjetaHecha> tarjetas_;
+  std::map<std::string, TarjetaHecha> anteriores_;
+  bool pendiente_ = false;
+  std::string firma_;  // what the last build showed
+  int anchoVisto_ = 0;
+  ScopedConnection escucha_;
+  ScopedConnection escuchaPanoramico_;
+  Alive vida_;
+};
+
+// Opens the new-task sheet for the active group; the task goes to `columna`
+// (its label, and pending for a label column). True when one was requested.
+Task<bool> createGroupTask(Gtk::Widget& contexto, WorkspaceController& controller,
+                           std::optional<BoardColumn> columna = std::nullopt);
+
+// A one-field dialog: the text as typed (untrimmed), or none when cancelled.
+Task<std::optional<std::string>> showBoardTextPrompt(Gtk::Widget& contexto, std::string title, std::string hint,
+                                                     std::string initial = {});
+
+}  // namespace zavilo

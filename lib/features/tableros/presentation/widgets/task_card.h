@@ -1,0 +1,106 @@
+#pragma once
+// The card every board draws a task with, and the pieces boards also use on
+// their own: the column header, the "Importante" and question badges, the
+// progress bar, the creator's and the assignees' avatars, the pulse of a card
+// that lands after a move and the notice of a move that failed.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
+
+#include "core/runtime/clock.h"
+#include "core/utils/zavilo_colors.h"
+#include "core/widgets/boton_accesible.h"
+#include "core/widgets/lienzo.h"
+#include "core/widgets/toaster.h"
+#include "features/tableros/domain/tarjeta_de_tarea.h"
+
+namespace zavilo {
+
+class PresionLarga;
+
+// The error toast of every failed move, 2500 ms.
+void showTaskErrorNotice(const Toaster& toaster, std::string texto);
+
+// Wraps a card: when the task's moved mark is fresh (under a second) as the
+// card is first built, a border in the accent colour fades out over 450 ms.
+class TaskMovedPulse : public Gtk::Overlay {
+ public:
+  // `lugar` names where the card stands (its column), so a pulse goes on
+  // only where it began.
+  TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido);
+  ~TaskMovedPulse() override;
+  // Whether the card took a fresh mark when it was built.
+  bool pulsa() const { return pulsa_; }
+
+ private:
+  class Borde;
+  Borde* borde_;
+  std::unique_ptr<class Cuadros> cuadros_;
+  Timer cuadro_;
+  std::optional<std::int64_t> inicio_;
+  bool pulsa_ = false;
+};
+
+struct OpcionesDeTarjeta {
+  std::function<void()> onTap;
+  std::function<void()> onLongPress;
+  bool dimmed = false;
+  std::optional<Argb> background;
+  std::optional<std::string> id;  // links the card to the moved mark
+  std::string lugar;              // the column it stands in
+};
+
+class TaskCard : public ZonaActivable {
+ public:
+  TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones);
+  ~TaskCard() override;
+  TaskMovedPulse* pulso() { return pulso_; }
+
+ protected:
+  bool on_key_press_event(GdkEventKey* evento) override;
+  bool on_button_press_event(GdkEventButton* evento) override;
+
+ private:
+  Gtk::Widget& contenido(const TaskCardData& data);
+  OpcionesDeTarjeta opciones_;
+  std::unique_ptr<PresionLarga> presion_;
+  TaskMovedPulse* pulso_ = nullptr;
+};
+
+struct OpcionesDeEncabezado {
+  std::string name;
+  Argb color;
+  int count = 0;
+  std::optional<std::string> icon;
+  std::optional<std::string> surfaceKey;
+  std::function<Gtk::Widget*(Argb tinta)> leading;
+  std::function<Gtk::Widget*(Argb tinta)> trailing;
+  double topRadius = 16;
+};
+
+// A column's coloured header: dot or icon, name, count pill; a heading for
+// screen readers.
+class TaskColumnHeader : public Gtk::EventBox {
+ public:
+  explicit TaskColumnHeader(OpcionesDeEncabezado opciones);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  OpcionesDeEncabezado opciones_;
+};
+
+Gtk::Widget& taskPriorityBadge();
+Gtk::Widget& taskQuestionBadge(bool answered, bool compact);
+// `value` clamped to 0..1 on the outline track; read "Avance n por ciento".
+Gtk::Widget& taskProgressBar(double value, int height);
+Gtk::Widget& taskCreatorAvatar(const TaskCardPerson& person, double radius);
+Gtk::Widget& taskAssigneeAvatars(const std::vector<TaskCardPerson>& people, int max, double radius);
+
+}  // namespace zavilo

@@ -1,0 +1,227 @@
+// The group board on screen against the fake server: a card dragged to
+// another column moves there, is sent and pulses; a refused move puts it
+// back with its notice; columns reorder by dragging; the wheel scrolls a
+// column that can scroll and the board everywhere else.
+
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/settings.h>
+
+#include "core/widgets/tablero_desplazable.h"
+#include "features/tableros/presentation/widgets/milestone_board_view.h"
+#include "features/tableros/presentation/widgets/task_card.h"
+#include "support/cuadros_manuales.h"
+#include "widget_support/espacio_en_pantalla.h"
+
+namespace zavilo::testing {
+namespace {
+
+class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
+ protected:
+  TableroDeGrupo() : EspacioEnPantalla(1200, 700) {
+    // Enough tasks for the pending column to scroll.
+    Json& tareas = (*server.workspace().chat("c-producto"))["milestones"];
+    for (int i = 0; i < 12; ++i)
+      tareas.push_back({{"id", "t-extra-" + std::to_string(i)},
+                        {"title", "Tarea extra " + std::to_string(i)},
+                        {"status", "active"},
+                        {"workflowState", "pending"},
+                        {"position", 10 + i},
+                        {"assignees", Json::array()}});
+    cargado();
+    abrirChat("Equipo de producto");
+    // The smooth scroll is what the wheel test follows frame by frame.
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    auto cuadros = std::make_unique<CuadrosManuales>();
+    cuadros_ = cuadros.get();
+    MilestoneBoardView::Opciones opciones;
+    opciones.panoramico = &panoramico_;
+    opciones.cuadros = std::move(cuadros);
+    vista_ = Gtk::make_managed<MilestoneBoardView>(*controller_, std::move(opciones));
+    navegador_.reemplazarTodo(*vista_);
+    EXPECT_TRUE(esperarVisible(*vista_));
+  }
+
+  Gtk::Widget& en(const std::string& nombre) {
+    Gtk::Widget* widget = nullptr;
+    EXPECT_TRUE(esperarHasta([&] { return (widget = buscar(*vista_, nombre)) && widget->get_mapped(); })) << nombre;
+    return *widget;
+  }
+
+  // Drags the widget named `pieza` from near its top-left corner to the
+  // middle of the one named `destino`.
+  void arrastrar(const std::string& pieza, const std::string& destino) {
+    // Both looked up in the same turn: a rebuild between them would leave
+    // the first one gone.
+    en(pieza);
+    en(destino);
+    ASSERT_TRUE(esperarCuadro(*vista_));
+    Gtk::Widget& desde = *buscar(*vista_, pieza);
+    Gtk::Widget& hacia = *buscar(*vista_, destino);
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    desde.translate_coordinates(*desde.get_toplevel(), 0, 0, ax, ay);
+    hacia.translate_coordinates(*hacia.get_toplevel(), 0, 0, bx, by);
+    const double x = 30, y = 14;
+    arrastrarEn(desde, x, y, bx + hacia.get_allocated_width() / 2.0 - (ax + x),
+                by + hacia.get_allocated_height() / 2.0 - (ay + y), 8);
+  }
+
+  // The key of the column that shows the card now, or "".
+  std::string columnaDe(const std::string& id) {
+    Gtk::Widget* tarjeta = buscar(*vista_, "board-card-" + id);
+    for (Gtk::Widget* w = tarjeta; w; w = w->get_parent()) {
+      const std::string nombre = w->get_name();
+      if (nombre.starts_with("board-column-") && !nombre.starts_with("board-column-area-"))
+        return nombre.substr(std::string("board-column-").size());
+    }
+    return "";
+  }
+
+  std::string estadoEnServidor(const std::string& id) {
+    for (const Json& tarea : json::list(*server.workspace().chat("c-producto"), "milestones"))
+      if (json::text(tarea, "id") == id) return json::text(tarea, "workflowState");
+    return "";
+  }
+
+  ValueNotifier<bool> panoramico_{false};
+  CuadrosManuales* cuadros_ = nullptr;
+  MilestoneBoardView* vista_ = nullptr;
+};
+
+TEST_F(TableroDeGrupo, UnaTarjetaArrastradaAOtraColumnaSeMueveSeEnviaYLatido) {
+  ASSERT_EQ(columnaDe("t-103"), "status:pending");
+  arrastrar("board-card-t-103", "board-column-area-status:active");
+  ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:active"; }));
+  auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-103"));
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_NE(tarjeta->pulso(), nullptr);
+  EXPECT_TRUE(tarjeta->pulso()->pulsa());
+  EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "active"; }));
+  // The move, then the column's new positions.
+  std::vector<Json> pedidos;
+  for (const fake::FakeRequest& pedido : server.requests())
+    if (pedido.method == "PATCH" && pedido.path == "/api/milestones/t-103") pedidos.push_back(pedido.json);
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(json::text(pedidos[0], "workflowState"), "active");
+  EXPECT_EQ(json::integer(pedidos[1], "position", -1), 0);
+}
+
+TEST_F(TableroDeGrupo, UnaMovidaRechazadaVuelveConSuAviso) {
+  server.addFault("PATCH", "/api/milestones/t-103", fake::Fault::failWith(500, "No se pudo"));
+  arrastrar("board-card-t-103", "board-column-area-status:completed");
+  EXPECT_TRUE(esperarToast("No se pudo mover la tarea. Probá de nuevo."));
+  EXPECT_TRUE(toastDeError());
+  EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:pending"; }));
+  auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-103"));
+  ASSERT_NE(tarjeta, nullptr);
+  EXPECT_FALSE(tarjeta->pulso()->pulsa());
+}
+
+TEST_F(TableroDeGrupo, SoltarSobreLaRanuraDeOtraTarjetaLaPoneAntes) {
+  arrastrar("board-card-t-extra-3", "board-slot-t-extra-0");
+  ASSERT_TRUE(esperarHasta([&] {
+    const auto tareas = boardTasks(controller_->activeChat(), BoardColumn::estado(TaskWorkflow::pending));
+    return tareas.size() > 2 && json::text(tareas[1], "id") == "t-extra-3";
+  }));
+  // A reorder inside its column does not pulse.
+  auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-3"));
+  ASSERT_NE(tarjeta, nullptr);
+  EXPECT_FALSE(tarjeta->pulso()->pulsa());
+}
+
+TEST_F(TableroDeGrupo, UnaColumnaArrastradaTomaElLugarDeOtra) {
+  arrastrar("board-column-header-status:pending", "board-column-status:completed");
+  EXPECT_TRUE(esperarHasta([&] {
+    return json::textList(controller_->activeChat(), "boardColumnOrder") ==
+           std::vector<std::string>{"status:active", "status:completed", "status:pending", "label:lab-diseno",
+                                    "label:lab-revision"};
+  }));
+  EXPECT_NE(server.lastRequest("PUT", "/api/chats/c-producto/board-order"), nullptr);
+}
+
+TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) {
+  Gtk::Widget& tarjeta = en("board-card-t-103");
+  clic(tarjeta, 3);
+  tocar("estado-completed");
+  ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:completed"; }));
+  EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "selector-de-estado") == nullptr; }));
+
+  // The menu key does the same from the keyboard.
+  Gtk::Widget& otra = en("board-card-t-extra-0");
+  otra.grab_focus();
+  tecla(otra, GDK_KEY_Menu);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "selector-de-estado") != nullptr; }));
+  tocar("estado-active");
+  ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-extra-0") == "status:active"; }));
+
+  controller_->setShowBoard(true);
+  clic(en("board-card-t-103"));
+  ASSERT_TRUE(esperarHasta([&] { return controller_->selectedMilestone.has_value(); }));
+  EXPECT_EQ(json::text(*controller_->selectedMilestone, "id"), "t-103");
+  EXPECT_FALSE(controller_->showBoard);
+}
+
+TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {
+  en("board-card-t-103");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
+  apretarEn(tarjeta, 30, 14);
+  moverEn(tarjeta, 60, 30);
+  moverEn(tarjeta, 400, 40);
+  ASSERT_TRUE(vista_->arrastre().activo());
+  ASSERT_NE(vista_->arrastre().destinoActual(), nullptr);
+  EXPECT_TRUE(vista_->arrastre().destinoActual()->get_name().raw().ends_with("status:active"))
+      << vista_->arrastre().destinoActual()->get_name();
+  EXPECT_LT(tarjeta.get_opacity(), 1);
+  tecla(tarjeta, GDK_KEY_Escape);
+  EXPECT_FALSE(vista_->arrastre().activo());
+  EXPECT_EQ(tarjeta.get_opacity(), 1);
+  soltarEn(tarjeta, 400, 40);
+  pumpPending();
+  EXPECT_EQ(columnaDe("t-103"), "status:pending");
+  EXPECT_EQ(server.lastRequest("PATCH", "/api/milestones/t-103"), nullptr);
+}
+
+TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
+  en("board-card-t-103");
+  EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>{});
+}
+
+// A smooth wheel event over `widget`, as a mouse gives it.
+void rueda(Gtk::Widget& widget, double dy) {
+  GdkEvent* evento = gdk_event_new(GDK_SCROLL);
+  evento->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  evento->scroll.direction = GDK_SCROLL_SMOOTH;
+  evento->scroll.delta_y = dy;
+  evento->scroll.x = widget.get_allocation().get_x() + 10;
+  evento->scroll.y = widget.get_allocation().get_y() + 10;
+  GdkSeat* asiento = gdk_display_get_default_seat(gdk_display_get_default());
+  gdk_event_set_device(evento, gdk_seat_get_pointer(asiento));
+  gtk_main_do_event(evento);
+  gdk_event_free(evento);
+}
+
+TEST_F(TableroDeGrupo, LaRuedaMueveLaColumnaQuePuedeYElTableroEnLoDemas) {
+  // Narrow enough for the board to scroll sideways.
+  ventana_.redimensionar(700, 700);
+  auto* pendiente = dynamic_cast<ScrollDeColumna*>(en("board-column-area-status:pending").get_parent()->get_parent());
+  ASSERT_NE(pendiente, nullptr);
+  ASSERT_TRUE(esperarHasta([&] { return pendiente->puedeDesplazarse(); }));
+  TableroDesplazable& tablero = vista_->tablero();
+  ASSERT_TRUE(esperarHasta([&] { return tablero.hayDespues(); }));
+
+  rueda(en("board-card-t-extra-0"), 1);
+  EXPECT_GT(pendiente->get_vadjustment()->get_value(), 0);
+  EXPECT_FALSE(tablero.objetivoSuave());
+
+  // A column that fits hands the wheel to the board, which glides there.
+  rueda(en("board-column-area-status:active"), 1);
+  ASSERT_TRUE(tablero.objetivoSuave());
+  EXPECT_DOUBLE_EQ(*tablero.objetivoSuave(), TableroDesplazable::kPasoDeRueda);
+  for (int ms = 0; ms <= 1000; ms += 16) cuadros_->cuadro(ms);
+  EXPECT_DOUBLE_EQ(tablero.horizontal()->get_value(), TableroDesplazable::kPasoDeRueda);
+  EXPECT_FALSE(tablero.objetivoSuave());
+  EXPECT_TRUE(tablero.hayAntes());
+}
+
+}  // namespace
+}  // namespace zavilo::testing
