@@ -6,21 +6,12 @@
 #include "core/utils/utf16.h"
 #include "features/workspace/domain/models/tipo_de_ticket.h"
 #include "features/workspace/presentation/util/fechas.h"
+#include "features/tareas/domain/textos_del_ticket.h"
 
 namespace zavilo {
 namespace {
 
 std::string clave(std::string_view nombre) { return enMinusculas(trim(nombre)); }
-
-// Photo attachments: pictures taken or pasted into the task.
-std::vector<const Json*> fotos(const Json& task) {
-  std::vector<const Json*> fotos;
-  for (const Json& adjunto : json::list(task, "attachments")) {
-    const std::string tipo = json::text(adjunto, "type");
-    if (adjunto.is_object() && (tipo == "foto" || tipo == "captura")) fotos.push_back(&adjunto);
-  }
-  return fotos;
-}
 
 std::optional<std::string> avatarDeMiembro(const Json& chat, std::string_view nombre) {
   for (const Json& miembro : json::list(chat, "members")) {
@@ -37,13 +28,6 @@ std::optional<std::string> avatarDeMiembro(const Json& chat, std::string_view no
 std::string TaskCardData::progressLabel() const {
   if (checklistTotal < 1) return std::to_string(std::lround(progress * 100)) + "%";
   return std::to_string(checklistDone) + "/" + std::to_string(checklistTotal);
-}
-
-std::optional<TaskCardPerson> creadorDeTarea(const Json& task) {
-  const Json& creador = json::map(task, "createdBy");
-  const std::string nombre(trim(json::text(creador, "name")));
-  if (nombre.empty()) return std::nullopt;
-  return TaskCardPerson{nombre, ApiConfig::mediaUrl(json::optionalText(creador, "avatarUrl"))};
 }
 
 TaskCardData milestoneCardData(const Json& chat, const Json& task, std::optional<std::int64_t> ahora) {
@@ -63,10 +47,12 @@ TaskCardData milestoneCardData(const Json& chat, const Json& task, std::optional
   data.critical = json::text(task, "status") == "critical";
   data.isQuestion = tipoDeTicketDe(task) == TipoDeTicket::pregunta;
   data.answered = RespuestaDePregunta::de(task).has_value();
-  const auto deFotos = fotos(task);
-  if (!deFotos.empty()) data.coverPhoto = *deFotos.front();
+  const std::vector<Json> deFotos = fotosDeTarea(task);
+  if (!deFotos.empty()) data.coverPhoto = deFotos.front();
   data.photoCount = static_cast<int>(deFotos.size());
-  data.creator = creadorDeTarea(task);
+  if (const auto creador = creadorDeTarea(task)) {
+    data.creator = TaskCardPerson{creador->nombre, ApiConfig::mediaUrl(creador->avatarUrl)};
+  }
   if (const Json* equipo = json::find(task, "desdeEquipo")) data.desdeEquipo = EquipoRef::desde(*equipo);
   return data;
 }

@@ -39,8 +39,6 @@ struct TaskCardData {
   std::string progressLabel() const;
 };
 
-// The task's creator from its "createdBy" map; none for a blank name.
-std::optional<TaskCardPerson> creadorDeTarea(const Json& task);
 
 // The card of a task of the group `chat`; assignees take the avatar of the
 // member of the same name (case and surrounding blanks aside). `ahora`

@@ -23,7 +23,7 @@
 #include "features/tableros/presentation/widgets/selector_de_estado.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
-#include "features/workspace/presentation/widgets/tarea_desde_chat/crear_tarea_desde_chat.h"
+#include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 
 namespace zavilo {
 namespace {
@@ -230,7 +230,9 @@ Gtk::Widget& MilestoneBoardView::columna(const BoardColumn& columna, int indice)
   fila.pack_start(etiqueta("Nueva tarea", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
   agregar.add(fila);
   agregar.get_accessible()->set_name("Nueva tarea en " + estado.name);
-  agregar.signal_clicked().connect([this, columna] { spawn(createGroupTask(*this, controller_, columna), "[tablero] "); });
+  agregar.signal_clicked().connect([this, columna, nombre = estado.name] {
+    spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
+  });
   lista.pack_start(agregar, Gtk::PACK_SHRINK);
 
   // Cards land at the end of the column from its tail and its whole area.
@@ -375,25 +377,13 @@ void MilestoneBoardView::menuDeColumna(Gtk::Widget& ancla, const std::string& la
         "[tablero] ");
 }
 
-Task<bool> createGroupTask(Gtk::Widget& contexto, WorkspaceController& controller, std::optional<BoardColumn> columna) {
-  Navegador* navegador = Navegador::de(contexto);
-  if (!navegador) co_return false;
-  const Montaje vista(contexto);
+Task<bool> createGroupTask(Gtk::Widget& contexto, WorkspaceController& controller, std::optional<BoardColumn> columna,
+                           std::string nombreDeColumna) {
   const BoardColumn donde = columna.value_or(BoardColumn::estado(TaskWorkflow::pending));
-  const Json activo = controller.activeChat();
-  auto& hoja = *Gtk::make_managed<HojaDeNuevaTarea>(std::vector<Json>{activo}, true, json::text(activo, "id"));
-  const auto elegida = co_await navegador->abrir<TareaElegida>(Capa::hoja, hojaInferior(hoja), opcionesDeHoja());
-  if (!elegida || !vista.montado()) co_return false;
-  WorkspaceController::NuevaTarea tarea;
-  tarea.title = elegida->titulo;
-  tarea.labelId = donde.labelId();
-  tarea.workflow = donde.workflow().value_or(TaskWorkflow::pending);
-  try {
-    co_return (co_await controller.createMilestoneInGroup(elegida->chatId, std::move(tarea))).has_value();
-  } catch (...) {
-    avisar(vista, textoParaMostrar(std::current_exception(), "No se pudo crear la tarea"), true);
-  }
-  co_return false;
+  const TaskWorkflow estado = donde.workflow().value_or(TaskWorkflow::pending);
+  if (nombreDeColumna.empty()) nombreDeColumna = std::string(nombre(estado));
+  co_return co_await crearTareaEnTableroDeGrupo(contexto, controller.activeChatId, std::move(nombreDeColumna), controller,
+                                                donde.labelId(), estado);
 }
 
 Task<std::optional<std::string>> showBoardTextPrompt(Gtk::Widget& contexto, std::string title, std::string hint,

@@ -80,9 +80,10 @@ class MilestoneBoardView : public Gtk::Box {
 };
 
 // Opens the new-task sheet for the active group; the task goes to `columna`
-// (its label, and pending for a label column). True when one was requested.
+// (its label, and pending for a label column), named `nombreDeColumna` in
+// the sheet (the state's name when empty). True when one was created.
 Task<bool> createGroupTask(Gtk::Widget& contexto, WorkspaceController& controller,
-                           std::optional<BoardColumn> columna = std::nullopt);
+                           std::optional<BoardColumn> columna = std::nullopt, std::string nombreDeColumna = {});
 
 // A one-field dialog: the text as typed (untrimmed), or none when cancelled.
 Task<std::optional<std::string>> showBoardTextPrompt(Gtk::Widget& contexto, std::string title, std::string hint,

@@ -23,6 +23,7 @@
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "features/tareas/domain/detalles_abiertos.h"
 #include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
+#include "features/tareas/presentation/widgets/seguimiento/seguimiento_de_ticket.h"
 
 #include <glibmm/main.h>
 
@@ -308,8 +309,13 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
 }
 
 void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
-  // The work log is mounted here once it exists; until then the page has no log.
-  spawn(abrirPaginaDeTarea(*this, *controller_, taskId), "[tarea] ");
+  // The page holds the task's work log; the controller outlives the pages
+  // of this screen's navigator.
+  WorkspaceController* c = controller_.get();
+  auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
+    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
+  };
+  spawn(abrirPaginaDeTarea(*this, *controller_, taskId, seguimiento), "[tarea] ");
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {
