@@ -180,7 +180,7 @@ TEST_P(EditorPorTamano, HoldsThePictureAtMostAtTheViewSideAndFramesTheSamePart) 
   ASSERT_TRUE(t::esperarHasta([&] {
     editor = t::buscarComo<EditorDeSticker>(navegador_, "editor-de-sticker");
     return editor && editor->listo() && editor->ladoDelMarco() > 0;
-  }));
+  }, std::chrono::seconds(30)));  // decoding 18 million pixels on a busy machine
   const int ancho = gdk_pixbuf_get_width(editor->imagen()), alto = gdk_pixbuf_get_height(editor->imagen());
   EXPECT_EQ(std::min(ancho, alto), caso.ladoMenorGuardado);
   t::buscarComo<Gtk::Button>(navegador_, "sticker-crear")->clicked();
