@@ -127,7 +127,9 @@ struct FuenteDeUbicacionDelSistema::Bus {
 
   // `yo` is this same bus, kept while the connection opens.
   static Task<GDBusConnection*> conectar(std::shared_ptr<Bus> yo) {
-    if (yo->conexion) co_return yo->conexion.get();
+    // A bus that went away (the system's restarted) is opened again.
+    if (yo->conexion && !g_dbus_connection_is_closed(yo->conexion.get())) co_return yo->conexion.get();
+    yo->conexion.reset();
     auto* fin = new Completion<GDBusConnection*>();
     auto task = fin->task();
     if (yo->direccion.empty()) {
@@ -139,6 +141,9 @@ struct FuenteDeUbicacionDelSistema::Bus {
                                         nullptr, nullptr, conexionLista<g_dbus_connection_new_for_address_finish>, fin);
     }
     GDBusConnection* nueva = co_await task;
+    // The system bus going away must not end the program, as it would for
+    // the process's shared connection.
+    g_dbus_connection_set_exit_on_close(nueva, FALSE);
     // Two requests may have opened one each: the first kept stays.
     if (!yo->conexion) yo->conexion = adoptGObject(nueva);
     else g_object_unref(nueva);
