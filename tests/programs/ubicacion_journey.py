@@ -13,8 +13,8 @@ import time
 
 import pyatspi
 
-from journey import Session, application, click, find, find_all, press, resize, screenshot, sign_in, \
-    type_text, wait_for, wait_gone, wait_until, key
+from journey import Session, abrir_chat, application, find_all, press, resize, screenshot, sign_in, wait_for, \
+    wait_gone, wait_until
 
 GEOCLUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "geoclue_falso.py")
 COORDENADAS = "-34.6037, -58.3816"
@@ -40,15 +40,6 @@ def bus_de_sistema():
         raise SystemExit("GeoClue falso no arrancó")
     os.environ["DBUS_SYSTEM_BUS_ADDRESS"] = direccion
     return bus, geoclue
-
-
-def abrir_chat(busqueda, nombre):
-    campo = wait_for(pyatspi.ROLE_TEXT, "Buscar o empezar un nuevo chat…")
-    click(campo)
-    key("ctrl+a")
-    type_text(busqueda)
-    click(wait_until("la fila de " + nombre, lambda: find(application(), pyatspi.ROLE_PUSH_BUTTON, nombre)))
-    return wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
 
 
 def burbujas():
