@@ -16,19 +16,10 @@ import time
 
 import pyatspi
 
-from journey import WORK, Session, application, click, find, find_all, focused, key, press, screenshot, sign_in, \
-    type_text, wait_for, wait_gone, wait_until
+from journey import WORK, Session, abrir_chat, application, click, find, find_all, focused, key, press, screenshot, \
+    sign_in, type_text, wait_for, wait_gone, wait_until
 
 PREGUNTA = "Pizza o empanadas?"  # typed: plain keys only
-
-
-def abrir_chat(busqueda, nombre):
-    campo = wait_for(pyatspi.ROLE_TEXT, "Buscar o empezar un nuevo chat…")
-    click(campo)
-    key("ctrl+a")
-    type_text(busqueda)
-    click(wait_until("la fila de " + nombre, lambda: find(application(), pyatspi.ROLE_PUSH_BUTTON, nombre)))
-    return wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
 
 
 with Session():

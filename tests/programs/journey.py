@@ -281,6 +281,17 @@ def stop(process):
         process.kill()
 
 
+def abrir_chat(busqueda, nombre):
+    """Finds a chat by typing into the chat list's search, clicks its row
+    and answers the composer's field once it shows."""
+    campo = wait_for(pyatspi.ROLE_TEXT, "Buscar o empezar un nuevo chat…")
+    click(campo)
+    key("ctrl+a")
+    type_text(busqueda)
+    click(wait_until("la fila de " + nombre, lambda: find(application(), pyatspi.ROLE_PUSH_BUTTON, nombre)))
+    return wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
+
+
 INVITACION = "Pegá acá tu link o código de invitación"
 
 

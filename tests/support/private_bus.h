@@ -22,6 +22,8 @@ class PrivateSessionBus {
 
   // A connection of the test to the bus (not the process's shared one).
   GDBusConnection* connection() const { return connection_; }
+  // Where services of the test's own are put on the bus.
+  std::string address() const { return g_test_dbus_get_bus_address(bus_); }
 
   // Starts dbusmock's notification daemon once and waits until it owns its
   // name; later calls forget the calls it recorded so far.

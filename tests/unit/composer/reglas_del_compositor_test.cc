@@ -95,12 +95,19 @@ TEST(Adjuntos, TextoDeTamano) {
   std::setlocale(LC_NUMERIC, anterior.c_str());
 }
 
-TEST(Adjuntos, ElMenuNuncaOfreceUbicacion) {
-  std::vector<std::string> etiquetas;
-  for (OpcionDeAdjuntar o : opcionesDeAdjuntar()) etiquetas.push_back(vistaDe(o).etiqueta);
-  EXPECT_EQ(etiquetas, (std::vector<std::string>{"Documento", "Fotos y videos", "Cámara", "Audio", "Contacto",
-                                                 "Encuesta", "Evento", "Nuevo sticker", "Captura de pantalla"}));
+TEST(Adjuntos, UbicacionSoloDondeHayUnaFuenteEnSuLugarDelMenu) {
+  const auto etiquetas = [](bool conUbicacion) {
+    std::vector<std::string> texto;
+    for (OpcionDeAdjuntar o : opcionesDeAdjuntar(conUbicacion)) texto.push_back(vistaDe(o).etiqueta);
+    return texto;
+  };
+  EXPECT_EQ(etiquetas(false), (std::vector<std::string>{"Documento", "Fotos y videos", "Cámara", "Audio", "Contacto",
+                                                        "Encuesta", "Evento", "Nuevo sticker", "Captura de pantalla"}));
+  EXPECT_EQ(etiquetas(true),
+            (std::vector<std::string>{"Documento", "Fotos y videos", "Cámara", "Audio", "Ubicación", "Contacto",
+                                      "Encuesta", "Evento", "Nuevo sticker", "Captura de pantalla"}));
   EXPECT_EQ(vistaDe(OpcionDeAdjuntar::fotosYVideos).clave, "adjuntar-fotosYVideos");
+  EXPECT_EQ(vistaDe(OpcionDeAdjuntar::ubicacion).clave, "adjuntar-ubicacion");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ class FuenteManual : public FuenteDeUbicacion {
     resueltos.push_back(problema);
     co_return;
   }
+  void cancelar() override { ++cancelados; }
   std::deque<Completion<ResultadoDeUbicacion>> fijos;
+  int cancelados = 0;
   std::deque<Completion<std::optional<std::string>>> direcciones;
   std::vector<ProblemaDeUbicacion> resueltos;
 };
@@ -65,9 +67,20 @@ TEST(BusquedaDeUbicacion, CerradaNoTomaNada) {
   BusquedaDeUbicacion busqueda(fuente);
   spawn(busqueda.buscar(), "[prueba] ");
   busqueda.cerrar();
+  EXPECT_EQ(fuente.cancelados, 1);
   fuente.fijos[0].resolve(ResultadoDeUbicacion::de(kSol));
   EXPECT_TRUE(busqueda.buscando());
   EXPECT_FALSE(busqueda.ubicacion());
+}
+
+TEST(BusquedaDeUbicacion, CerradaConUnaUbicacionNoCancelaLaFuente) {
+  FuenteManual fuente;
+  BusquedaDeUbicacion busqueda(fuente);
+  spawn(busqueda.buscar(), "[prueba] ");
+  fuente.fijos[0].resolve(ResultadoDeUbicacion::de(kSol));
+  busqueda.cerrar();
+  busqueda.cerrar();
+  EXPECT_EQ(fuente.cancelados, 0);
 }
 
 TEST(BusquedaDeUbicacion, ProblemasSusTextosYBotones) {

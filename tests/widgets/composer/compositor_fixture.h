@@ -40,6 +40,7 @@ class CompositorTest : public ConGtk, public EnvioTest {
       co_return respuestaDelDialogo_;
     };
     llamadas.onOpcionDeAdjuntar = [this](OpcionDeAdjuntar opcion) { opciones_.push_back(opcion); };
+    if (hayUbicacion_) llamadas.puedeDarUbicacion = [this]() -> Task<bool> { co_return *hayUbicacion_; };
     auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     auto* feed = Gtk::make_managed<Gtk::Label>("feed");
     feed->set_vexpand(true);
@@ -123,6 +124,8 @@ class CompositorTest : public ConGtk, public EnvioTest {
   ZonaParaSoltar* zona_ = nullptr;
   Compositor* compositor_ = nullptr;
   bool respuestaDelDialogo_ = true;
+  // What the location source answers when the attach menu asks; unset, nothing is asked.
+  std::optional<bool> hayUbicacion_;
   std::vector<ImagenParaConfirmar> imagenes_;
   std::vector<VideoParaConfirmar> videos_;
   std::vector<OpcionDeAdjuntar> opciones_;

@@ -174,7 +174,7 @@ TEST_F(CompositorTest, ElMenuDeAdjuntarOfreceNueveEntradasYUnDocumentoSeEnvia) {
   elegirPath(archivo("informe.pdf", 1536));
   pulsar("boton-adjuntar");
   ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("menu-de-adjuntar") != nullptr; }));
-  for (OpcionDeAdjuntar opcion : opcionesDeAdjuntar()) EXPECT_NE(buscarEnVentana(vistaDe(opcion).clave), nullptr);
+  for (OpcionDeAdjuntar opcion : opcionesDeAdjuntar(false)) EXPECT_NE(buscarEnVentana(vistaDe(opcion).clave), nullptr);
   EXPECT_EQ(buscarEnVentana("adjuntar-ubicacion"), nullptr);
   pulsar("adjuntar-documento");
   ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
@@ -189,6 +189,16 @@ TEST_F(CompositorTest, LasEntradasDeOtrosFlujosVanALaPantalla) {
   pulsar("adjuntar-encuesta");
   ASSERT_TRUE(esperarHasta([&] { return !opciones_.empty(); }));
   EXPECT_EQ(opciones_[0], OpcionDeAdjuntar::encuesta);
+}
+
+TEST_F(CompositorTest, DondeUnaFuentePuedeDarUnaPosicionSeOfreceUbicacion) {
+  hayUbicacion_ = true;
+  montar("c-lucia");
+  pulsar("boton-adjuntar");
+  ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("adjuntar-ubicacion") != nullptr; }));
+  pulsar("adjuntar-ubicacion");
+  ASSERT_TRUE(esperarHasta([&] { return !opciones_.empty(); }));
+  EXPECT_EQ(opciones_[0], OpcionDeAdjuntar::ubicacion);
 }
 
 TEST_F(CompositorTest, FotosYVideosVanASusDialogos) {

@@ -1,12 +1,14 @@
 #pragma once
 // Where the location sheet gets the user's current position from: a
 // position, or the reason why there is none, and a way to open the settings
-// that fix that reason. The desktop has no location service, so its source
-// always ends in `ProblemaDeUbicacion::error`.
+// that fix that reason. On the desktop the position comes from GeoClue 2 on
+// the system bus.
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/runtime/clock.h"
 #include "core/runtime/task.h"
 #include "features/workspace/domain/models/ubicacion.h"
 
@@ -42,16 +44,52 @@ class FuenteDeUbicacion {
   // Opens the location settings for `gpsApagado`, the application's settings
   // for any other problem.
   virtual Task<> resolver(ProblemaDeUbicacion problema) = 0;
+  // Whether a position can come at all: a location service is there to ask.
+  // The attach menu offers "Ubicación" only then.
+  virtual Task<bool> puedeDarUbicacion() { co_return true; }
+  // The one who asked is gone: a request still running stops, and its answer
+  // (`error`) is for nobody.
+  virtual void cancelar() {}
 };
 
-// The platform's source. On this desktop no geolocation service, geocoder or
-// settings page is registered: every operation logs its failure under
-// "[ubicacion] " and answers `error`, no address, or nothing opened.
+// The platform's source: one fix of GeoClue 2 per request, over GDBus. A
+// request makes its own GeoClue client under the desktop id
+// "com.zavilo.zavilo" at the exact accuracy level, starts it and takes the
+// first location it announces; the client is stopped and deleted however
+// the request ends. A request gives up after `kLimite` on the given clock.
+// Only one request runs at a time: a new one (or `cancelar`) ends the one
+// before with `error`, and whatever that one's client still says is dropped.
+// GeoClue refusing the application gives `permisoNegado`; no GeoClue on the
+// bus, or any other failure, logs "[ubicacion] no se pudo obtener: <error>"
+// and gives `error`. There is no geocoder and no settings page to open:
+// `direccionDe` and `resolver` log that and answer nothing.
 class FuenteDeUbicacionDelSistema : public FuenteDeUbicacion {
  public:
+  static constexpr Millis kLimite{20000};
+
+  // `direccionDelBus`: the D-Bus address GeoClue is reached on; empty, the
+  // system bus (which DBUS_SYSTEM_BUS_ADDRESS may name).
+  explicit FuenteDeUbicacionDelSistema(Clock& reloj = Clock::system(), std::string direccionDelBus = {});
+  ~FuenteDeUbicacionDelSistema() override;
+  FuenteDeUbicacionDelSistema(const FuenteDeUbicacionDelSistema&) = delete;
+  FuenteDeUbicacionDelSistema& operator=(const FuenteDeUbicacionDelSistema&) = delete;
+
   Task<ResultadoDeUbicacion> obtener() override;
   Task<std::optional<std::string>> direccionDe(const Ubicacion& ubicacion) override;
   Task<> resolver(ProblemaDeUbicacion problema) override;
+  // GeoClue's name has an owner on the bus, or the bus can start it.
+  Task<bool> puedeDarUbicacion() override;
+  void cancelar() override;
+
+ private:
+  struct Bus;
+  struct Pedido;
+  static Task<> correr(std::shared_ptr<Bus> bus, std::shared_ptr<Pedido> pedido);
+  static Task<> leerPosicion(std::shared_ptr<Pedido> pedido, std::string ruta);
+
+  Clock& reloj_;
+  std::shared_ptr<Bus> bus_;
+  std::shared_ptr<Pedido> actual_;
 };
 
 }  // namespace zavilo

@@ -21,10 +21,13 @@ VistaDeOpcion vistaDe(OpcionDeAdjuntar opcion) {
   return {};
 }
 
-std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar() {
-  return {OpcionDeAdjuntar::documento, OpcionDeAdjuntar::fotosYVideos, OpcionDeAdjuntar::camara,
-          OpcionDeAdjuntar::audio,     OpcionDeAdjuntar::contacto,     OpcionDeAdjuntar::encuesta,
-          OpcionDeAdjuntar::evento,    OpcionDeAdjuntar::nuevoSticker, OpcionDeAdjuntar::capturaDePantalla};
+std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar(bool conUbicacion) {
+  std::vector<OpcionDeAdjuntar> opciones;
+  for (int i = 0; i <= static_cast<int>(OpcionDeAdjuntar::capturaDePantalla); ++i) {
+    const auto opcion = static_cast<OpcionDeAdjuntar>(i);
+    if (opcion != OpcionDeAdjuntar::ubicacion || conUbicacion) opciones.push_back(opcion);
+  }
+  return opciones;
 }
 
 std::string extensionDeAdjunto(const std::string& nombre) {

@@ -33,8 +33,9 @@ struct VistaDeOpcion {
 };
 VistaDeOpcion vistaDe(OpcionDeAdjuntar opcion);
 
-// The options the composer offers: every one but `ubicacion`.
-std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar();
+// The options the composer offers, in menu order: `ubicacion` only where a
+// location source can give a fix, every other one always.
+std::vector<OpcionDeAdjuntar> opcionesDeAdjuntar(bool conUbicacion);
 
 // A file from the file chooser, read without its data.
 struct ArchivoAdjunto {

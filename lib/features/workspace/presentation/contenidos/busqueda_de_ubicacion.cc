@@ -29,6 +29,12 @@ Task<> BusquedaDeUbicacion::buscar() {
   notifyListeners();
 }
 
+void BusquedaDeUbicacion::cerrar() {
+  if (!vida_.isAlive()) return;
+  vida_.dispose();
+  if (buscando_) fuente_.cancelar();
+}
+
 Task<> BusquedaDeUbicacion::resolver() {
   // Nothing is searched afterwards: the person comes back and retries.
   if (problema_) co_await fuente_.resolver(*problema_);

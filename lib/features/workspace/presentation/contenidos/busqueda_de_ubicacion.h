@@ -30,8 +30,9 @@ class BusquedaDeUbicacion : public Notifier {
   Task<> buscar();
   // Asks the source to open the settings that fix `problema`.
   Task<> resolver();
-  // The sheet closed: nothing is taken from here on.
-  void cerrar() { vida_.dispose(); }
+  // The sheet closed: nothing is taken from here on, and a fix still
+  // awaited is called off at the source.
+  void cerrar();
 
  private:
   FuenteDeUbicacion& fuente_;

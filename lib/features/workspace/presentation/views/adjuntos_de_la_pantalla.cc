@@ -26,11 +26,19 @@ AdjuntosDeLaPantalla::AdjuntosDeLaPantalla(Gtk::Widget& pantalla, WorkspaceContr
                                            Compositor& compositor)
     : pantalla_(pantalla), controller_(controller), compositor_(compositor) {}
 
-std::function<void(OpcionDeAdjuntar)> AdjuntosDeLaPantalla::llamada(Gtk::Widget& pantalla,
-                                                                    WorkspaceController& controller,
-                                                                    Compositor& compositor) {
+void AdjuntosDeLaPantalla::conectar(LlamadasDelCompositor& llamadas, Gtk::Widget& pantalla,
+                                    WorkspaceController& controller, Compositor& compositor) {
   auto adjuntos = std::make_shared<AdjuntosDeLaPantalla>(pantalla, controller, compositor);
-  return [adjuntos](OpcionDeAdjuntar opcion) { spawn(adjuntos->atender(opcion), kTag); };
+  llamadas.onOpcionDeAdjuntar = [adjuntos](OpcionDeAdjuntar opcion) { spawn(adjuntos->atender(opcion), kTag); };
+  llamadas.puedeDarUbicacion = [adjuntos] { return adjuntos->fuente().puedeDarUbicacion(); };
+}
+
+FuenteDeUbicacion& AdjuntosDeLaPantalla::fuente() {
+  if (fuenteDeUbicacion) return *fuenteDeUbicacion;
+  // One for the process, never destroyed: a request still running at exit
+  // has nobody left to answer.
+  static auto* delSistema = new FuenteDeUbicacionDelSistema();
+  return *delSistema;
 }
 
 Task<> AdjuntosDeLaPantalla::atender(OpcionDeAdjuntar opcion) {
@@ -104,8 +112,7 @@ Task<> AdjuntosDeLaPantalla::evento() {
 
 Task<> AdjuntosDeLaPantalla::ubicacion() {
   auto vida = vida_.token();
-  static FuenteDeUbicacionDelSistema delSistema;
-  const auto lugar = co_await mostrarEnviarUbicacion(pantalla_, fuenteDeUbicacion ? *fuenteDeUbicacion : delSistema);
+  const auto lugar = co_await mostrarEnviarUbicacion(pantalla_, fuente());
   if (!vida || !lugar) co_return;
   controller_.enviarUbicacion(*lugar);
 }

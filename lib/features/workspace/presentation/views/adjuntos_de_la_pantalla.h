@@ -18,6 +18,7 @@
 namespace zavilo {
 
 class Compositor;
+struct LlamadasDelCompositor;
 class WorkspaceController;
 
 // The screen's side of the attach menu; it lives as long as the composer.
@@ -26,15 +27,17 @@ class AdjuntosDeLaPantalla {
   // `compositor` may be still under construction: it is first used on a choice.
   AdjuntosDeLaPantalla(Gtk::Widget& pantalla, WorkspaceController& controller, Compositor& compositor);
 
-  // The composer's `onOpcionDeAdjuntar`: it holds the flows until the composer goes.
-  static std::function<void(OpcionDeAdjuntar)> llamada(Gtk::Widget& pantalla, WorkspaceController& controller,
-                                                       Compositor& compositor);
+  // Fills the composer's `onOpcionDeAdjuntar` and `puedeDarUbicacion`,
+  // which hold the flows until the composer goes.
+  static void conectar(LlamadasDelCompositor& llamadas, Gtk::Widget& pantalla, WorkspaceController& controller,
+                       Compositor& compositor);
 
   // Runs the option's flow to its end.
   Task<> atender(OpcionDeAdjuntar opcion);
 
   // Where the location comes from; none: the system's.
   FuenteDeUbicacion* fuenteDeUbicacion = nullptr;
+  FuenteDeUbicacion& fuente();
 
  private:
   Task<> desdeCamara();

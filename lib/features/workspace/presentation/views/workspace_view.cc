@@ -266,7 +266,7 @@ LlamadasDelCompositor WorkspaceView::llamadasDelCompositor() {
   LlamadasDelCompositor llamadas;
   llamadas.onEnviarImagenes = [this](ImagenParaConfirmar imagen) { return confirmarImagen(std::move(imagen)); };
   llamadas.onEnviarVideo = [this](VideoParaConfirmar video) { return confirmarVideo(std::move(video)); };
-  llamadas.onOpcionDeAdjuntar = AdjuntosDeLaPantalla::llamada(*this, *controller_, compositor_);
+  AdjuntosDeLaPantalla::conectar(llamadas, *this, *controller_, compositor_);
   return llamadas;
 }
 

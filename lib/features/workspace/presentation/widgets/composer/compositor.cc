@@ -600,8 +600,14 @@ Task<> Compositor::enviar() {
 }
 
 Task<> Compositor::mostrarAdjuntos() {
+  if (abriendoAdjuntos_) co_return;
   auto vida = vida_.token();
-  const auto opcion = co_await mostrarMenuDeAdjuntar(*this, *adjuntar_, opcionesDeAdjuntar());
+  abriendoAdjuntos_ = true;
+  bool conUbicacion = false;
+  if (llamadas_.puedeDarUbicacion) conUbicacion = co_await llamadas_.puedeDarUbicacion();
+  if (!vida) co_return;
+  abriendoAdjuntos_ = false;
+  const auto opcion = co_await mostrarMenuDeAdjuntar(*this, *adjuntar_, opcionesDeAdjuntar(conUbicacion));
   if (!vida || !opcion) co_return;
   switch (*opcion) {
     case OpcionDeAdjuntar::documento: co_await adjuntarArchivo(FiltroDeArchivos::cualquiera); break;

@@ -61,8 +61,11 @@ struct LlamadasDelCompositor {
   std::function<Task<bool>(ImagenParaConfirmar)> onEnviarImagenes;
   std::function<Task<bool>(VideoParaConfirmar)> onEnviarVideo;
   // The attach menu's entries that open a flow of the screen (camera,
-  // contact, poll, event, sticker, screenshot).
+  // contact, poll, event, location, sticker, screenshot).
   std::function<void(OpcionDeAdjuntar)> onOpcionDeAdjuntar;
+  // Asked each time the menu opens: whether a location source can give a
+  // fix, so that "Ubicación" is offered. Unset: it is not offered.
+  std::function<Task<bool>()> puedeDarUbicacion;
 };
 
 class Compositor : public Gtk::Box {
@@ -137,6 +140,7 @@ class Compositor : public Gtk::Box {
   bool modoEscritorio_ = true;
   bool presionando_ = false;
   bool cambiandoTexto_ = false;
+  bool abriendoAdjuntos_ = false;  // the menu waits for its options
 
   Gtk::Stack vista_;  // the composer or the blocked notice
   Gtk::Box columna_;

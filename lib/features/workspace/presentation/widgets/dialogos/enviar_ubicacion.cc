@@ -67,7 +67,11 @@ void EnviarUbicacion::dibujar() {
 
 Gtk::Widget& EnviarUbicacion::conUbicacion(const Ubicacion& ubicacion) {
   auto& bloque = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  bloque.pack_start(*Gtk::make_managed<MapaDeUbicacion>(ubicacion, kAncho, 200), Gtk::PACK_SHRINK);
+  // The map is drawn for its own size: stretched across a wide sheet, its
+  // pin would leave the point the tiles were laid around.
+  auto& mapa = *Gtk::make_managed<MapaDeUbicacion>(ubicacion, kAncho, 200);
+  mapa.set_halign(Gtk::ALIGN_CENTER);
+  bloque.pack_start(mapa, Gtk::PACK_SHRINK);
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   Gtk::Image& pin = icono("mark-location-symbolic", 22);
   pin.get_style_context()->add_class("zavilo-acento");
