@@ -245,6 +245,51 @@ TEST_F(Marco, UnaCabeceraQueEntraDeslizandoSeMideAlLlegar) {
   navegador_.remove();
 }
 
+// A title beside the window buttons, on a page that slides in from the
+// right, is never cut to an ellipsis on its way: the part still beyond the
+// window's edge is padded as where the page comes to rest.
+TEST_F(Marco, UnTituloQueEntraDeslizandoNoSeCorta) {
+  auto* pila = Gtk::make_managed<Gtk::Stack>();
+  pila->set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT);
+  pila->set_transition_duration(300);
+  pila->add(*Gtk::make_managed<Gtk::Label>("lista"), "lista");
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  auto* titulo = Gtk::make_managed<Gtk::Label>("Lucía Fernández");
+  titulo->set_ellipsize(Pango::ELLIPSIZE_END);
+  titulo->set_xalign(0);
+  fila->set_size_request(-1, 56);
+  fila->pack_start(*titulo, Gtk::PACK_EXPAND_WIDGET);
+  // The header's buttons after the title, as the phone's chat header has them.
+  fila->pack_start(*Gtk::make_managed<Gtk::Button>("Tablero del grupo y más"), Gtk::PACK_SHRINK);
+  hueco->add(*fila);
+  pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
+  pila->add(*pagina, "chat");
+  enMarco(*pila);
+  ventana_.redimensionar(560, 600);
+  int vistos = 0, cortados = 0;
+  auto mirar = [&] {
+    if (!titulo->get_mapped() || titulo->get_allocated_width() <= 1) return;
+    ++vistos;
+    cortados += titulo->get_layout()->is_ellipsized();
+  };
+  auto ajustes = Gtk::Settings::get_default();
+  ajustes->property_gtk_enable_animations() = true;
+  pila->set_visible_child("chat");
+  bool deslizo = false;
+  const bool llego = esperarHasta([&] {
+    mirar();
+    deslizo = deslizo || pila->get_transition_running();
+    return deslizo && !pila->get_transition_running();
+  });
+  ajustes->property_gtk_enable_animations() = false;
+  ASSERT_TRUE(deslizo && llego);
+  EXPECT_GT(vistos, 0);
+  EXPECT_EQ(cortados, 0) << "of " << vistos << " looks while it slid in";
+  navegador_.remove();
+}
+
 TEST_F(Marco, LaPaginaGuardaLaFranjaSalvoEnPantallaCompletaOIntegrada) {
   auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   auto* espacio = Gtk::make_managed<EspacioDeFranja>();
