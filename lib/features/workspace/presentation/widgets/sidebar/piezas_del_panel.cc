@@ -106,7 +106,9 @@ TeselaDelPanel::TeselaDelPanel(Datos datos) {
     fila->pack_end(*chevron, false, false);
   }
   add(*fila);
+  // A screen reader says what the tile shows: its title, then its subtitle.
   get_accessible()->set_name(datos.titulo);
+  get_accessible()->set_description(datos.subtitulo);
   signal_clicked().connect([alTocar = std::move(datos.alTocar)] {
     if (alTocar) alTocar();
   });
