@@ -11,8 +11,8 @@ import time
 
 import pyatspi
 
-from journey import Session, application, click, extents, fail, find, in_feed, key, resize, screenshot, sign_in, \
-    wait_for, wait_gone, wait_until, window_geometry
+from journey import Session, application, centre, click, extents, fail, find, key, move_to, resize, screenshot, \
+    sign_in, wait_for, wait_gone, wait_until, window_geometry, xdotool
 
 BUTTON, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL
 PDF = "Presupuesto 2025.pdf"
@@ -25,14 +25,20 @@ def home():
 
 
 def viewer_title():
-    """The name in the PDF viewer's bar: the label beside its page counter."""
-    pagina = find(application(), LABEL, None, lambda n: n.name.startswith("Página "))
-    if pagina is None or pagina.parent is None:
+    """The file name in the PDF viewer's bar, beside its close button."""
+    close = find(application(), BUTTON, "Cerrar (Esc)")
+    if close is None or close.parent is None:
         return None
-    for child in pagina.parent:
-        if child.getRole() == LABEL and child.name != pagina.name:
-            return child.name
-    return None
+    title = find(close.parent, LABEL, None, lambda n: n.name.lower().endswith(".pdf"))
+    return title.name if title is not None else None
+
+
+def scroll_feed_to_its_start():
+    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
+    x, y = centre(feed)
+    move_to(x, y)
+    for _ in range(25):
+        xdotool("click", "4")
 
 
 def open_chat(name):
@@ -42,7 +48,8 @@ def open_chat(name):
 
 
 with Session():
-    sign_in()
+    # Ana, back on a new device, has the chats of the seeded workspace.
+    sign_in("ANA-VUELVE", "Entrar")
     resize(560, 800)
     home()
     screenshot("inicio-560")
@@ -79,10 +86,11 @@ with Session():
     # The PDF viewer's bar names the whole file from the start, at each width.
     for width, height in ((560, 800), (800, 700), (1280, 800)):
         resize(width, height)
-        click(in_feed(PDF))
+        scroll_feed_to_its_start()
+        click(wait_for(BUTTON, "Ver " + PDF))
         wait_for(BUTTON, "Cerrar (Esc)")
         wait_until("a %d px la barra del visor nombra «%s» entero" % (width, PDF), lambda: viewer_title() == PDF)
-        time.sleep(0.5)  # the zoom controls come in beside it
+        time.sleep(0.5)  # the document is read and the bar settles
         screenshot("visor-pdf-%d" % width)
         if viewer_title() != PDF:
             fail("a %d px el visor dice «%s»" % (width, viewer_title()))

@@ -77,6 +77,12 @@ TEST_F(Perfil, NuevoChatBuscaPorTelefonoYAbreElContacto) {
   EXPECT_EQ(controller->searchContactQuery(), "8765");
   ASSERT_TRUE(aparece("contacto-u-diego"));
   EXPECT_EQ(en("contacto-u-lucia"), nullptr);
+  // A contact's tile is the surface alone: its top edge is painted as its
+  // inside, with no frame in the accent colour.
+  Gtk::Widget& tesela = *en("contacto-u-diego");
+  const Gdk::RGBA borde = colorEn(tesela, tesela.get_allocated_width() / 2, 0);
+  const Gdk::RGBA dentro = colorEn(tesela, tesela.get_allocated_width() / 2, 4);
+  EXPECT_TRUE(borde == dentro) << borde.to_string() << " over " << dentro.to_string();
   pulsar("contacto-u-diego");
   EXPECT_EQ(tocados, std::vector<std::string>{"u-diego"});
 }

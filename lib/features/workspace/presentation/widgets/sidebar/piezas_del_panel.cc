@@ -52,6 +52,7 @@ constexpr const char* kEstilo = R"css(
 .panel-tarjeta { background-image: none; background-color: @surfaceRaised; border: none; border-radius: 18px;
   padding: 12px 14px; margin: 4px 12px; }
 .panel-tarjeta-perfil { background-color: @surface; border: 1.2px solid alpha(@primary, 0.25); }
+.panel-tarjeta-contacto { background-color: @surface; }
 .panel-tarjeta .tarjeta-titulo { font-size: 15px; font-weight: 600; color: @ink; }
 .panel-tarjeta .tarjeta-rotulo { font-size: 12.5px; font-weight: 600; color: @primary; }
 .panel-tarjeta .tarjeta-subtitulo { font-size: 12.5px; color: @inkMuted; }
