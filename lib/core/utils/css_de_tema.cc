@@ -22,6 +22,8 @@ entry:focus { border: 1.5px solid @primary; }
 .zavilo-campo-multilinea textview, .zavilo-campo-multilinea textview text { background-color: transparent; color: @ink; caret-color: @primary; }
 button.zavilo-lleno { background-image: none; background-color: @primary; color: @onPrimary; border-radius: 999px;
                       padding: 12px 16px; min-height: 20px; min-width: 12px; font-weight: 600; border: none; }
+button.zavilo-lleno:disabled { background-color: alpha(@ink, 0.12); color: alpha(@ink, 0.38); }
+button.zavilo-lleno:disabled label { color: alpha(@ink, 0.38); }
 button.zavilo-texto { background-image: none; background-color: transparent; color: @primary; border: none;
                       box-shadow: none; text-shadow: none; }
 button.zavilo-texto:hover { background-color: alpha(@primary, 0.08); }

@@ -25,9 +25,12 @@ Relleno huecoParaControles(const Rect& propio, const Rect& controles) {
   if (!solapan) return {};
   const double centroControles = (controles.left + controles.right) / 2;
   const double centroPropio = (propio.left + propio.right) / 2;
+  // A part beyond the controls' outer edge lies outside the window (a page
+  // sliding in): it is padded as where it comes to rest, never squeezed to
+  // the part still on screen.
   if (controles.left <= 0 && centroControles < centroPropio)
-    return {std::max(0.0, controles.right - propio.left), 0};
-  return {0, std::max(0.0, propio.right - controles.left)};
+    return {std::max(0.0, controles.right - std::max(propio.left, controles.left)), 0};
+  return {0, std::max(0.0, std::min(propio.right, controles.right) - controles.left)};
 }
 
 ArrastreEnPunto arrastreEnPunto(const Blanco& blanco, double y, double banda, double franja) {

@@ -32,7 +32,8 @@ struct Relleno {
 Rect rectDeControles(bool pantallaCompleta, double ancho);
 
 // The inset that keeps `propio` clear of `controles` (touching edges count
-// across, not down: a component from y = 30 down needs none).
+// across, not down: a component from y = 30 down needs none). What reaches
+// past the controls' outer edge, off the window, is padded as at rest.
 Relleno huecoParaControles(const Rect& propio, const Rect& controles);
 
 // What a point of the window is for window gestures.

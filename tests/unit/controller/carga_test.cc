@@ -133,9 +133,58 @@ TEST_F(CargaTest, LoadedMessagesSurviveARefresh) {
   EXPECT_EQ((*Access::chat(c, "a"))["messages"], Json::array({{{"id", "m1"}}}));
   EXPECT_EQ((*Access::chat(c, "b"))["messages"], Json::array({{{"id", "s1"}}}));
   EXPECT_EQ((*Access::chat(c, "n"))["messages"], Json::array());
-  // A refresh keeps the server's order.
-  EXPECT_EQ(idsVisibles(), (std::vector<std::string>{"a", "b", "n"}));
+  EXPECT_EQ(idsVisibles(), (std::vector<std::string>{"n", "b", "a"}));
 }
+
+// A refresh of the chat list with nothing new: what each case had on screen
+// stays as it was, in order and preview.
+struct CasoDeRefresco {
+  const char* nombre;
+  Json delServidor;                     // the chat list the server answers, in its order
+  std::vector<std::string> ordenAntes;  // on screen before, and after, the refresh
+  bool conEnvioFallidoEnA;              // "a"'s newest message failed to send
+};
+
+class RefrescoSinNovedades : public CargaTest, public ::testing::WithParamInterface<CasoDeRefresco> {};
+
+TEST_P(RefrescoSinNovedades, MovesNoRowAndKeepsEachPreview) {
+  const CasoDeRefresco& caso = GetParam();
+  auto& c = crear();
+  repo_->responderSiempre("fetchChats", caso.delServidor);
+  terminar(c.loadFromBackend());
+  if (caso.conEnvioFallidoEnA) {
+    // What a failed send leaves: the chat moved up with its own preview.
+    Json& a = *Access::chat(c, "a");
+    a["messages"] = Json::array({{{"id", "local-1"}, {"isMe", true}, {"status", "failed"}, {"text", "¿Llegó?"}}});
+    a["lastMessage"] = "¿Llegó?";
+    a["lastMessageAtMs"] = 900;
+    Access::ordenar(c);
+  }
+  EXPECT_EQ(idsVisibles(), caso.ordenAntes);
+  const Json antes = *Access::chat(c, "a");
+  for (int vez = 0; vez < 2; ++vez) {
+    terminar(c.refreshChats());
+    EXPECT_EQ(idsVisibles(), caso.ordenAntes) << "refresco " << vez;
+    const Json& a = *Access::chat(c, "a");
+    EXPECT_EQ(json::text(a, "lastMessage"), json::text(antes, "lastMessage"));
+    EXPECT_EQ(json::integer(a, "lastMessageAtMs"), json::integer(antes, "lastMessageAtMs"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RefrescoSinNovedades,
+    ::testing::Values(
+        CasoDeRefresco{"servidor_en_otro_orden",
+                       Json::array({chat("b", 100), chat("a", 300), chat("c", 200)}),
+                       {"a", "c", "b"}, false},
+        CasoDeRefresco{"empates_de_momento",
+                       Json::array({chat("c", 100), chat("a", 100), chat("b", 100)}),
+                       {"a", "b", "c"}, false},
+        CasoDeRefresco{"envio_fallido",
+                       Json::array({chat("b", 500, {{"lastMessage", "Hola"}}), chat("a", 100, {{"lastMessage", "Viejo"}}),
+                                    chat("c", 200)}),
+                       {"a", "b", "c"}, true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(CargaTest, ANewerRefreshWinsOverAnOlderAnswer) {
   auto& c = crear();

@@ -20,6 +20,7 @@ struct WorkspaceControllerTestAccess {
   static std::vector<Json>& contacts(C& c) { return c._contacts; }
   static void applyChatUpdate(C& c, const Json& answer) { c._applyChatUpdate(answer); }
   static Json* chat(C& c, const std::string& id) { return c._chatPorId(id); }
+  static void ordenar(C& c) { c._sortChats(); }
   static WebSocketClient* cliente(C& c) { return c._wsClient.get(); }
   static std::set<std::string>& historiaCargada(C& c) { return c._historiaCargada; }
   static std::map<std::string, std::int64_t>& recargasPendientes(C& c) { return c._recargasPendientes; }

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/controllers/lista_de_chats.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ std::vector<std::string> ids(const std::vector<Json>& chats) {
   return out;
 }
 
-TEST(ListaDeChats, SortsNewestFirstByLastMessageThenCreationKeepingTies) {
+TEST(ListaDeChats, SortsNewestFirstByLastMessageThenCreationTiesById) {
   std::vector<Json> chats = {
       {{"id", "viejo"}, {"lastMessageAtMs", 100}},
       {{"id", "sin-fechas"}},
@@ -29,9 +30,60 @@ TEST(ListaDeChats, SortsNewestFirstByLastMessageThenCreationKeepingTies) {
       {{"id", "nuevo"}, {"lastMessageAtMs", 500}, {"createdAtMs", 1}},
       {{"id", "empate"}, {"lastMessageAtMs", 100}},
   };
+  const std::vector<std::string> esperado{"nuevo", "creado", "empate", "viejo", "sin-fechas"};
   ordenar(chats);
-  EXPECT_EQ(ids(chats), (std::vector<std::string>{"nuevo", "creado", "viejo", "empate", "sin-fechas"}));
+  EXPECT_EQ(ids(chats), esperado);
+  // The same chats in any other order come out alike: a list that arrives
+  // in the server's order moves no row.
+  std::reverse(chats.begin(), chats.end());
+  ordenar(chats);
+  EXPECT_EQ(ids(chats), esperado);
 }
+
+struct CasoDeVistaPrevia {
+  const char* nombre;
+  Json ultimoEnMemoria;        // the newest message this device holds
+  std::int64_t momentoDelServidor;  // the server copy's "lastMessageAtMs"
+  bool conservaLaLocal;
+};
+
+class VistaPreviaSinEnviar : public ::testing::TestWithParam<CasoDeVistaPrevia> {};
+
+TEST_P(VistaPreviaSinEnviar, KeepsThisDevicesPreviewOnlyForItsOwnUnsentCopy) {
+  const CasoDeVistaPrevia& caso = GetParam();
+  const Json anterior = {{"id", "c"},
+                         {"lastMessage", "Mi mensaje"},
+                         {"lastMessageTime", "Ahora"},
+                         {"lastMessageAtMs", 2000},
+                         {"lastMessageIsMine", true},
+                         {"lastMessageId", "local-1"},
+                         {"lastMessageStatus", "failed"},
+                         {"messages", Json::array({{{"id", "m0"}}, caso.ultimoEnMemoria})}};
+  Json nuevo = {{"id", "c"}, {"lastMessage", "Hola"}, {"lastMessageTime", "10:00"},
+                {"lastMessageAtMs", caso.momentoDelServidor}, {"lastMessageIsMine", false}};
+  conservarVistaPreviaSinEnviar(anterior, nuevo);
+  if (caso.conservaLaLocal) {
+    for (const char* clave : {"lastMessage", "lastMessageTime", "lastMessageAtMs", "lastMessageIsMine", "lastMessageId",
+                              "lastMessageStatus"})
+      EXPECT_EQ(nuevo[clave], anterior[clave]) << clave;
+  } else {
+    EXPECT_EQ(nuevo["lastMessage"], "Hola");
+    EXPECT_EQ(nuevo["lastMessageAtMs"], caso.momentoDelServidor);
+    EXPECT_FALSE(nuevo.contains("lastMessageStatus"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, VistaPreviaSinEnviar,
+    ::testing::Values(
+        CasoDeVistaPrevia{"fallido", {{"id", "local-1"}, {"isMe", true}, {"status", "failed"}}, 1000, true},
+        CasoDeVistaPrevia{"enviandose", {{"id", "local-1"}, {"isMe", true}, {"status", "pending"}}, 1000, true},
+        CasoDeVistaPrevia{"enviado", {{"id", "m1"}, {"isMe", true}, {"status", "sent"}}, 1000, false},
+        CasoDeVistaPrevia{"ajeno", {{"id", "m1"}, {"isMe", false}, {"status", "failed"}}, 1000, false},
+        // Someone wrote after the failed send: the server's preview is newer.
+        CasoDeVistaPrevia{"respuesta_posterior", {{"id", "local-1"}, {"isMe", true}, {"status", "failed"}}, 3000,
+                          false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(ListaDeChats, PinnedChatsComeFirstMostRecentlyPinnedOnTop) {
   std::vector<Json> chats = {

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeHueco{"a_la_izquierda_lejos", {0, 0, 1000, 60}, kBotones, {}},
                       CasoDeHueco{"botones_vacios", {0, 0, 1280, 60}, Rect{}, {}},
                       CasoDeHueco{"botones_a_la_izquierda", {0, 0, 800, 60}, Rect{0, 0, 120, 30}, {120, 0}},
-                      CasoDeHueco{"panel_derecho", {900, 0, 1280, 400}, kBotones, {0, 120}}),
+                      CasoDeHueco{"panel_derecho", {900, 0, 1280, 400}, kBotones, {0, 120}},
+                      // A header sliding in from the right, 300 px short of where it rests.
+                      CasoDeHueco{"entrando_desde_la_derecha", {300, 0, 1580, 60}, kBotones, {0, 120}},
+                      CasoDeHueco{"entrando_desde_la_izquierda", {-300, 0, 500, 60}, Rect{0, 0, 120, 30}, {120, 0}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoDePunto {

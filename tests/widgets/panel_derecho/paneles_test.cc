@@ -10,6 +10,7 @@
 
 #include "core/apariencia/theme_controller.h"
 #include "core/desktop/desktop_notifier.h"
+#include "core/widgets/user_avatar.h"
 #include "features/workspace/data/http_agentes_repository.h"
 #include "features/workspace/presentation/widgets/dialogos/elegir_chats_page.h"
 #include "features/workspace/presentation/widgets/dialogos/info_mensaje_sheet.h"
@@ -26,6 +27,10 @@ namespace {
 std::string textoDe(Gtk::Widget* w) {
   auto* label = dynamic_cast<Gtk::Label*>(w);
   return label ? std::string(label->get_text()) : "";
+}
+
+Pango::FontDescription fuenteDe(Gtk::Widget* w) {
+  return w ? w->get_style_context()->get_font() : Pango::FontDescription();
 }
 
 int mostrados(Gtk::Widget& raiz, const std::string& nombre) {
@@ -70,6 +75,13 @@ TEST_F(Paneles, AGroupOnTheDesktopShowsItsSummaryAndOpenTasks) {
   EXPECT_TRUE(muestra(p, "TAREAS · 3"));
   EXPECT_TRUE(muestra(p, "Tareas del grupo"));
   EXPECT_EQ(textoDe(buscar(p, "panel-miembros")), "4 miembros");
+  // The group's picture falls back to the group icon, never a letter.
+  auto* avatar = dynamic_cast<UserAvatar*>(buscar(p, "resumen-avatar"));
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_TRUE(avatar->opciones().icon.has_value());
+  EXPECT_FALSE(avatar->opciones().letter.has_value());
+  EXPECT_EQ(avatar->opciones().radius, 36);
+  EXPECT_EQ(fuenteDe(buscar(p, "resumen-nombre")).get_weight(), Pango::WEIGHT_BOLD);
   EXPECT_EQ(contar(p, "tarea-0") + contar(p, "tarea-1") + contar(p, "tarea-2"), 3);
   foto("panel-tareas-del-grupo", "panel-tareas");
   tocar("tarea-1");
@@ -114,6 +126,26 @@ TEST_F(Paneles, WithoutOpenTasksTheListIsEmptyAndNarrowerLayoutsDropTheHeader) {
   controller_->rightPanelMode = "details";  // without a selected task
   controller_->notifyListeners();
   EXPECT_NE(buscar(p, "vacio-sin-hitos"), nullptr);
+}
+
+// The contact card's name in 20 bold, and the user name as a pill on the
+// raised surface.
+TEST_F(Paneles, TheContactCardShowsTheNameLargeAndTheUserNameAsAPill) {
+  abrirChat("Lucía Fernández");
+  auto& p = panel();
+  Gtk::Widget* nombre = buscar(p, "contacto-nombre");
+  ASSERT_NE(nombre, nullptr);
+  const Pango::FontDescription fuente = fuenteDe(nombre);
+  // GTK keeps CSS sizes in points: 20 px are 15 pt at 96 dots per inch.
+  EXPECT_EQ(fuente.get_size(), 15 * PANGO_SCALE) << fuente.to_string();
+  EXPECT_EQ(fuente.get_weight(), Pango::WEIGHT_BOLD);
+  Gtk::Widget* usuario = buscar(p, "contacto-usuario");
+  ASSERT_NE(usuario, nullptr);
+  EXPECT_EQ(textoDe(usuario), "@luciaf");
+  ASSERT_TRUE(esperarVisible(*usuario));
+  // Its padding, left of the text, is painted: a pill, not bare text.
+  const Gdk::RGBA fondo = colorEn(*usuario, 3, usuario->get_allocated_height() / 2);
+  EXPECT_GT(fondo.get_alpha(), 0.9);
 }
 
 TEST_F(Paneles, TheDemoWorkspaceOffersNoBlockRow) {
@@ -262,6 +294,7 @@ TEST_F(InfoDeMensaje, AFailedFirstLoadOffersARetry) {
 }
 
 TEST_F(Paneles, AMembersProfileOpensTheDirectChat) {
+  await(controller_->refreshAvailability());
   int abiertos = 0;
   EXPECT_TRUE(watch(showMemberProfile(raiz_, std::nullopt, *controller_, "Lucía Fernández", [&] { ++abiertos; }, ""))
                   ->done);  // no id: nothing
@@ -269,6 +302,11 @@ TEST_F(Paneles, AMembersProfileOpensTheDirectChat) {
                                        "u-lucia", "luciaf"));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "perfil-de-miembro") != nullptr; }));
   EXPECT_EQ(textoDe(buscar(navegador_, "perfil-usuario")), "@luciaf");
+  // Her avatar is ringed in her availability's colour.
+  auto* avatar = dynamic_cast<UserAvatar*>(buscar(navegador_, "perfil-avatar"));
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_TRUE(avatar->opciones().statusColor.has_value());
+  EXPECT_EQ(avatar->opciones().statusColor, controller_->availabilityColorOf("u-lucia"));
   foto("perfil-de-miembro", "perfil-de-miembro");
   tocar("perfil-mandar-mensaje");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));

@@ -314,6 +314,27 @@ TEST_F(Panel, ElAjusteDeTemaNombraElTemaQueSigueSinReabrir) {
   EXPECT_TRUE(esperarHasta([&] { return en("ajuste-tema") && muestra(*en("ajuste-tema"), "Oscuro"); }));
 }
 
+// A screen reader hears what each tile shows, not only its title.
+TEST_F(Panel, LasTeselasDeConfiguracionYPerfilDicenLoQueMuestran) {
+  abrir();
+  controller->profilePhone.clear();
+  controller->setLeftPanelMode("settings");
+  ASSERT_TRUE(aparece("ajuste-tema"));
+  auto descripcion = [&](const char* clave) {
+    const char* texto = atk_object_get_description(gtk_widget_get_accessible(en(clave)->gobj()));
+    return std::string(texto ? texto : "");
+  };
+  EXPECT_EQ(nombreAccesible(*en("ajuste-notificaciones")), "Notificaciones");
+  EXPECT_EQ(descripcion("ajuste-notificaciones"), "Avisos de mensajes nuevos");
+  EXPECT_EQ(descripcion("ajuste-fondo"), "Fondo predeterminado");
+  EXPECT_EQ(descripcion("ajuste-ayuda"), "Preguntas frecuentes");
+  controller->setLeftPanelMode("profile");
+  ASSERT_TRUE(aparece("perfil-telefono"));
+  EXPECT_EQ(nombreAccesible(*en("perfil-telefono")), "Número de teléfono");
+  EXPECT_EQ(descripcion("perfil-telefono"), "Sin número");
+  EXPECT_EQ(descripcion("perfil-tu-nombre"), controller->profileName);
+}
+
 TEST_F(Panel, LaConfiguracionLlevaALasLicenciasDeLoQueSeDistribuye) {
   registrarLicenciasDeAssets();
   abrir();
@@ -363,9 +384,16 @@ TEST_F(Panel, ElIndicadorDeTareasAbreElTableroYSeAchicaEnUnaColumnaAngosta) {
   ASSERT_NE(indicador, nullptr);
   ASSERT_TRUE(esperarVisible(*indicador));
   EXPECT_EQ(indicador->get_text(), "★ 1 tarea");
-  EXPECT_EQ(nombreAccesible(*indicador), "1 tarea. Abrir el tablero del grupo");
+  // A screen reader meets one button, not a label.
+  Gtk::Widget* boton = buscar(*fila("c-producto"), "boton-de-tareas");
+  ASSERT_NE(boton, nullptr);
+  EXPECT_EQ(nombreAccesible(*boton), "1 tarea. Abrir el tablero del grupo");
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(boton->gobj())), ATK_ROLE_PUSH_BUTTON);
   clic(*indicador);
   EXPECT_EQ(tableros, std::vector<std::string>{"c-producto"});
+  EXPECT_TRUE(abiertos.empty());
+  ASSERT_TRUE(pulsarComoLectorDePantalla(*boton));
+  EXPECT_EQ(tableros, (std::vector<std::string>{"c-producto", "c-producto"}));
   EXPECT_TRUE(abiertos.empty());
 
   ventana.redimensionar(250, 800);

@@ -77,6 +77,10 @@ TEST_F(Perfil, NuevoChatBuscaPorTelefonoYAbreElContacto) {
   EXPECT_EQ(controller->searchContactQuery(), "8765");
   ASSERT_TRUE(aparece("contacto-u-diego"));
   EXPECT_EQ(en("contacto-u-lucia"), nullptr);
+  // A contact's tile is the surface alone, with no frame in the accent colour.
+  Gtk::Widget& tesela = *en("contacto-u-diego");
+  const Gtk::Border borde = tesela.get_style_context()->get_border(tesela.get_state_flags());
+  EXPECT_EQ(borde.get_top() + borde.get_bottom() + borde.get_left() + borde.get_right(), 0);
   pulsar("contacto-u-diego");
   EXPECT_EQ(tocados, std::vector<std::string>{"u-diego"});
 }

@@ -10,9 +10,12 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menubutton.h>
 
+#include "core/desktop/acciones_de_ventana.h"
+#include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
 #include "features/multimedia/presentation/widgets/visor_pdf_dialog.h"
 #include "features/multimedia/services/descargas.h"
+#include "support/fake_window_plugins.h"
 #include "support/manual_clock.h"
 #include "support/pdf_de_prueba.h"
 #include "widget_support/arnes.h"
@@ -52,7 +55,12 @@ class VisorPdfTest : public t::ConGtk, public ::testing::Test {
   void animar() { reloj_.advance(VistaDePdf::kAnimacion + Millis(16)); }
 
   VisorPdfDialog& abrir(int ancho = 900, std::string nombre = "informe.pdf") {
-    ventana_.mostrar(navegador_);
+    if (marco_) {
+      marco_->show_all();
+      ventana_.mostrar(*marco_);
+    } else {
+      ventana_.mostrar(navegador_);
+    }
     ventana_.redimensionar(ancho, 700);
     auto* visor = Gtk::make_managed<VisorPdfDialog>("/uploads/informe.pdf", nombre, servicios());
     spawn(navegador_.push(*visor), "test");
@@ -82,6 +90,7 @@ class VisorPdfTest : public t::ConGtk, public ::testing::Test {
   t::VentanaDePrueba ventana_;
   Navegador& navegador_ = *Gtk::make_managed<Navegador>();
   VisorPdfDialog* visor_ = nullptr;
+  MarcoDeVentana* marco_ = nullptr;  // the program's window frame, when a test gives one
   BytesDeArchivo pdf_ = t::pdfDePrueba(12);
   Completion<void> bajada_;
   AlAvanzarDescarga alAvanzar_;
@@ -122,6 +131,39 @@ TEST_F(VisorPdfTest, TheTitleHasItsRoomFromTheStart) {
   terminarBajada();
   t::dejarDibujar();
   EXPECT_TRUE(t::esperarHasta(completo)) << texto("pdf-titulo") << " in " << titulo->get_allocated_width() << " px";
+}
+
+// In the program's own window frame the bar's room is the window's less the
+// window buttons' gap: it chooses its controls by that room, so a 560 px
+// window shows the menu and leaves the file's name whole.
+// First base, so the fake window outlives the frame that listens to it.
+struct ConVentanaFalsa {
+  t::FakeWindowManager ventanaFalsa_;
+};
+
+class VisorPdfEnElMarco : public ConVentanaFalsa, public VisorPdfTest {
+ protected:
+  VisorPdfEnElMarco() {
+    AccionesDeVentana::usar(&ventanaFalsa_);
+    marco_ = Gtk::make_managed<MarcoDeVentana>(navegador_);
+  }
+  ~VisorPdfEnElMarco() override { AccionesDeVentana::usar(nullptr); }
+};
+
+TEST_F(VisorPdfEnElMarco, TheBarChoosesByItsOwnRoomBesideTheWindowButtons) {
+  const std::string nombre = "informe-trimestral.pdf";
+  abrir(560, nombre);
+  terminarBajada();
+  auto* barra = t::buscar(navegador_, "pdf-barra");
+  ASSERT_TRUE(t::esperarHasta([&] { return barra->get_allocated_width() < VisorPdfDialog::kAnchoDeBarraCompleta; }))
+      << barra->get_allocated_width();
+  EXPECT_TRUE(t::esperarHasta([&] { return visible("pdf-mas") && !visible("pdf-descargar"); }));
+  EXPECT_TRUE(visible("pdf-zoom"));
+  EXPECT_TRUE(t::esperarHasta([&] { return texto("pdf-titulo") == nombre; })) << texto("pdf-titulo");
+  retratar("visor_pdf_en_el_marco_560.png");
+  ventana_.redimensionar(1280, 700);
+  EXPECT_TRUE(t::esperarHasta([&] { return visible("pdf-descargar") && !visible("pdf-mas"); }));
+  EXPECT_EQ(texto("pdf-titulo"), nombre);
 }
 
 TEST_F(VisorPdfTest, ThePageCounterAndTheLiveZoom) {

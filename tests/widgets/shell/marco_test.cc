@@ -69,6 +69,38 @@ class Marco : public ConVentanaFalsa, public RaizFixture {
     return *marco;
   }
 
+  // A stack in the frame showing a list, with a page to slide in from the
+  // right whose header, in a gap of the window buttons, is `cabecera`.
+  Gtk::Stack& pilaConPagina(Gtk::Widget& cabecera, HuecoDeVentana*& hueco) {
+    auto* pila = Gtk::make_managed<Gtk::Stack>();
+    pila->set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT);
+    pila->set_transition_duration(200);
+    pila->add(*Gtk::make_managed<Gtk::Label>("lista"), "lista");
+    auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    hueco = Gtk::make_managed<HuecoDeVentana>();
+    hueco->add(cabecera);
+    pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
+    pila->add(*pagina, "chat");
+    enMarco(*pila);
+    return *pila;
+  }
+  // Slides the page in with animations on (tests run without them),
+  // calling `mirar` on every turn of the main loop; whether it slid and came
+  // to rest.
+  bool deslizar(Gtk::Stack& pila, const std::function<void()>& mirar = nullptr) {
+    auto ajustes = Gtk::Settings::get_default();
+    ajustes->property_gtk_enable_animations() = true;
+    pila.set_visible_child("chat");
+    bool deslizo = false;
+    const bool llego = esperarHasta([&] {
+      if (mirar) mirar();
+      deslizo = deslizo || pila.get_transition_running();
+      return deslizo && !pila.get_transition_running();
+    });
+    ajustes->property_gtk_enable_animations() = false;
+    return deslizo && llego;
+  }
+
   Navegador navegador_;
 };
 
@@ -220,28 +252,40 @@ TEST_F(Marco, UnHuecoVacioAlFinalDeLaFilaOcupaLosBotones) {
 // A page sliding in is laid out once, where it starts: its header is padded
 // for where it comes to rest.
 TEST_F(Marco, UnaCabeceraQueEntraDeslizandoSeMideAlLlegar) {
-  auto* pila = Gtk::make_managed<Gtk::Stack>();
-  pila->set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT);
-  pila->set_transition_duration(150);
-  pila->add(*Gtk::make_managed<Gtk::Label>("lista"), "lista");
-  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  auto* hueco = Gtk::make_managed<HuecoDeVentana>();
   auto* cabecera = Gtk::make_managed<Gtk::Label>("Cabecera");
   cabecera->set_size_request(-1, 60);
-  hueco->add(*cabecera);
-  pagina->pack_start(*hueco, Gtk::PACK_SHRINK);
-  pila->add(*pagina, "chat");
-  enMarco(*pila);
-  // Tests run without animations; this one needs the slide.
-  auto ajustes = Gtk::Settings::get_default();
-  ajustes->property_gtk_enable_animations() = true;
-  pila->set_visible_child("chat");
-  ASSERT_TRUE(esperarHasta([&] { return pila->get_transition_running(); }));
-  ASSERT_TRUE(esperarHasta([&] { return !pila->get_transition_running(); }));
-  ajustes->property_gtk_enable_animations() = false;
+  HuecoDeVentana* hueco = nullptr;
+  Gtk::Stack& pila = pilaConPagina(*cabecera, hueco);
+  ASSERT_TRUE(deslizar(pila));
   ASSERT_TRUE(esperarHasta([&] { return cabecera->get_allocated_width() == 900 - 120; }))
       << "header " << cabecera->get_allocated_width() << " wide";
   EXPECT_EQ(hueco->relleno().derecha, 120);
+  navegador_.remove();
+}
+
+// A title beside the window buttons, on a page that slides in from the
+// right, is never cut to an ellipsis on its way: the part still beyond the
+// window's edge is padded as where the page comes to rest.
+TEST_F(Marco, UnTituloQueEntraDeslizandoNoSeCorta) {
+  auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  auto* titulo = Gtk::make_managed<Gtk::Label>("Lucía Fernández");
+  titulo->set_ellipsize(Pango::ELLIPSIZE_END);
+  titulo->set_xalign(0);
+  fila->set_size_request(-1, 56);
+  fila->pack_start(*titulo, Gtk::PACK_EXPAND_WIDGET);
+  // The header's buttons after the title, as the phone's chat header has them.
+  fila->pack_start(*Gtk::make_managed<Gtk::Button>("Tablero del grupo y más"), Gtk::PACK_SHRINK);
+  HuecoDeVentana* hueco = nullptr;
+  Gtk::Stack& pila = pilaConPagina(*fila, hueco);
+  ventana_.redimensionar(560, 600);
+  int vistos = 0, cortados = 0;
+  ASSERT_TRUE(deslizar(pila, [&] {
+    if (!titulo->get_mapped() || titulo->get_allocated_width() <= 1) return;
+    ++vistos;
+    cortados += titulo->get_layout()->is_ellipsized();
+  }));
+  EXPECT_GT(vistos, 0);
+  EXPECT_EQ(cortados, 0) << "of " << vistos << " looks while it slid in";
   navegador_.remove();
 }
 

@@ -5,9 +5,12 @@
 #include "widget_support/arnes.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/settings.h>
 
+#include <cmath>
 #include <vector>
 
 namespace zavilo {
@@ -121,6 +124,32 @@ TEST_F(TemaAplicado, EnUnaVentanaCadaPasoSePintaAntesDelSiguiente) {
   EXPECT_EQ(pintados, aplicados) << "a step was never painted";
   EXPECT_EQ(pintados.back(), ZaviloColors::dark());
   EXPECT_GE(pintados.size(), 3u) << "no frame between the two themes";
+}
+
+// A filled button that cannot be pressed does not look as one that can.
+TEST(BotonLleno, DeshabilitadoNoSeVeComoHabilitado) {
+  ASSERT_TRUE(t::iniciarGtk());
+  t::VentanaDePrueba ventana(320, 160);
+  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  auto& activo = *Gtk::make_managed<Gtk::Button>("Guardar");
+  auto& inactivo = *Gtk::make_managed<Gtk::Button>("Guardar");
+  for (Gtk::Button* b : {&activo, &inactivo}) {
+    b->get_style_context()->add_class("zavilo-lleno");
+    b->set_halign(Gtk::ALIGN_CENTER);
+    caja.pack_start(*b, false, false);
+  }
+  inactivo.set_sensitive(false);
+  caja.show_all();
+  ventana.mostrar(caja);
+  t::dejarDibujar();
+  // Above the label, inside the pill.
+  auto fondo = [](Gtk::Widget& b) { return t::colorEn(b, b.get_allocated_width() / 2, 4); };
+  const Gdk::RGBA a = fondo(activo), i = fondo(inactivo);
+  const Argb acento = ZaviloColors::light().primary;
+  EXPECT_NEAR(a.get_blue(), ((acento >> 0) & 0xFF) / 255.0, 0.05) << a.to_string() << " / " << i.to_string();
+  const double distancia = std::abs(a.get_red() - i.get_red()) + std::abs(a.get_green() - i.get_green()) +
+                           std::abs(a.get_blue() - i.get_blue()) + std::abs(a.get_alpha() - i.get_alpha());
+  EXPECT_GT(distancia, 0.5) << "the disabled button is painted like the enabled one";
 }
 
 }  // namespace

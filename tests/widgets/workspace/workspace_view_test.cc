@@ -8,6 +8,7 @@
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/views/workspace_view.h"
 #include "widgets/shell/raiz_fixture.h"
 
@@ -352,6 +353,52 @@ TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
     EXPECT_NE(widget->get_name(), "fab_new_chat") << "a screen reader would read the phone's new-chat button too";
   ventana_.redimensionar(560, 760);
   EXPECT_TRUE(aparece("fab_new_chat"));
+}
+
+// The phone's chat menu selects the chat's newest message that can be
+// selected; a chat without one has no such entry.
+TEST_F(Workspace, ElMenuDelChatEnElTelefonoSeleccionaElUltimoMensaje) {
+  entrar(560);
+  const std::string id = ids().front();
+  abrirChat(id);
+  ASSERT_TRUE(esperarHasta([&] { return ultimoMensajeSeleccionable(controller().activeChat()).has_value(); }));
+  const std::string ultimo = *ultimoMensajeSeleccionable(controller().activeChat());
+  // The header that offers it, once the history is in and drawn.
+  dejarDibujar();
+  pulsar("chat-header-menu");
+  ASSERT_TRUE(aparece("chat-menu-seleccionar"));
+  EXPECT_EQ(nombreAccesible(*buscar(raiz(), "chat-menu-seleccionar")), "Seleccionar mensajes");
+  pulsar("chat-menu-seleccionar");
+  EXPECT_TRUE(esperarHasta([&] { return controller().isMessageSelected(ultimo); }));
+  EXPECT_EQ(controller().selectedMessageCount(), 1);
+}
+
+// The phone's list: "Mi estado" with the user's avatar in the top bar, and the
+// new-chat button floating over the list's corner.
+TEST_F(Workspace, LaBarraDeInicioDelTelefonoTieneMiEstadoYElBotonFlotante) {
+  entrar(560);
+  ASSERT_TRUE(aparece("mi-estado-cabecera"));
+  Gtk::Widget& estado = *buscar(raiz(), "mi-estado-cabecera");
+  EXPECT_EQ(nombreAccesible(estado), "Mi estado");
+  EXPECT_EQ(estado.get_tooltip_text(), "Cambiar mi estado");
+  EXPECT_GE(estado.get_allocated_height(), 48);
+  // The user's availability comes a moment after the chats, and its name with it.
+  ASSERT_TRUE(esperarHasta([&] { return controller().myAvailability().has_value(); }));
+  EXPECT_TRUE(aparece("mi-estado-nombre"));
+  dejarDibujar();
+
+  ASSERT_TRUE(aparece("fab_new_chat"));
+  Gtk::Widget& nuevo = *buscar(raiz(), "fab_new_chat");
+  EXPECT_EQ(nombreAccesible(nuevo), "Nuevo chat");
+  Gtk::Widget& lista = *buscar(raiz(), "chats_list");
+  int x = 0, y = 0;
+  ASSERT_TRUE(nuevo.translate_coordinates(lista, 0, 0, x, y));
+  EXPECT_GT(x, lista.get_allocated_width() / 2) << "on the list's right";
+  EXPECT_GT(y, lista.get_allocated_height() / 2) << "over the list, near its bottom";
+
+  pulsar("mi-estado-cabecera");
+  EXPECT_TRUE(esperarHasta([&] { return controller().leftPanelMode() == "settings"; }));
+  EXPECT_TRUE(esperarHasta([&] { return !seVe("fab_new_chat"); })) << "only on the chat list";
 }
 
 TEST_F(Workspace, EnLaTabletaElChatLlevaLaCabeceraDelTelefono) {

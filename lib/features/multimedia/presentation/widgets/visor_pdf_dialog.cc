@@ -131,6 +131,7 @@ VisorPdfDialog::VisorPdfDialog(std::string url, std::string nombre, Servicios se
   alejar_.set_margin_end(0);
   acercar_.set_margin_end(8);
   barra_.set_margin_end(4);
+  barra_.signal_size_allocate().connect([this](Gtk::Allocation&) { alCambiarAnchoDeLaBarra(); });
   auto* hueco = Gtk::make_managed<HuecoDeVentana>();
   hueco->add(barra_);
   pack_start(*hueco, false, false);
@@ -195,8 +196,16 @@ void VisorPdfDialog::on_map() {
 
 void VisorPdfDialog::on_size_allocate(Gtk::Allocation& caja) {
   Gtk::Box::on_size_allocate(caja);
-  if (anchoAnterior_ == caja.get_width()) return;
-  anchoAnterior_ = caja.get_width();
+  alCambiarAnchoDeLaBarra();
+}
+
+void VisorPdfDialog::alCambiarAnchoDeLaBarra() {
+  // The bar's room is the screen's less the window buttons' gap, which is
+  // measured again once a page that slid in comes to rest: the screen keeps
+  // its width then, the bar does not.
+  const int ancho = barra_.get_allocated_width();
+  if (ancho <= 1 || anchoAnterior_ == ancho) return;
+  anchoAnterior_ = ancho;
   // The bar changes what it holds at 460 pixels, after this layout.
   auto vivo = vida_.token();
   postToMainLoop([this, vivo] {
@@ -258,7 +267,7 @@ void VisorPdfDialog::alCambiarVista() {
 }
 
 void VisorPdfDialog::actualizar() {
-  const bool ancho = get_allocated_width() >= kAnchoDeBarraCompleta;
+  const bool ancho = barra_.get_allocated_width() >= kAnchoDeBarraCompleta;
   const bool conZoom = cargado();
   alejar_.set_visible(ancho && conZoom);
   acercar_.set_visible(ancho && conZoom);

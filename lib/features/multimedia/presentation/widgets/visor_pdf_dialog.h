@@ -67,6 +67,7 @@ class VisorPdfDialog : public Gtk::Box {
   bool on_key_press_event(GdkEventKey* evento) override;
   void on_map() override;
   void on_size_allocate(Gtk::Allocation& caja) override;
+  void alCambiarAnchoDeLaBarra();
 
  private:
   Task<> abrirDocumento();

@@ -6,6 +6,7 @@
 
 #include "features/workspace/domain/models/tolerant_reading.h"
 #include "features/workspace/domain/models/vista_previa.h"
+#include "features/workspace/presentation/controllers/envio/marcas_de_fallo.h"
 
 namespace zavilo::lista_de_chats {
 
@@ -34,16 +35,37 @@ std::int64_t claveDeOrden(const Json& chat) {
 }
 
 void ordenar(std::vector<Json>& chats) {
-  std::vector<std::pair<std::int64_t, std::size_t>> claves;
+  struct Clave {
+    std::int64_t momento;
+    std::string id;
+    std::size_t indice;
+  };
+  std::vector<Clave> claves;
   claves.reserve(chats.size());
-  for (std::size_t i = 0; i < chats.size(); ++i) claves.emplace_back(claveDeOrden(chats[i]), i);
+  for (std::size_t i = 0; i < chats.size(); ++i) claves.push_back({claveDeOrden(chats[i]), json::text(chats[i], "id"), i});
   // Sorting keys first keeps the big chat maps from being compared and
-  // moved more than once each.
-  std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // moved more than once each. Chats without an id keep their order.
+  std::stable_sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+    return a.momento != b.momento ? a.momento > b.momento : a.id < b.id;
+  });
   std::vector<Json> ordenados;
   ordenados.reserve(chats.size());
-  for (const auto& [clave, indice] : claves) ordenados.push_back(std::move(chats[indice]));
+  for (const Clave& clave : claves) ordenados.push_back(std::move(chats[clave.indice]));
   chats = std::move(ordenados);
+}
+
+void conservarVistaPreviaSinEnviar(const Json& anterior, Json& nuevo) {
+  const Json& mensajes = json::list(anterior, "messages");
+  if (mensajes.empty() || !esMensajeNoEnviado(mensajes.back()) || !nuevo.is_object()) return;
+  if (claveDeOrden(nuevo) > claveDeOrden(anterior)) return;
+  for (const char* clave : {"lastMessage", "lastMessageTime", "lastMessageAtMs", "lastMessageIsMine", "lastMessageId",
+                            "lastMessageStatus"}) {
+    if (const Json* valor = json::find(anterior, clave)) {
+      nuevo[clave] = *valor;
+    } else {
+      nuevo.erase(clave);
+    }
+  }
 }
 
 std::vector<const Json*> enOrden(const std::vector<Json>& chats) {

@@ -31,8 +31,15 @@ bool tieneNoLeidos(const Json& chat);
 
 // "lastMessageAtMs", else "createdAtMs", else 0, truncated.
 std::int64_t claveDeOrden(const Json& chat);
-// Newest first; chats with equal keys keep their order.
+// Newest first; chats with equal keys by id, so the same chats come out in
+// one order whatever order they came in (the cache's, the server's).
 void ordenar(std::vector<Json>& chats);
+
+// Before the server's copy `nuevo` of a chat replaces `anterior`: when the
+// newest message this device holds is its own copy not sent yet (sending or
+// failed), the server has never seen it, so the chat keeps this device's
+// preview, time and tick unless the server's copy holds later activity.
+void conservarVistaPreviaSinEnviar(const Json& anterior, Json& nuevo);
 
 // The pinned chats, most recently pinned first, then the others in list
 // order.

@@ -14,6 +14,7 @@
 #include "core/utils/utf16.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
+#include "features/workspace/presentation/controllers/lista_de_chats.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
@@ -243,6 +244,9 @@ Task<> WorkspaceController::refreshChats() {
     auto recargas = _fusionarListaDeChats(nuevos, /*marcarVistos=*/true);
     _olvidarChatsQueNoEstan(nuevos);
     _chats = std::move(nuevos);
+    // The server lists chats in an order of its own; on screen they keep
+    // the list's, so a refresh without news moves nothing.
+    _sortChats();
     _guardarSinEsperar(localStore->upsertChats(copiasParaGuardar(_chats)));
     notifyListeners();
     spawn(cargarBloqueados(), "[bloqueos] ");
@@ -260,15 +264,16 @@ std::vector<std::pair<std::string, std::int64_t>> WorkspaceController::_fusionar
   for (Json& chat : _chats) {
     auto id = idDe(chat);
     const Json* mensajes = json::find(chat, "messages");
-    if (id && mensajes && mensajes->is_array() && !mensajes->empty()) cargados.emplace(*id, &chat["messages"]);
+    if (id && mensajes && mensajes->is_array() && !mensajes->empty()) cargados.emplace(*id, &chat);
   }
   for (Json& chat : nuevos) {
     auto id = idDe(chat);
     auto cargado = id ? cargados.find(*id) : cargados.end();
     if (cargado != cargados.end()) {
+      lista_de_chats::conservarVistaPreviaSinEnviar(*cargado->second, chat);
       // The old list is dropped with the old chat map right after, so it
       // is moved rather than copied.
-      chat["messages"] = std::move(*cargado->second);
+      chat["messages"] = std::move((*cargado->second)["messages"]);
       cargados.erase(cargado);
     } else if (!json::find(chat, "messages") || !chat["messages"].is_array()) {
       chat["messages"] = Json::array();

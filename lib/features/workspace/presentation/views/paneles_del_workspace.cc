@@ -82,7 +82,10 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
       divisorLista_(acciones_.divisorLista),
       feed_(*Gtk::make_managed<ChatFeed>()),
       divisorPanel_(acciones_.divisorPanel),
-      deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))) {
+      deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))),
+      miEstado_([this] {
+        if (acciones_.miEstado) acciones_.miEstado();
+      }) {
   // Held here too, so moving it between layouts never destroys it.
   deslizar_.reference();
   izquierdo_.ponerVersion(ZAVILO_VERSION, ZAVILO_BUILD_NUMBER);
@@ -157,20 +160,26 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   tituloMovil_.set_name("titulo-inicio");
   tituloMovil_.get_style_context()->add_class("zavilo-tinta");
   barraMovil->pack_start(tituloMovil_, Gtk::PACK_SHRINK);
-  botonPlano(nuevoChatMovil_, "fab_new_chat", "list-add-symbolic", "Nuevo chat");
-  nuevoChatMovil_.signal_clicked().connect([this] {
-    if (acciones_.nuevoChat) acciones_.nuevoChat();
-  });
   auto* menu = Gtk::make_managed<Gtk::Button>();
   botonPlano(*menu, "boton-menu", "open-menu-symbolic", "Menú");
+  menu->set_size_request(48, 48);
   menu->signal_clicked().connect([this, menu] {
     if (acciones_.menuMovil) acciones_.menuMovil(*menu);
   });
   barraMovil->pack_end(*menu, Gtk::PACK_SHRINK);
-  barraMovil->pack_end(nuevoChatMovil_, Gtk::PACK_SHRINK);
+  barraMovil->pack_end(miEstado_, Gtk::PACK_SHRINK);
   huecoBarraMovil_.add(barraMovil_);
   cuerpoMovil_.set_vexpand(true);
-  listaMovil_.pack_start(cuerpoMovil_, Gtk::PACK_EXPAND_WIDGET);
+  cuerpoConBoton_.add(cuerpoMovil_);
+  prepararBotonDeIcono(nuevoChatMovil_, "fab_new_chat", "list-add-symbolic", "Nuevo chat", 26);
+  nuevoChatMovil_.get_style_context()->add_class("zavilo-boton-redondo");
+  nuevoChatMovil_.set_halign(Gtk::ALIGN_END);
+  nuevoChatMovil_.set_valign(Gtk::ALIGN_END);
+  nuevoChatMovil_.property_margin() = 16;
+  nuevoChatMovil_.signal_clicked().connect([this] {
+    if (acciones_.nuevoChat) acciones_.nuevoChat();
+  });
+  listaMovil_.pack_start(cuerpoConBoton_, Gtk::PACK_EXPAND_WIDGET);
   barraInferior_.set_name("navegacion-inicio");
   barraInferior_.set_homogeneous(true);
   const char* claves[] = {"inicio-chats", "inicio-mi-tablero", "inicio-equipo"};
@@ -356,11 +365,13 @@ void PanelesDelWorkspace::ponerBarrasMoviles(bool puestas) {
   if (!puestas) {
     listaMovil_.remove(huecoBarraMovil_);
     listaMovil_.remove(barraInferior_);
+    static_cast<Gtk::Container&>(cuerpoConBoton_).remove(nuevoChatMovil_);
     return;
   }
   listaMovil_.pack_start(huecoBarraMovil_, Gtk::PACK_SHRINK);
   listaMovil_.reorder_child(huecoBarraMovil_, 0);
   listaMovil_.pack_end(barraInferior_, Gtk::PACK_SHRINK);
+  cuerpoConBoton_.add_overlay(nuevoChatMovil_);
 }
 
 void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
@@ -413,6 +424,7 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   tituloMovil_.set_text(escena.tituloMovil);
   volverMovil_.set_visible(escena.conVolverMovil);
   nuevoChatMovil_.set_visible(escena.seccion == 0 && !escena.conVolverMovil);
+  miEstado_.mostrar(escena.miEstado);
   tituloNivelPanel_.set_text(escena.tableroEnPanelMovil ? escena.tituloDelTablero : escena.tituloDelPanelDerecho);
   if (telefono) {
     const std::string nivel = std::to_string(escena.nivel);

@@ -12,11 +12,13 @@
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
 #include "features/workspace/presentation/widgets/chat_feed.h"
+#include "features/workspace/presentation/widgets/sidebar/boton_mi_estado.h"
 #include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/stack.h>
 
@@ -51,6 +53,7 @@ struct Escena {
   std::string tituloMovil;      // the phone list screen's top bar
   bool conVolverMovil = false;  // a left panel mode other than the list
   bool tableroEnPanelMovil = false;  // phone level 2 shows the group's board
+  DatosDeMiEstado miEstado;     // the phone and tablet list's status control
 
   // Which arrangement of the panes this is; equal keys move nothing.
   std::string clave() const;
@@ -69,6 +72,7 @@ struct AccionesDePaneles {
   std::function<void()> volverDelPanelMovil; // the level 2 screen's back arrow
   std::function<void(int seccion)> seccionMovil;
   std::function<void(Gtk::Widget& boton)> menuMovil;  // the main menu, under its button
+  std::function<void()> miEstado;                     // the status control of the phone's top bar
   std::function<void()> abrirSelectorDeTableros;
   // The group board's panoramic flag and its refresh.
   ValueNotifier<bool>* panoramico = nullptr;
@@ -154,6 +158,9 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Box barraMovil_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label tituloMovil_;
   Gtk::Button volverMovil_;
+  BotonMiEstado miEstado_;
+  // The list's body, with the floating new-chat button over its corner.
+  Gtk::Overlay cuerpoConBoton_;
   Gtk::Box cuerpoMovil_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box barraInferior_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Button nuevoChatMovil_;

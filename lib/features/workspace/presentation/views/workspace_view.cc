@@ -18,6 +18,7 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 #include "features/workspace/presentation/widgets/contenidos/mensajes_destacados_panel.h"
+#include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
@@ -105,7 +106,10 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
   escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
   escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
-    if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed(true);
+    if (!controller_->avisoMensajes.afectaA(controller_->activeChatId)) return;
+    mostrarFeed(true);
+    // The first message to select gives the phone's menu its entry.
+    mostrarCabecera();
   });
   // Receipts raise the ticks of the open chat's bubbles.
   escuchaAcuses_ = controller_->avisoAcuses.addListener([this] {
@@ -374,6 +378,9 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
         boton, *controller_, [this] { onLogout(); }, vincularDispositivo_,
         [this] { personas_.showCreateGroupDialog(); }, [this](Gtk::Widget&) { agentes_.showAgentesHub(); });
   };
+  // Until the status picker arrives, the settings panel's profile card is
+  // where the user's availability shows.
+  a.miEstado = [this] { navegacion_.abrirConfiguracion(); };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.panoramico = &navegacion_.panoramico;
   a.actualizar = [this] { spawn(controller_->refreshChats(), "[tablero] "); };
@@ -495,6 +502,16 @@ Escena WorkspaceView::escenaActual(double ancho) {
   e.conVolverMovil = tituloDelPanel.has_value();
   const char* secciones[] = {"Zavilo", "Mi tablero", "Estado"};
   e.tituloMovil = tituloDelPanel.value_or(secciones[std::clamp(e.seccion, 0, 2)]);
+  // The "Estado" section names everyone's availability: the control there
+  // shows only the avatar.
+  if (const auto disponibilidad = c.myAvailability(); disponibilidad && e.seccion != 2)
+    e.miEstado.estado = disponibilidad->name;
+  e.miEstado.avatar.imageUrl = c.profileAvatarFullUrl();
+  e.miEstado.avatar.letter = c.profileAvatarChar;
+  e.miEstado.avatar.radius = 18;
+  e.miEstado.avatar.statusColor = c.myAvailabilityColor();
+  e.miEstado.avatar.backgroundColor = c.profileAvatarBackground;
+  e.miEstado.avatar.foregroundColor = c.profileAvatarColor;
   return e;
 }
 
@@ -538,6 +555,9 @@ void WorkspaceView::mostrarCabecera() {
   std::string firma = controller_->activeChatId + (cerrado ? "|cerrado|" : "|") +
                       (cabeceraMovil ? "movil" : "escritorio") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
                       json::text(chat, "name");
+  // The phone's menu offers selecting only in a chat with a message to select.
+  const bool conSeleccionable = cabeceraMovil && ultimoMensajeSeleccionable(chat).has_value();
+  if (conSeleccionable) firma += "|seleccionable";
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
   // While messages are selected their bar stands in for the header.
@@ -555,6 +575,12 @@ void WorkspaceView::mostrarCabecera() {
   auto nuevaTarea = [this] { personas_.nuevaTareaParaUnGrupo(); };
   if (cabeceraMovil) {
     AccionesDeCabeceraMovil acciones;
+    if (conSeleccionable) {
+      acciones.onSelect = [this] {
+        if (const auto id = ultimoMensajeSeleccionable(controller_->activeChat()))
+          controller_->toggleMessageSelection(*id);
+      };
+    }
     acciones.onBack = [this] { atras(); };
     acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
     acciones.onBoard = abrirTablero;

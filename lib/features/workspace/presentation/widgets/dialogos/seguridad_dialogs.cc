@@ -147,7 +147,14 @@ Task<> showMemberProfile(Gtk::Widget& contexto, std::optional<std::string> avata
     hoja->set_margin_end(20);
     hoja->set_margin_top(12);
     hoja->set_margin_bottom(16);
-    Gtk::Widget& avatar = avatarDeNombre(sender, 38, ApiConfig::mediaUrl(avatarUrl));
+    OpcionesDeAvatar opciones;
+    opciones.radius = 38;
+    opciones.imageUrl = ApiConfig::mediaUrl(avatarUrl);
+    // The ring says the person's availability, as everywhere they are shown.
+    opciones.statusColor = controller.availabilityColorOf(senderId);
+    auto& avatar = *Gtk::make_managed<UserAvatar>(UserAvatar::fromName(sender, std::move(opciones)));
+    avatar.set_name("perfil-avatar");
+    avatar.get_accessible()->set_name(sender);
     avatar.set_margin_top(18);
     hoja->pack_start(avatar, Gtk::PACK_SHRINK);
     Gtk::Label& nombre = etiqueta(sender, {"zavilo-titulo"});

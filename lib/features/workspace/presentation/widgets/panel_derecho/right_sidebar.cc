@@ -6,6 +6,7 @@
 
 #include "core/config/api_config.h"
 #include "core/widgets/avisos.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/user_avatar.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "core/widgets/vistas_pequenas.h"
@@ -18,6 +19,13 @@
 
 namespace zavilo {
 namespace {
+
+constexpr const char* kCss = R"css(
+#info-del-contacto #contacto-nombre { font-size: 20px; font-weight: 700; color: @ink; }
+#info-del-contacto #contacto-usuario { background-color: @surfaceRaised; border-radius: 999px; padding: 4px 12px;
+                                       font-size: 12.5px; color: @inkMuted; }
+#panel-resumen-del-grupo #resumen-nombre { font-weight: 700; color: @ink; }
+)css";
 
 Gtk::Widget& aviso(const std::string& texto) {
   Gtk::Label& label = etiqueta(texto, {"zavilo-apagado"});
@@ -41,6 +49,7 @@ RightSidebar::RightSidebar(WorkspaceController& controller, AccionesDelPanelDere
       controller_(controller),
       acciones_(std::move(acciones)) {
   set_name("panel-derecho");
+  instalarCss(kCss);
   set_orientation(Gtk::ORIENTATION_VERTICAL);
   reconstruir();
   escucha_ = controller_.addListener([this] { reconstruir(); });
@@ -91,9 +100,17 @@ Gtk::Widget& RightSidebar::lista() {
     resumen->set_border_width(20);
     resumen->get_style_context()->add_class("zavilo-superficie");
     const std::string nombre = json::text(chat, "name");
-    resumen->pack_start(avatarDeNombre(nombre, 36, ApiConfig::mediaUrl(json::optionalText(chat, "avatarUrl"))),
-                        Gtk::PACK_SHRINK);
+    OpcionesDeAvatar avatar;
+    avatar.icon = "system-users-symbolic";
+    avatar.radius = 36;
+    avatar.imageUrl = ApiConfig::mediaUrl(json::optionalText(chat, "avatarUrl"));
+    auto& icono = *Gtk::make_managed<UserAvatar>(std::move(avatar));
+    icono.set_name("resumen-avatar");
+    icono.set_halign(Gtk::ALIGN_CENTER);
+    icono.get_accessible()->set_name(nombre);
+    resumen->pack_start(icono, Gtk::PACK_SHRINK);
     Gtk::Label& titulo = etiqueta(nombre, {"zavilo-titulo"});
+    titulo.set_name("resumen-nombre");
     titulo.set_halign(Gtk::ALIGN_CENTER);
     titulo.set_justify(Gtk::JUSTIFY_CENTER);
     resumen->pack_start(titulo, Gtk::PACK_SHRINK);
@@ -191,6 +208,7 @@ Gtk::Widget& RightSidebar::detalle() {
 ContactInfoSidebar::ContactInfoSidebar(WorkspaceController& controller, std::function<void()> onClose)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   set_name("info-del-contacto");
+  instalarCss(kCss);
   const std::string nombre = json::text(controller.activeChat(), "name");
   const Json* encontrado =
       contactoDelChat(controller.contacts(), controller._availabilityUserIdForChat(controller.activeChat()), nombre);
@@ -224,12 +242,12 @@ ContactInfoSidebar::ContactInfoSidebar(WorkspaceController& controller, std::fun
   } else {
     cuerpo->pack_start(avatar, Gtk::PACK_SHRINK);
   }
-  Gtk::Label& titulo = etiqueta(nombre, {"zavilo-titulo"});
+  Gtk::Label& titulo = etiqueta(nombre, {});
   titulo.set_name("contacto-nombre");
   titulo.set_halign(Gtk::ALIGN_CENTER);
   cuerpo->pack_start(titulo, Gtk::PACK_SHRINK);
   if (!usuario.empty()) {
-    Gtk::Label& pildora = etiqueta("@" + usuario, {"zavilo-apagado", "zavilo-superficie"});
+    Gtk::Label& pildora = etiqueta("@" + usuario, {});
     pildora.set_name("contacto-usuario");
     pildora.set_halign(Gtk::ALIGN_CENTER);
     cuerpo->pack_start(pildora, Gtk::PACK_SHRINK);

@@ -29,6 +29,20 @@ Gtk::Image& icono(const char* nombre, int tamano, const char* clave = nullptr) {
   return *imagen;
 }
 
+// The task badge: its label, read as the one button it is. It has no window
+// of its own, so the row takes its clicks and tells them apart.
+class IndicadorDeTareas : public ConAccesibleDeBoton, public Gtk::Box {
+ public:
+  IndicadorDeTareas() : Glib::ObjectBase("ZaviloIndicadorDeTareas") {
+    set_name("boton-de-tareas");
+    etiqueta.set_name("indicador-de-tareas");
+    etiqueta.set_xalign(0);
+    etiqueta.get_style_context()->add_class("fila-tareas");
+    pack_start(etiqueta, true, true);
+  }
+  Gtk::Label etiqueta;
+};
+
 bool conNoLeidos(const Chat& chat) { return chat.unreadCount > 0 || chat.markedUnread; }
 
 const char* tilde(MessageStatus estado) {
@@ -106,13 +120,17 @@ Gtk::Widget& HoverChatListItem::lineaSuperior() {
   }
   if (datos_.openTasks > 0) {
     const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
-    auto& indicador = sidebar::etiqueta("★ " + etiqueta, {"fila-tareas"}, "indicador-de-tareas");
-    indicador.set_margin_start(6);
+    auto& boton = *Gtk::make_managed<IndicadorDeTareas>();
+    boton.set_margin_start(6);
+    comoBoton(boton, etiqueta + ". Abrir el tablero del grupo", [this] {
+      if (datos_.onTasksTap) datos_.onTasksTap();
+    });
+    Gtk::Label& indicador = boton.etiqueta;
+    indicador.set_text("★ " + etiqueta);
     indicador.set_ellipsize(Pango::ELLIPSIZE_END);
     indicador.set_tooltip_text("Abrir el tablero del grupo");
-    indicador.get_accessible()->set_name(etiqueta + ". Abrir el tablero del grupo");
     indicador_ = &indicador;
-    nombreYMarcas->pack_start(indicador, false, false);
+    nombreYMarcas->pack_start(boton, false, false);
     // Fitted again when the line gets another width; rows without tasks
     // measure nothing. The label changes after the allocation, never inside it.
     nombreYMarcas->signal_size_allocate().connect([this](Gtk::Allocation& area) {
@@ -283,6 +301,10 @@ bool HoverChatListItem::on_button_press_event(GdkEventButton* evento) {
 }
 
 bool HoverChatListItem::on_button_release_event(GdkEventButton* evento) {
+  // The long press sees the release too (the default handler runs the
+  // gestures), or it goes on waiting and opens the menu of a row tapped
+  // long ago: on the phone the chat's level slides in and the row stays.
+  Gtk::EventBox::on_button_release_event(evento);
   if (evento->button != 1 || std::exchange(menuPorPulsacion_, false)) return true;
   if (tocoElIndicador(evento->x, evento->y)) {
     if (datos_.onTasksTap) datos_.onTasksTap();

@@ -47,8 +47,8 @@ ProfileEditCard::ProfileEditCard(std::string label, std::string dialogTitle, std
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
   textos->pack_start(sidebar::etiqueta(label, {"tarjeta-rotulo"}), false, false);
-  auto& valor = sidebar::etiqueta(!value_.empty() ? value_ : !siNoHay.empty() ? siNoHay : hint_, {"tarjeta-valor"},
-                                  "tarjeta-valor");
+  const std::string mostrado = !value_.empty() ? value_ : !siNoHay.empty() ? siNoHay : hint_;
+  auto& valor = sidebar::etiqueta(mostrado, {"tarjeta-valor"}, "tarjeta-valor");
   if (value_.empty() && siNoHay.empty()) valor.get_style_context()->add_class("pista");
   valor.set_ellipsize(Pango::ELLIPSIZE_END);
   textos->pack_start(valor, false, false);
@@ -59,6 +59,7 @@ ProfileEditCard::ProfileEditCard(std::string label, std::string dialogTitle, std
   fila->pack_end(*editar, false, false);
   add(*fila);
   get_accessible()->set_name(label);
+  get_accessible()->set_description(mostrado);
   signal_clicked().connect([this] { spawn(abrirDialogo(), "[panel] "); });
 }
 
@@ -165,6 +166,7 @@ void PanelDeAjustes::actualizar() {
   fila->pack_start(*textos, true, true);
   tarjeta->add(*fila);
   tarjeta->get_accessible()->set_name(c.profileName);
+  tarjeta->get_accessible()->set_description(subtitulo);
   tarjeta->signal_clicked().connect([this] { contexto_.controller.setLeftPanelMode("profile"); });
   contenido_.pack_start(*tarjeta, false, false);
   contenido_.pack_start(hueco(4), false, false);

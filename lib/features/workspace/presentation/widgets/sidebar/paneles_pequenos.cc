@@ -70,7 +70,7 @@ void PanelDeNuevoChat::actualizar() {
     auto* tile = Gtk::make_managed<Gtk::Button>();
     tile->set_name("contacto-" + WorkspaceController::idDeContacto(*contacto));
     tile->get_style_context()->add_class("panel-tarjeta");
-    tile->get_style_context()->add_class("panel-tarjeta-perfil");
+    tile->get_style_context()->add_class("panel-tarjeta-contacto");
     auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     OpcionesDeAvatar avatar;
     avatar.radius = 18;

@@ -52,6 +52,7 @@ constexpr const char* kEstilo = R"css(
 .panel-tarjeta { background-image: none; background-color: @surfaceRaised; border: none; border-radius: 18px;
   padding: 12px 14px; margin: 4px 12px; }
 .panel-tarjeta-perfil { background-color: @surface; border: 1.2px solid alpha(@primary, 0.25); }
+.panel-tarjeta-contacto { background-color: @surface; }
 .panel-tarjeta .tarjeta-titulo { font-size: 15px; font-weight: 600; color: @ink; }
 .panel-tarjeta .tarjeta-rotulo { font-size: 12.5px; font-weight: 600; color: @primary; }
 .panel-tarjeta .tarjeta-subtitulo { font-size: 12.5px; color: @inkMuted; }
@@ -106,7 +107,9 @@ TeselaDelPanel::TeselaDelPanel(Datos datos) {
     fila->pack_end(*chevron, false, false);
   }
   add(*fila);
+  // A screen reader says what the tile shows: its title, then its subtitle.
   get_accessible()->set_name(datos.titulo);
+  get_accessible()->set_description(datos.subtitulo);
   signal_clicked().connect([alTocar = std::move(datos.alTocar)] {
     if (alTocar) alTocar();
   });
