@@ -1,5 +1,6 @@
 #include "fake_server/media_files.h"
 
+#include <cairo-pdf.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <libsoup/soup.h>
 
@@ -22,6 +23,30 @@ std::string pictureFor(const std::string& path, const char* format) {
   if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &size, format, nullptr, nullptr)) return {};
   std::string bytes(buffer, size);
   g_free(buffer);
+  return bytes;
+}
+
+// A one-page document naming its file, so seeded PDFs open in the viewer.
+std::string pdfFor(const std::string& path) {
+  std::string bytes;
+  auto write = +[](void* out, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write, &bytes, 595, 842);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 24);
+  cairo_move_to(cr, 56, 96);
+  cairo_show_text(cr, path.substr(path.find_last_of('/') + 1).c_str());
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 12);
+  for (int line = 0; line < 40; ++line) {
+    cairo_move_to(cr, 56, 140 + line * 16);
+    cairo_show_text(cr, "Documento de ejemplo del espacio de trabajo de prueba.");
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);  // finishes the document into `bytes`
   return bytes;
 }
 
@@ -54,6 +79,7 @@ std::optional<FakeMediaFiles::File> FakeMediaFiles::find(const std::string& path
   if (!path.starts_with("/media/seed/") && !path.starts_with("/media/stickers/")) return std::nullopt;
   if (endsWith(path, ".jpg") || endsWith(path, ".jpeg")) return File{pictureFor(path, "jpeg"), "image/jpeg"};
   if (endsWith(path, ".png")) return File{pictureFor(path, "png"), "image/png"};
+  if (endsWith(path, ".pdf")) return File{pdfFor(path), "application/pdf"};
   return File{fillerFor(path), "application/octet-stream"};
 }
 

@@ -1,8 +1,9 @@
 // The fake server's media promises: uploaded and seeded files download with
-// a live token only, seeded pictures decode, and link previews come from its
-// fixed table.
+// a live token only, seeded pictures decode and seeded documents open, and
+// link previews come from its fixed table.
 
 #include <gtest/gtest.h>
+#include <poppler.h>
 
 #include "core/config/api_config.h"
 #include "core/media/cliente_de_media.h"
@@ -47,6 +48,13 @@ TEST_F(MediaRouteTest, UploadedAndSeededFilesDownloadWithALiveToken) {
   EXPECT_EQ(foto.cabecera.status, 200);
   EXPECT_TRUE(medirImagen(foto.bytes));
   EXPECT_EQ(get("/media/seed/nota-lucia.m4a").bytes.size(), 4096u);
+  const MedioEnMemoria documento = get("/media/seed/presupuesto-2025.pdf");
+  GBytes* bytes = g_bytes_new(documento.bytes.data(), documento.bytes.size());
+  PopplerDocument* pdf = poppler_document_new_from_bytes(bytes, nullptr, nullptr);
+  g_bytes_unref(bytes);
+  ASSERT_NE(pdf, nullptr) << "a seeded PDF opens in the viewer";
+  EXPECT_EQ(poppler_document_get_n_pages(pdf), 1);
+  g_object_unref(pdf);
   EXPECT_EQ(get("/media/no-existe.bin").cabecera.status, 404);
 
   ApiConfig::setMediaToken("token-vencido");
