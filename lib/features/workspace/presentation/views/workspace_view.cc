@@ -11,7 +11,7 @@
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
-#include "features/workspace/presentation/desktop/selector_de_tableros.h"
+#include "features/tableros/presentation/widgets/selector_de_tableros.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
@@ -227,12 +227,19 @@ void WorkspaceView::barrerAvisosLeidos() {
 
 Task<> WorkspaceView::abrirSelectorDeTableros() {
   std::weak_ptr<bool> vivo = vivo_;
-  // The user's own open tasks, as the workspace knows them without the overview.
-  const int misAbiertas = static_cast<int>(controller_->misTareasDeMuestra().size());
-  const TableroElegido elegido = co_await mostrarSelectorDeTableros(*this, navegacion_.tableroActual(),
-                                                                    navegacion_.tablerosDeGrupo(), misAbiertas);
+  const bool escritorio = escena_.disposicion == pantalla::Disposicion::escritorio;
+  const std::optional<Rectangulo> ancla = escritorio ? rectDe(*this, kTituloDelTablero) : std::nullopt;
+  const std::optional<TableroElegido> elegido = co_await mostrarSelectorDeTableros(
+      *this, navegacion_.tableroActual(), ancla, navegacion_.tablerosDeGrupo(), misAbiertas());
   if (vivo.expired() || !elegido) co_return;
-  navegacion_.irATablero(*elegido);
+  navegacion_.irATablero(elegido->id);
+}
+
+int WorkspaceView::misAbiertas() const {
+  const auto& tareas = resumen_->tasks();
+  return static_cast<int>(std::count_if(tareas.begin(), tareas.end(), [](const MobileTask& tarea) {
+    return tarea.workflowState != TaskWorkflow::completed;
+  }));
 }
 
 // ---------------------------------------------------------------------------

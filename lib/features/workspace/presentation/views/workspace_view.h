@@ -109,6 +109,8 @@ class WorkspaceView : public Gtk::Box {
   void mostrarCabecera();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
+  // The user's own open tasks, as the overview holds them.
+  int misAbiertas() const;
   // Withdraws the desktop notifications of chats with nothing unread.
   void barrerAvisosLeidos();
   bool mostrada() const { return static_cast<bool>(*vivo_); }
