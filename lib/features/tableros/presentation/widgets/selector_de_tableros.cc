@@ -1,7 +1,6 @@
 #include "features/tableros/presentation/widgets/selector_de_tableros.h"
 
 #include <gdkmm/frameclock.h>
-#include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
@@ -75,10 +74,11 @@ Gtk::Widget& iconoDelTablero(const Gtk::Widget& contexto, bool miTablero, const 
   disco->get_style_context()->add_class("selector-mio");
   disco->set_size_request(lado, lado);
   disco->set_valign(Gtk::ALIGN_CENTER);
+  disco->set_hexpand(false);
   Gtk::Image& persona = iconoDeTablero("avatar-default-symbolic", static_cast<int>(lado * 0.6),
                                        colorDelTema(contexto, "primary", ZaviloColors::light().primary));
-  persona.set_hexpand(true);
-  disco->pack_start(persona, Gtk::PACK_EXPAND_WIDGET);
+  persona.set_halign(Gtk::ALIGN_CENTER);
+  disco->set_center_widget(persona);
   return *disco;
 }
 
@@ -336,11 +336,15 @@ TituloSelectorDeTablero::TituloSelectorDeTablero(Opciones opciones) : Gtk::Box(G
   fila->pack_start(iconoDelTablero(*this, opciones.esMiTablero, opciones.avatarUrl,
                                    opciones.estilo.tamano >= 20 ? 28 : 24),
                    Gtk::PACK_SHRINK);
-  auto* titulo = Gtk::make_managed<Gtk::Label>();
-  titulo->set_markup("<span size=\"" + std::to_string(opciones.estilo.tamano * PANGO_SCALE) + "\" weight=\"" +
-                     std::to_string(opciones.estilo.peso) + "\" letter_spacing=\"" +
-                     std::to_string(static_cast<int>(opciones.estilo.espaciado * PANGO_SCALE)) + "\">" +
-                     Glib::Markup::escape_text(opciones.titulo) + "</span>");
+  auto* titulo = Gtk::make_managed<Gtk::Label>(opciones.titulo);
+  Pango::AttrList atributos;
+  auto tamano = Pango::Attribute::create_attr_size_absolute(opciones.estilo.tamano * PANGO_SCALE);
+  auto peso = Pango::Attribute::create_attr_weight(static_cast<Pango::Weight>(opciones.estilo.peso));
+  auto espaciado = Pango::Attribute::create_attr_letter_spacing(static_cast<int>(opciones.estilo.espaciado * PANGO_SCALE));
+  atributos.insert(tamano);
+  atributos.insert(peso);
+  atributos.insert(espaciado);
+  titulo->set_attributes(atributos);
   titulo->set_ellipsize(Pango::ELLIPSIZE_END);
   titulo->get_style_context()->add_class("zavilo-tinta");
   titulo->set_margin_start(8);
