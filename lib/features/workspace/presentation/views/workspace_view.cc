@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/tableros/presentation/widgets/selector_de_tableros.h"
+#include "features/tableros/presentation/widgets/tareas_entre_equipos.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
@@ -137,6 +138,13 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     spawn(compartirMensajeComoHito(*this, *controller_, message, abrirTablero), "[tareas] ");
   };
 
+  // Asking another team needs the overview's teams: offered while they are enabled.
+  cableado_->pantalla().onTareaParaEquipo = [this, abrirTablero](const Json& message) {
+    spawn(crearTareaDesdeMensaje(*this, *controller_, *resumen_, message, abrirTablero), "[tareas] ");
+  };
+  cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
+  escuchaEquipos_ = resumen_->equiposHabilitados.addListener(
+      [this] { cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value(); });
   cableado_->pantalla().onAbrirTarea = [this](const Json& tarea, int posicion) { abrirTarea(tarea, posicion); };
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
@@ -146,6 +154,7 @@ WorkspaceView::~WorkspaceView() {
   *vivo_ = false;
   cableado_.reset();
   escuchaPanoramico_ = {};
+  escuchaEquipos_ = {};
   for (sigc::connection& conexion : conexionesDeVentana_) conexion.disconnect();
   escucha_ = {};
   escuchaDeNavegacion_ = {};

@@ -146,7 +146,7 @@ class WorkspaceView : public Gtk::Box {
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
   ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_,
-      escuchaAcuses_;
+      escuchaAcuses_, escuchaEquipos_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
   // Last, so it goes first: it holds the feed, the composer and the screen.
