@@ -9,12 +9,10 @@ otro equipo"), writes its title, creates it, and from the
 notice's "Ver tablero" sees the task on Soporte's board.
 Run by tableros_y_equipos_journey.sh inside its own sessions.
 """
-import time
-
 import pyatspi
 
-from journey import Session, application, centre, click, fail, find, focused, in_feed, key, move_to, press, \
-    resize, screenshot, sign_in, type_text, wait_for, wait_gone, wait_until, xdotool
+from journey import Session, application, click, find, focused, key, press, resize, screenshot, sign_in, \
+    to_newest, type_text, wait_for, wait_gone, wait_until
 
 MENSAJE = "Subí los textos nuevos al tablero, ya pueden revisarlos."
 PEDIDO = "Revisar los textos con un cliente"
@@ -65,12 +63,7 @@ with Session():
 
     # A task asked of another team from a message's menu.
     press(pyatspi.ROLE_PUSH_BUTTON, "Volver al chat")
-    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
-    move_to(*centre(feed))
-    xdotool("click", "--repeat", "20", "--delay", "30", "5")
-    in_feed(MENSAJE)
-    time.sleep(0.5)  # the feed settles
-    click(in_feed(MENSAJE), button=3)
+    click(to_newest(MENSAJE), button=3)
     press(pyatspi.ROLE_PUSH_BUTTON, "Pedir a otro equipo")
     titulo = wait_for(pyatspi.ROLE_TEXT, "Título")
     wait_until("el título sugerido es el mensaje", lambda: titulo.queryText().getText(0, -1) == MENSAJE)

@@ -16,6 +16,16 @@ namespace {
 class MoverTarea : public EspacioEnPantalla, public ::testing::Test {
  protected:
   MoverTarea() : EspacioEnPantalla(1200, 800) {}
+
+  // The swipe alone on the page, at its own size.
+  void mostrar(Gtk::Widget& deslizar) {
+    auto& caja = *Gtk::make_managed<Gtk::Box>();
+    caja.set_halign(Gtk::ALIGN_START);
+    caja.set_valign(Gtk::ALIGN_START);
+    caja.pack_start(deslizar, Gtk::PACK_SHRINK);
+    caja.show_all();
+    navegador_.reemplazarTodo(caja);
+  }
 };
 
 TEST_F(MoverTarea, LaHojaDeMoverMarcaElLugarActual) {
@@ -47,12 +57,7 @@ TEST_F(MoverTarea, ElDeslizamientoMueveSoloPasadoElUmbral) {
       TaskMoveTarget<std::string>{"estado:completed", "Realizada", "object-select-symbolic", 0xFF53F745},
       TaskMoveTarget<std::string>{"estado:pending", "Pendiente", "go-previous-symbolic", 0xFFF79045}, true, 12,
       "Avanzar a", "Volver a");
-  auto& caja = *Gtk::make_managed<Gtk::Box>();
-  caja.set_halign(Gtk::ALIGN_START);
-  caja.set_valign(Gtk::ALIGN_START);
-  caja.pack_start(deslizar, Gtk::PACK_SHRINK);
-  caja.show_all();
-  navegador_.reemplazarTodo(caja);
+  mostrar(deslizar);
   ASSERT_TRUE(esperarVisible(deslizar));
   ASSERT_TRUE(esperarCuadro(deslizar));
   EXPECT_EQ(deslizar.get_name(), "task-swipe-t-9");
@@ -91,12 +96,7 @@ TEST_F(MoverTarea, UnaTarjetaDeshabilitadaNoSeDesliza) {
       "t-10", tarjeta, [&](TaskWorkflow) { ++movidas; },
       TaskMoveTarget<TaskWorkflow>{TaskWorkflow::completed, "Realizada", "object-select-symbolic", 0xFF53F745},
       std::nullopt, false, 12, "Mover a", "Mover a");
-  auto& caja = *Gtk::make_managed<Gtk::Box>();
-  caja.set_halign(Gtk::ALIGN_START);
-  caja.set_valign(Gtk::ALIGN_START);
-  caja.pack_start(deslizar, Gtk::PACK_SHRINK);
-  caja.show_all();
-  navegador_.reemplazarTodo(caja);
+  mostrar(deslizar);
   ASSERT_TRUE(esperarCuadro(deslizar));
   arrastrarEn(deslizar, 200, 40, 300, 0, 8);
   EXPECT_EQ(movidas, 0);
