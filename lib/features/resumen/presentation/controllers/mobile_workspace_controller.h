@@ -120,6 +120,8 @@ class MobileWorkspaceController : public Notifier {
   // The last task or placement operation that failed.
   const std::optional<std::string>& actionError() const { return actionError_; }
   bool disposed() const { return disposed_; }
+  // Whether the controller still exists, for work that may outlive it.
+  AliveToken vida() const { return alive_.token(); }
 
   // The personal board: none until read, and after the server said there
   // is none.

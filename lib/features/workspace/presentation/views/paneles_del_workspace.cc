@@ -4,7 +4,9 @@
 #include "core/navegacion/navegador.h"
 #include "core/desktop/marco_de_ventana.h"
 #include "core/widgets/boton_de_icono.h"
+#include "core/config/api_config.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
+#include "features/tableros/presentation/widgets/selector_de_tableros.h"
 
 
 namespace zavilo {
@@ -60,9 +62,26 @@ void PanelesDelWorkspace::ponerTablero(bool aLaVista) {
   };
   opciones.panoramico = acciones_.panoramico;
   opciones.onRefresh = acciones_.actualizar;
+  opciones.titulo = [this]() -> Gtk::Widget& { return tituloSelectorDelGrupo(); };
   tableroDeGrupo_ = Gtk::make_managed<MilestoneBoardView>(controller_, std::move(opciones));
   tablero_.pack_start(*tableroDeGrupo_, Gtk::PACK_EXPAND_WIDGET);
   tableroDeGrupo_->show();
+}
+
+Gtk::Widget& PanelesDelWorkspace::tituloSelectorDelGrupo() {
+  const Json& chat = controller_.activeChat();
+  const bool escritorio = controller_.isDesktopLayout;
+  TituloSelectorDeTablero::Opciones o;
+  o.titulo = groupBoardTitle(chat);
+  o.onTap = [this] {
+    if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
+  };
+  if (escritorio) o.subtitulo = abiertasDelTablero(WorkspaceController::openTasksIn(chat), false);
+  o.avatarUrl = ApiConfig::mediaUrl(json::optionalText(chat, "avatarUrl"));
+  o.estilo = {17, 700, -0.2};
+  if (escritorio) o.clave = kTituloDelTablero;
+  o.escritorio = escritorio;
+  return *Gtk::make_managed<TituloSelectorDeTablero>(std::move(o));
 }
 
 std::string Escena::clave() const {
@@ -121,25 +140,24 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   panelDerecho_.set_vexpand(true);
   panelDerecho_.show_all();
 
-  // Under a board's title, the way to the other boards.
-  auto cambiarDeTablero = [this](Gtk::Box& pagina, const char* clave) {
-    auto* boton = Gtk::make_managed<Gtk::Button>("Cambiar de tablero");
-    boton->set_name(clave);
-    boton->set_halign(Gtk::ALIGN_START);
-    boton->get_style_context()->add_class("zavilo-texto");
-    boton->signal_clicked().connect([this] {
-      if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
-    });
-    pagina.pack_start(*boton, Gtk::PACK_SHRINK);
-  };
   // The group's board is built while it is in view, and goes when it leaves.
   tablero_.set_name("tablero-de-grupo");
   tablero_.get_style_context()->add_class("zavilo-fondo");
   tablero_.set_hexpand(true);
   tablero_.show_all();
-  auto* tituloMiTablero = Gtk::make_managed<Gtk::Label>("Mi tablero");
-  armarPagina(seccionTablero_, "vista-mi-tablero", *tituloMiTablero);
-  cambiarDeTablero(seccionTablero_, "cambiar-de-tablero");
+  // Until the overview's own page comes, its title already switches boards.
+  seccionTablero_.set_name("vista-mi-tablero");
+  seccionTablero_.get_style_context()->add_class("zavilo-fondo");
+  seccionTablero_.property_margin() = 16;
+  TituloSelectorDeTablero::Opciones miTablero;
+  miTablero.titulo = "Mi tablero";
+  miTablero.esMiTablero = true;
+  miTablero.estilo = {20, 800, -0.3};
+  miTablero.clave = kTituloDelTablero;
+  miTablero.onTap = [this] {
+    if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
+  };
+  seccionTablero_.pack_start(*Gtk::make_managed<TituloSelectorDeTablero>(std::move(miTablero)), Gtk::PACK_SHRINK);
   seccionTablero_.set_hexpand(true);
   seccionTablero_.show_all();
   auto* tituloEquipo = Gtk::make_managed<Gtk::Label>("Estado");

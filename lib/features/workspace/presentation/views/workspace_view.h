@@ -109,6 +109,8 @@ class WorkspaceView : public Gtk::Box {
   void mostrarCabecera();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
+  // The user's own open tasks, as the overview holds them.
+  int misAbiertas() const;
   // Withdraws the desktop notifications of chats with nothing unread.
   void barrerAvisosLeidos();
   bool mostrada() const { return static_cast<bool>(*vivo_); }
@@ -144,7 +146,7 @@ class WorkspaceView : public Gtk::Box {
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
   ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_,
-      escuchaAcuses_;
+      escuchaAcuses_, escuchaEquipos_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
   // Last, so it goes first: it holds the feed, the composer and the screen.
