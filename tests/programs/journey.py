@@ -261,8 +261,8 @@ def screenshot(name):
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], check=False)
 
 
-def start_server():
-    return subprocess.Popen([os.path.join(BIN, "zavilo-fake-server"), "--port", "8787"],
+def start_server(*args):
+    return subprocess.Popen([os.path.join(BIN, "zavilo-fake-server"), "--port", "8787", *args],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -303,10 +303,14 @@ def sign_in(code="BIENVENIDA", confirm="Activar mi cuenta"):
 
 
 class Session:
-    """The fake server and the program, both stopped when the block ends."""
+    """The fake server and the program, both stopped when the block ends;
+    `server_args` go to the fake server."""
+
+    def __init__(self, *server_args):
+        self.server_args = server_args
 
     def __enter__(self):
-        self.server = start_server()
+        self.server = start_server(*self.server_args)
         self.app = start_app()
         return self
 

@@ -39,7 +39,8 @@ def columns():
     return found
 
 
-with Session() as session:
+# The accounts of this server have the classic board.
+with Session("--sin-columnas-por-estado") as session:
     sign_in()
     press(pyatspi.ROLE_PUSH_BUTTON, "Equipo de producto")
     press(pyatspi.ROLE_PUSH_BUTTON, "Tablero")

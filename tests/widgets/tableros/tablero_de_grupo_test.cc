@@ -18,6 +18,8 @@ namespace {
 class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
  protected:
   TableroDeGrupo() : EspacioEnPantalla(1200, 700) {
+    // The classic board: the account has no columns by state.
+    server.setColumnasPorEstado(false);
     // Enough tasks for the pending column to scroll.
     Json& tareas = (*server.workspace().chat("c-producto"))["milestones"];
     for (int i = 0; i < 12; ++i)
