@@ -193,5 +193,19 @@ TEST_F(TableroPorEstados, LosDialogosDeColumna) {
   EXPECT_FALSE(en("menu-columna-borrar").get_sensitive());
 }
 
+// At every width the board keeps its column width and scrolls sideways when
+// it does not fit; ZAVILO_CAPTURAS keeps a picture of each for review.
+TEST_F(TableroPorEstados, EnCadaAnchoElTableroSeDesplaza) {
+  for (auto [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 700}, std::pair{560, 800}}) {
+    ventana_.redimensionar(ancho, alto);
+    ASSERT_TRUE(esperarHasta([&] { return vista_->get_allocated_width() == ancho; })) << ancho;
+    ASSERT_TRUE(esperarCuadro(*vista_));
+    EXPECT_EQ(en("board-columna-lab-diseno").get_allocated_width(), 236) << ancho;
+    auto ajuste = dynamic_cast<TableroDesplazable&>(en("board-tablero-por-estado")).horizontal();
+    if (ancho < 1280) EXPECT_GT(ajuste->get_upper(), ajuste->get_page_size()) << ancho;
+    foto("tablero-por-estado-" + std::to_string(ancho), "milestone-board-view");
+  }
+}
+
 }  // namespace
 }  // namespace zavilo::testing

@@ -45,8 +45,8 @@ constexpr const char* kEstilos = R"(
 .estado-active .tablero-hueco-de-columna.tablero-levantada { background-color: alpha(@blue, 0.07); border: 1.5px solid alpha(@blue, 0.55); }
 .estado-completed .tablero-hueco-de-columna.tablero-levantada { background-color: alpha(@success, 0.07); border: 1.5px solid alpha(@success, 0.55); }
 .tablero-bloque-de-estado { background-color: @background; padding: 0 6px; }
-.tablero-boton-de-estado { background-image: none; background-color: @background; border: none; box-shadow: none; padding: 0; min-width: 32px; }
-.tablero-boton-de-columna { background-image: none; background-color: transparent; border: none; box-shadow: none; padding: 0; min-width: 32px; }
+button.tablero-boton-de-estado { background-image: none; background-color: @background; border: none; box-shadow: none; padding: 0; min-width: 32px; }
+button.tablero-boton-de-columna { background-image: none; background-color: transparent; border: none; box-shadow: none; padding: 0; min-width: 32px; }
 .tablero-nota-de-pieza { background-color: @surface; border: 1px solid @outline; border-radius: 14px; padding: 6px 8px; font-size: 12px; color: @ink; box-shadow: 0 1px 2px alpha(black, 0.18); }
 .tablero-seccion-de-estado { font-size: 11px; font-weight: 700; letter-spacing: 0.8px; }
 .tablero-aviso-de-estado { font-size: 12px; color: @warning; }

@@ -176,11 +176,12 @@ Gtk::Widget& TableroDeEstados::corchete(TaskWorkflow estado, int tareas) {
   bloque.set_margin_start(12);
   bloque.set_valign(Gtk::ALIGN_CENTER);
   bloque.pack_start(iconoDeTablero("media-record-symbolic", 8, legible), Gtk::PACK_SHRINK);
-  std::string markup = "<span size='13pt' weight='800' foreground='" + hexDe(legible) + "'>" +
-                       Glib::Markup::escape_text(etiquetaDe(estado)).raw() + "</span>  <span size='12pt' weight='700'>" +
+  // Sizes in 1024ths of a point: 13, 12 and 11 px.
+  std::string markup = "<span size='9984' weight='800' foreground='" + hexDe(legible) + "'>" +
+                       Glib::Markup::escape_text(etiquetaDe(estado)).raw() + "</span>  <span size='9216' weight='700'>" +
                        std::to_string(tareas) + "</span>";
   if (!sola) {
-    markup += "<span size='11pt' foreground='" + hexDelTema(*this, "inkMuted", colores.inkMuted) + "'>" +
+    markup += "<span size='8448' foreground='" + hexDelTema(*this, "inkMuted", colores.inkMuted) + "'>" +
               Glib::Markup::escape_text(" · " + (n == 1 ? std::string("1 columna") : std::to_string(n) + " columnas")).raw() +
               "</span>";
   }
@@ -193,6 +194,7 @@ Gtk::Widget& TableroDeEstados::corchete(TaskWorkflow estado, int tareas) {
 
   if (p_.puedoArmarColumnas) {
     auto& botones = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    botones.get_style_context()->add_class("tablero-bloque-de-estado");
     botones.set_margin_end(12);
     if (sola) {
       Gtk::Widget& menu = botonDeMenu(p_.tablero.de(estado).front(), alto, legible);
