@@ -255,6 +255,35 @@ def resize(width, height):
     time.sleep(0.4)  # a layout change may slide a level in
 
 
+def board_columns():
+    """The board columns showing, by their name ("Columna Activa": node)."""
+    found = {}
+
+    def walk(node):
+        try:
+            for child in node:
+                if child is None:
+                    continue
+                if child.name.startswith("Columna ") and showing(child):
+                    found[child.name] = child
+                walk(child)
+        except Exception:  # a node that went away while walking
+            pass
+
+    walk(application())
+    return found
+
+
+def column_of(card):
+    """The name of the board column whose box holds the card, or None."""
+    x, y, w, h = extents(card)
+    for name, column in board_columns().items():
+        cx, cy, cw, ch = extents(column)
+        if cx <= x + w / 2 <= cx + cw and cy <= y + h / 2 <= cy + ch:
+            return name
+    return None
+
+
 def screenshot(name):
     if SHOTS:
         os.makedirs(SHOTS, exist_ok=True)

@@ -10,39 +10,10 @@ its own sessions.
 """
 import pyatspi
 
-from journey import Session, application, centre, click, click_at, drag, extents, fail, find, key, resize, \
-    screenshot, settled, sign_in, type_text, wait_for, wait_until, window_geometry
+from journey import Session, application, board_columns, centre, click, click_at, column_of, drag, extents, fail, \
+    find, key, resize, screenshot, settled, sign_in, type_text, wait_for, wait_until, window_geometry
 
 TAREA = "Preparar la demo con clientes"
-
-
-def columns():
-    """The columns showing, by name ("Columna En revisión": node)."""
-    found = {}
-
-    def walk(node):
-        try:
-            for child in node:
-                if child is None:
-                    continue
-                if child.name.startswith("Columna ") and child.getState().contains(pyatspi.STATE_SHOWING):
-                    found[child.name] = child
-                walk(child)
-        except Exception:  # a node that went away while walking
-            pass
-
-    walk(application())
-    return found
-
-
-def column_of(card):
-    """The name of the column whose box holds the card."""
-    x, y, w, h = extents(card)
-    for name, column in columns().items():
-        cx, cy, cw, ch = extents(column)
-        if cx <= x + w / 2 <= cx + cw and cy <= y + h / 2 <= cy + ch:
-            return name
-    return None
 
 
 def in_view(role, name):
@@ -66,7 +37,7 @@ def press(role, name):
 
 
 def left_of(name):
-    column = columns().get(name)
+    column = board_columns().get(name)
     return extents(column)[0] if column is not None else None
 
 
@@ -81,11 +52,11 @@ with Session() as session:
     card = wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     settled(card)
     wait_until("las columnas de Activa se ven",
-               lambda: {"Columna Diseño", "Columna En revisión"} <= set(columns()))
+               lambda: {"Columna Diseño", "Columna En revisión"} <= set(board_columns()))
     screenshot("por-estado-1-abierto")
 
     # A card to a column of another state, with the mouse.
-    target = columns()["Columna En revisión"]
+    target = board_columns()["Columna En revisión"]
     x0, y0 = centre(card)
     tx, ty, tw, th = extents(target)
     drag(x0, y0, tx + tw // 2, ty + th - 60, steps=16)
@@ -101,7 +72,7 @@ with Session() as session:
     wait_until("el nombre tiene el foco", lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
     type_text("Archivada")
     press(pyatspi.ROLE_PUSH_BUTTON, "Crear")
-    wait_until("la columna Archivada está", lambda: "Columna Archivada" in columns())
+    wait_until("la columna Archivada está", lambda: "Columna Archivada" in board_columns())
     screenshot("por-estado-3-nueva-columna")
 
     # Its new name, from its options menu.
@@ -113,7 +84,7 @@ with Session() as session:
     type_text("Entregada")
     key("Return")
     wait_until("la columna se llama Entregada",
-               lambda: "Columna Entregada" in columns() and "Columna Archivada" not in columns())
+               lambda: "Columna Entregada" in board_columns() and "Columna Archivada" not in board_columns())
     screenshot("por-estado-4-renombrada")
 
     # Activa's own column one place to the right, dragged by its header.

@@ -9,6 +9,7 @@
 
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "widget_support/espacio_en_pantalla.h"
+#include "widgets/tableros/arrastre_de_prueba.h"
 
 namespace zavilo::testing {
 namespace {
@@ -63,13 +64,7 @@ class TableroPorEstados : public EspacioEnPantalla, public ::testing::Test {
     en(pieza);
     en(destino);
     ASSERT_TRUE(esperarCuadro(*vista_));
-    Gtk::Widget& desde = *buscar(*vista_, pieza);
-    Gtk::Widget& hacia = *buscar(*vista_, destino);
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    desde.translate_coordinates(*desde.get_toplevel(), 0, 0, ax, ay);
-    hacia.translate_coordinates(*hacia.get_toplevel(), 0, 0, bx, by);
-    arrastrarEn(desde, 30, 14, bx + hacia.get_allocated_width() / 2.0 - (ax + 30),
-                by + hacia.get_allocated_height() / 2.0 - (ay + 14), 10);
+    arrastrarAlCentro(*buscar(*vista_, pieza), *buscar(*vista_, destino));
   }
 
   Json tareaEnServidor(const std::string& id) {

@@ -7,15 +7,6 @@ namespace {
 
 std::string etiquetaDe(TaskWorkflow estado) { return std::string(nombre(estado)); }
 
-const char* iconoDeEstado(TaskWorkflow estado) {
-  switch (estado) {
-    case TaskWorkflow::pending: return "alarm-symbolic";
-    case TaskWorkflow::active: return "media-playback-start-symbolic";
-    case TaskWorkflow::completed: return "emblem-ok-symbolic";
-  }
-  return "";
-}
-
 AccionDeColumna accionDePaso(TaskWorkflow estado) {
   switch (estado) {
     case TaskWorkflow::pending: return AccionDeColumna::pasarPendiente;
@@ -32,6 +23,15 @@ std::vector<std::string> idsDe(const TableroPorEstado& tablero, TaskWorkflow est
 }
 
 }  // namespace
+
+const char* iconoDeEstado(TaskWorkflow estado) {
+  switch (estado) {
+    case TaskWorkflow::pending: return "alarm-symbolic";
+    case TaskWorkflow::active: return "media-playback-start-symbolic";
+    case TaskWorkflow::completed: return "emblem-ok-symbolic";
+  }
+  return "";
+}
 
 std::string_view nombreDeAccion(AccionDeColumna accion) {
   switch (accion) {

@@ -13,6 +13,9 @@
 
 namespace zavilo {
 
+// The symbolic icon of a state: a clock, a play sign, a check.
+const char* iconoDeEstado(TaskWorkflow estado);
+
 // The options of a column's menu, in menu order.
 enum class AccionDeColumna { renombrar, izquierda, derecha, pasarPendiente, pasarActiva, pasarRealizada, borrar };
 

@@ -14,6 +14,7 @@
 #include "core/widgets/menu_de_opciones.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tableros/domain/estado_de_tablero.h"
+#include "features/tableros/domain/reglas_de_columnas.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
@@ -23,21 +24,6 @@ namespace {
 constexpr std::size_t kLargoDeNombre = 40;
 
 std::string etiquetaDe(TaskWorkflow estado) { return std::string(nombre(estado)); }
-
-const char* iconoDeEstado(TaskWorkflow estado) {
-  switch (estado) {
-    case TaskWorkflow::pending: return "alarm-symbolic";
-    case TaskWorkflow::active: return "media-playback-start-symbolic";
-    case TaskWorkflow::completed: return "emblem-ok-symbolic";
-  }
-  return "";
-}
-
-// The state's colour made readable on the surface.
-Argb colorLegible(const Gtk::Widget& tema, TaskWorkflow estado) {
-  const ZaviloColors colores = coloresDelTema(tema);
-  return colores.legible(workflowColor(colores, estado));
-}
 
 void avisarFallo(const std::optional<Toaster>& toaster, const ErrorDeColumna& error, const std::string& titulo) {
   if (!error || !toaster || !toaster->mounted()) return;
@@ -124,7 +110,7 @@ Task<std::pair<bool, std::optional<std::string>>> elegirDestinoAlBorrar(Gtk::Wid
     for (TaskWorkflow estado : kTaskWorkflows) {
       Gtk::Label& titulo = etiqueta(etiquetaDe(estado), {"tablero-seccion-de-estado"});
       titulo.set_text(Glib::ustring(etiquetaDe(estado)).uppercase());
-      titulo.override_color(Gdk::RGBA(hexDe(colorLegible(contexto, estado))));
+      titulo.override_color(Gdk::RGBA(hexDe(colorDeEstadoLegible(contexto, estado))));
       titulo.set_margin_top(12);
       lista.pack_start(titulo, Gtk::PACK_SHRINK);
       for (const ColumnaDeEstado& otra : tablero.de(estado)) {
@@ -242,7 +228,7 @@ SelectorDeEstado::SelectorDeEstado(TaskWorkflow estado, std::function<void(TaskW
     chip.set_name("selector-estado-" + std::string(wireCode(e)));
     chip.get_style_context()->add_class("tablero-chip-de-estado");
     auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    fila.pack_start(iconoDeTablero(iconoDeEstado(e), 16, colorLegible(*this, e)), Gtk::PACK_SHRINK);
+    fila.pack_start(iconoDeTablero(iconoDeEstado(e), 16, colorDeEstadoLegible(*this, e)), Gtk::PACK_SHRINK);
     fila.pack_start(*Gtk::make_managed<Gtk::Label>(etiquetaDe(e)), Gtk::PACK_SHRINK);
     chip.add(fila);
     chip.get_accessible()->set_name(etiquetaDe(e));

@@ -1,6 +1,8 @@
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 
+#include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
+#include "features/tableros/domain/estado_de_tablero.h"
 #include "core/widgets/user_avatar.h"
 
 namespace zavilo {
@@ -64,6 +66,11 @@ Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<
   else imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
   imagen->set_pixel_size(tamano);
   return *imagen;
+}
+
+Argb colorDeEstadoLegible(const Gtk::Widget& tema, TaskWorkflow estado) {
+  const ZaviloColors colores = coloresDelTema(tema);
+  return colores.legible(workflowColor(colores, estado));
 }
 
 }  // namespace zavilo

@@ -8,6 +8,11 @@
 #include <gtkmm/image.h>
 
 #include "core/utils/zavilo_colors.h"
+#include "features/workspace/domain/models/task_workflow.h"
+
+namespace Gtk {
+class Widget;
+}
 
 namespace zavilo {
 
@@ -15,5 +20,8 @@ void instalarEstilosDeTablero();
 
 // A symbolic icon at `tamano` pixels, in `tinta` when given. Managed.
 Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<Argb> tinta = std::nullopt);
+
+// A state's colour made readable on the surface of `tema`'s theme.
+Argb colorDeEstadoLegible(const Gtk::Widget& tema, TaskWorkflow estado);
 
 }  // namespace zavilo

@@ -9,6 +9,7 @@
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tableros/domain/estado_de_tablero.h"
+#include "features/tableros/domain/reglas_de_columnas.h"
 #include "features/tableros/domain/marcas_de_movida.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
@@ -26,15 +27,6 @@ std::optional<Json> tareaActiva(const WorkspaceController& controller, const std
   for (const Json& tarea : controller.activeMilestones())
     if (json::optionalText(tarea, "id") == id) return tarea;
   return std::nullopt;
-}
-
-const char* iconoDeEstado(TaskWorkflow estado) {
-  switch (estado) {
-    case TaskWorkflow::pending: return "alarm-symbolic";
-    case TaskWorkflow::active: return "media-playback-start-symbolic";
-    case TaskWorkflow::completed: return "emblem-ok-symbolic";
-  }
-  return "";
 }
 
 // One column's row: a tap closes the sheet with its id; the task's own

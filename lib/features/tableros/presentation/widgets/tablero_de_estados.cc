@@ -12,6 +12,7 @@
 #include "core/widgets/toaster.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tableros/domain/estado_de_tablero.h"
+#include "features/tableros/domain/reglas_de_columnas.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
@@ -24,11 +25,6 @@ constexpr const char* kTarjeta = "tarjeta";
 constexpr const char* kColumna = "columna";
 
 std::string etiquetaDe(TaskWorkflow estado) { return std::string(nombre(estado)); }
-
-Argb colorLegible(const Gtk::Widget& tema, TaskWorkflow estado) {
-  const ZaviloColors colores = coloresDelTema(tema);
-  return colores.legible(workflowColor(colores, estado));
-}
 
 void conClase(Gtk::Widget& widget, const char* clase, bool puesta) {
   if (puesta) widget.get_style_context()->add_class(clase);
@@ -295,7 +291,7 @@ Gtk::Widget& TableroDeEstados::columna(const ColumnaDeEstado& columna, bool sola
   }
 
   // A card dropped anywhere on the column but a card's gap goes to its end.
-  const Argb legible = colorLegible(*this, columna.estado);
+  const Argb legible = colorDeEstadoLegible(*this, columna.estado);
   arrastre_.destino(zona, {[](const PiezaArrastrada& pieza) { return pieza.tipo == kTarjeta; },
                            [&zona, vacia, legible](bool sostiene) {
                              conClase(zona, "tablero-sostiene", sostiene);
