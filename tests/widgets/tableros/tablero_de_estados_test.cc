@@ -98,6 +98,25 @@ TEST_F(TableroPorEstados, UnaTarjetaArrastradaAOtroEstadoSeMueve) {
   EXPECT_EQ(json::text(tareaEnServidor("t-103"), "workflowState"), "active");
 }
 
+TEST_F(TableroPorEstados, UnaMovidaRechazadaVuelveConSuAviso) {
+  server.addFault("PUT", "/api/milestones/t-103/columna", fake::Fault::failWith(500, "No se pudo"));
+  arrastrarA("board-card-t-103", "board-cuerpo-lab-diseno");
+  EXPECT_TRUE(esperarToast("No se pudo mover la tarea. Probá de nuevo."));
+  EXPECT_TRUE(toastDeError());
+  EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "base:pending"; }));
+}
+
+TEST_F(TableroPorEstados, MoverADesdeLaTarjeta) {
+  // The secondary click opens the card's "Mover a…" sheet.
+  clic(en("board-card-t-101"), 3);
+  en("mover-a-por-estado");
+  EXPECT_FALSE(en("mover-a-lab-diseno").get_sensitive());  // where it stands
+  EXPECT_NE(buscar(navegador_, "mover-a-nueva-columna"), nullptr);
+  tocar("mover-a-base:pending");
+  EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-101") == "base:pending"; }));
+  EXPECT_TRUE(esperarHasta([&] { return json::text(tareaEnServidor("t-101"), "workflowState") == "pending"; }));
+}
+
 TEST_F(TableroPorEstados, PasarConDeshacerVuelveASuLugar) {
   const std::vector<std::string> antes = columnasDe("active");
   tocar("board-menu-columna-lab-diseno");
