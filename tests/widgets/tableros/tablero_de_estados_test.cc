@@ -117,6 +117,23 @@ TEST_F(TableroPorEstados, MoverADesdeLaTarjeta) {
   EXPECT_TRUE(esperarHasta([&] { return json::text(tareaEnServidor("t-101"), "workflowState") == "pending"; }));
 }
 
+TEST_F(TableroPorEstados, MoverAUnaColumnaNuevaLaCreaYLaLleva) {
+  clic(en("board-card-t-103"), 3);
+  tocar("mover-a-nueva-columna");
+  auto* nombre = dynamic_cast<Gtk::Entry*>(&en("nueva-columna-nombre"));
+  ASSERT_NE(nombre, nullptr);
+  // The state starts at Activa; Realizada is chosen.
+  EXPECT_TRUE(muestra(navegador_, "Las tareas que pongas en esta columna quedan Activa para todos."));
+  tocar("selector-estado-completed");
+  EXPECT_TRUE(muestra(navegador_, "Las tareas que pongas en esta columna quedan Realizada para todos."));
+  nombre->set_text("Entregadas");
+  nombre->activate();
+  ASSERT_TRUE(esperarHasta([&] { return columnasDe("completed").size() == 2; }));
+  const std::string nueva = columnasDe("completed")[1];
+  EXPECT_TRUE(esperarHasta([&] { return json::text(tareaEnServidor("t-103"), "labelId") == nueva; }));
+  EXPECT_EQ(json::text(tareaEnServidor("t-103"), "workflowState"), "completed");
+}
+
 TEST_F(TableroPorEstados, PasarConDeshacerVuelveASuLugar) {
   const std::vector<std::string> antes = columnasDe("active");
   tocar("board-menu-columna-lab-diseno");

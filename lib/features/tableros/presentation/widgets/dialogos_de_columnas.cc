@@ -223,6 +223,8 @@ SelectorDeEstado::SelectorDeEstado(TaskWorkflow estado, std::function<void(TaskW
   set_column_spacing(8);
   set_max_children_per_line(3);
   auto botones = std::make_shared<std::vector<Gtk::ToggleButton*>>();
+  // Setting the chips' states toggles them again; those toggles choose nothing.
+  auto eligiendo = std::make_shared<bool>(false);
   for (TaskWorkflow e : kTaskWorkflows) {
     auto& chip = *Gtk::make_managed<Gtk::ToggleButton>();
     chip.set_name("selector-estado-" + std::string(wireCode(e)));
@@ -234,12 +236,11 @@ SelectorDeEstado::SelectorDeEstado(TaskWorkflow estado, std::function<void(TaskW
     chip.get_accessible()->set_name(etiquetaDe(e));
     chip.set_active(e == estado);
     botones->push_back(&chip);
-    chip.signal_clicked().connect([botones, &chip, e, alElegir] {
-      static bool enCurso = false;
-      if (enCurso) return;
-      enCurso = true;
+    chip.signal_clicked().connect([botones, eligiendo, &chip, e, alElegir] {
+      if (*eligiendo) return;
+      *eligiendo = true;
       for (Gtk::ToggleButton* otro : *botones) otro->set_active(otro == &chip);
-      enCurso = false;
+      *eligiendo = false;
       if (alElegir) alElegir(e);
     });
     add(chip);
