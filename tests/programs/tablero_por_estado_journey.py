@@ -71,6 +71,7 @@ with Session() as session:
     field = wait_for(pyatspi.ROLE_TEXT, "Nombre")
     wait_until("el nombre tiene el foco", lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
     type_text("Archivada")
+    screenshot("por-estado-3-dialogo")
     press(pyatspi.ROLE_PUSH_BUTTON, "Crear")
     wait_until("la columna Archivada está", lambda: "Columna Archivada" in board_columns())
     screenshot("por-estado-3-nueva-columna")

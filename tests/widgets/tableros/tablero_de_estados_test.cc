@@ -159,6 +159,7 @@ TEST_F(TableroPorEstados, BorrarLlevaSusTareasAlDestinoElegido) {
   ASSERT_NE(destino, nullptr);
   destino->set_active(true);
   EXPECT_TRUE(muestra(navegador_, "Esas tareas pasan a Pendiente para todos."));
+  foto("dialogo-borrar-columna", "dialogo-borrar-columna");
   tocar("borrar-columna-confirmar");
   ASSERT_TRUE(esperarHasta([&] { return buscar(*vista_, "board-columna-lab-revision") == nullptr; }));
   EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-102") == "base:pending"; }));
@@ -220,6 +221,7 @@ TEST_F(TableroPorEstados, LosDialogosDeColumna) {
   // A base column's menu informs why only its moves are offered.
   tocar("board-menu-columna-base:active");
   en("menu-columna-motivo");
+  foto("menu-de-columna-de-base", "panel-menu");
   EXPECT_FALSE(en("menu-columna-renombrar").get_sensitive());
   EXPECT_FALSE(en("menu-columna-borrar").get_sensitive());
 }
