@@ -8,10 +8,13 @@ drags the header of Activa's own column one place to the right, which makes
 "Diseño" the entry of Activa. Run by tablero_por_estado_journey.sh inside
 its own sessions.
 """
+import time
+
 import pyatspi
 
 from journey import Session, application, board_columns, centre, click, click_at, column_of, drag, extents, fail, \
-    find, key, resize, screenshot, settled, sign_in, type_text, wait_for, wait_until, window_geometry
+    find, key, move_to, resize, screenshot, settled, sign_in, type_text, wait_for, wait_until, window_geometry, \
+    xdotool
 
 TAREA = "Preparar la demo con clientes"
 
@@ -94,11 +97,19 @@ with Session() as session:
     header = wait_for(pyatspi.ROLE_HEADING, None, match=lambda n: n.name.startswith("Activa, Activa"))
     hx, hy, hw, hh = settled(header)
     step = left_of("Columna Diseño") - left_of("Columna Activa")
-    drag(hx + 40, hy + hh // 2, hx + 40 + step + 20, hy + hh // 2, steps=20)
+    # Held over its new place the others have made room; let go, it lands.
+    move_to(hx + 40, hy + hh // 2)
+    xdotool("mousedown", 1)
+    for i in range(1, 21):
+        move_to(hx + 40 + (step + 20) * i // 20, hy + hh // 2)
+        time.sleep(0.02)
+    time.sleep(0.4)
+    screenshot("por-estado-5-arrastrando")
+    xdotool("mouseup", 1)
     wait_until("Activa quedó después de Diseño",
                lambda: left_of("Columna Activa") > left_of("Columna Diseño"))
     wait_for(pyatspi.ROLE_LABEL, "«Diseño» es ahora la entrada de Activa")
-    screenshot("por-estado-5-ordenada")
+    screenshot("por-estado-6-ordenada")
     print("ok: el tablero por estado abrió con sus tres estados, la tarea arrastrada quedó en En revisión, "
           "la columna Archivada se creó y pasó a llamarse Entregada, y la columna Activa se movió un lugar "
           "arrastrando su cabecera")

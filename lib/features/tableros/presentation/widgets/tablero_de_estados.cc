@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <gdkmm/cursor.h>
+#include <gdkmm/frameclock.h>
+#include <gtkmm/settings.h>
 #include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 
 #include "core/runtime/debug_log.h"
+#include "core/utils/curvas.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/vida_de_widgets.h"
@@ -59,6 +62,63 @@ void trazarCorchete(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
   cr->line_to(w - 1, h);
   cr->stroke();
 }
+
+// A column's slot, which slides from where it stood to a new place among
+// its state's columns (180 ms, eased out; at once without animations). Only
+// its drawing moves: it is laid out at its new place from the start.
+class HuecoDeColumna : public Gtk::Box {
+ public:
+  HuecoDeColumna() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {}
+  ~HuecoDeColumna() override {
+    if (tic_) remove_tick_callback(tic_);
+  }
+
+  // It stood `dx` pixels away from its new place; a slide in progress goes
+  // on from where it is.
+  void deslizarDesde(double dx) {
+    if (!Gtk::Settings::get_default()->property_gtk_enable_animations()) return;
+    desde_ = ahora() + dx;
+    inicio_.reset();
+    if (!tic_)
+      tic_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& reloj) { return alCuadro(reloj); });
+    queue_draw();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->translate(ahora(), 0);
+    const bool hecho = Gtk::Box::on_draw(cr);
+    cr->restore();
+    return hecho;
+  }
+  void on_size_allocate(Gtk::Allocation& a) override {
+    Gtk::Box::on_size_allocate(a);
+    // Room to draw away from its place while it slides.
+    Gtk::Allocation clip = a;
+    clip.set_x(a.get_x() - a.get_width() * 2);
+    clip.set_width(a.get_width() * 5);
+    set_clip(clip);
+  }
+
+ private:
+  double ahora() const { return desde_ * (1 - salidaCubica(t_)); }
+  bool alCuadro(const Glib::RefPtr<Gdk::FrameClock>& reloj) {
+    const gint64 ms = reloj->get_frame_time() / 1000;
+    if (!inicio_) inicio_ = ms;
+    t_ = std::min(1.0, static_cast<double>(ms - *inicio_) / 180.0);
+    queue_draw();
+    if (t_ < 1) return true;
+    desde_ = 0;
+    tic_ = 0;
+    return false;
+  }
+
+  double desde_ = 0;
+  double t_ = 1;
+  std::optional<gint64> inicio_;
+  guint tic_ = 0;
+};
 
 }  // namespace
 
@@ -228,7 +288,7 @@ Gtk::Widget& TableroDeEstados::botonDeMenu(const ColumnaDeEstado& columna, int a
 }
 
 Gtk::Widget& TableroDeEstados::ranura(const ColumnaDeEstado& columna, int) {
-  auto& hueco = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto& hueco = *Gtk::make_managed<HuecoDeColumna>();
   hueco.set_name(p_.keyPrefix + "-hueco-" + columna.id);
   hueco.get_style_context()->add_class("tablero-hueco-de-columna");
   hueco.pack_start(this->columna(columna, estadoSolo(p_.tablero, columna.estado)), Gtk::PACK_EXPAND_WIDGET);
@@ -385,6 +445,24 @@ Gtk::Widget& TableroDeEstados::tarjetaConHueco(const std::string& id, const Colu
   return conHueco;
 }
 
+namespace {
+
+// Puts the slot at `indice` of its row; every slot whose place changed
+// slides there from where it stood.
+void moverHueco(Gtk::Box& fila, Gtk::Widget& hueco, int indice, double paso) {
+  const std::vector<Gtk::Widget*> antes = fila.get_children();
+  fila.reorder_child(hueco, indice);
+  const std::vector<Gtk::Widget*> despues = fila.get_children();
+  for (std::size_t nuevo = 0; nuevo < despues.size(); ++nuevo) {
+    const auto viejo = std::find(antes.begin(), antes.end(), despues[nuevo]) - antes.begin();
+    if (viejo == static_cast<std::ptrdiff_t>(nuevo)) continue;
+    if (auto* deslizable = dynamic_cast<HuecoDeColumna*>(despues[nuevo]))
+      deslizable->deslizarDesde((viejo - static_cast<std::ptrdiff_t>(nuevo)) * paso);
+  }
+}
+
+}  // namespace
+
 double TableroDeEstados::alMoverColumna(const ColumnaDeEstado& columna, double borde) {
   Gtk::Box* fila = filas_.count(columna.estado) ? filas_[columna.estado] : nullptr;
   Gtk::Widget* hueco = ranuras_.count(columna.id) ? ranuras_[columna.id] : nullptr;
@@ -406,7 +484,7 @@ double TableroDeEstados::alMoverColumna(const ColumnaDeEstado& columna, double b
   const LugarDePieza lugar = lugarDePieza(fx, fila->get_allocated_width(), enCurso_->ancho, borde, 0, k);
   if (lugar.ranura != enCurso_->orden.hasta) {
     enCurso_->orden.hasta = lugar.ranura;
-    fila->reorder_child(*hueco, lugar.ranura);
+    moverHueco(*fila, *hueco, lugar.ranura, enCurso_->ancho + 8);
   }
   enCurso_->orden.fuera = lugar.fuera;
   if (lugar.fuera) {
@@ -439,7 +517,7 @@ std::optional<double> TableroDeEstados::alSoltarColumna(bool soltada) {
   if (hueco) conClase(*hueco, "tablero-levantada", false);
   const bool cambio = soltada && fin.orden.hasta != fin.orden.desde;
   const int lugar = cambio ? fin.orden.hasta : fin.orden.desde;
-  if (fila && hueco) fila->reorder_child(*hueco, lugar);
+  if (fila && hueco) moverHueco(*fila, *hueco, lugar, fin.ancho + 8);
   if (cambio) {
     std::vector<std::string> ids;
     for (const ColumnaDeEstado& c : ordenMostrado(p_.tablero, fin.orden.estado, pendientes_, fin.orden)) ids.push_back(c.id);
