@@ -1,5 +1,8 @@
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
 #include "features/tableros/domain/estado_de_tablero.h"
@@ -66,6 +69,24 @@ Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<
   else imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
   imagen->set_pixel_size(tamano);
   return *imagen;
+}
+
+Gtk::Button& botonNuevaTareaDeColumna(const std::string& clave, const std::string& columna, int alto,
+                                      std::function<void()> alTocar) {
+  auto& boton = *Gtk::make_managed<Gtk::Button>();
+  boton.set_name(clave);
+  boton.get_style_context()->add_class("zavilo-plano");
+  boton.set_size_request(-1, alto);
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila.set_halign(Gtk::ALIGN_CENTER);
+  fila.pack_start(iconoDeTablero("list-add-symbolic", 16), Gtk::PACK_SHRINK);
+  auto& texto = *Gtk::make_managed<Gtk::Label>("Nueva tarea");
+  texto.get_style_context()->add_class("zavilo-apagado");
+  fila.pack_start(texto, Gtk::PACK_SHRINK);
+  boton.add(fila);
+  boton.get_accessible()->set_name("Nueva tarea en " + columna);
+  boton.signal_clicked().connect(std::move(alTocar));
+  return boton;
 }
 
 Argb colorDeEstadoLegible(const Gtk::Widget& tema, TaskWorkflow estado) {

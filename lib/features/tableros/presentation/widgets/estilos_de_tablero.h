@@ -1,10 +1,13 @@
 #pragma once
-// The style rules of the boards' pieces, in the theme's named colours, and
-// the icon every piece of a board draws with.
+// The style rules of the boards' pieces, in the theme's named colours, the
+// icon every piece of a board draws with, and the "Nueva tarea" at a
+// column's end.
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include <gtkmm/button.h>
 #include <gtkmm/image.h>
 
 #include "core/utils/zavilo_colors.h"
@@ -20,6 +23,11 @@ void instalarEstilosDeTablero();
 
 // A symbolic icon at `tamano` pixels, in `tinta` when given. Managed.
 Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<Argb> tinta = std::nullopt);
+
+// The flat "Nueva tarea" control at the end of a column, at least `alto`
+// high, named `clave`, read as "Nueva tarea en <columna>". Managed.
+Gtk::Button& botonNuevaTareaDeColumna(const std::string& clave, const std::string& columna, int alto,
+                                      std::function<void()> alTocar);
 
 // A state's colour made readable on the surface of `tema`'s theme.
 Argb colorDeEstadoLegible(const Gtk::Widget& tema, TaskWorkflow estado);

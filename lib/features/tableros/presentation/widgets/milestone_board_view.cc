@@ -288,20 +288,11 @@ Gtk::Widget& MilestoneBoardView::columna(const BoardColumn& columna, int indice)
   cola.set_name("board-column-cola-" + clave);
   cola.get_style_context()->add_class("tablero-cola");
   lista.pack_start(cola, Gtk::PACK_SHRINK);
-  auto& agregar = *Gtk::make_managed<Gtk::Button>();
-  agregar.set_name("board-add-card-" + clave);
-  agregar.get_style_context()->add_class("zavilo-plano");
-  agregar.set_size_request(-1, 44);
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  fila.set_halign(Gtk::ALIGN_CENTER);
-  fila.pack_start(iconoDeTablero("list-add-symbolic", 16), Gtk::PACK_SHRINK);
-  fila.pack_start(etiqueta("Nueva tarea", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-  agregar.add(fila);
-  agregar.get_accessible()->set_name("Nueva tarea en " + estado.name);
-  agregar.signal_clicked().connect([this, columna, nombre = estado.name] {
-    spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
-  });
-  lista.pack_start(agregar, Gtk::PACK_SHRINK);
+  lista.pack_start(botonNuevaTareaDeColumna("board-add-card-" + clave, estado.name, 44,
+                                            [this, columna, nombre = estado.name] {
+                                              spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
+                                            }),
+                   Gtk::PACK_SHRINK);
 
   // Cards land at the end of the column from its tail and its whole area.
   auto alFinal = [this, columna](const PiezaArrastrada& pieza) { moverTarjeta(pieza.id, columna, 1 << 30); };

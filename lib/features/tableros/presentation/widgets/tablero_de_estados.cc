@@ -330,20 +330,11 @@ Gtk::Widget& TableroDeEstados::columna(const ColumnaDeEstado& columna, bool sola
     lista.pack_start(*vacia, Gtk::PACK_SHRINK);
   }
   if (p_.onCreate) {
-    auto& nueva = *Gtk::make_managed<Gtk::Button>();
-    nueva.set_name(p_.keyPrefix + "-nueva-tarea-" + columna.id);
-    nueva.get_style_context()->add_class("zavilo-plano");
-    nueva.set_size_request(-1, 36);
-    auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    fila.set_halign(Gtk::ALIGN_CENTER);
-    fila.pack_start(iconoDeTablero("list-add-symbolic", 16), Gtk::PACK_SHRINK);
-    fila.pack_start(etiqueta("Nueva tarea", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-    nueva.add(fila);
-    nueva.get_accessible()->set_name("Nueva tarea en " + columna.nombre);
-    nueva.signal_clicked().connect([this, columna] {
-      if (p_.onCreate) p_.onCreate(columna);
-    });
-    lista.pack_start(nueva, Gtk::PACK_SHRINK);
+    lista.pack_start(botonNuevaTareaDeColumna(p_.keyPrefix + "-nueva-tarea-" + columna.id, columna.nombre, 36,
+                                              [this, columna] {
+                                                if (p_.onCreate) p_.onCreate(columna);
+                                              }),
+                     Gtk::PACK_SHRINK);
   } else {
     auto& espacio = *Gtk::make_managed<Gtk::Box>();
     espacio.set_size_request(-1, 8);
