@@ -363,7 +363,7 @@ Gtk::Widget& TableroDeEstados::cabeceraDeColumna(const ColumnaDeEstado& columna,
   const ZaviloColors colores = coloresDelTema(*this);
   const bool entrada = columna.entrada && p_.tablero.de(columna.estado).size() > 1;
   auto& asa = *Gtk::make_managed<Gtk::EventBox>();
-  asa.set_name(p_.keyPrefix + "-asa-" + columna.id);
+  if (p_.puedoArmarColumnas) asa.set_name(p_.keyPrefix + "-asa-" + columna.id);
   auto& cabeza = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   cabeza.set_name(p_.keyPrefix + "-cabecera-" + columna.id);
   cabeza.get_style_context()->add_class("tablero-cabecera-de-columna");
