@@ -6,6 +6,7 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/radiobutton.h>
+#include <gtkmm/textview.h>
 
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "widget_support/espacio_en_pantalla.h"
@@ -132,6 +133,23 @@ TEST_F(TableroPorEstados, MoverAUnaColumnaNuevaLaCreaYLaLleva) {
   const std::string nueva = columnasDe("completed")[1];
   EXPECT_TRUE(esperarHasta([&] { return json::text(tareaEnServidor("t-103"), "labelId") == nueva; }));
   EXPECT_EQ(json::text(tareaEnServidor("t-103"), "workflowState"), "completed");
+}
+
+TEST_F(TableroPorEstados, UnaTareaNuevaDeRealizadaVaALaEntradaDePendiente) {
+  tocar("board-nueva-tarea-base:completed");
+  auto* titulo = dynamic_cast<Gtk::TextView*>(&en("hito-titulo-texto"));
+  ASSERT_NE(titulo, nullptr);
+  titulo->get_buffer()->set_text("Ordenar el archivo");
+  tocar("hito-crear");
+  const fake::FakeRequest* alta = nullptr;
+  ASSERT_TRUE(esperarHasta([&] { return (alta = server.lastRequest("POST", "/api/chats/c-producto/milestones")); }));
+  Json creada;
+  ASSERT_TRUE(esperarHasta([&] {
+    for (const Json& t : json::list(*server.workspace().chat("c-producto"), "milestones"))
+      if (json::text(t, "title") == "Ordenar el archivo") creada = t;
+    return !creada.is_null();
+  }));
+  EXPECT_EQ(json::text(creada, "workflowState"), "pending");
 }
 
 TEST_F(TableroPorEstados, PasarConDeshacerVuelveASuLugar) {
