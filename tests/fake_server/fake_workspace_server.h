@@ -102,6 +102,11 @@ class FakeWorkspaceServer {
   // Prints one line per request (secrets redacted); the program turns it on.
   void setLogging(bool on) { logging_ = on; }
 
+  // Whether the accounts have the columns-by-state capability: on, so the
+  // groups' boards are boards by state; off for the classic board.
+  void setColumnasPorEstado(bool on) { columnasPorEstado_ = on; }
+  bool columnasPorEstado() const { return columnasPorEstado_; }
+
   // What outlives a run: route areas register their state here.
   KeptState& kept() { return kept_; }
   // Keeps the state in `folder` from now on, bringing back what it holds
@@ -141,6 +146,7 @@ class FakeWorkspaceServer {
   GObjectPtr<SoupServer> server_;
   int port_ = 0;
   bool logging_ = false;
+  bool columnasPorEstado_ = true;
   std::vector<PlannedFault> faults_;
   std::vector<FakeRequest> requests_;
   std::list<std::shared_ptr<LateAnswer>> late_;

@@ -20,14 +20,16 @@ struct Options {
   int port = 8787;
   std::filesystem::path folder = std::filesystem::path(g_get_user_data_dir()) / "zavilo-fake-server";
   bool forget = false;
+  bool columnasPorEstado = true;
 };
 
 [[noreturn]] void usage(std::FILE* out, int status) {
   std::fprintf(out,
-               "Uso: zavilo-fake-server [--port N] [--estado CARPETA] [--olvidar]\n"
+               "Uso: zavilo-fake-server [--port N] [--estado CARPETA] [--olvidar] [--sin-columnas-por-estado]\n"
                "  --port N          el puerto de 127.0.0.1 (por omisión 8787; 0 elige uno libre)\n"
                "  --estado CARPETA  dónde guarda lo que pasa (por omisión $XDG_DATA_HOME/zavilo-fake-server)\n"
-               "  --olvidar         empieza de nuevo desde el espacio de muestra\n");
+               "  --olvidar         empieza de nuevo desde el espacio de muestra\n"
+               "  --sin-columnas-por-estado  las cuentas ven el tablero clásico de los grupos\n");
   std::exit(status);
 }
 
@@ -54,6 +56,8 @@ Options optionsFrom(int argc, char** argv) {
       if (options.folder.empty()) usage(stderr, 2);
     } else if (arg == "--olvidar") {
       options.forget = true;
+    } else if (arg == "--sin-columnas-por-estado") {
+      options.columnasPorEstado = false;
     } else if (arg == "--help" || arg == "-h") {
       usage(stdout, 0);
     } else {
@@ -69,6 +73,7 @@ Options optionsFrom(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Options options = optionsFrom(argc, argv);
   zavilo::fake::FakeWorkspaceServer server;
+  server.setColumnasPorEstado(options.columnasPorEstado);
   try {
     server.keepStateIn(options.folder, options.forget);
     server.start(options.port);

@@ -18,7 +18,7 @@ namespace {
 class ProfileRoutes {
  public:
   explicit ProfileRoutes(FakeWorkspaceServer& server)
-      : workspace_(server.workspace()), sockets_(server.sockets()), clock_(server.clock()) {
+      : server_(server), workspace_(server.workspace()), sockets_(server.sockets()), clock_(server.clock()) {
     filters_ = Json::array({{{"id", "f-producto"}, {"name", "Producto"}, {"memberIds", {"u-lucia", "u-martin"}}},
                             {{"id", "f-clientes"}, {"name", "Clientes"}, {"memberIds", {"u-diego"}}}});
     // The user's links in each state, another member's bot and a member's
@@ -49,7 +49,8 @@ class ProfileRoutes {
                                   {{"deleteForEveryoneMs", 48 * 3'600'000},
                                    {"editMessageMs", 15 * 60'000},
                                    {"maxUploadBytes", kFakeMaxUploadBytes}}},
-                                 {"capacidades", {{"columnasPorEstado", 1}, {"registrarTrabajo", 1}}}});
+                                 {"capacidades",
+                                  {{"columnasPorEstado", server_.columnasPorEstado() ? 1 : 0}, {"registrarTrabajo", 1}}}});
   }
 
   FakeResponse patchMe(const FakeRequest& request) {
@@ -376,6 +377,7 @@ class ProfileRoutes {
     return list.size() != before;
   }
 
+  FakeWorkspaceServer& server_;
   FakeWorkspace& workspace_;
   SocketHub& sockets_;
   Clock& clock_;

@@ -266,14 +266,43 @@ def resize(width, height):
     time.sleep(0.4)  # a layout change may slide a level in
 
 
+def board_columns():
+    """The board columns showing, by their name ("Columna Activa": node)."""
+    found = {}
+
+    def walk(node):
+        try:
+            for child in node:
+                if child is None:
+                    continue
+                if child.name.startswith("Columna ") and showing(child):
+                    found[child.name] = child
+                walk(child)
+        except Exception:  # a node that went away while walking
+            pass
+
+    walk(application())
+    return found
+
+
+def column_of(card):
+    """The name of the board column whose box holds the card, or None."""
+    x, y, w, h = extents(card)
+    for name, column in board_columns().items():
+        cx, cy, cw, ch = extents(column)
+        if cx <= x + w / 2 <= cx + cw and cy <= y + h / 2 <= cy + ch:
+            return name
+    return None
+
+
 def screenshot(name):
     if SHOTS:
         os.makedirs(SHOTS, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], check=False)
 
 
-def start_server():
-    return subprocess.Popen([os.path.join(BIN, "zavilo-fake-server"), "--port", "8787"],
+def start_server(*args):
+    return subprocess.Popen([os.path.join(BIN, "zavilo-fake-server"), "--port", "8787", *args],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -325,10 +354,14 @@ def sign_in(code="BIENVENIDA", confirm="Activar mi cuenta"):
 
 
 class Session:
-    """The fake server and the program, both stopped when the block ends."""
+    """The fake server and the program, both stopped when the block ends;
+    `server_args` go to the fake server."""
+
+    def __init__(self, *server_args):
+        self.server_args = server_args
 
     def __enter__(self):
-        self.server = start_server()
+        self.server = start_server(*self.server_args)
         self.app = start_app()
         return self
 

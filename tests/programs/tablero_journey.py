@@ -8,40 +8,15 @@ own sessions.
 """
 import pyatspi
 
-from journey import Session, application, centre, click, drag, extents, fail, find, press, screenshot, settled, \
-    sign_in, wait_for, wait_gone, wait_until
+from journey import Session, application, board_columns, centre, click, column_of, drag, extents, fail, find, press, \
+    screenshot, settled, sign_in, wait_for, wait_gone, wait_until
 
 TAREA = "Preparar la demo con clientes"
 # The board's title, which opens the board switcher.
 TITULO = "Cambiar de tablero. Ahora: Tablero de Equipo de producto"
 
 
-def column_of(card):
-    """The name of the column ("Columna Pendiente", ...) whose box holds the card."""
-    x, y, w, h = extents(card)
-    for column in columns():
-        cx, cy, cw, ch = extents(column)
-        if cx <= x + w / 2 <= cx + cw and cy <= y + h / 2 <= cy + ch:
-            return column.name
-    return None
-
-
-def columns():
-    found = []
-
-    def walk(node):
-        for child in node:
-            if child is None:
-                continue
-            if child.name.startswith("Columna ") and child.getState().contains(pyatspi.STATE_SHOWING):
-                found.append(child)
-            walk(child)
-
-    walk(application())
-    return found
-
-
-with Session() as session:
+with Session("--sin-columnas-por-estado") as session:
     sign_in()
     press(pyatspi.ROLE_PUSH_BUTTON, "Equipo de producto")
     press(pyatspi.ROLE_PUSH_BUTTON, "Tablero")
@@ -49,12 +24,12 @@ with Session() as session:
     card = wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     settled(card)
     wait_until("las columnas del tablero se ven",
-               lambda: {"Columna Pendiente", "Columna Activa", "Columna Realizada"} <= {c.name for c in columns()})
+               lambda: {"Columna Pendiente", "Columna Activa", "Columna Realizada"} <= set(board_columns()))
     if column_of(card) != "Columna Pendiente":
         fail("la tarea empieza en %s" % column_of(card))
     screenshot("tablero-1-abierto")
 
-    target = next(c for c in columns() if c.name == "Columna Activa")
+    target = board_columns()["Columna Activa"]
     x0, y0 = centre(card)
     tx, ty, tw, th = extents(target)
     drag(x0, y0, tx + tw // 2, ty + th // 2, steps=16)

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
+#include "core/utils/curvas.h"
 #include "core/widgets/tablero_desplazable.h"
 #include "core/widgets/vida_de_widgets.h"
 
@@ -65,6 +68,7 @@ ArrastreEnVentana::ArrastreEnVentana(Gtk::Overlay& capa, TableroDesplazable* tab
 
 ArrastreEnVentana::~ArrastreEnVentana() {
   vida_.dispose();
+  if (aterrizaje_) copia_.remove_tick_callback(aterrizaje_);
   tecla_.disconnect();
   if (tablero_) tablero_->alDesplazarBajoElPuntero(nullptr);
   for (const auto& [widget, id] : alMorir_) g_signal_handler_disconnect(widget->gobj(), id);
@@ -86,6 +90,7 @@ void ArrastreEnVentana::alDestruir(GtkWidget* widget, gpointer yo) {
     // pointer lets go, but nothing can be put back on it.
     self->enCurso_->pieza = nullptr;
   }
+  if (self->enCurso_ && self->enCurso_->vista == envoltura) self->enCurso_->vista = nullptr;
 }
 
 void ArrastreEnVentana::fuente(Gtk::EventBox& pieza, PiezaArrastrada carga, OpcionesDePieza opciones) {
@@ -140,26 +145,41 @@ void ArrastreEnVentana::alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto,
   enCurso_->x = rx - vx;
   if (!opciones.soloHorizontal) enCurso_->y = ry - vy;
   colocarCopia();
-  sostener(destinoEn(enCurso_->x, enCurso_->y));
+  if (opciones.alMoverse) {
+    int cx = 0, cy = 0;
+    if (origenEnVentana(capa_, cx, cy))
+      copia_.set_margin_start(static_cast<int>(std::lround(opciones.alMoverse(enCurso_->x - enCurso_->agarreX, enCurso_->y - enCurso_->agarreY) - cx)));
+  } else {
+    sostener(destinoEn(enCurso_->x, enCurso_->y));
+  }
   if (tablero_) tablero_->arrastrando(enCurso_->x, enCurso_->y, opciones.soloHorizontal);
 }
 
 void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& carga, const OpcionesDePieza& opciones,
                                  double x, double y) {
-  const int ancho = pieza.get_allocated_width(), alto = pieza.get_allocated_height();
+  if (aterrizaje_) {
+    copia_.remove_tick_callback(aterrizaje_);
+    aterrizaje_ = 0;
+  }
+  Gtk::Widget& vista = opciones.vista ? *opciones.vista : pieza;
+  const int ancho = vista.get_allocated_width(), alto = vista.get_allocated_height();
   foto_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(ancho, 1), std::max(alto, 1));
   auto pintor = Cairo::Context::create(foto_);
-  gtk_widget_draw(pieza.Gtk::Widget::gobj(), pintor->cobj());
+  gtk_widget_draw(vista.gobj(), pintor->cobj());
   copia_.set_size_request(ancho, alto);
   copia_.set_opacity(opciones.opacidadDeCopia);
-  enCurso_ = EnCurso{&pieza, carga, opciones, x, y};
+  // Where it was grabbed, in the lifted view's coordinates.
+  int px = 0, py = 0;
+  pieza.translate_coordinates(vista, 0, 0, px, py);
+  enCurso_ = EnCurso{&pieza, &vista, carga, opciones, x + px, y + py};
+  if (&vista != &pieza) vigilar(vista);
   ++enElAire;
   int ox = 0, oy = 0;
-  origenEnVentana(pieza, ox, oy);
-  enCurso_->x = ox + x;
-  enCurso_->y = oy + y;
-  enCurso_->opacidadPrevia = pieza.get_opacity();
-  pieza.set_opacity(opciones.opacidadEnSuLugar);
+  origenEnVentana(vista, ox, oy);
+  enCurso_->x = ox + enCurso_->agarreX;
+  enCurso_->y = oy + enCurso_->agarreY;
+  enCurso_->opacidadPrevia = vista.get_opacity();
+  vista.set_opacity(opciones.opacidadEnSuLugar);
   if (auto* ventana = dynamic_cast<Gtk::Window*>(pieza.get_toplevel())) {
     tecla_ = ventana->signal_key_press_event().connect(
         [this](GdkEventKey* evento) {
@@ -219,12 +239,18 @@ void ArrastreEnVentana::terminar(bool soltar) {
   if (soltar && sostenido_) destino = destinos_.at(sostenido_);
   sostener(nullptr);
   const PiezaArrastrada carga = enCurso_->carga;
-  if (enCurso_->pieza) enCurso_->pieza->set_opacity(enCurso_->opacidadPrevia);
+  if (enCurso_->vista) enCurso_->vista->set_opacity(enCurso_->opacidadPrevia);
+  const auto alFin = enCurso_->opciones.alTerminar;
   enCurso_.reset();
   inicio_.reset();
   tecla_.disconnect();
-  copia_.hide();
-  foto_.clear();
+  const std::optional<double> destinoDeCopia = alFin ? alFin(soltar) : std::nullopt;
+  if (destinoDeCopia) {
+    aterrizar(*destinoDeCopia);
+  } else {
+    copia_.hide();
+    foto_.clear();
+  }
   if (tablero_) tablero_->soltado();
   // After the gesture's own handlers: the drop rebuilds the board, and with
   // it the piece whose gesture is ending now.
@@ -233,6 +259,29 @@ void ArrastreEnVentana::terminar(bool soltar) {
     --enElAire;
     if (token && alSoltar) alSoltar(carga);
     if (token && alAcabar_) alAcabar_();
+  });
+}
+
+void ArrastreEnVentana::aterrizar(double x) {
+  int cx = 0, cy = 0;
+  const bool animar = Gtk::Settings::get_default()->property_gtk_enable_animations() && origenEnVentana(capa_, cx, cy);
+  if (!animar) {
+    copia_.hide();
+    foto_.clear();
+    return;
+  }
+  const double desde = copia_.get_margin_start(), hasta = x - cx;
+  auto inicio = std::make_shared<std::optional<gint64>>();
+  aterrizaje_ = copia_.add_tick_callback([this, desde, hasta, inicio](const Glib::RefPtr<Gdk::FrameClock>& reloj) {
+    const gint64 ahora = reloj->get_frame_time();
+    if (!*inicio) *inicio = ahora;
+    const double t = std::min(1.0, static_cast<double>(ahora - **inicio) / 180000.0);
+    copia_.set_margin_start(static_cast<int>(std::lround(desde + (hasta - desde) * salidaCubica(t))));
+    if (t < 1) return true;
+    aterrizaje_ = 0;
+    copia_.hide();
+    foto_.clear();
+    return false;
   });
 }
 

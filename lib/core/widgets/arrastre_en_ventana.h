@@ -36,6 +36,17 @@ struct OpcionesDePieza {
   double opacidadDeCopia = 0.9;
   // A column moves sideways only and scrolls only the board.
   bool soloHorizontal = false;
+  // What is lifted, drawn as the floating copy and dimmed in its place (a
+  // column around the header that is its handle); none: the piece itself.
+  Gtk::Widget* vista = nullptr;
+  // A piece that finds its own place instead of a drop target (a column
+  // among its state's columns): told of every move where the copy's top-left
+  // corner would be, in the window's coordinates, it answers the window x
+  // the copy's left edge takes.
+  std::function<double(double x, double y)> alMoverse;
+  // Told once such a piece is let go (true) or put back (false); answers the
+  // window x its copy glides to (180 ms) before it goes, or none.
+  std::function<std::optional<double>(bool soltada)> alTerminar;
 };
 
 struct DestinoDeArrastre {
@@ -76,6 +87,7 @@ class ArrastreEnVentana {
  private:
   struct EnCurso {
     Gtk::EventBox* pieza;
+    Gtk::Widget* vista;  // what was lifted: the piece or its `vista`
     PiezaArrastrada carga;
     OpcionesDePieza opciones;
     double agarreX, agarreY;  // where the piece was grabbed, in its coordinates
@@ -90,6 +102,7 @@ class ArrastreEnVentana {
   void levantar(Gtk::EventBox& pieza, const PiezaArrastrada& carga, const OpcionesDePieza& opciones, double x,
                 double y);
   void colocarCopia();
+  void aterrizar(double x);
   void sostener(Gtk::Widget* destino);
   Gtk::Widget* destinoEn(double x, double y) const;
   void terminar(bool soltar);
@@ -104,6 +117,7 @@ class ArrastreEnVentana {
   Gtk::Widget* sostenido_ = nullptr;
   Gtk::DrawingArea copia_;
   Cairo::RefPtr<Cairo::ImageSurface> foto_;
+  guint aterrizaje_ = 0;  // the tick callback of a copy gliding to its place
   sigc::connection tecla_;
   std::function<void()> alAcabar_;
   std::map<Gtk::Widget*, gulong> alMorir_;

@@ -20,9 +20,27 @@ constexpr const char* kEstilo = R"css(
 .panel-menu-opcion:hover { background-color: @surfaceRaised; }
 .panel-menu-opcion image { color: @primary; }
 .panel-menu-opcion.destructiva, .panel-menu-opcion.destructiva label, .panel-menu-opcion.destructiva image { color: @error; }
+.panel-menu-opcion:disabled label { color: @inkMuted; }
+.panel-menu-opcion:disabled image { color: @inkMuted; opacity: 0.5; }
+.panel-menu-nota { font-size: 12px; color: @inkMuted; padding: 4px 12px 8px 12px; }
+.panel-menu-divisor { min-height: 1px; background-color: @outline; margin: 7px 0; }
 )css";
 
 Gtk::Widget& filaDe(const OpcionDeMenu& opcion) {
+  if (opcion.divisor) {
+    auto* linea = Gtk::make_managed<Gtk::Box>();
+    linea->get_style_context()->add_class("panel-menu-divisor");
+    return *linea;
+  }
+  if (opcion.nota) {
+    auto* nota = Gtk::make_managed<Gtk::Label>(opcion.texto);
+    nota->set_name(opcion.clave);
+    nota->set_xalign(0);
+    nota->set_line_wrap(true);
+    nota->set_max_width_chars(30);
+    nota->get_style_context()->add_class("panel-menu-nota");
+    return *nota;
+  }
   auto* boton = Gtk::make_managed<Gtk::Button>();
   boton->set_name(opcion.clave);
   boton->get_style_context()->add_class("panel-menu-opcion");
@@ -42,6 +60,7 @@ Gtk::Widget& filaDe(const OpcionDeMenu& opcion) {
   fila->pack_start(*texto, true, true);
   boton->add(*fila);
   boton->get_accessible()->set_name(opcion.texto);
+  boton->set_sensitive(opcion.habilitada);
   boton->signal_clicked().connect([boton, valor = opcion.valor] { cerrarSiSigueAbierta(*boton, valor); });
   return *boton;
 }

@@ -22,6 +22,9 @@ struct OpcionDeMenu {
   std::string texto;
   bool destructiva = false;
   Gtk::Widget* iconoPropio = nullptr;  // drawn in place of `icono` (managed)
+  bool habilitada = true;  // shown but not chosen when false
+  bool divisor = false;    // a thin line between groups, nothing else
+  bool nota = false;       // `texto` as a muted note that informs only
 };
 
 // A popup menu anchored on `zona` (navigator coordinates) or, without it, at

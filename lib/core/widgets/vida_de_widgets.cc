@@ -24,4 +24,13 @@ void mantenerConElWidget(Gtk::Widget& widget, Glib::RefPtr<Gtk::EventController>
   gestos->push_back(std::move(gesto));
 }
 
+AliveToken vidaDelWidget(Gtk::Widget& widget) {
+  auto* vida = new Alive();
+  AliveToken token = vida->token();
+  // The handler goes when the widget is destroyed, and the life with it.
+  g_signal_connect_data(widget.gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {}), vida,
+                        +[](gpointer datos, GClosure*) { delete static_cast<Alive*>(datos); }, GConnectFlags(0));
+  return token;
+}
+
 }  // namespace zavilo

@@ -197,5 +197,69 @@ TEST_F(ColumnasPorEstado, DemoCreaLaColumnaAlFinalDelEstado) {
   EXPECT_TRUE(hecho->value->second->starts_with("col_"));
 }
 
+// A refused pass or delete puts back only its own change: a task moved
+// meanwhile and a column renamed meanwhile stay as they are now.
+struct CasoDeRechazo {
+  const char* nombre;
+  std::function<Task<std::optional<std::string>>(WorkspaceController&)> cambio;
+  const char* metodo;
+};
+
+class RechazoDeColumna : public ColumnasPorEstado, public ::testing::WithParamInterface<CasoDeRechazo> {};
+
+TEST_P(RechazoDeColumna, SoloDeshaceLoSuyo) {
+  armarTablero();
+  repo_->retenidos.insert(GetParam().metodo);
+  auto cambio = GetParam().cambio(*controller_);
+  ASSERT_EQ(repo_->esperando(GetParam().metodo).size(), 1u);
+  // Meanwhile: task "c" moves on to Pendiente's "Ideas" and "b" is reranked
+  // by someone else, and "Diseño" is renamed.
+  Json& tareas = chat("g")["milestones"];
+  for (Json& t : tareas) {
+    if (t["id"] == "c") t = con(con(t, "labelId", "P1"), "workflowState", "pending");
+    if (t["id"] == "b") t = con(t, "position", 7);
+  }
+  Json& labels = chat("g")["labels"];
+  for (Json& l : labels)
+    if (l["id"] == "L1") l["name"] = "Bocetos";
+  repo_->esperando(GetParam().metodo)[0]->fallar(500, "no");
+  EXPECT_TRUE(terminar(std::move(cambio))->value.value_or(std::nullopt));
+  // The refused column is back where it was, with its open tasks.
+  EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
+  EXPECT_EQ(tareasDe("L2"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(tareaDe("g", "a")["workflowState"], "active");
+  // What happened since is still there.
+  EXPECT_EQ(tareaDe("g", "c")["labelId"], "P1");
+  EXPECT_EQ(tareaDe("g", "b")["position"], 7);
+  EXPECT_EQ(controller_->tableroPorEstado().columna("L1")->nombre, "Bocetos");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cambios, RechazoDeColumna,
+    ::testing::Values(
+        CasoDeRechazo{"borrar",
+                      [](WorkspaceController& c) { return c.borrarColumnaPorEstado("L2", std::string("L1")); },
+                      "borrarColumnaDeTablero"},
+        CasoDeRechazo{"pasar",
+                      [](WorkspaceController& c) -> Task<std::optional<std::string>> {
+                        PasoDeColumna paso = co_await c.pasarColumnaAEstado("L2", TaskWorkflow::completed);
+                        co_return paso.error;
+                      },
+                      "cambiarColumnaDeTablero"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(ColumnasPorEstado, BorrarLlevaLasTareasAlDestinoElegido) {
+  armarTablero();
+  EXPECT_FALSE(hacer(controller_->borrarColumnaPorEstado("L2", std::string("P1"))));
+  EXPECT_EQ(argumentos("borrarColumnaDeTablero"), std::vector<std::string>{"L2 P1"});
+  EXPECT_FALSE(controller_->tableroPorEstado().columna("L2"));
+  for (const char* id : {"a", "b", "c"}) {
+    EXPECT_EQ(tareaDe("g", id)["labelId"], "P1") << id;
+    EXPECT_EQ(tareaDe("g", id)["workflowState"], "pending") << id;
+  }
+  // The closed task is not moved.
+  EXPECT_EQ(tareaDe("g", "d")["labelId"], "L2");
+}
+
 }  // namespace
 }  // namespace zavilo::testing

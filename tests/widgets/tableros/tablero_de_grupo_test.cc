@@ -10,6 +10,7 @@
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "support/cuadros_manuales.h"
+#include "widgets/tableros/arrastre_de_prueba.h"
 #include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -18,6 +19,8 @@ namespace {
 class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
  protected:
   TableroDeGrupo() : EspacioEnPantalla(1200, 700) {
+    // The classic board: the account has no columns by state.
+    server.setColumnasPorEstado(false);
     // Enough tasks for the pending column to scroll.
     Json& tareas = (*server.workspace().chat("c-producto"))["milestones"];
     for (int i = 0; i < 12; ++i)
@@ -55,14 +58,7 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
     en(pieza);
     en(destino);
     ASSERT_TRUE(esperarCuadro(*vista_));
-    Gtk::Widget& desde = *buscar(*vista_, pieza);
-    Gtk::Widget& hacia = *buscar(*vista_, destino);
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    desde.translate_coordinates(*desde.get_toplevel(), 0, 0, ax, ay);
-    hacia.translate_coordinates(*hacia.get_toplevel(), 0, 0, bx, by);
-    const double x = 30, y = 14;
-    arrastrarEn(desde, x, y, bx + hacia.get_allocated_width() / 2.0 - (ax + x),
-                by + hacia.get_allocated_height() / 2.0 - (ay + y), 8);
+    arrastrarAlCentro(*buscar(*vista_, pieza), *buscar(*vista_, destino));
   }
 
   // The key of the column that shows the card now, or "".

@@ -18,8 +18,10 @@
 #include "features/tableros/domain/tarjeta_de_tarea.h"
 #include "features/tableros/presentation/widgets/abrir_tarea.h"
 #include "features/tableros/presentation/widgets/cabecera_de_tablero.h"
+#include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 #include "features/tableros/presentation/widgets/movidas.h"
+#include "features/tableros/presentation/widgets/movidas_por_estado.h"
 #include "features/tableros/presentation/widgets/selector_de_estado.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
@@ -54,7 +56,8 @@ MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones
   cabecera_.get_style_context()->add_class("tablero-cabecera");
   pack_start(cabecera_, Gtk::PACK_SHRINK);
   capa_.add(tablero_);
-  pack_start(capa_, Gtk::PACK_EXPAND_WIDGET);
+  modelo_.add(capa_, "clasico");
+  pack_start(modelo_, Gtk::PACK_EXPAND_WIDGET);
   arrastre_.alAcabar([this] {
     if (std::exchange(pendiente_, false)) reconstruir();
   });
@@ -79,13 +82,20 @@ void MilestoneBoardView::reconstruir() {
   }
   // Only what the board shows: the controller notifies for much else.
   const Json& chat = controller_.activeChat();
+  const bool porEstado = controller_.usaColumnasPorEstado;
   std::string firma = json::text(chat, "id") + "|" + json::text(chat, "name") + "|" +
                       json::dump(json::list(chat, "labels")) + "|" + json::dump(json::list(chat, "milestones")) +
-                      "|" + json::dump(json::list(chat, "members")) + (panoramico() ? "|p" : "|");
+                      "|" + json::dump(json::list(chat, "members")) + (panoramico() ? "|p" : "|") +
+                      (porEstado ? "|e" : "|") + (json::flag(chat, "visita") ? "|v" : "|");
   if (const Json* orden = json::find(chat, "boardColumnOrder")) firma += json::dump(*orden);
   if (firma == firma_) return;
   firma_ = std::move(firma);
-  armarCabecera();
+  armarCabecera(porEstado);
+  if (porEstado) {
+    mostrarPorEstado();
+    return;
+  }
+  modelo_.set_visible_child(capa_);
   anteriores_ = std::move(tarjetas_);
   tarjetas_.clear();
   const std::vector<BoardColumn> columnas = boardColumns(controller_.activeChat());
@@ -108,6 +118,58 @@ void MilestoneBoardView::ponerAnchos() {
   for (Gtk::Widget* columna : columnas_) columna->set_size_request(static_cast<int>(ancho), -1);
 }
 
+void MilestoneBoardView::mostrarPorEstado() {
+  if (!porEstado_) {
+    porEstado_ = Gtk::make_managed<TableroDeEstados>();
+    modelo_.add(*porEstado_, "por-estado");
+  }
+  TableroDeEstados::Parametros p;
+  p.tablero = controller_.tableroPorEstado();
+  // The tasks of every column, read once for this build.
+  auto tareas = std::make_shared<std::map<std::string, std::vector<Json>>>();
+  for (const ColumnaDeEstado& columna : p.tablero.todas())
+    (*tareas)[columna.id] = controller_.tareasDeColumnaPorEstado(columna);
+  p.tasksOf = [tareas](const ColumnaDeEstado& columna) {
+    std::vector<std::string> ids;
+    for (const Json& tarea : (*tareas)[columna.id])
+      if (auto id = json::optionalText(tarea, "id")) ids.push_back(*id);
+    return ids;
+  };
+  p.cardBuilder = [this, tareas](const std::string& id, const ColumnaDeEstado& columna) -> Gtk::EventBox& {
+    for (const Json& tarea : (*tareas)[columna.id]) {
+      if (json::optionalText(tarea, "id") != id) continue;
+      OpcionesDeTarjeta opciones;
+      opciones.id = id;
+      opciones.lugar = columna.id;
+      opciones.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
+      opciones.onLongPress = [this, id] { spawn(mostrarMoverAPorEstado(*this, controller_, id), "[tablero] "); };
+      auto& card = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), opciones);
+      card.set_name("board-card-" + id);
+      return card;
+    }
+    return *Gtk::make_managed<Gtk::EventBox>();
+  };
+  p.onMove = [this](const std::string& id, const ColumnaDeEstado& columna, int indice) {
+    std::vector<std::string> orden;
+    for (const Json& tarea : controller_.tareasDeColumnaPorEstado(columna))
+      if (auto otro = json::optionalText(tarea, "id"); otro && *otro != id) orden.push_back(*otro);
+    orden.insert(orden.begin() + std::clamp<std::ptrdiff_t>(indice, 0, static_cast<std::ptrdiff_t>(orden.size())), id);
+    spawn(moverTareaPorEstadoConAviso(Toaster::maybeOf(*this), controller_, id, columna, std::move(orden)),
+          "[tablero] ");
+  };
+  p.acciones = accionesDeColumnasDelGrupo(controller_);
+  p.puedoArmarColumnas = controller_.puedoArmarColumnas();
+  p.onCreate = [this](const ColumnaDeEstado& columna) {
+    spawn(crearTareaEnColumnaPorEstado(*this, controller_, columna), "[tablero] ");
+  };
+  p.panoramico = panoramico();
+  p.margen = 16;
+  p.keyPrefix = "board";
+  porEstado_->mostrar(std::move(p));
+  porEstado_->show_all();
+  modelo_.set_visible_child(*porEstado_);
+}
+
 Gtk::Widget& MilestoneBoardView::tituloPorDefecto() {
   auto& titulo = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   titulo.pack_start(iconoDeTablero("view-grid-symbolic", 20, colorDelTema(*this, "primary", ZaviloColors::light().primary)),
@@ -120,14 +182,20 @@ Gtk::Widget& MilestoneBoardView::tituloPorDefecto() {
   return titulo;
 }
 
-void MilestoneBoardView::armarCabecera() {
+void MilestoneBoardView::armarCabecera(bool porEstado) {
   vaciar(cabecera_);
   Gtk::Widget& titulo = opciones_.titulo ? opciones_.titulo() : tituloPorDefecto();
 
   std::vector<Gtk::Widget*> botones;
-  botones.push_back(&botonNuevaColumnaDeCabecera("board-nueva-columna", [this] {
-    spawn(showNewStatePrompt(*this, controller_), "[tablero] ");
-  }));
+  if (!porEstado) {
+    botones.push_back(&botonNuevaColumnaDeCabecera("board-nueva-columna", [this] {
+      spawn(showNewStatePrompt(*this, controller_), "[tablero] ");
+    }));
+  } else if (controller_.puedoArmarColumnas()) {
+    botones.push_back(&botonNuevaColumnaDeCabecera("board-nueva-columna", [this] {
+      spawn(accionNuevaColumna(*this, accionesDeColumnasDelGrupo(controller_)), "[tablero] ");
+    }));
+  }
   auto& nuevaTarea = *Gtk::make_managed<Gtk::Button>();
   nuevaTarea.set_name("board-nueva-tarea");
   auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -225,20 +293,11 @@ Gtk::Widget& MilestoneBoardView::columna(const BoardColumn& columna, int indice)
   cola.set_name("board-column-cola-" + clave);
   cola.get_style_context()->add_class("tablero-cola");
   lista.pack_start(cola, Gtk::PACK_SHRINK);
-  auto& agregar = *Gtk::make_managed<Gtk::Button>();
-  agregar.set_name("board-add-card-" + clave);
-  agregar.get_style_context()->add_class("zavilo-plano");
-  agregar.set_size_request(-1, 44);
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  fila.set_halign(Gtk::ALIGN_CENTER);
-  fila.pack_start(iconoDeTablero("list-add-symbolic", 16), Gtk::PACK_SHRINK);
-  fila.pack_start(etiqueta("Nueva tarea", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-  agregar.add(fila);
-  agregar.get_accessible()->set_name("Nueva tarea en " + estado.name);
-  agregar.signal_clicked().connect([this, columna, nombre = estado.name] {
-    spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
-  });
-  lista.pack_start(agregar, Gtk::PACK_SHRINK);
+  lista.pack_start(botonNuevaTareaDeColumna("board-add-card-" + clave, estado.name, 44,
+                                            [this, columna, nombre = estado.name] {
+                                              spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
+                                            }),
+                   Gtk::PACK_SHRINK);
 
   // Cards land at the end of the column from its tail and its whole area.
   auto alFinal = [this, columna](const PiezaArrastrada& pieza) { moverTarjeta(pieza.id, columna, 1 << 30); };

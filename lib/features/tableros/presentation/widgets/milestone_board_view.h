@@ -3,8 +3,8 @@
 // cards. Columns and tasks are read afresh from the controller at every
 // rebuild (while nothing is being dragged); cards move between and inside
 // columns, and columns among themselves, by dragging them in the window.
-// With the columns-by-state capability the board by state belongs here; it
-// is not built yet, so such groups show the classic board.
+// With the columns-by-state capability the board is the group's board by
+// state (`TableroDeEstados`) under the same header.
 
 #include <functional>
 #include <map>
@@ -15,12 +15,14 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/stack.h>
 
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
 #include "core/widgets/arrastre_en_ventana.h"
 #include "core/widgets/tablero_desplazable.h"
 #include "features/tableros/domain/tablero_clasico.h"
+#include "features/tableros/presentation/widgets/tablero_de_estados.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
@@ -44,8 +46,9 @@ class MilestoneBoardView : public Gtk::Box {
 
  private:
   void reconstruir();
-  void armarCabecera();
+  void armarCabecera(bool porEstado);
   Gtk::Widget& tituloPorDefecto();
+  void mostrarPorEstado();
   Gtk::Widget& columna(const BoardColumn& columna, int indice);
   // The card of a task with its drop slot; the one of the last build when the
   // task and its column did not change, taken out of its old place (with a
@@ -60,9 +63,11 @@ class MilestoneBoardView : public Gtk::Box {
   WorkspaceController& controller_;
   Opciones opciones_;
   Gtk::Box cabecera_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Stack modelo_;  // the classic board or the board by state
   Gtk::Overlay capa_;
   TableroDesplazable tablero_;
   ArrastreEnVentana arrastre_;
+  TableroDeEstados* porEstado_ = nullptr;
   Gtk::Box* fila_ = nullptr;
   std::vector<Gtk::Widget*> columnas_;
   // The cards of the last build by task id, with what they were built from:

@@ -17,6 +17,7 @@
 #include "features/tableros/domain/tablero_clasico.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 #include "features/tableros/presentation/widgets/movidas.h"
+#include "features/tableros/presentation/widgets/movidas_por_estado.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
@@ -186,6 +187,10 @@ Gtk::Widget& circulosDeColor(int lado, const std::string& elegido, std::function
 
 Task<> showMilestoneStateSelector(Gtk::Widget& contexto, WorkspaceController& controller, std::string id,
                                   std::string title) {
+  if (controller.usaColumnasPorEstado) {
+    co_await mostrarMoverAPorEstado(contexto, controller, std::move(id), std::move(title));
+    co_return;
+  }
   Navegador* navegador = Navegador::de(contexto);
   if (!navegador) co_return;
   instalarEstilosDeTablero();

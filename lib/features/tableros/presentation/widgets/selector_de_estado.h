@@ -21,8 +21,8 @@ inline constexpr const char* kColoresDeColumna[] = {"#53F745", "#45ACF7", "#F790
                                                     "#EA45F7", "#FDF52A", "#F74553"};
 
 // The sheet of a task's place: its state, "Importante", its label column or a
-// new one. With the columns-by-state capability the board by state has its
-// own sheet; until it exists this one serves.
+// new one. With the columns-by-state capability it is the board by state's
+// own sheet (`mostrarMoverAPorEstado`) under this title.
 Task<> showMilestoneStateSelector(Gtk::Widget& contexto, WorkspaceController& controller, std::string id,
                                   std::string title = "Estado de la tarea");
 // The new label's id once the server made it; none when cancelled, blank or

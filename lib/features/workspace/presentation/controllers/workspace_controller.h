@@ -854,8 +854,11 @@ class WorkspaceController : public Notifier {
   Json _conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const;
   Json _envioConColumnasPorEstado(Json patch) const;
   static void _setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed);
-  Task<std::optional<std::string>> _cambioDeTablero(std::function<void(Json& chat)> cambio,
+  // `cambio` changes the chat and answers what it wrote; a refusal undoes
+  // only that.
+  Task<std::optional<std::string>> _cambioDeTablero(std::function<CambioDeTablero(Json& chat)> cambio,
                                                     std::function<Task<Json>()> pedido, std::string textoDeFallo);
+  void _deshacerCambioDeTablero(const std::string& chatId, const CambioDeTablero& cambio);
   void _aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta);
   // An attachment request whose answer replaces the task; false after a debug line.
   Task<bool> _adjuntoEnElServidor(std::string taskId, std::function<Task<Json>()> pedido, std::string queFallo);

@@ -1,8 +1,9 @@
 // The columns of a group's board by state: create, rename, pass to another
 // state (with its undo), reorder, delete, and moving a task to a column.
 // Every change but creation is optimistic: a snapshot of the chat's board
-// and tasks, the local change, one notification, the request; the server's
-// board replaces the local one, and a failure brings the snapshot back.
+// what the local change wrote, one notification, the request; the server's
+// board replaces the local one, and a failure undoes only what the change
+// wrote (a task moved or a column changed meanwhile stays as it is).
 
 #include <algorithm>
 #include <utility>
@@ -56,23 +57,42 @@ std::vector<Json> WorkspaceController::tareasDeColumnaPorEstado(const ColumnaDeE
   return Columnas::tareasDeColumna(activeChat(), columna.id, tableroDelChat());
 }
 
-Task<std::optional<std::string>> WorkspaceController::_cambioDeTablero(std::function<void(Json& chat)> cambio,
-                                                                       std::function<Task<Json>()> pedido,
-                                                                       std::string textoDeFallo) {
+Task<std::optional<std::string>> WorkspaceController::_cambioDeTablero(
+    std::function<CambioDeTablero(Json& chat)> cambio, std::function<Task<Json>()> pedido, std::string textoDeFallo) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
   const std::string chatId = json::text(*chat, "id");
-  const Columnas::Foto foto = Columnas::fotoDe(*chat);
-  cambio(*chat);
+  const TableroPorEstado antes = tableroDelChat(chat);
+  Json labels = json::list(*chat, "labels");
+  std::optional<Json> orden;
+  if (const Json* o = json::find(*chat, "boardColumnOrder")) orden = *o;
+  CambioDeTablero escrito = cambio(*chat);
+  escrito.antes = antes;
+  escrito.labels = std::move(labels);
+  escrito.orden = std::move(orden);
   notifyListeners();
   PedidoDeAccion<Json> accion;
   accion.pedir = std::move(pedido);
   accion.alConfirmar = [this, chatId](Json respuesta) { _aplicarRespuestaDeTablero(chatId, respuesta); };
-  accion.deshacer = [this, chatId, foto] {
-    if (Json* delChat = _chatPorId(chatId)) Columnas::volverALaFoto(*delChat, foto);
-  };
+  accion.deshacer = [this, chatId, escrito = std::move(escrito)] { _deshacerCambioDeTablero(chatId, escrito); };
   accion.siFalla("[tablero] ", textoDeFallo, textoDeFallo);
   co_return co_await _acciones.confirmar(std::move(accion));
+}
+
+void WorkspaceController::_deshacerCambioDeTablero(const std::string& chatId, const CambioDeTablero& cambio) {
+  Json* chat = _chatPorId(chatId);
+  if (!chat) return;
+  if (cambio.deshacerTablero) {
+    if (std::optional<TableroPorEstado> vuelto = cambio.deshacerTablero(tableroDelChat(chat))) {
+      if (*vuelto == cambio.antes) {
+        (*chat)["labels"] = cambio.labels;
+        CambioDeClaves::ponerValor(*chat, "boardColumnOrder", cambio.orden);
+      } else {
+        _aplicarTableroAlChat(*chat, *vuelto, false);
+      }
+    }
+  }
+  Columnas::deshacerTareas(*chat, cambio.tareas);
 }
 
 void WorkspaceController::_aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta) {
@@ -129,7 +149,7 @@ Task<std::optional<std::string>> WorkspaceController::renombrarColumnaPorEstado(
   const std::string limpio(trim(nombre));
   std::shared_ptr<WorkspaceRepository> repo = repository;
   co_return co_await _cambioDeTablero(
-      [this, tablero, columnaId, limpio](Json& chat) {
+      [this, tablero, columnaId, limpio, anterior = columna->nombre](Json& chat) {
         _aplicarTableroAlChat(chat,
                               tablero.con([&](ColumnasPorEstado& porEstado) {
                                 for (auto& [estado, columnas] : porEstado) {
@@ -139,6 +159,11 @@ Task<std::optional<std::string>> WorkspaceController::renombrarColumnaPorEstado(
                                 }
                               }),
                               false);
+        CambioDeTablero escrito;
+        escrito.deshacerTablero = [columnaId, anterior, limpio](const TableroPorEstado& ahora) {
+          return Columnas::sinRenombre(ahora, columnaId, anterior, limpio);
+        };
+        return escrito;
       },
       [repo, columnaId, limpio] { return repo->cambiarColumnaDeTablero(columnaId, limpio); },
       "No se pudo renombrar la columna");
@@ -158,9 +183,14 @@ Task<PasoDeColumna> WorkspaceController::pasarColumnaAEstado(std::string columna
   const std::vector<std::string> ids = Columnas::abiertasEnColumna(activeChat(), columnaId, tablero);
   std::shared_ptr<WorkspaceRepository> repo = repository;
   paso.error = co_await _cambioDeTablero(
-      [this, tablero, columnaId, estado, ids](Json& chat) {
+      [this, tablero, columnaId, estado, ids, antes = *columna, ordenAnterior = paso.ordenAnterior](Json& chat) {
         _aplicarTableroAlChat(chat, sinColumna(tablero, columnaId, estado), false);
-        Columnas::ponerTareas(chat, ids, estado, columnaId);
+        CambioDeTablero escrito;
+        Columnas::ponerTareas(chat, ids, estado, columnaId, &escrito.tareas);
+        escrito.deshacerTablero = [antes, estado, ordenAnterior](const TableroPorEstado& ahora) {
+          return Columnas::sinPaso(ahora, antes, estado, ordenAnterior);
+        };
+        return escrito;
       },
       [repo, columnaId, estado] { return repo->cambiarColumnaDeTablero(columnaId, std::nullopt, estado); },
       "No se pudo pasar la columna a " + std::string(nombre(estado)));
@@ -189,6 +219,12 @@ Task<std::optional<std::string>> WorkspaceController::ordenarColumnasDeEstado(Ta
                                 porEstado[estado] = std::move(nuevas);
                               }),
                               false);
+        CambioDeTablero escrito;
+        escrito.deshacerTablero = [estado, anterior = Columnas::idsDe(tablero, estado),
+                                   orden](const TableroPorEstado& ahora) {
+          return Columnas::sinOrden(ahora, estado, anterior, orden);
+        };
+        return escrito;
       },
       [repo, chatId, estado, orden] { return repo->ordenarColumnasDeTablero(chatId, estado, orden); },
       "No se guardó el orden de las columnas");
@@ -227,10 +263,16 @@ Task<std::optional<std::string>> WorkspaceController::borrarColumnaPorEstado(std
   const std::optional<std::string> alServidor = destino ? std::optional<std::string>(llegada->id) : std::nullopt;
   std::shared_ptr<WorkspaceRepository> repo = repository;
   co_return co_await _cambioDeTablero(
-      [this, tablero, columnaId, ids, llegada](Json& chat) {
+      [this, tablero, columnaId, ids, llegada, borrada = *columna](Json& chat) {
         _aplicarTableroAlChat(chat, sinColumna(tablero, columnaId), false);
+        CambioDeTablero escrito;
         Columnas::ponerTareas(chat, ids, llegada->estado,
-                              llegada->base ? std::nullopt : std::optional<std::string>(llegada->id));
+                              llegada->base ? std::nullopt : std::optional<std::string>(llegada->id), &escrito.tareas);
+        escrito.deshacerTablero = [borrada, ordenAnterior = Columnas::idsDe(tablero, borrada.estado)](
+                                      const TableroPorEstado& ahora) {
+          return Columnas::sinBorrado(ahora, borrada, ordenAnterior);
+        };
+        return escrito;
       },
       [repo, columnaId, alServidor] { return repo->borrarColumnaDeTablero(columnaId, alServidor); },
       "No se pudo borrar la columna");
@@ -247,10 +289,10 @@ Task<bool> WorkspaceController::moverTareaAColumnaPorEstado(std::string taskId, 
   }
   if (!task) co_return false;
   const bool cambiaDeColumna = Columnas::columnaDeTarea(*task, tableroDelChat(chat)).id != destino.id;
-  const Columnas::Foto foto = Columnas::fotoDe(*chat);
+  std::map<std::string, CambioDeClaves> escrito;
   Columnas::ponerTareas(*chat, {taskId}, destino.estado,
-                        destino.base ? std::nullopt : std::optional<std::string>(destino.id));
-  if (orderedIds) Columnas::ponerPosiciones(*chat, *orderedIds);
+                        destino.base ? std::nullopt : std::optional<std::string>(destino.id), &escrito);
+  if (orderedIds) Columnas::ponerPosiciones(*chat, *orderedIds, &escrito);
   const auto refrescar = [this](const Json& delChat, const std::string& id) {
     for (const Json& puesta : json::list(delChat, "milestones")) {
       if (json::optionalText(puesta, "id") == id) _refrescarSeleccionada(puesta);
@@ -275,7 +317,7 @@ Task<bool> WorkspaceController::moverTareaAColumnaPorEstado(std::string taskId, 
                                  textoDelError(std::current_exception()));
       if (!vivo) co_return false;
       if (Json* delChat = _chatPorId(chatId)) {
-        Columnas::volverALaFoto(*delChat, foto);
+        Columnas::deshacerTareas(*delChat, escrito);
         refrescar(*delChat, taskId);
       }
       notifyListeners();

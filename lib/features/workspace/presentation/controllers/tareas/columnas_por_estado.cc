@@ -75,7 +75,8 @@ std::vector<std::string> ColumnasPorEstadoDelGrupo::abiertasEnColumna(const Json
 }
 
 void ColumnasPorEstadoDelGrupo::ponerTareas(Json& chat, const std::vector<std::string>& ids, TaskWorkflow estado,
-                                            const std::optional<std::string>& columnaId) {
+                                            const std::optional<std::string>& columnaId,
+                                            std::map<std::string, CambioDeClaves>* cambio) {
   if (ids.empty()) return;
   Json tasks = json::list(chat, "milestones");
   for (Json& task : tasks) {
@@ -83,18 +84,30 @@ void ColumnasPorEstadoDelGrupo::ponerTareas(Json& chat, const std::vector<std::s
     if (!id || std::find(ids.begin(), ids.end(), *id) == ids.end()) continue;
     Json patch{{"labelId", columnaId ? Json(*columnaId) : Json()}};
     if (reglas_de_tareas::workflowOf(task) != estado) patch["workflowState"] = std::string(wireCode(estado));
-    task = reglas_de_tareas::conCamposDeTablero(task, patch);
+    const Json puesta = reglas_de_tareas::conCamposDeTablero(task, patch);
+    Json copia = task;
+    CambioDeClaves propio;
+    CambioDeClaves& escrito = cambio ? (*cambio)[*id] : propio;
+    for (const char* clave : {"labelId", "workflowState", "status"}) {
+      const std::optional<Json> valor = CambioDeClaves::valorDe(puesta, clave);
+      const std::optional<Json> antes = CambioDeClaves::valorDe(copia, clave);
+      if (valor.has_value() != antes.has_value() || (valor && !json::deepEqual(*valor, *antes)))
+        escrito.poner(copia, clave, valor);
+    }
+    task = std::move(copia);
   }
   chat["milestones"] = std::move(tasks);
 }
 
-void ColumnasPorEstadoDelGrupo::ponerPosiciones(Json& chat, const std::vector<std::string>& orden) {
+void ColumnasPorEstadoDelGrupo::ponerPosiciones(Json& chat, const std::vector<std::string>& orden,
+                                                std::map<std::string, CambioDeClaves>* cambio) {
   Json tasks = json::list(chat, "milestones");
   for (std::size_t p = 0; p < orden.size(); ++p) {
     for (Json& task : tasks) {
       if (json::optionalText(task, "id") != orden[p]) continue;
       Json copia = task;
-      copia["position"] = static_cast<std::int64_t>(p);
+      CambioDeClaves propio;
+      (cambio ? (*cambio)[orden[p]] : propio).poner(copia, "position", Json(static_cast<std::int64_t>(p)));
       task = std::move(copia);
       break;
     }
@@ -102,20 +115,80 @@ void ColumnasPorEstadoDelGrupo::ponerPosiciones(Json& chat, const std::vector<st
   chat["milestones"] = std::move(tasks);
 }
 
-ColumnasPorEstadoDelGrupo::Foto ColumnasPorEstadoDelGrupo::fotoDe(const Json& chat) {
-  Foto foto{json::list(chat, "labels"), std::nullopt, json::list(chat, "milestones")};
-  if (const Json* orden = json::find(chat, "boardColumnOrder"); orden && orden->is_array()) foto.orden = *orden;
-  return foto;
+void ColumnasPorEstadoDelGrupo::deshacerTareas(Json& chat, const std::map<std::string, CambioDeClaves>& cambio) {
+  if (cambio.empty()) return;
+  Json tasks = json::list(chat, "milestones");
+  for (Json& task : tasks) {
+    const std::optional<std::string> id = json::optionalText(task, "id");
+    auto it = id ? cambio.find(*id) : cambio.end();
+    if (it == cambio.end()) continue;
+    Json copia = task;
+    if (it->second.deshacer(copia)) task = std::move(copia);
+  }
+  chat["milestones"] = std::move(tasks);
 }
 
-void ColumnasPorEstadoDelGrupo::volverALaFoto(Json& chat, const Foto& foto) {
-  chat["labels"] = foto.labels;
-  chat["milestones"] = foto.milestones;
-  if (foto.orden) {
-    chat["boardColumnOrder"] = *foto.orden;
-  } else {
-    chat.erase("boardColumnOrder");
-  }
+namespace {
+
+// The column put back into `estado` where it stood in `ordenAnterior`: right
+// after the nearest column before it that is still there.
+TableroPorEstado conColumnaDeVuelta(const TableroPorEstado& ahora, ColumnaDeEstado columna, TaskWorkflow estado,
+                                    const std::vector<std::string>& ordenAnterior) {
+  return ahora.con([&](ColumnasPorEstado& porEstado) {
+    for (auto& [e, columnas] : porEstado)
+      std::erase_if(columnas, [&](const ColumnaDeEstado& c) { return c.id == columna.id; });
+    std::vector<ColumnaDeEstado>& destino = porEstado[estado];
+    std::size_t en = 0;
+    const auto suya = std::find(ordenAnterior.begin(), ordenAnterior.end(), columna.id);
+    for (auto previa = ordenAnterior.begin(); previa != suya && suya != ordenAnterior.end(); ++previa) {
+      auto it = std::find_if(destino.begin(), destino.end(), [&](const ColumnaDeEstado& c) { return c.id == *previa; });
+      if (it != destino.end()) en = static_cast<std::size_t>(it - destino.begin()) + 1;
+    }
+    columna.estado = estado;
+    destino.insert(destino.begin() + static_cast<std::ptrdiff_t>(std::min(en, destino.size())), std::move(columna));
+  });
+}
+
+}  // namespace
+
+std::optional<TableroPorEstado> ColumnasPorEstadoDelGrupo::sinRenombre(const TableroPorEstado& ahora,
+                                                                       const std::string& columnaId,
+                                                                       const std::string& anterior,
+                                                                       const std::string& puesto) {
+  const std::optional<ColumnaDeEstado> columna = ahora.columna(columnaId);
+  if (!columna || columna->nombre != puesto) return std::nullopt;
+  return ahora.con([&](ColumnasPorEstado& porEstado) {
+    for (auto& [estado, columnas] : porEstado)
+      for (ColumnaDeEstado& c : columnas)
+        if (c.id == columnaId) c.nombre = anterior;
+  });
+}
+
+std::optional<TableroPorEstado> ColumnasPorEstadoDelGrupo::sinOrden(const TableroPorEstado& ahora, TaskWorkflow estado,
+                                                                    const std::vector<std::string>& anterior,
+                                                                    const std::vector<std::string>& puesto) {
+  if (idsDe(ahora, estado) != puesto) return std::nullopt;
+  const std::vector<std::string> orden = nuevoOrden(ahora, estado, anterior);
+  return ahora.con([&](ColumnasPorEstado& porEstado) {
+    std::vector<ColumnaDeEstado> nuevas;
+    for (const std::string& id : orden) nuevas.push_back(*ahora.columna(id));
+    porEstado[estado] = std::move(nuevas);
+  });
+}
+
+std::optional<TableroPorEstado> ColumnasPorEstadoDelGrupo::sinPaso(const TableroPorEstado& ahora,
+                                                                   const ColumnaDeEstado& columna, TaskWorkflow puesto,
+                                                                   const std::vector<std::string>& ordenAnterior) {
+  const std::optional<ColumnaDeEstado> presente = ahora.columna(columna.id);
+  if (!presente || presente->estado != puesto) return std::nullopt;
+  return conColumnaDeVuelta(ahora, *presente, columna.estado, ordenAnterior);
+}
+
+std::optional<TableroPorEstado> ColumnasPorEstadoDelGrupo::sinBorrado(const TableroPorEstado& ahora,
+                                                                      const ColumnaDeEstado& columna,
+                                                                      const std::vector<std::string>& ordenAnterior) {
+  if (ahora.columna(columna.id)) return std::nullopt;
+  return conColumnaDeVuelta(ahora, columna, columna.estado, ordenAnterior);
 }
 
 std::optional<std::string> ColumnasPorEstadoDelGrupo::rechazoDeNombre(const TableroPorEstado& tablero,

@@ -5,12 +5,15 @@
 // goes back to, and the refusals of the column operations. Works on the map
 // it is given; requests and notifications are the controller's.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/utils/json.h"
+#include "features/workspace/presentation/controllers/acciones/cambio_de_claves.h"
 #include "features/workspace/domain/models/tablero_por_estado.h"
 
 namespace zavilo {
@@ -23,16 +26,24 @@ struct PasoDeColumna {
   std::optional<std::string> error;        // none when done
 };
 
+// What one optimistic board change wrote, so that a refusal undoes exactly
+// that: the keys it wrote in each task (by id), and how its own column change
+// is put back on the board as it stands by then (none: nothing to put back).
+// A task moved or a column changed since by someone else stays as it is.
+struct CambioDeTablero {
+  std::map<std::string, CambioDeClaves> tareas;
+  std::function<std::optional<TableroPorEstado>(const TableroPorEstado&)> deshacerTablero;
+  // The board before, in the chat's own words: when the undo brings the
+  // board back to just that, its "labels" and "boardColumnOrder" go back
+  // as they were written.
+  TableroPorEstado antes;
+  Json labels;
+  std::optional<Json> orden;
+};
+
 // Rules of a group's board by state on its chat map.
 class ColumnasPorEstadoDelGrupo {
  public:
-  // What an optimistic board change goes back to.
-  struct Foto {
-    Json labels;
-    std::optional<Json> orden;  // none when the chat had no order
-    Json milestones;
-  };
-
   static TableroPorEstado tableroDe(const Json& chat);
   // The task's column: its "labelId" when that column exists, is not a base
   // column and is of the task's state; else the state's base column.
@@ -45,14 +56,30 @@ class ColumnasPorEstadoDelGrupo {
   static std::vector<std::string> abiertasEnColumna(const Json& chat, const std::string& columnaId,
                                                     const TableroPorEstado& tablero);
   // Moves the tasks to the column (none: the state's base column), changing
-  // their state where it differs.
+  // their state where it differs; what it writes goes into `cambio` when given.
   static void ponerTareas(Json& chat, const std::vector<std::string>& ids, TaskWorkflow estado,
-                          const std::optional<std::string>& columnaId);
+                          const std::optional<std::string>& columnaId,
+                          std::map<std::string, CambioDeClaves>* cambio = nullptr);
   // Gives the tasks of the new order their rank, each as a new map.
-  static void ponerPosiciones(Json& chat, const std::vector<std::string>& orden);
+  static void ponerPosiciones(Json& chat, const std::vector<std::string>& orden,
+                              std::map<std::string, CambioDeClaves>* cambio = nullptr);
+  // Puts back in each task only the keys that still hold what was written.
+  static void deshacerTareas(Json& chat, const std::map<std::string, CambioDeClaves>& cambio);
 
-  static Foto fotoDe(const Json& chat);
-  static void volverALaFoto(Json& chat, const Foto& foto);
+  // The undo of one column change, on the board as it stands when it runs:
+  // a rename goes back while the column still has the new name; an order
+  // while the state still has it; a pass while the column is still in the
+  // state it went to (back to its old place); a delete while the column is
+  // still gone (back to its old place).
+  static std::optional<TableroPorEstado> sinRenombre(const TableroPorEstado& ahora, const std::string& columnaId,
+                                                     const std::string& anterior, const std::string& puesto);
+  static std::optional<TableroPorEstado> sinOrden(const TableroPorEstado& ahora, TaskWorkflow estado,
+                                                  const std::vector<std::string>& anterior,
+                                                  const std::vector<std::string>& puesto);
+  static std::optional<TableroPorEstado> sinPaso(const TableroPorEstado& ahora, const ColumnaDeEstado& columna,
+                                                 TaskWorkflow puesto, const std::vector<std::string>& ordenAnterior);
+  static std::optional<TableroPorEstado> sinBorrado(const TableroPorEstado& ahora, const ColumnaDeEstado& columna,
+                                                    const std::vector<std::string>& ordenAnterior);
 
   // "Poné un nombre", "Ya hay una columna con ese nombre", or none.
   static std::optional<std::string> rechazoDeNombre(const TableroPorEstado& tablero, std::string_view nombre,

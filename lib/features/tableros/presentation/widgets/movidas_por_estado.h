@@ -1,0 +1,35 @@
+#pragma once
+// Moving and creating the tasks of a group's board by state: a move to any
+// column of any state with the card's pulse and its failure notice, the
+// "move to" sheet of a task, and a new task in a chosen column.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/widget.h>
+
+#include "core/runtime/task.h"
+#include "core/widgets/toaster.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+
+namespace zavilo {
+
+// True when the move was made; a refused one leaves the task where it was,
+// clears its mark and says "No se pudo mover la tarea. Probá de nuevo.".
+Task<bool> moverTareaPorEstadoConAviso(std::optional<Toaster> toaster, WorkspaceController& controller,
+                                       std::string taskId, ColumnaDeEstado columna,
+                                       std::optional<std::vector<std::string>> orderedIds = std::nullopt);
+
+// The sheet of a task's place on the active group's board by state: every
+// column of every state, "Importante" and, where columns may be arranged,
+// "Nueva columna…". Ends when the sheet and what it started are done.
+Task<> mostrarMoverAPorEstado(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
+                              std::string titulo = "Mover a…");
+
+// Opens the new-task sheet for `columna` of the active group; a column of
+// Realizada gives its place to Pendiente's entry. True when one was created.
+Task<bool> crearTareaEnColumnaPorEstado(Gtk::Widget& contexto, WorkspaceController& controller,
+                                        ColumnaDeEstado columna);
+
+}  // namespace zavilo
