@@ -5,11 +5,12 @@
 // machines. Each benchmark reports "suelo_ms" and "veces_el_suelo" (the
 // median of its times over the median of the floor's).
 //
-// The floor of data work is here: the frames parsed with the JSON library
-// and their rows written in one SQLite transaction. The floor of screens is
-// in suelo_de_pantalla.h.
+// The floors of data work are here: frames parsed with the JSON library and
+// their rows written in one SQLite transaction, or a cache's rows read and
+// parsed. The floor of screens is in suelo_de_pantalla.h.
 
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,14 @@ using RelojDeSuelo = std::chrono::steady_clock;
 
 inline double msDesdeInicio(RelojDeSuelo::time_point inicio) {
   return std::chrono::duration<double, std::milli>(RelojDeSuelo::now() - inicio).count();
+}
+
+// CPU time of this thread in ms: a frame's work without the waits for the
+// frame clock's tick, nor the time the machine gave other programs.
+inline double msDeCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 // Milliseconds that `trabajo` takes.
@@ -144,6 +153,29 @@ inline double sueloDeRafaga(const std::vector<std::string>& marcos) {
         filas.emplace_back(id.get<std::string>(), chat, nlohmann::json{{"id", id}, {"status", leido["type"]}}.dump());
     }
     base.escribir(filas);
+  });
+}
+
+// The floor of reading a cache: `sql`'s first column of every row read from
+// the SQLite `archivo` and parsed with the JSON library. Answers the
+// milliseconds, the file opened and closed included.
+inline double sueloDeLectura(const std::filesystem::path& archivo, const char* sql) {
+  return msDe([&] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      throw std::runtime_error("no se pudo abrir " + archivo.string());
+    }
+    sqlite3_stmt* sentencia = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &sentencia, nullptr);
+    std::vector<nlohmann::json> filas;
+    while (sqlite3_step(sentencia) == SQLITE_ROW) {
+      const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(sentencia, 0));
+      filas.push_back(nlohmann::json::parse(texto, texto + sqlite3_column_bytes(sentencia, 0)));
+    }
+    sqlite3_finalize(sentencia);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(filas);
   });
 }
 
