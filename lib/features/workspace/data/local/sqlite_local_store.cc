@@ -141,14 +141,16 @@ struct RowKind {
 void writeBatch(SqliteDatabase& db, const RowKind& kind, std::span<const Json> maps,
                 const std::string& owner = {}) {
   const auto texts = encodeRows(maps, kind.omittedKey);
-  SqliteTransaction transaction(db);
+  // One statement is all or nothing on its own.
+  std::optional<SqliteTransaction> transaction;
+  if (maps.size() > 1) transaction.emplace(db);
   auto& statement = db.cached(kind.sql);
   for (std::size_t i = 0; i < maps.size(); ++i) {
     if (!kind.bind(statement, maps[i], texts[i], owner)) continue;
     statement.run();
     statement.reset();
   }
-  transaction.commit();
+  if (transaction) transaction->commit();
 }
 
 // The chat's messages live in their own table; they are never kept inside it.
