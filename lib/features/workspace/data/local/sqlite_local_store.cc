@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include <glib.h>
 #include <sqlite3.h>
@@ -35,6 +36,19 @@ struct SqliteLocalStore::Batch {
   std::mutex mutex;
   bool taken = false;
   std::vector<Write> writes;
+  std::unordered_map<std::string, std::size_t> byKey;  // the waiting write of each key
+
+  // Adds a write; one with a key replaces the write of that key waiting here.
+  void join(std::function<void(SqliteDatabase&)> work, Completion<> done, std::string key) {
+    if (!key.empty()) {
+      auto [held, added] = byKey.try_emplace(key, writes.size());
+      if (!added) {
+        writes[held->second].work = nullptr;
+        held->second = writes.size();
+      }
+    }
+    writes.push_back({std::move(work), std::move(done), std::move(key)});
+  }
 };
 
 namespace {
@@ -269,16 +283,12 @@ Task<> SqliteLocalStore::write(std::function<void(SqliteDatabase&)> work, std::s
   if (openBatch_) {
     std::lock_guard lock(openBatch_->mutex);
     if (!openBatch_->taken) {
-      if (!key.empty()) {
-        for (auto& waiting : openBatch_->writes)
-          if (waiting.key == key) waiting.work = nullptr;
-      }
-      openBatch_->writes.push_back({std::move(work), std::move(done), std::move(key)});
+      openBatch_->join(std::move(work), std::move(done), std::move(key));
       return task;
     }
   }
   openBatch_ = std::make_shared<Batch>();
-  openBatch_->writes.push_back({std::move(work), std::move(done), std::move(key)});
+  openBatch_->join(std::move(work), std::move(done), std::move(key));
   worker_.post([connection = connection_, batch = openBatch_] {
     std::vector<Batch::Write> writes;
     {
