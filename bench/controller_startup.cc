@@ -3,7 +3,9 @@
 // notification with the cached chats in memory, as the workspace view sees
 // it: the SQLite file opened, the chats read on the store's worker and
 // sorted, the contacts and wallpapers read. The server is unreachable, so
-// nothing of the server phase overlaps.
+// nothing of the server phase overlaps. Beside it, its floor (support/suelo.h):
+// the same file opened and its chats read and parsed; "veces_el_suelo" is the
+// median's ratio to it.
 //
 // Target: under 30 ms.
 
@@ -25,6 +27,7 @@
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "support/cache_caliente.h"
+#include "support/suelo.h"
 
 namespace zavilo {
 namespace {
@@ -55,7 +58,9 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
   ApiClient api(session);
   auto repository = std::make_shared<WorkspaceRepository>(api);
 
+  bench::ComparacionConSuelo comparacion;
   for (auto _ : state) {
+    const auto inicio = bench::RelojDeSuelo::now();
     WorkspaceController::Opciones opciones;
     opciones.repository = repository;
     auto store = std::make_shared<SqliteLocalStore>(file);
@@ -69,6 +74,7 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
     while (!shown) g_main_context_iteration(nullptr, TRUE);
 
     state.PauseTiming();
+    comparacion.medido(bench::msDesdeInicio(inicio));
     listening.disconnect();
     controller->dispose();
     controller.reset();
@@ -76,8 +82,10 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
     // one end first, and the last of them closes the database.
     waitFor(std::move(loading));
     while (!storeLeft.expired()) g_main_context_iteration(nullptr, TRUE);
+    comparacion.suelo(bench::sueloDeLectura(file, "SELECT data FROM chats ORDER BY last_message_at DESC"));
     state.ResumeTiming();
   }
+  comparacion.informar(state);
   setDebugLogSink(nullptr);
   std::filesystem::remove(file);
 }

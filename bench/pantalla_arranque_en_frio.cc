@@ -1,13 +1,17 @@
 // Cold start of the real program to its first frame, and its resident memory
 // once idle, from a warm cache of 500 chats with a stored session (so the
-// workspace opens from the cache); beside a plain GTK window measured in the
-// same run. The first frame is when the window is mapped: the runner shows
-// it only once the application's first frame is drawn.
+// workspace opens from the cache); beside its floor, an empty gtkmm window
+// of the same size started the same way, each round one after the other
+// ("veces_el_suelo" is the median's ratio to it, support/suelo.h). The first
+// frame is when the window is mapped: the runner shows it only once the
+// application's first frame is drawn.
 //
 // Run under a display and a session bus of its own, for example
 //   xvfb-run -a dbus-run-session -- build/bin/bench_pantalla_arranque_en_frio
 // Targets: under 300 ms and under 80 MB (a plain window takes about 70 ms
 // and 35 MB here). Nothing listens on the server's port in a clean run.
+// "residente_MB" is the program's memory once idle, "suelo_residente_MB" the
+// plain window's.
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -28,6 +32,7 @@
 #include "core/auth/session_store.h"
 #include "core/auth/token_storage.h"
 #include "support/cache_caliente.h"
+#include "support/suelo.h"
 
 extern char** environ;
 
@@ -90,7 +95,19 @@ void terminar(pid_t pid) {
   waitpid(pid, &estado, 0);
 }
 
-void BM_ArranqueEnFrio(benchmark::State& state, const char* programa) {
+// The milliseconds to `programa`'s first frame; `memoria` gets its resident
+// memory once idle.
+double arrancar(Display* x, const std::string& programa, double& memoria) {
+  pid_t pid = 0;
+  const double ms = hastaElPrimerCuadro(x, programa, pid);
+  // Idle: the start-up's work is done and the cache is on screen.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  memoria = residenteMb(pid);
+  terminar(pid);
+  return ms;
+}
+
+void BM_ArranqueEnFrio(benchmark::State& state) {
   prepararHogar();
   Display* x = XOpenDisplay(nullptr);
   if (x == nullptr) {
@@ -98,25 +115,22 @@ void BM_ArranqueEnFrio(benchmark::State& state, const char* programa) {
     return;
   }
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-  const std::string ruta = (binDir() / programa).string();
-  double memoria = 0;
+  const std::string zavilo = (binDir() / "zavilo").string();
+  const std::string vacia = (binDir() / "bench_ventana_vacia").string();
+  bench::ComparacionConSuelo comparacion;
+  double memoria = 0, memoriaVacia = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    state.SetIterationTime(hastaElPrimerCuadro(x, ruta, pid) / 1000.0);
-    // Idle: the start-up's work is done and the cache is on screen.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    memoria = residenteMb(pid);
-    terminar(pid);
+    const double ms = arrancar(x, zavilo, memoria);
+    state.SetIterationTime(ms / 1000);
+    comparacion.medido(ms);
+    comparacion.suelo(arrancar(x, vacia, memoriaVacia));
   }
   state.counters["residente_MB"] = memoria;
+  state.counters["suelo_residente_MB"] = memoriaVacia;
+  comparacion.informar(state);
   XCloseDisplay(x);
 }
-
-BENCHMARK_CAPTURE(BM_ArranqueEnFrio, ventana_vacia, "bench_ventana_vacia")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(BM_ArranqueEnFrio, zavilo, "zavilo")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ArranqueEnFrio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace zavilo

@@ -12,7 +12,11 @@
 // application's work for the pointer coming onto and leaving each row in
 // view (the row's mouse buttons shown and hidden), once every row already
 // built its buttons; and building, laying out and drawing 200 document cards
-// of mixed file types.
+// of mixed file types. Beside the first frame and the scroll, their floor
+// (support/suelo_de_pantalla.h): the texts in view as plain labels, shown at
+// once and, for the scroll, changed each frame; "veces_el_suelo" is the first
+// frame's, or the median frame's, ratio to it (a scroll frame as this
+// thread's CPU time from the scroll to its drawing).
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_chat_feed
 
 #include <benchmark/benchmark.h>
@@ -23,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
 #include <unistd.h>
 
 #include "features/workspace/presentation/widgets/chat_feed.h"
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
+#include "support/suelo_de_pantalla.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -42,13 +46,7 @@ double msDesde(Reloj::time_point inicio) {
   return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
 }
 
-// CPU time of this thread: the frame's work without the time the machine
-// gave other programs (benchmarks share it with builds).
-double msDeCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+using bench::msDeCpu;
 
 double residenteMb() {
   std::ifstream statm("/proc/self/statm");
@@ -109,18 +107,28 @@ EntradasDelFeed entradas(const Json& mensajes) {
 void PrimerCuadro(benchmark::State& state) {
   if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
   const Json mensajes = chat();
+  bench::ComparacionConSuelo comparacion;
   for (auto _ : state) {
-    // The feed stands empty on screen, as when no chat is open yet.
-    Escena escena;
-    escena.ventana.mostrar(escena.feed);
-    const int antes = escena.dibujos;
-    auto abiertas = entradas(mensajes);  // the workspace screen's copy, made before the feed's work
-    const auto inicio = Reloj::now();
-    escena.feed.mostrar(std::move(abiertas));
-    escena.esperarDibujo(antes);
-    state.SetIterationTime(msDesde(inicio) / 1000);
-    state.counters["filas_vivas"] = static_cast<double>(escena.feed.lista().filasVivas());
+    std::vector<std::string> enVista;
+    {
+      // The feed stands empty on screen, as when no chat is open yet.
+      Escena escena;
+      escena.ventana.mostrar(escena.feed);
+      const int antes = escena.dibujos;
+      auto abiertas = entradas(mensajes);  // the workspace screen's copy, made before the feed's work
+      const auto inicio = Reloj::now();
+      escena.feed.mostrar(std::move(abiertas));
+      escena.esperarDibujo(antes);
+      const double ms = msDesde(inicio);
+      state.SetIterationTime(ms / 1000);
+      comparacion.medido(ms);
+      state.counters["filas_vivas"] = static_cast<double>(escena.feed.lista().filasVivas());
+      enVista = bench::textosVisibles(escena.feed);
+    }
+    bench::PantallaDeSuelo suelo(420, 800);
+    comparacion.suelo(suelo.mostrar(enVista));
   }
+  comparacion.informar(state);
 }
 BENCHMARK(PrimerCuadro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -134,6 +142,8 @@ void DesplazarTodoElChat(benchmark::State& state) {
   auto ajuste = lista.get_vadjustment();
   double peorTrabajo = 0, peorCpu = 0, sumaTrabajo = 0, crecimiento = 0;
   int cuadros = 0;
+  bench::ComparacionConSuelo comparacion;
+  std::vector<std::vector<std::string>> enVista;
   for (auto _ : state) {
     lista.irAlBorde();
     escena.esperarDibujo(escena.dibujos);
@@ -148,6 +158,8 @@ void DesplazarTodoElChat(benchmark::State& state) {
       const double cpu = msDeCpu() - cpuAntes;
       if (ajuste->get_value() == antes) break;
       escena.esperarDibujo(dibujos);
+      comparacion.medido(msDeCpu() - cpuAntes);
+      enVista.push_back(bench::textosVisibles(escena.feed));
       peorTrabajo = std::max(peorTrabajo, trabajo);
       peorCpu = std::max(peorCpu, cpu);
       sumaTrabajo += trabajo;
@@ -155,6 +167,13 @@ void DesplazarTodoElChat(benchmark::State& state) {
     }
     crecimiento = residenteMb() - antesMb;
   }
+  escena.ventana.ventana().hide();
+  bench::PantallaDeSuelo suelo(420, 800);
+  for (const auto& textos : enVista) {
+    suelo.mostrar(textos);
+    comparacion.suelo(suelo.cpuMs());
+  }
+  comparacion.informar(state);
   state.counters["cuadros"] = cuadros;
   state.counters["peor_trabajo_ms"] = peorTrabajo;
   state.counters["peor_cpu_ms"] = peorCpu;

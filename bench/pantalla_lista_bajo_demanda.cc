@@ -7,7 +7,12 @@
 // the rows alive.
 //
 // Targets: first frame under 20 ms, no frame over 8 ms of application work,
-// fewer than 100 rows alive; the run fails when more rows are alive.
+// fewer than 100 rows alive; the run fails when more rows are alive. Beside
+// both, their floor (support/suelo_de_pantalla.h): the rows in view as plain
+// labels, shown at once and, for the scroll, their texts changed each frame;
+// "veces_el_suelo" is the first frame's, or the median frame's, ratio to it
+// (a scroll frame as this thread's CPU time from the scroll to its drawing,
+// leaving out the wait for the frame clock's tick).
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_lista_bajo_demanda
 
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@
 
 #include "core/widgets/lista_bajo_demanda.h"
 #include "support/gtk_en_bench.h"
+#include "support/suelo_de_pantalla.h"
 
 namespace zavilo {
 namespace {
@@ -85,15 +91,25 @@ struct Escena {
 void PrimerCuadro(benchmark::State& state) {
   if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   const std::vector<std::string> todas = claves();
+  bench::ComparacionConSuelo comparacion;
   for (auto _ : state) {
-    Escena escena;
-    const auto inicio = Reloj::now();
-    escena.lista.ponerClaves(todas);
-    escena.ventana.show_all();
-    escena.esperarDibujo(0);
-    state.SetIterationTime(msDesde(inicio) / 1000);
-    state.counters["filas_vivas"] = static_cast<double>(escena.lista.filasVivas());
+    std::vector<std::string> enVista;
+    {
+      Escena escena;
+      const auto inicio = Reloj::now();
+      escena.lista.ponerClaves(todas);
+      escena.ventana.show_all();
+      escena.esperarDibujo(0);
+      const double ms = msDesde(inicio);
+      state.SetIterationTime(ms / 1000);
+      comparacion.medido(ms);
+      state.counters["filas_vivas"] = static_cast<double>(escena.lista.filasVivas());
+      enVista = bench::textosVisibles(escena.lista);
+    }
+    bench::PantallaDeSuelo suelo(420, 800);
+    comparacion.suelo(suelo.mostrar(enVista));
   }
+  comparacion.informar(state);
 }
 BENCHMARK(PrimerCuadro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -107,6 +123,8 @@ void DesplazarTodaLaLista(benchmark::State& state) {
   double peor = 0, suma = 0, peorTrabajo = 0, sumaTrabajo = 0;
   std::size_t vivas = 0;
   int cuadros = 0;
+  bench::ComparacionConSuelo comparacion;
+  std::vector<std::vector<std::string>> enVista;
   for (auto _ : state) {
     escena.lista.irAlBorde();
     escena.esperarDibujo(escena.dibujos);
@@ -114,6 +132,7 @@ void DesplazarTodaLaLista(benchmark::State& state) {
       const double antes = ajuste->get_value();
       const int dibujos = escena.dibujos;
       const auto inicio = Reloj::now();
+      const double cpuAntes = bench::msDeCpu();
       escena.lista.desplazarA(antes - kPasoPorCuadro);
       const double trabajo = msDesde(inicio);
       if (ajuste->get_value() == antes) break;
@@ -125,8 +144,17 @@ void DesplazarTodaLaLista(benchmark::State& state) {
       sumaTrabajo += trabajo;
       ++cuadros;
       vivas = std::max(vivas, escena.lista.filasVivas());
+      comparacion.medido(bench::msDeCpu() - cpuAntes);
+      enVista.push_back(bench::textosVisibles(escena.lista));
     }
   }
+  escena.ventana.hide();
+  bench::PantallaDeSuelo suelo(420, 800);
+  for (const auto& textos : enVista) {
+    suelo.mostrar(textos);
+    comparacion.suelo(suelo.cpuMs());
+  }
+  comparacion.informar(state);
   state.counters["cuadros"] = cuadros;
   state.counters["peor_cuadro_ms"] = peor;
   state.counters["cuadro_medio_ms"] = cuadros ? suma / cuadros : 0;

@@ -12,7 +12,9 @@
 // application work (the time reported; "con_cuadro_ms" adds the layout and
 // drawing that follow), each message frame under 16 ms of application work.
 // Also each full notice of the controller while the forward picker is open
-// in place of the panel.
+// in place of the panel. Beside the first frame, its floor
+// (support/suelo_de_pantalla.h): the panel's texts in view as plain labels in
+// a window of the same size; "veces_el_suelo" is the ratio to it.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_panel_izquierdo
 
 #include <benchmark/benchmark.h>
@@ -33,6 +35,8 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/selectores/selector_de_chats.h"
 #include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
+#include "support/gtk_en_bench.h"
+#include "support/suelo_de_pantalla.h"
 
 namespace zavilo {
 namespace {
@@ -44,15 +48,6 @@ constexpr std::int64_t kInicioMs = 1'700'000'000'000;
 
 double msDesde(Reloj::time_point inicio) {
   return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
-}
-
-bool hayGtk() {
-  static const bool listo = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-  }();
-  return listo;
 }
 
 void pendiente() {
@@ -143,6 +138,7 @@ class Escena {
     while (dibujos_ == antes && Reloj::now() < limite) gtk_main_iteration_do(false);
   }
   int dibujos() const { return dibujos_; }
+  std::vector<std::string> textosVisibles() { return bench::textosVisibles(*panel_); }
 
   Glib::RefPtr<Gtk::EntryBuffer> busqueda = Gtk::EntryBuffer::create();
   Glib::RefPtr<Gtk::EntryBuffer> contactos = Gtk::EntryBuffer::create();
@@ -160,19 +156,26 @@ class Escena {
 };
 
 void PrimerCuadroDeLaLista(benchmark::State& state) {
-  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   double construccion = 0, mejor = 0;
+  bench::ComparacionConSuelo comparacion;
   for (auto _ : state) {
-    state.PauseTiming();
-    Escena escena;
-    state.ResumeTiming();
-    const auto inicio = Reloj::now();
-    escena.mostrar();
-    const double ms = msDesde(inicio);
-    state.SetIterationTime(ms / 1000);
-    mejor = mejor > 0 ? std::min(mejor, ms) : ms;
-    construccion += escena.msConstruccion;
+    std::vector<std::string> enVista;
+    {
+      Escena escena;
+      const auto inicio = Reloj::now();
+      escena.mostrar();
+      const double ms = msDesde(inicio);
+      state.SetIterationTime(ms / 1000);
+      comparacion.medido(ms);
+      mejor = mejor > 0 ? std::min(mejor, ms) : ms;
+      construccion += escena.msConstruccion;
+      enVista = escena.textosVisibles();
+    }
+    bench::PantallaDeSuelo suelo(1100, 800);
+    comparacion.suelo(suelo.mostrar(enVista));
   }
+  comparacion.informar(state);
   state.counters["construccion_ms"] = construccion / static_cast<double>(state.iterations());
   // On a shared machine the best showing is the steadier figure.
   state.counters["mejor_ms"] = mejor;
@@ -180,7 +183,7 @@ void PrimerCuadroDeLaLista(benchmark::State& state) {
 BENCHMARK(PrimerCuadroDeLaLista)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void UnaTeclaDeBusqueda(benchmark::State& state) {
-  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   Escena escena;
   escena.mostrar();
   const std::string textos[] = {"E", "Eq", "Equipo de obra 1", "Equipo de obra 12", ""};
@@ -199,7 +202,7 @@ void UnaTeclaDeBusqueda(benchmark::State& state) {
 BENCHMARK(UnaTeclaDeBusqueda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void RafagaDeMensajesNuevos(benchmark::State& state) {
-  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   double peor = 0, suma = 0;
   int cuadros = 0;
   int ronda = 0;
@@ -235,7 +238,7 @@ BENCHMARK(RafagaDeMensajesNuevos)->Unit(benchmark::kMillisecond)->Iterations(3);
 // full notice of the controller that changes nothing it lists, to the end of
 // the main loop's pending work.
 void AvisoConElSelectorDeChatsAbierto(benchmark::State& state) {
-  if (!hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   Escena escena;
   escena.mostrar([](WorkspaceController& controller) { return new SelectorDeChats(controller, std::nullopt); });
   double peor = 0;

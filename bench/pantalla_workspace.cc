@@ -5,7 +5,11 @@
 // to the frame drawn with the other chat's feed).
 //
 // Targets: under 16 ms per relayout frame of application work, under 50 ms
-// per chat switch.
+// per chat switch. Beside both, their floor (support/suelo_de_pantalla.h):
+// the screen's texts in view as plain labels in a window of the same size,
+// resized the same way, or changed to the other chat's; "veces_el_suelo" is
+// the median's ratio to it. The floor runs once the screen's window is
+// hidden.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_workspace
 
 #include <benchmark/benchmark.h>
@@ -19,6 +23,7 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
 #include "support/cache_caliente.h"
+#include "support/suelo_de_pantalla.h"
 #include "unit/controller/controller_access.h"
 #include "widget_support/arnes.h"
 
@@ -94,6 +99,8 @@ void RelayoutEntreEscritorioYTablet(benchmark::State& state) {
   Escena escena;
   double peor = 0;
   bool escritorio = true;
+  bench::ComparacionConSuelo comparacion;
+  const std::vector<std::string> enVista = bench::textosVisibles(*escena.vista);
   for (auto _ : state) {
     escritorio = !escritorio;
     const auto esperada = escritorio ? pantalla::Disposicion::escritorio : pantalla::Disposicion::tablet;
@@ -105,8 +112,14 @@ void RelayoutEntreEscritorioYTablet(benchmark::State& state) {
     const double ms = msDesde(inicio);
     peor = std::max(peor, ms);
     state.SetIterationTime(ms / 1000);
+    comparacion.medido(ms);
   }
   state.counters["peor_ms"] = peor;
+  escena.ventana.ventana().hide();
+  bench::PantallaDeSuelo suelo(1280, 800);
+  suelo.mostrar(enVista);
+  for (int i = 0; i < static_cast<int>(state.iterations()); ++i) comparacion.suelo(suelo.redimensionar(i % 2 ? 1280 : 880, 800));
+  comparacion.informar(state);
 }
 BENCHMARK(RelayoutEntreEscritorioYTablet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -117,6 +130,8 @@ void CambiarEntreDosChats(benchmark::State& state) {
   escena.abrir(kChatB);
   double peor = 0;
   bool enA = false;
+  bench::ComparacionConSuelo comparacion;
+  std::vector<std::string> enVista[2];
   for (auto _ : state) {
     enA = !enA;
     const std::string destino = enA ? kChatA : kChatB;
@@ -129,9 +144,16 @@ void CambiarEntreDosChats(benchmark::State& state) {
     const double ms = msDesde(inicio);
     peor = std::max(peor, ms);
     state.SetIterationTime(ms / 1000);
+    comparacion.medido(ms);
+    if (enVista[enA].empty()) enVista[enA] = bench::textosVisibles(*escena.vista);
   }
   state.counters["peor_ms"] = peor;
   state.counters["mensajes_en_memoria"] = static_cast<double>(escena.mensajesAbiertos());
+  escena.ventana.ventana().hide();
+  bench::PantallaDeSuelo suelo(1280, 800);
+  suelo.mostrar(enVista[0]);
+  for (int i = 0; i < static_cast<int>(state.iterations()); ++i) comparacion.suelo(suelo.mostrar(enVista[(i + 1) % 2]));
+  comparacion.informar(state);
 }
 BENCHMARK(CambiarEntreDosChats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,26 +1,32 @@
 // A burst of realtime frames applied by a connected workspace without
 // screens: each frame is parsed and applied by the controller, as it arrives
-// from the socket.
+// from the socket, and the local store (SQLite in a temp file) has written
+// what the frames changed. Beside it, its floor: the same frames parsed with
+// the JSON library and their rows written in one SQLite transaction.
 //
-// Targets: 1,000 "message.new" frames across 50 chats under 15 ms in all
-// (15 µs per frame); 1,000 receipt frames under 5 ms. Each chat holds 100
-// messages, half of them mine; the socket is a stand-in, the store keeps
-// nothing.
+// Targets: 1,000 "message.new" frames across 50 chats, and 1,000 receipt
+// frames, each burst at most 2 times its floor ("veces_el_suelo"). Each chat
+// holds 100 messages, half of them mine; the socket is a stand-in.
 
 #include <cstdint>
+#include <functional>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include "core/auth/session_store.h"
 #include "core/config/api_config.h"
 #include "core/network/api_client.h"
-#include "features/workspace/data/local/noop_local_store.h"
+#include "core/runtime/debug_log.h"
+#include "features/workspace/data/local/sqlite_local_store.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "support/suelo.h"
 
 namespace zavilo {
 namespace {
@@ -64,15 +70,26 @@ std::string frame(const char* type, const std::string& chat, Json payload) {
   return json::dump(Json{{"type", type}, {"chatId", chat}, {"payload", std::move(payload)}});
 }
 
-// A connected controller holding 50 chats of 100 messages each, with the
-// frames of the burst prepared.
+void waitFor(Task<> task) {
+  while (!task.isDone()) g_main_context_iteration(nullptr, TRUE);
+}
+
+// A connected controller holding 50 chats of 100 messages each, over a
+// fresh local store.
 class Workspace {
  public:
-  Workspace() : session_(std::make_unique<NoStorage>()), api_(session_), repository_(std::make_shared<WorkspaceRepository>(api_)) {
+  Workspace()
+      : session_(std::make_unique<NoStorage>()),
+        api_(session_),
+        repository_(std::make_shared<WorkspaceRepository>(api_)),
+        file_(std::filesystem::temp_directory_path() / ("zavilo_bench_burst_" + std::to_string(getpid()) + ".db")),
+        store_(std::make_shared<SqliteLocalStore>(file_)) {
     ApiConfig::useBaseUrlForTesting("http://127.0.0.1:9");
+    // The unreachable server's failures are expected here.
+    setDebugLogSink([](std::string_view) {});
     WorkspaceController::Opciones opciones;
     opciones.repository = repository_;
-    opciones.localStore = std::make_shared<NoopLocalStore>();
+    opciones.localStore = store_;
     opciones.crearCliente = [this](const std::string& uri) {
       WebSocketClient::Options options;
       options.connector = [this](const std::string&) {
@@ -83,6 +100,8 @@ class Workspace {
       return std::make_unique<WebSocketClient>(uri, std::move(options));
     };
     controller_ = std::make_unique<WorkspaceController>(std::move(opciones));
+    removeFile();
+    waitFor(store_->init());
     bool loaded = false;
     auto load = [&]() -> Task<> {
       co_await controller_->loadFromBackend();
@@ -100,15 +119,32 @@ class Workspace {
                       message("h" + std::to_string(c) + "-" + std::to_string(m), kStartMs + m, m % 2 == 0)));
       }
     }
+    written();
+  }
+  ~Workspace() {
+    controller_->dispose();
+    controller_.reset();
+    store_.reset();
+    removeFile();
+    setDebugLogSink(nullptr);
   }
 
   void deliver(const std::string& text) { channel_->events.text(text); }
+  // Once the store has written everything started before: its operations
+  // run in the order they were started.
+  void written() { waitFor([](std::shared_ptr<SqliteLocalStore> store) -> Task<> { co_await store->isHistorySynced("-"); }(store_)); }
   WorkspaceController& controller() { return *controller_; }
 
  private:
+  void removeFile() {
+    for (const char* tail : {"", "-wal", "-shm"}) std::filesystem::remove(file_.string() + tail);
+  }
+
   SessionStore session_;
   ApiClient api_;
   std::shared_ptr<WorkspaceRepository> repository_;
+  std::filesystem::path file_;
+  std::shared_ptr<SqliteLocalStore> store_;
   BurstChannel* channel_ = nullptr;
   std::unique_ptr<WorkspaceController> controller_;
 };
@@ -139,32 +175,34 @@ std::vector<std::string> receiptFrames() {
   return frames;
 }
 
-void BM_MessageNewBurst(benchmark::State& state) {
+// Each round: a fresh workspace, the burst applied and written (the time
+// reported), then the floor of the same frames.
+void burst(benchmark::State& state, const std::function<std::vector<std::string>(int round)>& frames) {
+  bench::ComparacionConSuelo comparacion;
   int round = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     Workspace workspace;
-    const std::vector<std::string> frames = newMessageFrames(round++);
-    state.ResumeTiming();
-    for (const std::string& text : frames) workspace.deliver(text);
+    const std::vector<std::string> texts = frames(round++);
+    const double ms = bench::msDe([&] {
+      for (const std::string& text : texts) workspace.deliver(text);
+      workspace.written();
+    });
+    state.SetIterationTime(ms / 1000);
+    comparacion.medido(ms);
+    comparacion.suelo(bench::sueloDeRafaga(texts));
   }
   state.counters["per_frame"] =
       benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  comparacion.informar(state);
 }
-BENCHMARK(BM_MessageNewBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MessageNewBurst(benchmark::State& state) { burst(state, newMessageFrames); }
+BENCHMARK(BM_MessageNewBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ReceiptBurst(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    Workspace workspace;
-    const std::vector<std::string> frames = receiptFrames();
-    state.ResumeTiming();
-    for (const std::string& text : frames) workspace.deliver(text);
-  }
-  state.counters["per_frame"] =
-      benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  burst(state, [](int) { return receiptFrames(); });
 }
-BENCHMARK(BM_ReceiptBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReceiptBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace zavilo

@@ -308,6 +308,25 @@ TEST_F(SqliteLocalStoreTest, WritesStartedWithoutWaitingRunInOrder) {
   EXPECT_EQ(json::text(page[0], "text"), "dos");
 }
 
+// Writes started together share a commit; a read started between them sees
+// the ones before it only, and of one chat's copies the last is kept.
+TEST_F(SqliteLocalStoreTest, AReadBetweenWritesSeesOnlyTheWritesBeforeIt) {
+  auto first = store->upsertChat({{"id", "c"}, {"name", "uno"}});
+  auto message = store->upsertMessage("c", zavilo::message("m", 1));
+  auto second = store->upsertChat({{"id", "c"}, {"name", "dos"}});
+  auto before = store->loadChats();
+  auto third = store->upsertChat({{"id", "c"}, {"name", "tres"}});
+  auto other = store->upsertChat({{"id", "d"}, {"name", "otro"}});
+
+  const auto seen = await(std::move(before));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(json::text(seen[0], "name"), "dos");
+  for (auto* write : {&first, &message, &second, &third, &other}) EXPECT_NO_THROW(await(std::move(*write)));
+  EXPECT_EQ(column("SELECT id || ':' || json_extract(data, '$.name') FROM chats ORDER BY id"),
+            (std::vector<std::string>{"c:tres", "d:otro"}));
+  EXPECT_EQ(await(store->loadMessages("c", 10)).size(), 1u);
+}
+
 TEST_F(SqliteLocalStoreTest, ALongChatListKeepsItsOrderAndOneBadRowFailsTheRead) {
   // Long enough to be parsed on several threads.
   std::vector<Json> chats;

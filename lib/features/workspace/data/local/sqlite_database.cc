@@ -116,7 +116,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   sqlite3_extended_result_codes(db_, 1);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase() {
+  cached_.clear();
+  sqlite3_close_v2(db_);
+}
 
 void SqliteDatabase::execute(std::string_view sql) {
   const std::string statements(sql);
@@ -128,6 +131,17 @@ void SqliteDatabase::execute(std::string_view sql) {
 
 SqliteStatement SqliteDatabase::prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
 
+SqliteStatement& SqliteDatabase::cached(std::string_view sql) {
+  auto held = cached_.find(sql);
+  if (held == cached_.end()) {
+    held = cached_.emplace(std::string(sql), std::make_unique<SqliteStatement>(db_, sql)).first;
+  } else {
+    // A run that failed part way may have left it mid-step.
+    held->second->reset();
+  }
+  return *held->second;
+}
+
 int SqliteDatabase::userVersion() {
   auto statement = prepare("PRAGMA user_version");
   return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
@@ -138,19 +152,28 @@ void SqliteDatabase::setUserVersion(int version) {
   execute("PRAGMA user_version = " + std::to_string(version));
 }
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
+bool SqliteDatabase::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db), nested_(db.inTransaction()) {
+  db_.cached(nested_ ? "SAVEPOINT parte" : "BEGIN IMMEDIATE").run();
+}
 
 SqliteTransaction::~SqliteTransaction() {
   if (finished_) return;
   try {
-    db_.execute("ROLLBACK");
+    if (nested_) {
+      db_.cached("ROLLBACK TO parte").run();
+      db_.cached("RELEASE parte").run();
+    } else {
+      db_.cached("ROLLBACK").run();
+    }
   } catch (const SqliteError&) {
     // SQLite may already have rolled back on its own (a full disk, say).
   }
 }
 
 void SqliteTransaction::commit() {
-  db_.execute("COMMIT");
+  db_.cached(nested_ ? "RELEASE parte" : "COMMIT").run();
   finished_ = true;
 }
 

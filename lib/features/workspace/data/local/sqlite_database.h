@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +87,10 @@ class SqliteDatabase {
   // Plain SQL without parameters, possibly several statements.
   void execute(std::string_view sql);
   SqliteStatement prepare(std::string_view sql);
+  // The statement of `sql` prepared once and kept while the connection is
+  // open, reset and ready for new parameters: for the statements every write
+  // runs, whose compiling would cost more than running them.
+  SqliteStatement& cached(std::string_view sql);
 
   // Runs one statement with positional parameters, ignoring rows.
   template <typename... Args>
@@ -92,16 +98,22 @@ class SqliteDatabase {
     prepare(sql).bindAll(args...).run();
   }
 
+  // Whether a transaction is open on this connection.
+  bool inTransaction() const;
+
   // The schema version kept in the file header (0 for a new file).
   int userVersion();
   void setUserVersion(int version);
 
  private:
   sqlite3* db_ = nullptr;
+  std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> cached_;
 };
 
 // A write transaction: BEGIN IMMEDIATE at construction, ROLLBACK at
-// destruction unless `commit` ran.
+// destruction unless `commit` ran. Inside a transaction already open it is a
+// savepoint of it: `commit` keeps its changes for the outer one to commit, and
+// destruction without it undoes only its own.
 class SqliteTransaction {
  public:
   explicit SqliteTransaction(SqliteDatabase& db);
@@ -113,6 +125,7 @@ class SqliteTransaction {
 
  private:
   SqliteDatabase& db_;
+  bool nested_ = false;
   bool finished_ = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include <glib.h>
 #include <sqlite3.h>
@@ -21,6 +23,32 @@ namespace zavilo {
 struct SqliteLocalStore::Connection {
   std::filesystem::path file;
   std::unique_ptr<SqliteDatabase> db;
+};
+
+// Writes waiting for the worker. Writes join it on the main loop until the
+// worker takes it; from then on it is the worker's alone.
+struct SqliteLocalStore::Batch {
+  struct Write {
+    std::function<void(SqliteDatabase&)> work;  // null once a later write replaced it
+    Completion<> done;
+    std::string key;
+  };
+  std::mutex mutex;
+  bool taken = false;
+  std::vector<Write> writes;
+  std::unordered_map<std::string, std::size_t> byKey;  // the waiting write of each key
+
+  // Adds a write; one with a key replaces the write of that key waiting here.
+  void join(std::function<void(SqliteDatabase&)> work, Completion<> done, std::string key) {
+    if (!key.empty()) {
+      auto [held, added] = byKey.try_emplace(key, writes.size());
+      if (!added) {
+        writes[held->second].work = nullptr;
+        held->second = writes.size();
+      }
+    }
+    writes.push_back({std::move(work), std::move(done), std::move(key)});
+  }
 };
 
 namespace {
@@ -127,14 +155,16 @@ struct RowKind {
 void writeBatch(SqliteDatabase& db, const RowKind& kind, std::span<const Json> maps,
                 const std::string& owner = {}) {
   const auto texts = encodeRows(maps, kind.omittedKey);
-  SqliteTransaction transaction(db);
-  auto statement = db.prepare(kind.sql);
+  // One statement is all or nothing on its own.
+  std::optional<SqliteTransaction> transaction;
+  if (maps.size() > 1) transaction.emplace(db);
+  auto& statement = db.cached(kind.sql);
   for (std::size_t i = 0; i < maps.size(); ++i) {
     if (!kind.bind(statement, maps[i], texts[i], owner)) continue;
     statement.run();
     statement.reset();
   }
-  transaction.commit();
+  if (transaction) transaction->commit();
 }
 
 // The chat's messages live in their own table; they are never kept inside it.
@@ -194,13 +224,103 @@ SqliteLocalStore::~SqliteLocalStore() = default;
 
 template <typename Work>
 auto SqliteLocalStore::withDatabase(Work work) {
+  // A write started after this must not join a batch that runs before it.
+  openBatch_.reset();
   return worker_.run([connection = connection_, work = std::move(work)]() mutable {
     if (!connection->db) throw std::logic_error("SqliteLocalStore.init() no fue llamado");
     return work(*connection->db);
   });
 }
 
+namespace {
+
+using BatchWrites = std::vector<std::function<void(SqliteDatabase&)>>;
+
+// Runs the writes in one transaction and answers each one's failure (null
+// for those committed). Each write is all or nothing as it is on its own: one
+// statement, or a `SqliteTransaction` that is a savepoint here. When SQLite
+// drops the transaction on its own (a full disk, say), the writes it held are
+// lost with it: they fail too, and the rest go on in a new one.
+std::vector<std::exception_ptr> runBatch(SqliteDatabase& db, const BatchWrites& writes) {
+  std::vector<std::exception_ptr> failures(writes.size());
+  std::size_t from = 0;
+  auto failSince = [&](std::size_t end, const std::exception_ptr& error) {
+    for (std::size_t i = from; i < end; ++i)
+      if (!failures[i]) failures[i] = error;
+  };
+  std::optional<SqliteTransaction> transaction;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (!writes[i]) continue;
+    try {
+      if (!transaction) {
+        from = i;
+        transaction.emplace(db);
+      }
+      writes[i](db);
+    } catch (...) {
+      failures[i] = std::current_exception();
+      if (transaction && !db.inTransaction()) {
+        failSince(i, failures[i]);
+        transaction.reset();
+      }
+    }
+  }
+  if (transaction) {
+    try {
+      transaction->commit();
+    } catch (...) {
+      failSince(writes.size(), std::current_exception());
+    }
+  }
+  return failures;
+}
+
+}  // namespace
+
+Task<> SqliteLocalStore::write(std::function<void(SqliteDatabase&)> work, std::string key) {
+  Completion<> done;
+  Task<> task = done.task();
+  if (openBatch_) {
+    std::lock_guard lock(openBatch_->mutex);
+    if (!openBatch_->taken) {
+      openBatch_->join(std::move(work), std::move(done), std::move(key));
+      return task;
+    }
+  }
+  openBatch_ = std::make_shared<Batch>();
+  openBatch_->join(std::move(work), std::move(done), std::move(key));
+  worker_.post([connection = connection_, batch = openBatch_] {
+    std::vector<Batch::Write> writes;
+    {
+      std::lock_guard lock(batch->mutex);
+      batch->taken = true;
+      writes = std::move(batch->writes);
+    }
+    std::vector<std::exception_ptr> failures(writes.size());
+    if (!connection->db) {
+      auto closed = std::make_exception_ptr(std::logic_error("SqliteLocalStore.init() no fue llamado"));
+      std::fill(failures.begin(), failures.end(), closed);
+    } else {
+      BatchWrites works;
+      works.reserve(writes.size());
+      for (auto& write : writes) works.push_back(std::move(write.work));
+      failures = runBatch(*connection->db, works);
+    }
+    postToMainLoop([writes = std::move(writes), failures = std::move(failures)] {
+      for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (failures[i]) {
+          writes[i].done.reject(failures[i]);
+        } else {
+          writes[i].done.resolve();
+        }
+      }
+    });
+  });
+  return task;
+}
+
 Task<> SqliteLocalStore::init() {
+  openBatch_.reset();
   return worker_.run([connection = connection_] {
     if (connection->db) return;
     try {
@@ -230,19 +350,21 @@ Task<std::vector<Json>> SqliteLocalStore::loadChats() {
 }
 
 Task<> SqliteLocalStore::upsertChat(Json chat) {
-  return withDatabase([chat = std::move(chat)](SqliteDatabase& db) {
-    writeBatch(db, kChatRows, std::span(&chat, 1));
-  });
+  // The chat's newer copy replaces the one still waiting: a burst of messages
+  // writes each chat's preview once per message.
+  std::string key = chat.is_object() ? "chat:" + json::text(chat, "id") : std::string();
+  return write([chat = std::move(chat)](SqliteDatabase& db) { writeBatch(db, kChatRows, std::span(&chat, 1)); },
+               std::move(key));
 }
 
 Task<> SqliteLocalStore::upsertChats(std::vector<Json> chats) {
-  return withDatabase([chats = std::move(chats)](SqliteDatabase& db) {
+  return write([chats = std::move(chats)](SqliteDatabase& db) {
     writeBatch(db, kChatRows, chats);
   });
 }
 
 Task<> SqliteLocalStore::removeChat(std::string chatId) {
-  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) {
+  return write([chatId = std::move(chatId)](SqliteDatabase& db) {
     SqliteTransaction transaction(db);
     db.run("DELETE FROM chats WHERE id = ?", chatId);
     db.run("DELETE FROM messages WHERE chat_id = ?", chatId);
@@ -259,7 +381,7 @@ Task<std::vector<Json>> SqliteLocalStore::loadContacts() {
 }
 
 Task<> SqliteLocalStore::upsertContacts(std::vector<Json> contacts) {
-  return withDatabase([contacts = std::move(contacts)](SqliteDatabase& db) {
+  return write([contacts = std::move(contacts)](SqliteDatabase& db) {
     writeBatch(db, kContactRows, contacts);
   });
 }
@@ -288,20 +410,20 @@ Task<std::vector<Json>> SqliteLocalStore::loadMessagesBefore(std::string chatId,
 }
 
 Task<> SqliteLocalStore::upsertMessage(std::string chatId, Json message) {
-  return withDatabase([chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
+  return write([chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
     writeBatch(db, kMessageRows, std::span(&message, 1), chatId);
   });
 }
 
 Task<> SqliteLocalStore::upsertMessages(std::string chatId, std::vector<Json> messages) {
-  return withDatabase(
+  return write(
       [chatId = std::move(chatId), messages = std::move(messages)](SqliteDatabase& db) {
         writeBatch(db, kMessageRows, messages, chatId);
       });
 }
 
 Task<> SqliteLocalStore::deleteMessage(std::string chatId, std::string messageId) {
-  return withDatabase(
+  return write(
       [chatId = std::move(chatId), messageId = std::move(messageId)](SqliteDatabase& db) {
         db.run("DELETE FROM messages WHERE id = ? AND chat_id = ?", messageId, chatId);
       });
@@ -318,7 +440,7 @@ Task<std::map<std::string, Json>> SqliteLocalStore::loadAllWallpapers() {
 }
 
 Task<> SqliteLocalStore::setWallpaper(std::string chatId, std::optional<Json> wallpaper) {
-  return withDatabase(
+  return write(
       [chatId = std::move(chatId), wallpaper = std::move(wallpaper)](SqliteDatabase& db) {
         if (wallpaper) {
           // Only the wallpaper changes: the sync marks of the row stay.
@@ -333,7 +455,7 @@ Task<> SqliteLocalStore::setWallpaper(std::string chatId, std::optional<Json> wa
 }
 
 Task<> SqliteLocalStore::markHistorySynced(std::string chatId) {
-  return withDatabase([chatId = std::move(chatId)](SqliteDatabase& db) {
+  return write([chatId = std::move(chatId)](SqliteDatabase& db) {
     db.run(
         "INSERT INTO chat_prefs (chat_id, history_synced) VALUES (?, 1) "
         "ON CONFLICT(chat_id) DO UPDATE SET history_synced = 1",
@@ -368,7 +490,7 @@ Task<std::optional<std::int64_t>> SqliteLocalStore::cursorDeSync(std::string cha
 }
 
 Task<> SqliteLocalStore::avanzarCursorDeSync(std::string chatId, std::int64_t ms) {
-  return withDatabase([chatId = std::move(chatId), ms](SqliteDatabase& db) {
+  return write([chatId = std::move(chatId), ms](SqliteDatabase& db) {
     db.run(
         "INSERT INTO chat_prefs (chat_id, sync_cursor) VALUES (?, ?) "
         "ON CONFLICT(chat_id) DO UPDATE SET "
@@ -378,7 +500,7 @@ Task<> SqliteLocalStore::avanzarCursorDeSync(std::string chatId, std::int64_t ms
 }
 
 Task<> SqliteLocalStore::retrocederCursorDeSync(std::string chatId, std::int64_t ms) {
-  return withDatabase([chatId = std::move(chatId), ms](SqliteDatabase& db) {
+  return write([chatId = std::move(chatId), ms](SqliteDatabase& db) {
     db.run(
         "INSERT INTO chat_prefs (chat_id, sync_cursor) VALUES (?, ?) "
         "ON CONFLICT(chat_id) DO UPDATE SET sync_cursor = CASE "
@@ -395,7 +517,7 @@ Task<std::optional<std::int64_t>> SqliteLocalStore::inicioContiguo(std::string c
 }
 
 Task<> SqliteLocalStore::bajarInicioContiguo(std::string chatId, std::int64_t ms) {
-  return withDatabase([chatId = std::move(chatId), ms](SqliteDatabase& db) {
+  return write([chatId = std::move(chatId), ms](SqliteDatabase& db) {
     db.run(
         "INSERT INTO chat_prefs (chat_id, sync_desde) VALUES (?, ?) "
         "ON CONFLICT(chat_id) DO UPDATE SET "

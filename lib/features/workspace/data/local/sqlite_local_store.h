@@ -2,15 +2,24 @@
 // The local cache in the SQLite file "zavilo_local.db". One background worker
 // owns the connection: every operation runs there, in the order it was
 // started, and finishes on the main loop, so the main loop never waits on the
-// disk.
+// disk. Writes started while the worker is busy, with no read between them,
+// are committed together in one transaction (a burst of realtime frames
+// writes a few rows per frame, and a commit per write would cost more than
+// the rows); each write is still all or nothing, its task finishes once it is
+// committed, and of two copies of one chat waiting together only the later is
+// written.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/runtime/background_worker.h"
 #include "features/workspace/data/local/local_store.h"
 
 namespace zavilo {
+
+class SqliteDatabase;
 
 // `LocalStore` over SQLite. Closed until `init`; once open it stays open for
 // the life of the store. Before that, and after a failed `init`, every other
@@ -65,12 +74,21 @@ class SqliteLocalStore : public LocalStore {
 
  private:
   struct Connection;
+  struct Batch;
 
-  // Runs `work` with the open database on the worker thread.
+  // Runs `work` with the open database on the worker thread, after every
+  // write started before it.
   template <typename Work>
   auto withDatabase(Work work);
+  // Runs `work` on the worker thread in the batch of writes the worker has
+  // not taken yet, or a new one. A write with a `key` replaces the write of
+  // the same key that waits in the batch.
+  Task<> write(std::function<void(SqliteDatabase&)> work, std::string key = {});
 
   std::shared_ptr<Connection> connection_;
+  // The batch that writes join until the worker takes it, or until another
+  // operation is started (main loop only).
+  std::shared_ptr<Batch> openBatch_;
   // Declared last so that it is destroyed first: it finishes the queued
   // operations while the connection is still there.
   BackgroundWorker worker_;
