@@ -17,7 +17,8 @@ BUTTON, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL
 # What each bar button shows, and how a person leaves it again.
 RAIL = [
     ("Mi tablero", (LABEL, "Mi tablero"), None),
-    ("Estado", (LABEL, "Estado"), None),
+    # The organisation has teams: the section's own title says "Equipo".
+    ("Estado", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
     ("Expandir barra", (BUTTON, "Contraer barra"), "Contraer barra"),
     ("Configuración", (LABEL, "Configuración"), "Atrás"),
@@ -29,7 +30,8 @@ LIST_BAR = [
 ]
 BOTTOM_BAR = [
     ("Mi tablero", (LABEL, "Mi tablero"), None),
-    ("Estado", (LABEL, "Estado"), None),
+    # The organisation has teams: once the overview read them, "Equipo".
+    ("Equipo", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
 ]
 

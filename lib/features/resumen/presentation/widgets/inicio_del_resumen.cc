@@ -71,16 +71,15 @@ void MobileHomeNavigation::mostrar(int seleccionada, int chatsSinLeer) {
   insignia_->ponerCantidad(chatsSinLeer);
   const std::string ayuda = chatsSinLeer < 1 ? "Chats" : "Chats, " + std::to_string(chatsSinLeer) + " sin leer";
   destinos_[0]->set_tooltip_text(ayuda);
-  destinos_[0]->get_accessible()->set_name(ayuda);
+  destinos_[0]->get_accessible()->set_name("Chats");
   for (int i = 0; i < 3; ++i) {
     auto estilo = destinos_[i]->get_style_context();
     if (i == seleccionada) estilo->add_class("zavilo-seleccionado");
     else estilo->remove_class("zavilo-seleccionado");
-    // Read as a tab bar: the chosen destination is the selected one.
-    if (auto accesible = destinos_[i]->get_accessible()) {
-      if (i == seleccionada) accesible->set_description("Sección elegida");
-      else accesible->set_description("");
-    }
+    // The unread count and the chosen section are read after the name.
+    std::string descripcion = i == 0 && chatsSinLeer > 0 ? ayuda : std::string();
+    if (i == seleccionada) descripcion += descripcion.empty() ? "Sección elegida" : ". Sección elegida";
+    destinos_[i]->get_accessible()->set_description(descripcion);
   }
 }
 

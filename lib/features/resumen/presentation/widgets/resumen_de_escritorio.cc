@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
@@ -71,30 +73,42 @@ std::optional<pantalla::GroupBoardSummary> DesktopWorkspaceOverview::tableroEleg
   return std::nullopt;
 }
 
+// The title reads as text (screen readers find the board's name as a
+// label); a click on it, or on the count beside it, opens the switcher.
 Gtk::Widget& DesktopWorkspaceOverview::titulo(const std::string& texto, const std::string& cuenta, bool compacto,
                                               std::optional<std::string> ayuda) {
+  std::string tooltip = "Cambiar de tablero";
+  if (ayuda) tooltip += "\n" + *ayuda;
+  auto abrir = [this] {
+    if (opciones_.onOpenBoardSwitcher) opciones_.onOpenBoardSwitcher();
+  };
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto& zona = *Gtk::make_managed<Gtk::EventBox>();
+  Gtk::Label& nombre = textoDelResumen(texto, compacto ? 17 : 20, compacto ? 700 : 800);
+  nombre.set_name("resumen-titulo");
+  zona.add(nombre);
+  zona.set_tooltip_text(tooltip);
+  auto toque = Gtk::GestureMultiPress::create(zona);
+  toque->set_button(GDK_BUTTON_PRIMARY);
+  toque->signal_released().connect([abrir](int, double, double) { abrir(); });
+  mantenerConElWidget(zona, toque);
+  fila.pack_start(zona, Gtk::PACK_SHRINK);
   auto& boton = *Gtk::make_managed<Gtk::Button>();
   boton.set_name(opciones_.switcherKey);
   boton.set_relief(Gtk::RELIEF_NONE);
   boton.get_style_context()->add_class("zavilo-plano");
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  Gtk::Label& nombre = textoDelResumen(texto, compacto ? 17 : 20, compacto ? 700 : 800);
-  nombre.set_name("resumen-titulo");
-  fila.pack_start(nombre, Gtk::PACK_SHRINK);
+  auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   Gtk::Label& abiertas = textoDelResumen(cuenta, 13, 400, true);
   abiertas.set_name("resumen-abiertas");
-  abiertas.set_valign(Gtk::ALIGN_CENTER);
-  fila.pack_start(abiertas, Gtk::PACK_SHRINK);
-  fila.pack_start(*Gtk::make_managed<Gtk::Image>("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
-  boton.add(fila);
-  std::string tooltip = "Cambiar de tablero";
-  if (ayuda) tooltip += "\n" + *ayuda;
+  contenido.pack_start(abiertas, Gtk::PACK_SHRINK);
+  contenido.pack_start(*Gtk::make_managed<Gtk::Image>("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
+  boton.add(contenido);
+  boton.set_valign(Gtk::ALIGN_CENTER);
   boton.set_tooltip_text(tooltip);
-  boton.get_accessible()->set_name(texto + ", " + cuenta);
-  boton.signal_clicked().connect([this] {
-    if (opciones_.onOpenBoardSwitcher) opciones_.onOpenBoardSwitcher();
-  });
-  return boton;
+  boton.get_accessible()->set_name("Cambiar de tablero: " + texto + ", " + cuenta);
+  boton.signal_clicked().connect(abrir);
+  fila.pack_start(boton, Gtk::PACK_SHRINK);
+  return fila;
 }
 
 Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {

@@ -52,7 +52,10 @@ std::string Escena::clave() const {
   if (disposicion == pantalla::Disposicion::tablet && seccion != 0 && !conVolverMovil)
     return "ancha/" + std::to_string(seccion);
   if (disposicion != pantalla::Disposicion::telefono) return "ancha";
-  return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
+  // The section decides the list screen's body even while level 2 holds a
+  // group's board.
+  return "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "") +
+         (tableroEnPanelMovil ? "/tablero" : "");
 }
 
 PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo,
