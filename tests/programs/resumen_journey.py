@@ -4,7 +4,7 @@ Ana opens the rail's "Mi tablero", sees her tasks under the three states,
 opens "Revisar textos del tablero" and marks it "Realizada" from the
 overview's task page; at 560 px she goes to the chats and back to "Mi
 tablero" through the bottom bar, opens the same task and sets it back to
-"Activa". Run by resumen_journey.sh inside its own sessions.
+"Activa"; at 800 px the section fills the window. Run by resumen_journey.sh inside its own sessions.
 """
 import pyatspi
 
@@ -68,5 +68,11 @@ with Session():
     change_state("Activa", 560)
     if find(application(), pyatspi.ROLE_PUSH_BUTTON, "Mi tablero") is None:
         fail("la barra de abajo no volvió con la lista")
+
+    # On a tablet the section fills the window, the chat pane aside.
+    resize(800, 700)
+    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
+    screenshot("resumen-800-mi-tablero")
     print("ok: a 1280 y a 560 px «Mi tablero» mostró las tareas por estado y la tarea cambió de estado desde su "
           "página del resumen")

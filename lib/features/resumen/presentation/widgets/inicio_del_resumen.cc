@@ -40,6 +40,9 @@ MobileHomeNavigation::MobileHomeNavigation(ValueNotifier<bool>& equiposHabilitad
       insignia_ = Gtk::make_managed<InsigniaDeNoLeidos>(icono, "@surface");
       insignia_->set_name("pestana-chats-no-leidos");
       insignia_->set_halign(Gtk::ALIGN_CENTER);
+      // Room on the right for the badge, which starts over the icon.
+      icono.set_halign(Gtk::ALIGN_START);
+      insignia_->set_size_request(48, -1);
       caja.pack_start(*insignia_, Gtk::PACK_SHRINK);
     } else {
       caja.pack_start(icono, Gtk::PACK_SHRINK);

@@ -31,6 +31,7 @@ namespace {
 
 constexpr const char* kEstilos = R"css(
 .resumen-seccion { background-color: @surface; border-radius: 16px; }
+.resumen-seccion > button.resumen-encabezado { padding: 0; border: none; box-shadow: none; background: none; }
 .resumen-mover-fila { min-height: 44px; padding: 4px 12px; border-radius: 12px; }
 )css";
 
@@ -287,7 +288,7 @@ TaskSection::TaskSection(TaskWorkflow estado, const std::vector<MobileTask>& tar
     auto& boton = *Gtk::make_managed<Gtk::Button>();
     boton.set_name("task-column-header-" + wire(estado));
     boton.set_relief(Gtk::RELIEF_NONE);
-    boton.get_style_context()->add_class("zavilo-plano");
+    boton.get_style_context()->add_class("resumen-encabezado");
     boton.get_accessible()->set_name(aspecto.name + ", " + std::to_string(tareas.size()));
     boton.add(encabezado);
     boton.signal_clicked().connect([abrir = opciones.onOpenState, estado] { abrir(estado); });
