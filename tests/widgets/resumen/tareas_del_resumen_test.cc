@@ -45,6 +45,12 @@ class ListaTest : public ResumenEnPantalla, public ::testing::Test {
   // Swipes the row of `id` to the right, as a pointer does, once the list
   // stopped rebuilding (a row found earlier may be gone).
   void deslizar(const std::string& id) {
+    // A load that ends rebuilds the rows, the one under the pointer too; a
+    // load asked for during another follows it at once.
+    for (int vez = 0; vez < 3; ++vez) {
+      ASSERT_TRUE(esperarHasta([&] { return !resumen().loading(); }));
+      dejarDibujar();
+    }
     auto fila = [&] { return buscar(*lista_, "deslizar-" + id); };
     ASSERT_TRUE(esperarHasta([&] { return fila() != nullptr && fila()->get_allocated_height() > 1; })) << id;
     dejarDibujar();

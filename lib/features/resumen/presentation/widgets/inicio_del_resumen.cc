@@ -105,28 +105,14 @@ MobileWorkspaceHome::MobileWorkspaceHome(MobileWorkspaceController& controller, 
   set_name(showPeople ? "inicio-estado" : "inicio-mi-tablero-cuerpo");
   get_style_context()->add_class("zavilo-fondo");
   pack_start(*Gtk::make_managed<InitialLoadBar>(controller_), Gtk::PACK_SHRINK);
-  pack_start(error_, Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<ErrorDelResumen>(controller_), Gtk::PACK_SHRINK);
   cuerpo_.set_vexpand(true);
   pack_start(cuerpo_, Gtk::PACK_EXPAND_WIDGET);
-  escucha_ = controller_.addListener([this] {
-    mostrarError();
-    mostrarCuerpo();
-  });
-  mostrarError();
+  escucha_ = controller_.addListener([this] { mostrarCuerpo(); });
   mostrarCuerpo();
   show_all();
 }
 
-void MobileWorkspaceHome::mostrarError() {
-  if (controller_.error() == errorMostrado_) return;
-  errorMostrado_ = controller_.error();
-  vaciar(error_);
-  if (errorMostrado_)
-    error_.pack_start(
-        *Gtk::make_managed<ErrorNotice>(*errorMostrado_, [this] { spawn(controller_.refresh(), "[resumen] "); }),
-        Gtk::PACK_SHRINK);
-  error_.show_all();
-}
 
 // The body changes only with the section's kind, so a rebuild keeps the
 // list's scroll.

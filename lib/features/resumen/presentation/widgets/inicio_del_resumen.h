@@ -64,15 +64,12 @@ class MobileWorkspaceHome : public Gtk::Box {
   MobileWorkspaceHome(MobileWorkspaceController& controller, bool showPeople, EntradasDelResumen entradas);
 
  private:
-  void mostrarError();
   void mostrarCuerpo();
 
   MobileWorkspaceController& controller_;
   bool showPeople_;
   EntradasDelResumen entradas_;
-  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
-  std::optional<std::string> errorMostrado_;
   std::optional<bool> equiposMostrados_;
   ScopedConnection escucha_;
 };

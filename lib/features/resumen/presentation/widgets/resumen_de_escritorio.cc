@@ -43,7 +43,7 @@ DesktopWorkspaceOverview::DesktopWorkspaceOverview(MobileWorkspaceController& co
   columna_.set_valign(Gtk::ALIGN_FILL);
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
   columna_.pack_start(*Gtk::make_managed<InitialLoadBar>(controller_), Gtk::PACK_SHRINK);
-  columna_.pack_start(error_, Gtk::PACK_SHRINK);
+  columna_.pack_start(*Gtk::make_managed<ErrorDelResumen>(controller_), Gtk::PACK_SHRINK);
   cuerpo_.set_vexpand(true);
   columna_.pack_start(cuerpo_, Gtk::PACK_EXPAND_WIDGET);
   auto& limite = *Gtk::make_managed<AnchoLimitado>(kAnchoMaximo);
@@ -151,19 +151,8 @@ Gtk::Widget& DesktopWorkspaceOverview::cuerpoPersonal() {
                     [this]() -> Gtk::Widget* { return Gtk::make_managed<BarraDeVista>(controller_); });
 }
 
-void DesktopWorkspaceOverview::mostrarError() {
-  if (controller_.error() == errorMostrado_) return;
-  errorMostrado_ = controller_.error();
-  vaciar(error_);
-  if (errorMostrado_)
-    error_.pack_start(
-        *Gtk::make_managed<ErrorNotice>(*errorMostrado_, [this] { spawn(controller_.refresh(), "[resumen] "); }),
-        Gtk::PACK_SHRINK);
-  error_.show_all();
-}
 
 void DesktopWorkspaceOverview::construir() {
-  mostrarError();
   const bool panoramico = !showStatus_ && opciones_.panoramic && opciones_.panoramic->value();
   const auto elegido = tableroElegido();
   // The header follows the counts and the teams flag; the body only what it is.

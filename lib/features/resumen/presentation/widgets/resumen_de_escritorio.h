@@ -38,7 +38,6 @@ class DesktopWorkspaceOverview : public Gtk::Box {
 
  private:
   void construir();
-  void mostrarError();
   Gtk::Widget& cabecera(bool panoramico);
   Gtk::Widget& titulo(const std::string& texto, const std::string& cuenta, bool compacto,
                       std::optional<std::string> ayuda);
@@ -51,10 +50,8 @@ class DesktopWorkspaceOverview : public Gtk::Box {
   Opciones opciones_;
   Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cabecera_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
   std::string firma_;
-  std::optional<std::string> errorMostrado_;
   ScopedConnection escucha_;
   ScopedConnection escuchaDeTablero_;
   ScopedConnection escuchaPanoramico_;

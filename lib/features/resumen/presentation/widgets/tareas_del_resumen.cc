@@ -111,6 +111,8 @@ Destino destinoDeEstado(const ZaviloColors& colores, TaskWorkflow estado, const 
   return {valor, aspecto.name, aspecto.icon.value_or("media-record-symbolic"), workflowColor(colores, estado)};
 }
 
+bool filaDeslizandose = false;
+
 // The chevron at the end of a header that opens its state's page.
 Gtk::Widget* chevron(Argb tinta) { return &iconoDeTablero("go-next-symbolic", 20, tinta); }
 
@@ -225,7 +227,16 @@ TaskRow::TaskRow(const MobileTask& tarea, OpcionesDeFila opciones)
   show_all();
 }
 
-TaskRow::~TaskRow() = default;
+TaskRow::~TaskRow() {
+  if (reclamado_) filaDeslizandose = false;
+}
+
+bool TaskRow::deslizando() { return filaDeslizandose; }
+
+sigc::signal<void()>& TaskRow::finDeDeslizar() {
+  static sigc::signal<void()> senal;
+  return senal;
+}
 
 void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
   MobileWorkspaceController& controller = *opciones_.controller;
@@ -250,9 +261,11 @@ void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
   deslizar_ = Gtk::GestureDrag::create(marco);
   deslizar_->set_propagation_phase(Gtk::PHASE_CAPTURE);
   deslizar_->signal_drag_update().connect([this, &tarjeta, siguiente, anterior](double dx, double dy) {
-    if (deslizar_->get_sequence_state(deslizar_->get_current_sequence()) != Gtk::EVENT_SEQUENCE_CLAIMED) {
+    if (!reclamado_) {
       if (std::abs(dx) < kDeslizarParaEmpezar || std::abs(dx) < std::abs(dy)) return;
       deslizar_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+      reclamado_ = true;
+      filaDeslizandose = true;
     }
     // The card follows only towards a side that has a state.
     const double hacia = (dx > 0 && siguiente) || (dx < 0 && anterior) ? dx : 0;
@@ -260,13 +273,17 @@ void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
     tarjeta.set_margin_end(static_cast<int>(std::max(0.0, -hacia)));
   });
   deslizar_->signal_drag_end().connect([this, &tarjeta, siguiente, anterior, mover](double dx, double) {
-    const bool reclamado =
-        deslizar_->get_sequence_state(deslizar_->get_last_updated_sequence()) == Gtk::EVENT_SEQUENCE_CLAIMED;
+    const bool reclamado = std::exchange(reclamado_, false);
     tarjeta.set_margin_start(0);
     tarjeta.set_margin_end(0);
-    if (!reclamado || std::abs(dx) < kDeslizarParaMover) return;
-    if (dx > 0 && siguiente) mover(*siguiente);
-    if (dx < 0 && anterior) mover(*anterior);
+    if (!reclamado) return;
+    filaDeslizandose = false;
+    if (std::abs(dx) >= kDeslizarParaMover) {
+      if (dx > 0 && siguiente) mover(*siguiente);
+      if (dx < 0 && anterior) mover(*anterior);
+    }
+    // After the event: the lists that waited rebuild, this row with them.
+    Glib::signal_idle().connect_once([] { TaskRow::finDeDeslizar().emit(); });
   });
 }
 
@@ -354,6 +371,9 @@ TaskGroups::TaskGroups(MobileWorkspaceController& controller, Opciones opciones)
   pack_start(lista_, Gtk::PACK_SHRINK);
   escucha_ = controller_.addListener([this] { construir(); });
   escuchaDeOrden_ = OrdenMiTablero::instancia().addListener([this] { construir(); });
+  escuchaDeDeslizar_ = sigc::connection(TaskRow::finDeDeslizar().connect([this] {
+    if (pendiente_) construir();
+  }));
   // The header differs on a phone; the window's width decides it once laid out.
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     if (telefono_ != esTelefono(*this)) Glib::signal_idle().connect_once(sigc::track_obj([this] { construir(); }, *this));
@@ -395,6 +415,11 @@ Gtk::Widget& TaskGroups::encabezado(bool telefono) {
 }
 
 void TaskGroups::construir() {
+  if (TaskRow::deslizando()) {
+    pendiente_ = true;
+    return;
+  }
+  pendiente_ = false;
   const bool telefono = esTelefono(*this);
   telefono_ = telefono;
   vaciar(lista_);

@@ -67,11 +67,18 @@ class TaskRow : public Gtk::Box {
   TaskRow(const MobileTask& tarea, OpcionesDeFila opciones);
   ~TaskRow() override;
 
+  // A row is being swiped now: lists wait to rebuild until it ends, or the
+  // row under the pointer would go with its gesture.
+  static bool deslizando();
+  // Emitted when a swipe ends.
+  static sigc::signal<void()>& finDeDeslizar();
+
  private:
   void deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta);
   MobileTask tarea_;
   OpcionesDeFila opciones_;
   Glib::RefPtr<Gtk::GestureDrag> deslizar_;
+  bool reclamado_ = false;
 };
 
 struct OpcionesDeSeccion {
@@ -113,8 +120,10 @@ class TaskGroups : public Gtk::Box {
   Opciones opciones_;
   Gtk::Box lista_{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<bool> telefono_;
+  bool pendiente_ = false;
   ScopedConnection escucha_;
   ScopedConnection escuchaDeOrden_;
+  ScopedConnection escuchaDeDeslizar_;
 };
 
 // The full page of one state, pulled or retried to refresh.
