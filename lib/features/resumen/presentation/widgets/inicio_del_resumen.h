@@ -17,7 +17,7 @@
 #include "core/runtime/notifier.h"
 #include "features/resumen/presentation/widgets/detalle_del_resumen.h"
 #include "features/workspace/domain/models/task_workflow.h"
-#include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/tableros/domain/selector_de_tableros.h"
 
 namespace zavilo {
 
@@ -31,7 +31,7 @@ struct EntradasDelResumen {
   // A new task of the personal board in that state.
   std::function<void(TaskWorkflow)> onNewTask;
   // The user's group boards, in chat-list order.
-  std::function<std::vector<pantalla::GroupBoardSummary>()> groupBoards;
+  std::function<std::vector<GroupBoardSummary>()> groupBoards;
   // Section 2's body for the desktop (true) or the phone and tablet; none,
   // or a builder that gives none, shows the section's title alone.
   std::function<Gtk::Widget*(bool escritorio)> cuerpoDeEstado;

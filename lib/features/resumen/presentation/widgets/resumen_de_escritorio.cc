@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include <gtkmm/button.h>
-#include <gtkmm/eventbox.h>
-#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
@@ -14,7 +12,9 @@
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/barra_de_vista.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "features/tableros/domain/selector_de_tableros.h"
 #include "features/tableros/presentation/widgets/cabecera_de_tablero.h"
+#include "features/tableros/presentation/widgets/selector_de_tableros.h"
 
 namespace zavilo {
 namespace {
@@ -25,11 +25,6 @@ constexpr const char* kBajadaPersonal =
 
 }  // namespace
 
-std::string abiertasDelTablero(int abiertas, bool tuyas) {
-  if (abiertas <= 0) return "Sin abiertas";
-  if (abiertas == 1) return tuyas ? "1 tuya abierta" : "1 abierta";
-  return std::to_string(abiertas) + (tuyas ? " tuyas abiertas" : " abiertas");
-}
 
 DesktopWorkspaceOverview::DesktopWorkspaceOverview(MobileWorkspaceController& controller, bool showStatus,
                                                    Opciones opciones)
@@ -65,7 +60,7 @@ int DesktopWorkspaceOverview::misAbiertas() const {
   }));
 }
 
-std::optional<pantalla::GroupBoardSummary> DesktopWorkspaceOverview::tableroElegido() const {
+std::optional<GroupBoardSummary> DesktopWorkspaceOverview::tableroElegido() const {
   if (showStatus_ || opciones_.embeddedBoardId == nullptr || !opciones_.embeddedBoardId->value()) return std::nullopt;
   if (!opciones_.entradas.groupBoards) return std::nullopt;
   for (const auto& tablero : opciones_.entradas.groupBoards())
@@ -73,42 +68,22 @@ std::optional<pantalla::GroupBoardSummary> DesktopWorkspaceOverview::tableroEleg
   return std::nullopt;
 }
 
-// The title reads as text (screen readers find the board's name as a
-// label); a click on it, or on the count beside it, opens the switcher.
+// The board switcher's title control, for "Mi tablero" or a group's board.
 Gtk::Widget& DesktopWorkspaceOverview::titulo(const std::string& texto, const std::string& cuenta, bool compacto,
-                                              std::optional<std::string> ayuda) {
-  std::string tooltip = "Cambiar de tablero";
-  if (ayuda) tooltip += "\n" + *ayuda;
-  auto abrir = [this] {
+                                              std::optional<std::string> ayuda, bool miTablero,
+                                              std::optional<std::string> avatarUrl) {
+  TituloSelectorDeTablero::Opciones o;
+  o.titulo = texto;
+  o.subtitulo = cuenta;
+  o.esMiTablero = miTablero;
+  o.avatarUrl = std::move(avatarUrl);
+  o.estilo = compacto ? EstiloDeTitulo{17, 700, -0.2} : EstiloDeTitulo{20, 800, -0.3};
+  o.ayuda = std::move(ayuda);
+  o.clave = opciones_.switcherKey;
+  o.onTap = [this] {
     if (opciones_.onOpenBoardSwitcher) opciones_.onOpenBoardSwitcher();
   };
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& zona = *Gtk::make_managed<Gtk::EventBox>();
-  Gtk::Label& nombre = textoDelResumen(texto, compacto ? 17 : 20, compacto ? 700 : 800);
-  nombre.set_name("resumen-titulo");
-  zona.add(nombre);
-  zona.set_tooltip_text(tooltip);
-  auto toque = Gtk::GestureMultiPress::create(zona);
-  toque->set_button(GDK_BUTTON_PRIMARY);
-  toque->signal_released().connect([abrir](int, double, double) { abrir(); });
-  mantenerConElWidget(zona, toque);
-  fila.pack_start(zona, Gtk::PACK_SHRINK);
-  auto& boton = *Gtk::make_managed<Gtk::Button>();
-  boton.set_name(opciones_.switcherKey);
-  boton.set_relief(Gtk::RELIEF_NONE);
-  boton.get_style_context()->add_class("zavilo-plano");
-  auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  Gtk::Label& abiertas = textoDelResumen(cuenta, 13, 400, true);
-  abiertas.set_name("resumen-abiertas");
-  contenido.pack_start(abiertas, Gtk::PACK_SHRINK);
-  contenido.pack_start(*Gtk::make_managed<Gtk::Image>("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
-  boton.add(contenido);
-  boton.set_valign(Gtk::ALIGN_CENTER);
-  boton.set_tooltip_text(tooltip);
-  boton.get_accessible()->set_name("Cambiar de tablero: " + texto + ", " + cuenta);
-  boton.signal_clicked().connect(abrir);
-  fila.pack_start(boton, Gtk::PACK_SHRINK);
-  return fila;
+  return *Gtk::make_managed<TituloSelectorDeTablero>(std::move(o));
 }
 
 Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
@@ -140,7 +115,7 @@ Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
   botones.push_back(&recargar);
   return *Gtk::make_managed<CabeceraDeTablero>(
       titulo("Mi tablero", abiertasDelTablero(misAbiertas(), true), panoramico,
-             panoramico ? std::optional<std::string>(kBajadaPersonal) : std::nullopt),
+             panoramico ? std::optional<std::string>(kBajadaPersonal) : std::nullopt, true, std::nullopt),
       std::string(kBajadaPersonal), std::move(botones), panoramico);
 }
 
@@ -159,7 +134,7 @@ void DesktopWorkspaceOverview::construir() {
   const std::string cuerpo = elegido ? "grupo:" + elegido->id : showStatus_ ? "estado" : "personal";
   const std::string firma = cuerpo + "|" + (panoramico ? "p" : "") + "|" + std::to_string(misAbiertas()) + "|" +
                             (controller_.equipos().habilitado ? "e" : "") + "|" +
-                            (elegido ? elegido->name + std::to_string(elegido->openTasks) : "");
+                            (elegido ? elegido->name + std::to_string(elegido->openCount) : "");
   if (firma == firma_) return;
   const bool otroCuerpo = firma_.substr(0, firma_.find('|')) != cuerpo || showStatus_;
   firma_ = firma;
@@ -168,8 +143,8 @@ void DesktopWorkspaceOverview::construir() {
   vaciar(cabecera_);
   Gtk::Widget* tablero = nullptr;
   if (elegido && opciones_.embeddedBoardBuilder) {
-    Gtk::Widget& tituloDelGrupo = titulo("Tablero de " + elegido->name, abiertasDelTablero(elegido->openTasks, false),
-                                         true, std::nullopt);
+    Gtk::Widget& tituloDelGrupo = titulo("Tablero de " + elegido->name, abiertasDelTablero(elegido->openCount, false),
+                                         true, std::nullopt, false, elegido->avatarUrl);
     tablero = opciones_.embeddedBoardBuilder(elegido->id, tituloDelGrupo);
     if (tablero == nullptr) delete &tituloDelGrupo;
   }
