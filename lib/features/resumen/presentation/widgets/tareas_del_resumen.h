@@ -11,8 +11,6 @@
 #include <vector>
 
 #include <gtkmm/box.h>
-#include <gtkmm/eventbox.h>
-#include <gtkmm/gesturedrag.h>
 #include <gtkmm/overlay.h>
 
 #include "core/runtime/notifier.h"
@@ -67,18 +65,11 @@ class TaskRow : public Gtk::Box {
   TaskRow(const MobileTask& tarea, OpcionesDeFila opciones);
   ~TaskRow() override;
 
-  // A row is being swiped now: lists wait to rebuild until it ends, or the
-  // row under the pointer would go with its gesture.
-  static bool deslizando();
-  // Emitted when a swipe ends.
-  static sigc::signal<void()>& finDeDeslizar();
-
  private:
-  void deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta);
+  // The card inside the shared swipe to the next and previous states.
+  Gtk::Widget& deslizable(Gtk::Widget& tarjeta);
   MobileTask tarea_;
   OpcionesDeFila opciones_;
-  Glib::RefPtr<Gtk::GestureDrag> deslizar_;
-  bool reclamado_ = false;
 };
 
 struct OpcionesDeSeccion {
@@ -120,10 +111,8 @@ class TaskGroups : public Gtk::Box {
   Opciones opciones_;
   Gtk::Box lista_{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<bool> telefono_;
-  bool pendiente_ = false;
   ScopedConnection escucha_;
   ScopedConnection escuchaDeOrden_;
-  ScopedConnection escuchaDeDeslizar_;
 };
 
 // The full page of one state, pulled or retried to refresh.
