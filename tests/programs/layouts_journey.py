@@ -19,7 +19,8 @@ MI_TABLERO = "Cambiar de tablero. Ahora: Mi tablero"
 # What each bar button shows, and how a person leaves it again.
 RAIL = [
     ("Mi tablero", (BUTTON, MI_TABLERO), None),
-    ("Estado", (LABEL, "Estado"), None),
+    # The organisation has teams: the section's own title says "Equipo".
+    ("Estado", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
     ("Expandir barra", (BUTTON, "Contraer barra"), "Contraer barra"),
     ("Configuración", (LABEL, "Configuración"), "Atrás"),
@@ -31,7 +32,8 @@ LIST_BAR = [
 ]
 BOTTOM_BAR = [
     ("Mi tablero", (LABEL, "Mi tablero"), None),
-    ("Estado", (LABEL, "Estado"), None),
+    # The organisation has teams: once the overview read them, "Equipo".
+    ("Equipo", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
 ]
 

@@ -1,7 +1,7 @@
 // The workspace screen on the application's root over the fake server on
 // loopback: its three layouts by width, the panes' dividers kept in the
 // preferences, every shortcut, Esc one step at a time and the way out when
-// the session is lost.
+// the session is lost; the overview's sections on the desktop and the phone.
 
 #include "core/widgets/toaster.h"
 #include "fake_server/realtime_events.h"
@@ -15,6 +15,7 @@
 
 #include <gdkmm/pixbuf.h>
 #include <glibmm/convert.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <fstream>
@@ -709,6 +710,74 @@ TEST_F(Workspace, LaSesionRechazadaAlEntrarVuelveALaBienvenida) {
   server_.workspace().revokeToken(*session_.token());
   abrir();
   EXPECT_TRUE(aparece("pantalla-bienvenida"));
+}
+
+// The overview's sections: the desktop's "Mi tablero" and "Equipo" beside
+// the rail, and the phone's bottom bar at 560 pixels leading to the
+// personal board's list.
+class Resumen : public Workspace {
+ protected:
+  std::string texto(std::string_view nombre) {
+    auto* etiqueta = buscarComo<Gtk::Label>(raiz(), nombre);
+    return etiqueta ? std::string(etiqueta->get_text()) : "";
+  }
+  // A row of one of the user's tasks, once the overview loaded them.
+  bool muestraUnaTarea() {
+    return esperarHasta([&] {
+      for (const MobileTask& tarea : vista_->resumen().tasks())
+        if (buscar(raiz(), "task-" + tarea.id)) return true;
+      return false;
+    });
+  }
+};
+
+TEST_F(Resumen, TheDesktopShowsBothSectionsWithTheirHeaders) {
+  entrar(1280);
+  pulsar("riel-mi-tablero");
+  ASSERT_TRUE(aparece("resumen-escritorio-mi-tablero"));
+  EXPECT_TRUE(aparece(kTituloDelTablero));
+  EXPECT_TRUE(aparece("mi-tablero-nueva-tarea"));
+  EXPECT_TRUE(aparece("resumen-actualizar"));
+  ASSERT_TRUE(muestraUnaTarea());
+  const auto& tareas = vista_->resumen().tasks();
+  const long abiertas = std::count_if(tareas.begin(), tareas.end(),
+                                      [](const MobileTask& t) { return t.workflowState != TaskWorkflow::completed; });
+  EXPECT_TRUE(esperarHasta([&] {
+    return texto("selector-de-tableros-abiertas") == (abiertas == 1 ? std::string("1 tuya abierta")
+                                                      : std::to_string(abiertas) + " tuyas abiertas");
+  })) << texto("selector-de-tableros-abiertas");
+  EXPECT_TRUE(aparece("task-section-surface"));
+
+  pulsar("riel-equipo");
+  ASSERT_TRUE(aparece("resumen-escritorio-estado"));
+  EXPECT_TRUE(esperarHasta([&] { return texto("resumen-titulo") == "Equipo"; })) << texto("resumen-titulo");
+  EXPECT_EQ(buscar(raiz(), "mi-tablero-nueva-tarea"), nullptr);
+}
+
+TEST_F(Resumen, ThePhonesBottomBarLeadsToTheBoardsList) {
+  entrar(560);
+  ASSERT_TRUE(aparece("navegacion-inicio"));
+  const int sinLeer = vista_->controller().chatsSinLeerParaAvisar();
+  auto* chats = buscarComo<Gtk::Button>(raiz(), "inicio-chats");
+  ASSERT_NE(chats, nullptr);
+  EXPECT_EQ(std::string(chats->get_tooltip_text()),
+            sinLeer < 1 ? std::string("Chats") : "Chats, " + std::to_string(sinLeer) + " sin leer");
+  // The phone's levels settle before the bar takes a click.
+  ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "navegacion-inicio")));
+  pulsar("inicio-mi-tablero");
+  ASSERT_TRUE(aparece("inicio-mi-tablero-cuerpo"));
+  EXPECT_TRUE(aparece("mi-tablero-titulo-tus-tareas"));
+  ASSERT_TRUE(muestraUnaTarea());
+  // The organisation has teams: the third section is "Equipo".
+  auto* equipo = buscar(raiz(), "inicio-equipo");
+  ASSERT_NE(equipo, nullptr);
+  auto rotulo = [&] {
+    for (Gtk::Widget* w : todos(*equipo))
+      if (auto* l = dynamic_cast<Gtk::Label*>(w)) return std::string(l->get_text());
+    return std::string();
+  };
+  EXPECT_TRUE(esperarHasta([&] { return rotulo() == "Equipo"; })) << rotulo();
+  EXPECT_TRUE(aparece("navegacion-inicio"));
 }
 
 }  // namespace

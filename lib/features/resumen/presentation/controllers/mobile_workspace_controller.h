@@ -122,6 +122,8 @@ class MobileWorkspaceController : public Notifier {
   bool disposed() const { return disposed_; }
   // Whether the controller still exists, for work that may outlive it.
   AliveToken vida() const { return alive_.token(); }
+  // The overview's repository; none in the demo workspace.
+  MobileWorkspaceRepository* repository() const { return repository_.get(); }
 
   // The personal board: none until read, and after the server said there
   // is none.

@@ -109,6 +109,8 @@ class WorkspaceView : public Gtk::Box {
   void mostrarCabecera();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
+  // The overview's sections 1 and 2 and the bottom bar that chooses them.
+  void montarResumen();
   // The user's own open tasks, as the overview holds them.
   int misAbiertas() const;
   // Withdraws the desktop notifications of chats with nothing unread.
@@ -132,6 +134,7 @@ class WorkspaceView : public Gtk::Box {
   FlujosDeAgentes agentes_;
   FlujosDePersonas personas_;
   std::unique_ptr<MontajeDelChat> montaje_;
+  std::unique_ptr<class SeccionesDelResumen> secciones_;
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;
