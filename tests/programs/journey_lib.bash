@@ -8,15 +8,45 @@
 # and a network namespace of its own, where the fake server's port 8787 (the
 # port the program is built for) is always free. The display never resets:
 # by default Xvfb resets when its last client leaves, and a program connecting
-# during the reset is refused the display. ZAVILO_XVFB_LOG names a file for
-# the display server's own messages; ZAVILO_SCREENSHOTS a folder for shots.
+# during the reset is refused the display. Its number is reserved first
+# (`reservar_pantalla`): xvfb-run's -a gave two journeys starting together
+# the same display, and with it the same accessibility bus. ZAVILO_XVFB_LOG
+# names a file for the display server's own messages; ZAVILO_SCREENSHOTS a
+# folder for shots.
+
+# Prints a display number no other journey holds, from 200 up (far above the
+# widget tests' own displays, which start from 0): a folder made for it in
+# /tmp says it is taken, as long as the journey that made it lives.
+reservar_pantalla() {
+  local n
+  for n in $(seq 200 999); do
+    local marca="/tmp/.zavilo-pantalla-$n"
+    if mkdir "$marca" 2>/dev/null; then
+      echo $$ >"$marca/pid"
+      if [ ! -e "/tmp/.X$n-lock" ]; then
+        echo "$n"
+        return
+      fi
+      rm -rf "$marca"
+    elif [ -f "$marca/pid" ] && ! kill -0 "$(cat "$marca/pid")" 2>/dev/null; then
+      rm -rf "$marca"  # left by a journey that was killed
+    fi
+  done
+  echo "journey: no hay pantallas libres" >&2
+  return 1
+}
+
 journey_run() {
   local script=$1 bin screen=${3:-1400x900}
   bin=$(cd "${2:?bin directory}" && pwd)
   if [ -z "${ZAVILO_JOURNEY_INSIDE:-}" ]; then
     export ZAVILO_JOURNEY_INSIDE=1
-    exec unshare -rn bash -c 'ip link set lo up && exec xvfb-run -a -e "${ZAVILO_XVFB_LOG:-/dev/null}" -s "-screen 0 ${2}x24 -noreset" dbus-run-session -- "$0" "$1"' \
-      "$0" "$bin" "$screen"
+    local numero status=0
+    numero=$(reservar_pantalla)
+    unshare -rn bash -c 'ip link set lo up && exec xvfb-run -n "$3" -e "${ZAVILO_XVFB_LOG:-/dev/null}" -s "-screen 0 ${2}x24 -noreset" dbus-run-session -- "$0" "$1"' \
+      "$0" "$bin" "$screen" "$numero" || status=$?
+    rm -rf "/tmp/.zavilo-pantalla-$numero"
+    return "$status"
   fi
   local work
   work=$(mktemp -d)
