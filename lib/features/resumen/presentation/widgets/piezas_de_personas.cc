@@ -1,0 +1,175 @@
+#include "features/resumen/presentation/widgets/piezas_de_personas.h"
+
+#include <glibmm/main.h>
+
+#include "core/config/api_config.h"
+#include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
+#include "core/runtime/task.h"
+#include "core/widgets/color_del_tema.h"
+#include "core/widgets/pintura.h"
+#include "core/widgets/user_avatar.h"
+#include "features/workspace/presentation/widgets/dialogos/piezas.h"
+#include "features/workspace/presentation/widgets/selectores/piezas.h"
+
+namespace zavilo {
+namespace personas_del_resumen {
+namespace {
+
+constexpr const char* kEstilos = R"(
+.resumen-tarjeta { background-color: @surface; border-radius: 16px; }
+.resumen-tarjeta-12 { background-color: @surface; border-radius: 12px; }
+button.resumen-tocable { background-image: none; background-color: transparent; border: none; box-shadow: none;
+  padding: 0; border-radius: 12px; }
+button.resumen-tocable:hover { background-color: alpha(@ink, 0.05); }
+button.resumen-tocable.resumen-tarjeta, button.resumen-tocable.resumen-tarjeta-12 { background-color: @surface; }
+button.resumen-tocable.resumen-tarjeta:hover, button.resumen-tocable.resumen-tarjeta-12:hover {
+  background-color: @surfaceRaised; }
+label.resumen-titulo-16 { font-size: 16px; font-weight: 700; color: @ink; }
+label.resumen-titulo-17 { font-size: 17px; font-weight: 700; color: @ink; letter-spacing: -0.2px; }
+label.resumen-nombre-13 { font-size: 13px; font-weight: 600; color: @ink; }
+label.resumen-nombre-14 { font-size: 14px; font-weight: 600; color: @ink; }
+label.resumen-nombre-16 { font-size: 16px; font-weight: 600; color: @ink; }
+label.resumen-bajada-11 { font-size: 11px; color: @inkMuted; }
+label.resumen-bajada-12 { font-size: 12px; color: @inkMuted; }
+label.resumen-bajada-125 { font-size: 12.5px; color: @inkMuted; }
+label.resumen-bajada-13 { font-size: 13px; color: @inkMuted; }
+label.resumen-negrita-14 { font-size: 14px; font-weight: 700; color: @ink; }
+label.resumen-negrita-15 { font-size: 15px; font-weight: 700; color: @ink; }
+label.resumen-error { font-size: 13px; color: @error; }
+image.resumen-apagado { color: @inkMuted; }
+image.resumen-acento { color: @primary; }
+button.resumen-chip { background-image: none; background-color: transparent; border: 1px solid @outline;
+  border-radius: 8px; padding: 4px 10px; color: @ink; box-shadow: none; }
+button.resumen-chip label { font-weight: 500; }
+button.resumen-chip.resumen-elegido label { font-weight: 700; }
+.resumen-caja-borde { border: 1px solid @outline; border-radius: 14px; padding: 16px; }
+label.resumen-pastilla { border-radius: 999px; padding: 1px 8px; font-size: 11px; font-weight: 700;
+  letter-spacing: 0.4px; color: @inkMuted; background-color: @surfaceRaised; }
+label.resumen-pastilla.resumen-acento { color: @primary; background-color: alpha(@primary, 0.14); }
+.resumen-dialogo { background-color: @background; border-radius: 16px; border: 1px solid @outline; }
+label.resumen-titulo-22 { font-size: 22px; font-weight: 800; color: @ink; }
+)";
+
+}  // namespace
+
+void usarEstilos() { instalarCss(kEstilos); }
+
+Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char*> clases, bool unaLinea) {
+  Gtk::Label& label = etiqueta(contenido, clases);
+  label.set_xalign(0);
+  if (unaLinea) {
+    label.set_line_wrap(false);
+    label.set_ellipsize(Pango::ELLIPSIZE_END);
+    label.set_single_line_mode(true);
+  } else {
+    label.set_line_wrap(true);
+    label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  }
+  return label;
+}
+
+}  // namespace personas_del_resumen
+
+Argb availabilityColor(const Gtk::Widget& contexto, const AvailabilityOption& opcion) {
+  if (std::optional<Argb> color = colorDeTexto(opcion.color)) return *color;
+  return colorDelTema(contexto, "inkMuted", ZaviloColors::light().inkMuted);
+}
+
+PuntoDeEstado::PuntoDeEstado(AvailabilityOption opcion, int diametro) : opcion_(std::move(opcion)) {
+  set_size_request(diametro, diametro);
+  set_valign(Gtk::ALIGN_CENTER);
+  set_halign(Gtk::ALIGN_CENTER);
+}
+
+bool PuntoDeEstado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const ZaviloColors colores = coloresDelTema(*this);
+  const Argb color = colores.legible(availabilityColor(*this, opcion_), colores.surface);
+  const double lado = std::min(get_allocated_width(), get_allocated_height());
+  cr->arc(get_allocated_width() / 2.0, get_allocated_height() / 2.0, lado / 2, 0, 2 * M_PI);
+  cr->set_source_rgb(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
+  cr->fill();
+  return true;
+}
+
+Gtk::Widget& PersonAvatar(const AvailabilityPerson& persona, const AvailabilityOption& opcion, double radio) {
+  OpcionesDeAvatar opciones;
+  opciones.imageUrl = ApiConfig::mediaUrl(persona.avatarUrl);
+  opciones.radius = radio;
+  auto* avatar = Gtk::make_managed<UserAvatar>(UserAvatar::fromName(persona.name, opciones));
+  // The ring's colour is read once the avatar knows its theme.
+  avatar->signal_realize().connect([avatar, opcion] {
+    const ZaviloColors colores = coloresDelTema(*avatar);
+    OpcionesDeAvatar conAro = avatar->opciones();
+    conAro.statusColor = colores.legible(availabilityColor(*avatar, opcion), colores.background);
+    avatar->actualizar(conAro);
+  });
+  avatar->set_halign(Gtk::ALIGN_CENTER);
+  avatar->set_valign(Gtk::ALIGN_CENTER);
+  avatar->set_tooltip_text(persona.name + " · " + opcion.name);
+  return *avatar;
+}
+
+VistaQueSigue::VistaQueSigue(Notifier& fuente, Constructor construir)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), construir_(std::move(construir)) {
+  escucha_ = fuente.addListener([this] {
+    if (pendiente_.connected()) return;
+    pendiente_ = Glib::signal_idle().connect([this] {
+      reconstruir();
+      return false;
+    });
+  });
+  reconstruir();
+}
+
+void VistaQueSigue::reconstruir() {
+  pendiente_.disconnect();
+  if (actual_) {
+    remove(*actual_);
+    destruirLuego(*actual_);
+  }
+  actual_ = &construir_();
+  pack_start(*actual_, Gtk::PACK_EXPAND_WIDGET);
+  actual_->show_all();
+}
+
+std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget) {
+  auto vivo = std::make_shared<bool>(true);
+  auto apagar = +[](GtkWidget*, gpointer datos) { **static_cast<std::shared_ptr<bool>*>(datos) = false; };
+  auto soltar = +[](gpointer datos, GClosure*) { delete static_cast<std::shared_ptr<bool>*>(datos); };
+  g_signal_connect_data(widget.gobj(), "destroy", G_CALLBACK(apagar), new std::shared_ptr<bool>(vivo), soltar,
+                        GConnectFlags(0));
+  return vivo;
+}
+
+Gtk::Box& paginaConTitulo(const std::string& titulo, Gtk::Widget& cuerpo, const std::string& nombre) {
+  personas_del_resumen::usarEstilos();
+  auto* pagina = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  pagina->set_name(nombre);
+  pagina->get_style_context()->add_class("zavilo-fondo");
+  pagina->pack_start(selectores::barraSuperior(titulo, "Atrás", [pagina] { cerrarSiSigueAbierta(*pagina); }),
+                     Gtk::PACK_SHRINK);
+  pagina->pack_start(cuerpo, Gtk::PACK_EXPAND_WIDGET);
+  pagina->show_all();
+  return *pagina;
+}
+
+void openAdaptiveDetail(const Gtk::Widget& contexto, Gtk::Widget& contenido, int ancho) {
+  Navegador* navegador = Navegador::de(contexto);
+  if (!navegador) {
+    delete &contenido;
+    return;
+  }
+  if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
+    auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    caja->get_style_context()->add_class("resumen-dialogo");
+    caja->set_size_request(ancho, navegador->get_allocated_height() * 86 / 100);
+    caja->pack_start(contenido, Gtk::PACK_EXPAND_WIDGET);
+    caja->show_all();
+    spawn(navegador->abrir(Capa::dialogo, *caja), "[resumen] ");
+  } else {
+    spawn(navegador->push(contenido), "[resumen] ");
+  }
+}
+
+}  // namespace zavilo

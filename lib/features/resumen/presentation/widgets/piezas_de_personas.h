@@ -1,0 +1,78 @@
+#pragma once
+// What the people, status and teams screens of the overview share: their
+// style rules, a status dot, a view that builds itself again whenever the
+// overview controller notifies (coalesced to one build per main-loop turn),
+// a page with its top bar, and the colour and ringed avatar of a status.
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include "core/runtime/notifier.h"
+#include "core/utils/zavilo_colors.h"
+#include "core/widgets/lienzo.h"
+#include "features/workspace/domain/models/availability.h"
+
+namespace zavilo {
+
+class MobileWorkspaceController;
+
+namespace personas_del_resumen {
+
+// Loads the screens' style rules once.
+void usarEstilos();
+// A label with the given style classes, wrapped unless `unaLinea`.
+Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char*> clases = {}, bool unaLinea = false);
+
+}  // namespace personas_del_resumen
+
+// The colour of a status: its "#RRGGBB" exactly, else the theme's muted ink.
+Argb availabilityColor(const Gtk::Widget& contexto, const AvailabilityOption& opcion);
+
+// A round dot of a status colour, made legible on the surface.
+class PuntoDeEstado : public Lienzo {
+ public:
+  PuntoDeEstado(AvailabilityOption opcion, int diametro);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  AvailabilityOption opcion_;
+};
+
+// A person's avatar inside a ring of their status colour (inset 3, 2.5 wide).
+Gtk::Widget& PersonAvatar(const AvailabilityPerson& persona, const AvailabilityOption& opcion, double radio);
+
+// Holds the view `construir` makes and makes it again after every change of
+// `fuente`, at most once per main-loop turn.
+class VistaQueSigue : public Gtk::Box {
+ public:
+  using Constructor = std::function<Gtk::Widget&()>;
+  VistaQueSigue(Notifier& fuente, Constructor construir);
+  // Builds the view again now.
+  void reconstruir();
+
+ private:
+  Constructor construir_;
+  ScopedConnection escucha_;
+  sigc::connection pendiente_;
+  Gtk::Widget* actual_ = nullptr;
+};
+
+// False from the moment `widget` is destroyed on: what an awaiting flow
+// checks before it touches the widget again.
+std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget);
+
+// A page of its own: the top bar with `titulo` and a back arrow over `cuerpo`.
+Gtk::Box& paginaConTitulo(const std::string& titulo, Gtk::Widget& cuerpo, const std::string& nombre);
+
+// Opens `contenido` (managed) as a dialog `ancho` wide and 86 % of the
+// window high on the desktop layout, else as a page; not awaited.
+void openAdaptiveDetail(const Gtk::Widget& contexto, Gtk::Widget& contenido, int ancho);
+
+}  // namespace zavilo
