@@ -1,0 +1,79 @@
+// The overview's shared pieces on screen: the first-load bar through a
+// failed first load and its retry, the detail opener at both sides of the
+// desktop width, and the help line closed for good.
+
+#include <gtest/gtest.h>
+
+#include <gtkmm/label.h>
+
+#include "core/preferences/preferences.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "support/temp_dir.h"
+#include "widgets/resumen/resumen_en_pantalla.h"
+
+namespace zavilo::testing {
+namespace {
+
+class PiezasTest : public ResumenEnPantalla, public ::testing::Test {};
+
+TEST_F(PiezasTest, TheLoadBarShowsOnlyUntilTheFirstLoadSucceeds) {
+  auto& barra = *Gtk::make_managed<InitialLoadBar>(resumen());
+  navegador().push(barra);
+  ASSERT_TRUE(esperarVisible(barra));
+  EXPECT_FALSE(barra.mostrando());
+
+  server.addFault("GET", "/api/me/tasks", fake::Fault::failWith(500, "caído"));
+  auto primera = watch(resumen().refresh());
+  EXPECT_TRUE(barra.mostrando());
+  ASSERT_TRUE(pumpUntil([&] { return primera->done; }));
+  EXPECT_TRUE(resumen().error());
+  EXPECT_FALSE(barra.mostrando());
+
+  server.addFault("GET", "/api/me/tasks", fake::Fault::late(Millis(500)));
+  auto reintento = watch(resumen().refresh());
+  EXPECT_TRUE(barra.mostrando());
+  clock.advance(Millis(500));
+  ASSERT_TRUE(pumpUntil([&] { return reintento->done; }));
+  EXPECT_FALSE(resumen().error());
+  EXPECT_FALSE(barra.mostrando());
+
+  auto otra = watch(resumen().refresh());
+  EXPECT_FALSE(barra.mostrando());
+  ASSERT_TRUE(pumpUntil([&] { return otra->done; }));
+}
+
+TEST_F(PiezasTest, TheDetailOpensAsADialogOnlyAboveNinehundredPixels) {
+  for (const int ancho : {900, 901}) {
+    ventana().redimensionar(ancho, 800);
+    const std::size_t paginas = navegador().cantidadDeRutas();
+    auto& contenido = *Gtk::make_managed<Gtk::Label>("detalle");
+    contenido.set_name("contenido-del-detalle");
+    openAdaptiveDetail(navegador(), contenido, 480);
+    ASSERT_TRUE(esperarVisible(contenido)) << ancho;
+    const bool enDialogo = buscar(navegador(), "detalle-adaptativo") != nullptr;
+    EXPECT_EQ(enDialogo, ancho > 900) << ancho;
+    EXPECT_EQ(navegador().cantidadDeRutas(), paginas + (ancho > 900 ? 0 : 1)) << ancho;
+    if (enDialogo) EXPECT_EQ(buscar(navegador(), "detalle-adaptativo")->get_allocated_width(), 480);
+    navegador().cerrar(contenido);
+    ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "contenido-del-detalle") == nullptr; }));
+  }
+}
+
+TEST_F(PiezasTest, AClosedHelpLineStaysClosedInTheStore) {
+  TempDir carpeta;
+  Preferences preferencias(carpeta.path() / "preferencias.json");
+  AyudaDeMiTablero ayuda("mi_tablero_ayuda_lista_cerrada", AlmacenDePreferencias(&preferencias));
+  auto& linea = *Gtk::make_managed<AyudaDescartable>(ayuda, "Deslizá una tarea para avanzarla o volverla atrás.");
+  navegador().push(linea);
+  ASSERT_TRUE(esperarVisible(linea));
+  EXPECT_TRUE(muestra(navegador(), "Deslizá una tarea para avanzarla o volverla atrás."));
+  tocar("cerrar-mi_tablero_ayuda_lista_cerrada");
+  EXPECT_TRUE(esperarHasta([&] { return !linea.get_visible(); }));
+
+  AyudaDeMiTablero otraVez("mi_tablero_ayuda_lista_cerrada", AlmacenDePreferencias(&preferencias));
+  otraVez.cargar();
+  EXPECT_FALSE(otraVez.value());
+}
+
+}  // namespace
+}  // namespace zavilo::testing

@@ -1,0 +1,40 @@
+#pragma once
+// The overview's screens on the fake server: the workspace on screen
+// (`EspacioEnPantalla`) and an overview controller over the same session and
+// manual clock, not loaded until the test asks.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "widget_support/espacio_en_pantalla.h"
+
+namespace zavilo::testing {
+
+class ResumenEnPantalla : public EspacioEnPantalla {
+ public:
+  explicit ResumenEnPantalla(int ancho = 1200, int alto = 800) : EspacioEnPantalla(ancho, alto) {
+    MobileWorkspaceController::Opciones opciones;
+    opciones.repository = std::make_shared<MobileWorkspaceRepository>(api);
+    opciones.miTableroRepository = std::make_shared<MiTableroRepository>(api);
+    opciones.clock = &clock;
+    resumen_ = std::make_unique<MobileWorkspaceController>(std::move(opciones));
+  }
+  ~ResumenEnPantalla() { resumen_->dispose(); }
+
+  MobileWorkspaceController& resumen() { return *resumen_; }
+  // The overview after one load run to its end.
+  MobileWorkspaceController& resumenCargado() {
+    auto carga = watch(resumen_->refresh());
+    EXPECT_TRUE(pumpUntil([&] { return carga->done; }));
+    return *resumen_;
+  }
+  Navegador& navegador() { return navegador_; }
+  VentanaDePrueba& ventana() { return ventana_; }
+
+ private:
+  std::unique_ptr<MobileWorkspaceController> resumen_;
+};
+
+}  // namespace zavilo::testing
