@@ -11,6 +11,7 @@
 #include "core/widgets/user_avatar.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/tableros/presentation/widgets/color_wheel.h"
 #include "features/workspace/presentation/widgets/selectores/piezas.h"
 

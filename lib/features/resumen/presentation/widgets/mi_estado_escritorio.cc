@@ -10,6 +10,7 @@
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/crear_estado.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/resumen/presentation/widgets/selector_de_mi_estado.h"
 
 namespace zavilo {
@@ -86,7 +87,7 @@ MiEstadoEscritorio::MiEstadoEscritorio(MobileWorkspaceController& controller)
   fila.set_max_children_per_line(2);
   auto* bloque = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   bloque->set_size_request(220, -1);
-  bloque->pack_start(PersonAvatar(*yo, mio, 24), Gtk::PACK_SHRINK);
+  bloque->pack_start(*Gtk::make_managed<PersonAvatar>(*yo, mio, 24), Gtk::PACK_SHRINK);
   auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   textos->set_valign(Gtk::ALIGN_CENTER);
   textos->pack_start(texto("Mi estado", {"resumen-negrita-15"}, true), Gtk::PACK_SHRINK);

@@ -2,13 +2,12 @@
 
 #include <glibmm/main.h>
 
-#include "core/config/api_config.h"
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
 #include "core/runtime/task.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
-#include "core/widgets/user_avatar.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/selectores/piezas.h"
 
@@ -47,7 +46,6 @@ button.resumen-chip.resumen-elegido label { font-weight: 700; }
 label.resumen-pastilla { border-radius: 999px; padding: 1px 8px; font-size: 11px; font-weight: 700;
   letter-spacing: 0.4px; color: @inkMuted; background-color: @surfaceRaised; }
 label.resumen-pastilla.resumen-acento { color: @primary; background-color: alpha(@primary, 0.14); }
-.resumen-dialogo { background-color: @background; border-radius: 16px; border: 1px solid @outline; }
 label.resumen-titulo-22 { font-size: 22px; font-weight: 800; color: @ink; }
 )";
 
@@ -71,11 +69,6 @@ Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char
 
 }  // namespace personas_del_resumen
 
-Argb availabilityColor(const Gtk::Widget& contexto, const AvailabilityOption& opcion) {
-  if (std::optional<Argb> color = colorDeTexto(opcion.color)) return *color;
-  return colorDelTema(contexto, "inkMuted", ZaviloColors::light().inkMuted);
-}
-
 PuntoDeEstado::PuntoDeEstado(AvailabilityOption opcion, int diametro) : opcion_(std::move(opcion)) {
   set_size_request(diametro, diametro);
   set_valign(Gtk::ALIGN_CENTER);
@@ -90,24 +83,6 @@ bool PuntoDeEstado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->set_source_rgb(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
   cr->fill();
   return true;
-}
-
-Gtk::Widget& PersonAvatar(const AvailabilityPerson& persona, const AvailabilityOption& opcion, double radio) {
-  OpcionesDeAvatar opciones;
-  opciones.imageUrl = ApiConfig::mediaUrl(persona.avatarUrl);
-  opciones.radius = radio;
-  auto* avatar = Gtk::make_managed<UserAvatar>(UserAvatar::fromName(persona.name, opciones));
-  // The ring's colour is read once the avatar knows its theme.
-  avatar->signal_realize().connect([avatar, opcion] {
-    const ZaviloColors colores = coloresDelTema(*avatar);
-    OpcionesDeAvatar conAro = avatar->opciones();
-    conAro.statusColor = colores.legible(availabilityColor(*avatar, opcion), colores.background);
-    avatar->actualizar(conAro);
-  });
-  avatar->set_halign(Gtk::ALIGN_CENTER);
-  avatar->set_valign(Gtk::ALIGN_CENTER);
-  avatar->set_tooltip_text(persona.name + " · " + opcion.name);
-  return *avatar;
 }
 
 VistaQueSigue::VistaQueSigue(Notifier& fuente, Constructor construir)
@@ -152,24 +127,6 @@ Gtk::Box& paginaConTitulo(const std::string& titulo, Gtk::Widget& cuerpo, const 
   pagina->pack_start(cuerpo, Gtk::PACK_EXPAND_WIDGET);
   pagina->show_all();
   return *pagina;
-}
-
-void openAdaptiveDetail(const Gtk::Widget& contexto, Gtk::Widget& contenido, int ancho) {
-  Navegador* navegador = Navegador::de(contexto);
-  if (!navegador) {
-    delete &contenido;
-    return;
-  }
-  if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
-    auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    caja->get_style_context()->add_class("resumen-dialogo");
-    caja->set_size_request(ancho, navegador->get_allocated_height() * 86 / 100);
-    caja->pack_start(contenido, Gtk::PACK_EXPAND_WIDGET);
-    caja->show_all();
-    spawn(navegador->abrir(Capa::dialogo, *caja), "[resumen] ");
-  } else {
-    spawn(navegador->push(contenido), "[resumen] ");
-  }
 }
 
 }  // namespace zavilo

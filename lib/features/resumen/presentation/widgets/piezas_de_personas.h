@@ -1,8 +1,9 @@
 #pragma once
-// What the people, status and teams screens of the overview share: their
-// style rules, a status dot, a view that builds itself again whenever the
-// overview controller notifies (coalesced to one build per main-loop turn),
-// a page with its top bar, and the colour and ringed avatar of a status.
+// What the people, status and teams screens of the overview share beyond
+// the overview's common pieces: their style rules, a status dot, a view
+// that builds itself again whenever the overview controller notifies
+// (coalesced to one build per main-loop turn), a liveness flag for flows
+// that await, and a page with its top bar.
 
 #include <functional>
 #include <initializer_list>
@@ -13,7 +14,6 @@
 #include <gtkmm/label.h>
 
 #include "core/runtime/notifier.h"
-#include "core/utils/zavilo_colors.h"
 #include "core/widgets/lienzo.h"
 #include "features/workspace/domain/models/availability.h"
 
@@ -30,9 +30,6 @@ Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char
 
 }  // namespace personas_del_resumen
 
-// The colour of a status: its "#RRGGBB" exactly, else the theme's muted ink.
-Argb availabilityColor(const Gtk::Widget& contexto, const AvailabilityOption& opcion);
-
 // A round dot of a status colour, made legible on the surface.
 class PuntoDeEstado : public Lienzo {
  public:
@@ -44,9 +41,6 @@ class PuntoDeEstado : public Lienzo {
  private:
   AvailabilityOption opcion_;
 };
-
-// A person's avatar inside a ring of their status colour (inset 3, 2.5 wide).
-Gtk::Widget& PersonAvatar(const AvailabilityPerson& persona, const AvailabilityOption& opcion, double radio);
 
 // Holds the view `construir` makes and makes it again after every change of
 // `fuente`, at most once per main-loop turn.
@@ -70,9 +64,5 @@ std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget);
 
 // A page of its own: the top bar with `titulo` and a back arrow over `cuerpo`.
 Gtk::Box& paginaConTitulo(const std::string& titulo, Gtk::Widget& cuerpo, const std::string& nombre);
-
-// Opens `contenido` (managed) as a dialog `ancho` wide and 86 % of the
-// window high on the desktop layout, else as a page; not awaited.
-void openAdaptiveDetail(const Gtk::Widget& contexto, Gtk::Widget& contenido, int ancho);
 
 }  // namespace zavilo

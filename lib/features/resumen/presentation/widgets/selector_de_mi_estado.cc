@@ -12,6 +12,7 @@
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/crear_estado.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 
 namespace zavilo {
 namespace {
