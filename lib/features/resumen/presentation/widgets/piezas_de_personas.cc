@@ -46,6 +46,9 @@ button.resumen-chip.resumen-elegido label { font-weight: 700; }
 label.resumen-pastilla { border-radius: 999px; padding: 1px 8px; font-size: 11px; font-weight: 700;
   letter-spacing: 0.4px; color: @inkMuted; background-color: @surfaceRaised; }
 label.resumen-pastilla.resumen-acento { color: @primary; background-color: alpha(@primary, 0.14); }
+button.resumen-tarjeta-equipo { background-color: @surface; border: 1px solid @outline; border-radius: 14px; }
+button.resumen-tarjeta-equipo:hover { background-color: @surfaceRaised; }
+button.resumen-tarjeta-equipo.resumen-elegida { background-color: @surfaceRaised; border-color: @primary; }
 label.resumen-titulo-22 { font-size: 22px; font-weight: 800; color: @ink; }
 )";
 
