@@ -46,6 +46,13 @@ bool esTelefono(const Gtk::Widget& widget) {
   return arriba != nullptr && arriba->get_allocated_width() < 600;
 }
 
+void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller) {
+  desplazable.signal_edge_overshot().connect([&controller](Gtk::PositionType lado) {
+    if (lado == Gtk::POS_TOP && !controller.loading() && !controller.disposed())
+      spawn(controller.refresh(), "[resumen] ");
+  });
+}
+
 InitialLoadBar::InitialLoadBar(MobileWorkspaceController& controller)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller) {
   instalarCss(kEstilos);

@@ -10,6 +10,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zavilo_colors.h"
@@ -78,6 +79,10 @@ class PersonAvatar : public Gtk::Box {
 // A label of the overview's type scale: `tamano` points, `peso` (400 plain),
 // in the ink colour or, with `apagado`, the muted one. Managed.
 Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso = 400, bool apagado = false);
+
+// Pulling the list past its top (the scroller's overshoot) refreshes the
+// overview, unless a load is running.
+void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
 
 // True when the window holding `widget` is narrower than 600 pixels.
 bool esTelefono(const Gtk::Widget& widget);

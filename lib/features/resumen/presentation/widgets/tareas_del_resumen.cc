@@ -1,0 +1,504 @@
+#include "features/resumen/presentation/widgets/tareas_del_resumen.h"
+
+#include <cmath>
+
+#include <glibmm/main.h>
+
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
+#include "core/widgets/acciones_accesibles.h"
+#include "core/widgets/adaptativo.h"
+#include "core/widgets/arrastre_en_ventana.h"
+#include "core/widgets/boton_de_icono.h"
+#include "core/widgets/color_del_tema.h"
+#include "core/widgets/pintura.h"
+#include "core/widgets/vida_de_widgets.h"
+#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "features/tableros/domain/estado_de_tablero.h"
+#include "features/tableros/domain/marcas_de_movida.h"
+#include "features/tableros/presentation/widgets/estilos_de_tablero.h"
+#include "features/tableros/presentation/widgets/selector_de_estado.h"
+#include "features/tableros/presentation/widgets/task_card.h"
+
+namespace zavilo {
+namespace {
+
+constexpr const char* kEstilos = R"css(
+.resumen-seccion { background-color: @surface; border-radius: 16px; }
+.resumen-mover-fila { min-height: 44px; padding: 4px 12px; border-radius: 12px; }
+)css";
+
+constexpr TaskWorkflow kEstados[] = {TaskWorkflow::pending, TaskWorkflow::active, TaskWorkflow::completed};
+// How far a row is swiped before letting go moves it.
+constexpr double kDeslizarParaMover = 96;
+constexpr double kDeslizarParaEmpezar = 16;
+
+std::string wire(TaskWorkflow estado) { return std::string(wireCode(estado)); }
+
+// The notice of a refused move, when its screen is still there.
+void avisarFallo(const std::optional<Toaster>& toaster, const MobileWorkspaceController& controller) {
+  if (!toaster || !toaster->mounted()) return;
+  const auto& texto = controller.actionError();
+  showTaskErrorNotice(*toaster, texto && !texto->empty() ? *texto : std::string("No se pudo mover la tarea."));
+}
+
+// Marks the task, runs the move, and takes the mark back with a notice when
+// it fails.
+Task<> moverMarcando(std::optional<Toaster> toaster, MobileWorkspaceController& controller, std::string id,
+                     std::function<Task<bool>()> mover) {
+  markTaskMoved(id);
+  const bool hecho = co_await mover();
+  if (hecho || controller.disposed()) co_return;
+  clearTaskMoved(id);
+  avisarFallo(toaster, controller);
+}
+
+struct Destino {
+  std::string valor;
+  std::string texto;
+  std::string icono;
+  Argb color;
+};
+
+// The move sheet: the task's title, then one row per destination; the
+// current one carries a check and cannot be chosen.
+Task<std::optional<std::string>> showTaskMoveSheet(Gtk::Widget& contexto, std::string titulo,
+                                                    std::vector<Destino> destinos, std::string actual) {
+  instalarCss(kEstilos);
+  const ConstructorDeMenu hoja = [titulo, destinos, actual]() -> Gtk::Widget& {
+    auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    caja.set_name("mover-tarea");
+    caja.property_margin() = 16;
+    caja.pack_start(textoDelResumen("Mover a…", 16, 700), Gtk::PACK_SHRINK);
+    Gtk::Label& sub = textoDelResumen(titulo, 13, 400, true);
+    sub.set_ellipsize(Pango::ELLIPSIZE_END);
+    sub.set_margin_bottom(8);
+    caja.pack_start(sub, Gtk::PACK_SHRINK);
+    for (const Destino& destino : destinos) {
+      auto& fila = *Gtk::make_managed<Gtk::Button>();
+      fila.set_name("mover-a-" + destino.valor);
+      fila.get_style_context()->add_class("zavilo-plano");
+      fila.get_style_context()->add_class("resumen-mover-fila");
+      fila.get_accessible()->set_name(destino.texto);
+      auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+      contenido.pack_start(iconoDeTablero(destino.icono, 18, destino.color), Gtk::PACK_SHRINK);
+      Gtk::Label& nombre = textoDelResumen(destino.texto, 14);
+      nombre.set_hexpand(true);
+      contenido.pack_start(nombre, Gtk::PACK_EXPAND_WIDGET);
+      if (destino.valor == actual) {
+        contenido.pack_start(iconoDeTablero("object-select-symbolic", 16), Gtk::PACK_SHRINK);
+        fila.set_sensitive(false);
+      }
+      fila.add(contenido);
+      fila.signal_clicked().connect([&fila, valor = destino.valor] { cerrarSiSigueAbierta(fila, valor); });
+      caja.pack_start(fila, Gtk::PACK_SHRINK);
+    }
+    caja.show_all();
+    return caja;
+  };
+  co_return co_await mostrarMenuAdaptativo<std::string>(contexto, hoja, 320);
+}
+
+Destino destinoDeEstado(const ZaviloColors& colores, TaskWorkflow estado, const std::string& valor) {
+  const MilestoneState aspecto = MilestoneState::base(colores, estado);
+  return {valor, aspecto.name, aspecto.icon.value_or("media-record-symbolic"), workflowColor(colores, estado)};
+}
+
+// The chevron at the end of a header that opens its state's page.
+Gtk::Widget* chevron(Argb tinta) { return &iconoDeTablero("go-next-symbolic", 20, tinta); }
+
+}  // namespace
+
+Task<> moveTaskWithNotice(std::optional<Toaster> toaster, MobileWorkspaceController& controller, MobileTask tarea,
+                          TaskWorkflow estado) {
+  if (tarea.workflowState == estado) co_return;
+  const std::string id = tarea.id;
+  co_await moverMarcando(toaster, controller, id,
+                         [&controller, tarea, estado] { return controller.moveTask(tarea, estado); });
+}
+
+Task<> moverAEstadoConAviso(std::optional<Toaster> toaster, MobileWorkspaceController& controller, MobileTask tarea,
+                            TaskWorkflow estado) {
+  if (!controller.columnaDe(tarea)) {
+    co_await moveTaskWithNotice(toaster, controller, std::move(tarea), estado);
+    co_return;
+  }
+  const std::string id = tarea.id;
+  co_await moverMarcando(toaster, controller, id,
+                         [&controller, tarea, estado] { return controller.moverAColumnaDeEstado(tarea, estado); });
+}
+
+Task<> ubicarConAviso(std::optional<Toaster> toaster, MobileWorkspaceController& controller, MobileTask tarea,
+                      std::string columnaId) {
+  const std::string id = tarea.id;
+  co_await moverMarcando(toaster, controller, id, [&controller, tarea, columnaId] {
+    return controller.ubicarTarea(tarea, columnaId);
+  });
+}
+
+Task<> chooseTaskMove(Gtk::Widget& contexto, MobileWorkspaceController& controller, MobileTask tarea) {
+  const std::optional<Toaster> toaster = Toaster::maybeOf(contexto);
+  const ZaviloColors colores = coloresDelTema(contexto);
+  std::vector<Destino> destinos;
+  for (TaskWorkflow estado : kEstados) destinos.push_back(destinoDeEstado(colores, estado, wire(estado)));
+  const auto elegido = co_await showTaskMoveSheet(contexto, tarea.title, destinos, wire(tarea.workflowState));
+  if (!elegido) co_return;
+  const auto estado = taskWorkflowFromWire(*elegido);
+  if (!estado) co_return;
+  const MobileTask actual = controller.currentTask(tarea.id).value_or(tarea);
+  co_await moveTaskWithNotice(toaster, controller, actual, *estado);
+}
+
+Task<> elegirColumnaODestino(Gtk::Widget& contexto, MobileWorkspaceController& controller, MobileTask tarea) {
+  const std::optional<Toaster> toaster = Toaster::maybeOf(contexto);
+  const ZaviloColors colores = coloresDelTema(contexto);
+  const auto suColumna = controller.columnaDe(tarea);
+  const std::string actual = suColumna ? "columna:" + suColumna->id : "estado:" + wire(tarea.workflowState);
+  std::vector<Destino> destinos;
+  for (TaskWorkflow estado : kEstados) destinos.push_back(destinoDeEstado(colores, estado, "estado:" + wire(estado)));
+  for (const ColumnaPropia& columna : controller.columnas().value_or(std::vector<ColumnaPropia>{}))
+    destinos.push_back({"columna:" + columna.id, columna.nombre, "view-column-symbolic",
+                        MilestoneState::parseHex(columna.color).value_or(colores.blue)});
+  const auto elegido = co_await showTaskMoveSheet(contexto, tarea.title, destinos, actual);
+  if (!elegido) co_return;
+  const MobileTask vigente = controller.currentTask(tarea.id).value_or(tarea);
+  if (elegido->starts_with("columna:")) {
+    co_await ubicarConAviso(toaster, controller, vigente, elegido->substr(8));
+    co_return;
+  }
+  if (const auto estado = taskWorkflowFromWire(elegido->substr(7)))
+    co_await moverAEstadoConAviso(toaster, controller, vigente, *estado);
+}
+
+TaskRow::TaskRow(const MobileTask& tarea, OpcionesDeFila opciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), tarea_(tarea), opciones_(std::move(opciones)) {
+  set_name("task-" + tarea_.id);
+  MobileWorkspaceController* controller = opciones_.controller;
+  const TaskCardData datos = taskCardData(tarea_, controller ? &controller->people() : nullptr);
+  const bool movible = controller != nullptr && controller->canMove(tarea_);
+  OpcionesDeTarjeta deTarjeta;
+  deTarjeta.onTap = opciones_.onTap;
+  deTarjeta.lugar = opciones_.lugar;
+  const bool ocupada = movible && controller->isTaskBusy(tarea_.id);
+  if (movible) {
+    deTarjeta.dimmed = ocupada;
+    deTarjeta.id = tarea_.id;
+    deTarjeta.onLongPress = [this, controller] {
+      const bool conColumnas = controller->columnas() && !controller->columnas()->empty();
+      spawn(conColumnas ? elegirColumnaODestino(*this, *controller, tarea_) : chooseTaskMove(*this, *controller, tarea_),
+            "[resumen] ");
+    };
+  }
+  auto& tarjeta = *Gtk::make_managed<TaskCard>(datos, std::move(deTarjeta));
+  if (!movible || opciones_.gesture == TaskGesture::none) {
+    pack_start(tarjeta, Gtk::PACK_SHRINK);
+  } else if (opciones_.gesture == TaskGesture::swipe) {
+    auto& marco = *Gtk::make_managed<Gtk::EventBox>();
+    marco.set_name("deslizar-" + tarea_.id);
+    marco.add(tarjeta);
+    pack_start(marco, Gtk::PACK_SHRINK);
+    if (!ocupada) deslizable(marco, tarjeta);
+  } else {
+    pack_start(tarjeta, Gtk::PACK_SHRINK);
+    // One drag at a time, and none while a change of the task runs.
+    if (!ocupada && opciones_.arrastre != nullptr)
+      opciones_.arrastre->fuente(tarjeta, {kTareaDelResumen, tarea_.id, -1},
+                                 {.opacidadEnSuLugar = 0.35, .opacidadDeCopia = 0.92});
+  }
+  if (opciones_.showState) {
+    Gtk::Widget& chip =
+        milestoneStateChip(MilestoneState::base(coloresDelTema(*this), tarea_.workflowState), nullptr, true);
+    chip.set_name("chip-estado-" + wire(tarea_.workflowState));
+    chip.set_halign(Gtk::ALIGN_START);
+    chip.set_margin_start(8);
+    chip.set_margin_top(4);
+    pack_start(chip, Gtk::PACK_SHRINK);
+  }
+  show_all();
+}
+
+TaskRow::~TaskRow() = default;
+
+void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
+  MobileWorkspaceController& controller = *opciones_.controller;
+  const auto siguiente = estadoSiguiente(tarea_.workflowState);
+  const auto anterior = estadoAnterior(tarea_.workflowState);
+  auto mover = [this, &controller](TaskWorkflow estado) {
+    spawn(moveTaskWithNotice(Toaster::maybeOf(*this), controller, tarea_, estado), "[resumen] ");
+  };
+  // Screen readers and keyboards reach the same moves as the swipe.
+  std::vector<AccionAccesible> acciones{{"click", "Pulsar", nullptr, opciones_.onTap}};
+  for (const auto& destino : {anterior, siguiente})
+    if (destino)
+      acciones.push_back({"mover-a-" + wire(*destino), "Mover a " + std::string(nombre(*destino)), nullptr,
+                          [mover, estado = *destino] { mover(estado); }});
+  ponerAccionesAccesibles(tarjeta, std::move(acciones));
+
+  deslizar_ = Gtk::GestureDrag::create(marco);
+  deslizar_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  deslizar_->signal_drag_update().connect([this, &tarjeta, siguiente, anterior](double dx, double dy) {
+    if (deslizar_->get_sequence_state(deslizar_->get_current_sequence()) != Gtk::EVENT_SEQUENCE_CLAIMED) {
+      if (std::abs(dx) < kDeslizarParaEmpezar || std::abs(dx) < std::abs(dy)) return;
+      deslizar_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    }
+    // The card follows only towards a side that has a state.
+    const double hacia = (dx > 0 && siguiente) || (dx < 0 && anterior) ? dx : 0;
+    tarjeta.set_margin_start(static_cast<int>(std::max(0.0, hacia)));
+    tarjeta.set_margin_end(static_cast<int>(std::max(0.0, -hacia)));
+  });
+  deslizar_->signal_drag_end().connect([this, &tarjeta, siguiente, anterior, mover](double dx, double) {
+    const bool reclamado =
+        deslizar_->get_sequence_state(deslizar_->get_last_updated_sequence()) == Gtk::EVENT_SEQUENCE_CLAIMED;
+    tarjeta.set_margin_start(0);
+    tarjeta.set_margin_end(0);
+    if (!reclamado || std::abs(dx) < kDeslizarParaMover) return;
+    if (dx > 0 && siguiente) mover(*siguiente);
+    if (dx < 0 && anterior) mover(*anterior);
+  });
+}
+
+TaskSection::TaskSection(TaskWorkflow estado, const std::vector<MobileTask>& tareas, OpcionesDeSeccion opciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  instalarCss(kEstilos);
+  set_name("task-section-surface");
+  get_style_context()->add_class("resumen-seccion");
+  const ZaviloColors colores = coloresDelTema(*this);
+  const MilestoneState aspecto = MilestoneState::base(colores, estado);
+  OpcionesDeEncabezado deEncabezado;
+  deEncabezado.name = aspecto.name;
+  deEncabezado.color = workflowColor(colores, estado);
+  deEncabezado.count = static_cast<int>(tareas.size());
+  deEncabezado.icon = aspecto.icon;
+  if (opciones.onOpenState) deEncabezado.trailing = chevron;
+  auto& encabezado = *Gtk::make_managed<TaskColumnHeader>(std::move(deEncabezado));
+  if (opciones.onOpenState) {
+    auto& boton = *Gtk::make_managed<Gtk::Button>();
+    boton.set_name("task-column-header-" + wire(estado));
+    boton.set_relief(Gtk::RELIEF_NONE);
+    boton.get_style_context()->add_class("zavilo-plano");
+    boton.get_accessible()->set_name(aspecto.name + ", " + std::to_string(tareas.size()));
+    boton.add(encabezado);
+    boton.signal_clicked().connect([abrir = opciones.onOpenState, estado] { abrir(estado); });
+    pack_start(boton, Gtk::PACK_SHRINK);
+  } else {
+    encabezado.set_name("task-column-header-" + wire(estado));
+    pack_start(encabezado, Gtk::PACK_SHRINK);
+  }
+  auto& filas = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  filas.property_margin() = 8;
+  filas.set_margin_top(8);
+  if (tareas.empty()) {
+    Gtk::Label& vacio = textoDelResumen(textoDeSeccionVacia(estado, opciones.gesture != TaskGesture::none), 13, 400,
+                                        true);
+    vacio.set_name("vacio-" + wire(estado));
+    vacio.set_line_wrap(true);
+    filas.pack_start(vacio, Gtk::PACK_SHRINK);
+  }
+  const std::size_t mostradas =
+      opciones.limited ? std::min(tareas.size(), kFilasDeSeccionLimitada) : tareas.size();
+  for (std::size_t i = 0; i < mostradas; ++i) {
+    const MobileTask& tarea = tareas[i];
+    OpcionesDeFila deFila;
+    deFila.onTap = [abrir = opciones.onOpen, tarea] {
+      if (abrir) abrir(tarea);
+    };
+    deFila.controller = opciones.controller;
+    deFila.gesture = opciones.gesture;
+    deFila.lugar = "estado-" + wire(estado);
+    deFila.arrastre = opciones.arrastre;
+    filas.pack_start(*Gtk::make_managed<TaskRow>(tarea, std::move(deFila)), Gtk::PACK_SHRINK);
+  }
+  if (opciones.limited && tareas.size() > kFilasDeSeccionLimitada && opciones.onOpenState) {
+    auto& verLas = *Gtk::make_managed<Gtk::Button>(textoVerLas(tareas.size()));
+    verLas.set_name("ver-las-" + wire(estado));
+    verLas.get_style_context()->add_class("zavilo-texto");
+    verLas.set_halign(Gtk::ALIGN_START);
+    verLas.signal_clicked().connect([abrir = opciones.onOpenState, estado] { abrir(estado); });
+    filas.pack_start(verLas, Gtk::PACK_SHRINK);
+  }
+  if (opciones.onAdd) {
+    auto& agregar = *Gtk::make_managed<Gtk::Button>();
+    agregar.set_name("mi-tablero-add-" + wire(estado));
+    agregar.set_relief(Gtk::RELIEF_NONE);
+    agregar.set_size_request(-1, 44);
+    agregar.get_accessible()->set_name("Nueva tarea");
+    auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    contenido.pack_start(iconoDeTablero("list-add-symbolic", 16, colores.inkMuted), Gtk::PACK_SHRINK);
+    contenido.pack_start(textoDelResumen("Nueva tarea", 12, 400, true), Gtk::PACK_SHRINK);
+    agregar.add(contenido);
+    agregar.signal_clicked().connect(opciones.onAdd);
+    filas.pack_start(agregar, Gtk::PACK_SHRINK);
+  }
+  pack_start(filas, Gtk::PACK_SHRINK);
+  show_all();
+}
+
+TaskGroups::TaskGroups(MobileWorkspaceController& controller, Opciones opciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), opciones_(std::move(opciones)) {
+  set_name("mi-tablero-lista");
+  lista_.set_margin_start(16);
+  lista_.set_margin_end(16);
+  pack_start(lista_, Gtk::PACK_SHRINK);
+  escucha_ = controller_.addListener([this] { construir(); });
+  escuchaDeOrden_ = OrdenMiTablero::instancia().addListener([this] { construir(); });
+  // The header differs on a phone; the window's width decides it once laid out.
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (telefono_ != esTelefono(*this)) Glib::signal_idle().connect_once(sigc::track_obj([this] { construir(); }, *this));
+  });
+  construir();
+}
+
+Gtk::Widget& TaskGroups::encabezado(bool telefono) {
+  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  const bool conTareas = !controller_.tasks().empty();
+  Gtk::Widget* barra = opciones_.viewBar ? opciones_.viewBar() : nullptr;
+  if (telefono) {
+    auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    Gtk::Label& titulo = textoDelResumen("Tus tareas", 14, 600);
+    titulo.set_name("mi-tablero-titulo-tus-tareas");
+    titulo.set_hexpand(true);
+    fila.pack_start(titulo, Gtk::PACK_EXPAND_WIDGET);
+    if (barra) fila.pack_start(*barra, Gtk::PACK_SHRINK);
+    caja.pack_start(fila, Gtk::PACK_SHRINK);
+    if (conTareas)
+      caja.pack_start(*Gtk::make_managed<AyudaDescartable>(AyudaDeMiTablero::lista(),
+                                                           "Deslizá una tarea para avanzarla o volverla atrás."),
+                      Gtk::PACK_SHRINK);
+    return caja;
+  }
+  if (barra) {
+    barra->set_halign(Gtk::ALIGN_END);
+    caja.pack_start(*barra, Gtk::PACK_SHRINK);
+  }
+  caja.pack_start(textoDelResumen("Tus tareas asignadas en todos los grupos", 14, 600), Gtk::PACK_SHRINK);
+  if (conTareas) {
+    Gtk::Label& ayuda = textoDelResumen(
+        "Deslizá una tarea a la derecha para avanzarla o a la izquierda para volverla atrás.", 12, 400, true);
+    ayuda.set_margin_top(4);
+    ayuda.set_line_wrap(true);
+    caja.pack_start(ayuda, Gtk::PACK_SHRINK);
+  }
+  return caja;
+}
+
+void TaskGroups::construir() {
+  const bool telefono = esTelefono(*this);
+  telefono_ = telefono;
+  vaciar(lista_);
+  lista_.set_margin_top(telefono ? 8 : 16);
+  lista_.set_margin_bottom(telefono ? 88 : 96);
+  Gtk::Widget& cabeza = encabezado(telefono);
+  cabeza.set_margin_bottom(12);
+  lista_.pack_start(cabeza, Gtk::PACK_SHRINK);
+  if (controller_.tasks().empty()) {
+    Gtk::Label& vacio = textoDelResumen(textoSinTareas(opciones_.hayTablerosDeGrupo), 13, 400, true);
+    vacio.set_name("vacio-mi-tablero");
+    vacio.set_line_wrap(true);
+    vacio.set_margin_bottom(16);
+    lista_.pack_start(vacio, Gtk::PACK_SHRINK);
+  }
+  for (const ColumnaDelTablero& columna : columnasDeMiTablero(controller_.columnas(), OrdenMiTablero::instancia())) {
+    Gtk::Widget* bloque = nullptr;
+    if (columna.estado) {
+      OpcionesDeSeccion deSeccion;
+      deSeccion.limited = true;
+      deSeccion.onOpen = opciones_.onOpen;
+      deSeccion.onOpenState = opciones_.onOpenState;
+      deSeccion.controller = &controller_;
+      deSeccion.gesture = TaskGesture::swipe;
+      bloque = Gtk::make_managed<TaskSection>(*columna.estado, controller_.tareasDeEstado(*columna.estado),
+                                              std::move(deSeccion));
+    } else if (columna.propia) {
+      bloque = &seccionPropia(*columna.propia);
+    }
+    if (bloque == nullptr) continue;
+    bloque->set_margin_bottom(16);
+    lista_.pack_start(*bloque, Gtk::PACK_SHRINK);
+  }
+  lista_.show_all();
+}
+
+// An own column's tasks, each with its state chip, so every task shows in
+// exactly one place of the list.
+Gtk::Widget& TaskGroups::seccionPropia(const ColumnaPropia& columna) {
+  instalarCss(kEstilos);
+  auto& seccion = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  seccion.set_name("seccion-propia-" + columna.id);
+  seccion.get_style_context()->add_class("resumen-seccion");
+  const ZaviloColors colores = coloresDelTema(*this);
+  const std::vector<MobileTask> tareas = controller_.tareasDeColumna(columna.id);
+  OpcionesDeEncabezado deEncabezado;
+  deEncabezado.name = columna.nombre;
+  deEncabezado.color = MilestoneState::parseHex(columna.color).value_or(colores.blue);
+  deEncabezado.count = static_cast<int>(tareas.size());
+  seccion.pack_start(*Gtk::make_managed<TaskColumnHeader>(std::move(deEncabezado)), Gtk::PACK_SHRINK);
+  auto& filas = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  filas.property_margin() = 8;
+  for (const MobileTask& tarea : tareas) {
+    OpcionesDeFila deFila;
+    deFila.onTap = [abrir = opciones_.onOpen, tarea] {
+      if (abrir) abrir(tarea);
+    };
+    deFila.controller = &controller_;
+    deFila.gesture = TaskGesture::swipe;
+    deFila.showState = true;
+    deFila.lugar = "propia-" + columna.id;
+    filas.pack_start(*Gtk::make_managed<TaskRow>(tarea, std::move(deFila)), Gtk::PACK_SHRINK);
+  }
+  seccion.pack_start(filas, Gtk::PACK_SHRINK);
+  return seccion;
+}
+
+TaskGroupScreen::TaskGroupScreen(MobileWorkspaceController& controller, TaskWorkflow estado, SalidasDeTarea salidas)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), estado_(estado), salidas_(std::move(salidas)) {
+  set_name("pagina-de-estado-" + wire(estado));
+  get_style_context()->add_class("zavilo-fondo");
+  auto& barra = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  barra.property_margin() = 8;
+  auto& atras = botonDeIcono("estado-atras", "go-previous-symbolic", "Atrás");
+  atras.signal_clicked().connect([this] { cerrarSiSigueAbierta(*this); });
+  barra.pack_start(atras, Gtk::PACK_SHRINK);
+  barra.pack_start(textoDelResumen(std::string(nombre(estado)), 17, 700), Gtk::PACK_SHRINK);
+  pack_start(barra, Gtk::PACK_SHRINK);
+  auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  desplazable.set_vexpand(true);
+  cuerpo_.property_margin() = 16;
+  desplazable.add(cuerpo_);
+  tirarParaActualizar(desplazable, controller_);
+  pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+  escucha_ = controller_.addListener([this] { construir(); });
+  construir();
+  show_all();
+}
+
+void TaskGroupScreen::construir() {
+  vaciar(cuerpo_);
+  if (const auto& error = controller_.error())
+    cuerpo_.pack_start(*Gtk::make_managed<ErrorNotice>(*error, [this] { spawn(controller_.refresh(), "[resumen] "); }),
+                       Gtk::PACK_SHRINK);
+  OpcionesDeSeccion deSeccion;
+  deSeccion.onOpen = [this](const MobileTask& tarea) {
+    spawn(openTask(*this, controller_, tarea, salidas_), "[resumen] ");
+  };
+  deSeccion.controller = &controller_;
+  deSeccion.gesture = TaskGesture::swipe;
+  cuerpo_.pack_start(*Gtk::make_managed<TaskSection>(estado_, controller_.tareasDeEstado(estado_), std::move(deSeccion)),
+                     Gtk::PACK_SHRINK);
+  cuerpo_.show_all();
+}
+
+void abrirPaginaDeEstado(Gtk::Widget& contexto, MobileWorkspaceController& controller, TaskWorkflow estado,
+                         SalidasDeTarea salidas) {
+  Navegador* navegador = Navegador::de(contexto);
+  if (navegador == nullptr) return;
+  (void)navegador->push(*Gtk::make_managed<TaskGroupScreen>(controller, estado, std::move(salidas)));
+}
+
+}  // namespace zavilo
