@@ -92,13 +92,6 @@ Gtk::Box& columnaDeLista(int margen) {
   return *lista;
 }
 
-// Puts `contenido` in `desplazable` in place of what it held.
-void poner(Gtk::ScrolledWindow& desplazable, Gtk::Widget& contenido) {
-  vaciar(desplazable);
-  desplazable.add(contenido);
-  desplazable.show_all();
-}
-
 // The kept people view, taken out of its last place (a managed widget
 // taken out of its container stays alive until it is deleted).
 Gtk::Widget& suelta(Gtk::Widget*& personas, const VistaDePersonas& construir) {
@@ -261,7 +254,7 @@ void EquipoInicio::construir() {
       spawn(navegador->push(paginaConTitulo("Personas", vistaDePersonas_(), "equipo-personas")), kTag);
   });
   lista.pack_start(*todas, Gtk::PACK_SHRINK);
-  poner(*lista_, lista);
+  reemplazarEn(*lista_, lista);
   show_all();
 }
 
@@ -300,12 +293,12 @@ void EquipoPagina::construir() {
                                         "Puede que lo hayan archivado. Volvé a la lista de equipos.");
     ido.set_name("equipo-ya-no-esta");
     ido.set_margin_top(48);
-    poner(cuerpo_, ido);
+    reemplazarEn(cuerpo_, ido);
     return;
   }
   auto* detalle = Gtk::make_managed<EquipoDetalle>(*equipo, controller_, acciones_, estado_);
   detalle->set_border_width(16);
-  poner(cuerpo_, *detalle);
+  reemplazarEn(cuerpo_, *detalle);
 }
 
 // ---------------------------------------------------------------------------
@@ -388,13 +381,13 @@ void EquipoEscritorio::construir() {
   resumen.set_margin_start(4);
   lista.pack_start(resumen, Gtk::PACK_SHRINK);
   listaDeEquipos(lista, controller_, [this](const std::string& id) { elegir(id); }, mostrado->id);
-  poner(*lista_, lista);
+  reemplazarEn(*lista_, lista);
   auto* detalle = Gtk::make_managed<EquipoDetalle>(*mostrado, controller_, acciones_, estado_);
   detalle->set_border_width(24);
   detalle->set_halign(Gtk::ALIGN_START);
   detalle->set_valign(Gtk::ALIGN_START);
   detalle->set_size_request(std::min(720, std::max(320, detalle_->get_allocated_width() - 48)), -1);
-  poner(*detalle_, *detalle);
+  reemplazarEn(*detalle_, *detalle);
   show_all();
 }
 

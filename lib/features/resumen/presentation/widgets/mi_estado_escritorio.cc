@@ -83,8 +83,7 @@ MiEstadoEscritorio::MiEstadoEscritorio(MobileWorkspaceController& controller)
   const bool guardando = controller.saving();
   MobileWorkspaceController* c = &controller;
 
-  Gtk::FlowBox& fila = envolvente(24, 16);
-  fila.set_max_children_per_line(2);
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
   auto* bloque = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   bloque->set_size_request(220, -1);
   bloque->pack_start(*Gtk::make_managed<PersonAvatar>(*yo, mio, 24), Gtk::PACK_SHRINK);
@@ -95,7 +94,7 @@ MiEstadoEscritorio::MiEstadoEscritorio(MobileWorkspaceController& controller)
   asi.set_max_width_chars(32);
   textos->pack_start(asi, Gtk::PACK_SHRINK);
   bloque->pack_start(*textos, Gtk::PACK_EXPAND_WIDGET);
-  agregar(fila, *bloque);
+  fila.pack_start(*bloque, Gtk::PACK_SHRINK);
 
   Gtk::FlowBox& chips = envolvente(8, 8);
   bool hayPropios = false;
@@ -142,7 +141,8 @@ MiEstadoEscritorio::MiEstadoEscritorio(MobileWorkspaceController& controller)
     rueda->start();
     agregar(chips, *rueda);
   }
-  agregar(fila, chips);
+  chips.set_halign(Gtk::ALIGN_START);
+  fila.pack_start(chips, Gtk::PACK_EXPAND_WIDGET);
   pack_start(fila, Gtk::PACK_SHRINK);
 }
 

@@ -11,6 +11,7 @@
 #include "features/resumen/presentation/widgets/detalle_del_resumen.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "features/resumen/presentation/widgets/tareas_del_resumen.h"
 #include "features/workspace/presentation/widgets/selectores/piezas.h"
 #include "core/navegacion/navegacion_segura.h"
 
@@ -20,32 +21,6 @@ namespace {
 using personas_del_resumen::texto;
 
 constexpr const char* kTag = "[personas] ";
-
-// The tasks of one state: its heading and one row per task.
-Gtk::Widget& seccion(TaskWorkflow estado, const std::vector<MobileTask>& tareas,
-                     const std::function<void(const MobileTask&)>& abrir) {
-  auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  caja->set_name("persona-seccion-" + std::string(wireCode(estado)));
-  Gtk::Label& titulo =
-      texto(std::string(nombre(estado)) + " · " + std::to_string(tareas.size()), {"resumen-negrita-14"}, true);
-  caja->pack_start(titulo, Gtk::PACK_SHRINK);
-  for (const MobileTask& tarea : tareas) {
-    auto* fila = Gtk::make_managed<Gtk::Button>();
-    fila->set_name("task-" + tarea.id);
-    fila->get_style_context()->add_class("resumen-tocable");
-    fila->get_style_context()->add_class("resumen-tarjeta-12");
-    auto* textos = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    textos->set_border_width(12);
-    textos->pack_start(texto(tarea.title, {"resumen-nombre-14"}), Gtk::PACK_SHRINK);
-    textos->pack_start(texto(tarea.chatName, {"resumen-bajada-12"}, true), Gtk::PACK_SHRINK);
-    fila->add(*textos);
-    fila->get_accessible()->set_name(tarea.title + ", " + tarea.chatName);
-    fila->signal_clicked().connect([abrir, tarea] { abrir(tarea); });
-    caja->pack_start(*fila, Gtk::PACK_SHRINK);
-  }
-  return *caja;
-}
-
 }  // namespace
 
 PersonScreen::PersonScreen(AvailabilityPerson persona, MobileWorkspaceController& controller,
@@ -149,9 +124,12 @@ void PersonScreen::construir() {
         if (tarea.workflowState == estado) deEstado.push_back(tarea);
       }
       if (deEstado.empty()) continue;
-      Gtk::Widget& parte = seccion(estado, deEstado, abrir);
-      parte.set_margin_bottom(16);
-      cuerpo_.pack_start(parte, Gtk::PACK_SHRINK);
+      OpcionesDeSeccion opciones;
+      opciones.onOpen = abrir;
+      opciones.controller = c;
+      auto* parte = Gtk::make_managed<TaskSection>(estado, deEstado, std::move(opciones));
+      parte->set_margin_bottom(16);
+      cuerpo_.pack_start(*parte, Gtk::PACK_SHRINK);
     }
   }
   cuerpo_.show_all();

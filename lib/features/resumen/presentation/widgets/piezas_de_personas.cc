@@ -7,6 +7,7 @@
 #include "core/runtime/task.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
+#include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 #include "features/workspace/presentation/widgets/selectores/piezas.h"
@@ -118,6 +119,20 @@ std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget) {
   g_signal_connect_data(widget.gobj(), "destroy", G_CALLBACK(apagar), new std::shared_ptr<bool>(vivo), soltar,
                         GConnectFlags(0));
   return vivo;
+}
+
+void reemplazarEn(Gtk::ScrolledWindow& desplazable, Gtk::Widget& contenido) {
+  // The box stays: the viewport GTK would make around each new child is its
+  // own, and goes with the child it was made for.
+  auto* caja = static_cast<Gtk::Box*>(desplazable.get_data("zavilo-caja-desplazable"));
+  if (!caja) {
+    caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    desplazable.add(*caja);
+    desplazable.set_data("zavilo-caja-desplazable", caja);
+  }
+  vaciar(*caja);
+  caja->pack_start(contenido, Gtk::PACK_SHRINK);
+  desplazable.show_all();
 }
 
 Gtk::Box& paginaConTitulo(const std::string& titulo, Gtk::Widget& cuerpo, const std::string& nombre) {

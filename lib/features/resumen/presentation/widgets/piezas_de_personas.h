@@ -12,6 +12,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/notifier.h"
 #include "core/widgets/lienzo.h"
@@ -61,6 +62,10 @@ class VistaQueSigue : public Gtk::Box {
 // False from the moment `widget` is destroyed on: what an awaiting flow
 // checks before it touches the widget again.
 std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget);
+
+// Shows `contenido` (managed) in `desplazable` in place of what it showed,
+// keeping where the reader had scrolled to.
+void reemplazarEn(Gtk::ScrolledWindow& desplazable, Gtk::Widget& contenido);
 
 // A page of its own: the top bar with `titulo` and a back arrow over `cuerpo`.
 Gtk::Box& paginaConTitulo(const std::string& titulo, Gtk::Widget& cuerpo, const std::string& nombre);

@@ -308,7 +308,7 @@ void DesktopPeoplePanel::construir() {
     desplazable_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
     pack_start(*desplazable_, Gtk::PACK_EXPAND_WIDGET);
   }
-  vaciar(*desplazable_);
+
   auto* columna = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   columna->set_margin_top(8);
   const EstadoMostrado mostrado = [this](const AvailabilityPerson& p) { return controller_.shown(p); };
@@ -358,7 +358,7 @@ void DesktopPeoplePanel::construir() {
     }
     columna->pack_start(*grilla, Gtk::PACK_SHRINK);
   }
-  desplazable_->add(*columna);
+  reemplazarEn(*desplazable_, *columna);
   show_all();
 }
 
