@@ -18,7 +18,7 @@ class PiezasTest : public ResumenEnPantalla, public ::testing::Test {};
 
 TEST_F(PiezasTest, TheLoadBarShowsOnlyUntilTheFirstLoadSucceeds) {
   auto& barra = *Gtk::make_managed<InitialLoadBar>(resumen());
-  navegador().push(barra);
+  (void)navegador().push(barra);
   ASSERT_TRUE(esperarVisible(barra));
   EXPECT_FALSE(barra.mostrando());
 
@@ -30,8 +30,14 @@ TEST_F(PiezasTest, TheLoadBarShowsOnlyUntilTheFirstLoadSucceeds) {
   EXPECT_FALSE(barra.mostrando());
 
   server.addFault("GET", "/api/me/tasks", fake::Fault::late(Millis(500)));
+  auto pedidos = [&] {
+    return std::count_if(server.requests().begin(), server.requests().end(),
+                         [](const auto& p) { return p.path == "/api/me/tasks"; });
+  };
+  const auto antes = pedidos();
   auto reintento = watch(resumen().refresh());
   EXPECT_TRUE(barra.mostrando());
+  ASSERT_TRUE(pumpUntil([&] { return pedidos() > antes; }));
   clock.advance(Millis(500));
   ASSERT_TRUE(pumpUntil([&] { return reintento->done; }));
   EXPECT_FALSE(resumen().error());
@@ -64,7 +70,7 @@ TEST_F(PiezasTest, AClosedHelpLineStaysClosedInTheStore) {
   Preferences preferencias(carpeta.path() / "preferencias.json");
   AyudaDeMiTablero ayuda("mi_tablero_ayuda_lista_cerrada", AlmacenDePreferencias(&preferencias));
   auto& linea = *Gtk::make_managed<AyudaDescartable>(ayuda, "Deslizá una tarea para avanzarla o volverla atrás.");
-  navegador().push(linea);
+  (void)navegador().push(linea);
   ASSERT_TRUE(esperarVisible(linea));
   EXPECT_TRUE(muestra(navegador(), "Deslizá una tarea para avanzarla o volverla atrás."));
   tocar("cerrar-mi_tablero_ayuda_lista_cerrada");

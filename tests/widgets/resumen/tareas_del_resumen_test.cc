@@ -18,15 +18,21 @@ class ListaTest : public ResumenEnPantalla, public ::testing::Test {
     TaskGroups::Opciones opciones;
     opciones.onOpen = [this](const MobileTask& tarea) { abierta_ = tarea.id; };
     lista_ = Gtk::make_managed<TaskGroups>(resumen(), std::move(opciones));
-    navegador().push(*lista_);
+    (void)navegador().push(*lista_);
     EXPECT_TRUE(esperarVisible(*lista_));
   }
 
-  // A task of a state section that can move forward.
+  // A task of a state section that can move forward; taken out of its own
+  // column first when it sits in one.
   MobileTask movible() {
-    for (TaskWorkflow estado : {TaskWorkflow::pending, TaskWorkflow::active})
-      for (const MobileTask& tarea : resumen().tareasDeEstado(estado))
-        if (resumen().canMove(tarea)) return tarea;
+    for (const MobileTask& tarea : resumen().tasks()) {
+      if (!resumen().canMove(tarea) || !estadoSiguiente(tarea.workflowState)) continue;
+      if (resumen().columnaDe(tarea)) {
+        auto fuera = watch(resumen().ubicarTarea(tarea, std::nullopt));
+        EXPECT_TRUE(pumpUntil([&] { return fuera->done; }));
+      }
+      return *resumen().currentTask(tarea.id);
+    }
     ADD_FAILURE() << "no task to move";
     return {};
   }
@@ -36,11 +42,15 @@ class ListaTest : public ResumenEnPantalla, public ::testing::Test {
       if (pedido.method == "PATCH" && pedido.path == "/api/milestones/" + id) ++cuantos;
     return cuantos;
   }
-  // Swipes the row of `id` to the right, as a pointer does.
+  // Swipes the row of `id` to the right, as a pointer does, once the list
+  // stopped rebuilding (a row found earlier may be gone).
   void deslizar(const std::string& id) {
-    ASSERT_TRUE(esperarHasta([&] { return buscar(*lista_, "deslizar-" + id) != nullptr; })) << id;
-    Gtk::Widget& fila = *buscar(*lista_, "deslizar-" + id);
-    arrastrarEn(fila, 20, fila.get_allocated_height() / 2.0, 160, 0, 8);
+    auto fila = [&] { return buscar(*lista_, "deslizar-" + id); };
+    ASSERT_TRUE(esperarHasta([&] { return fila() != nullptr && fila()->get_allocated_height() > 1; })) << id;
+    dejarDibujar();
+    Gtk::Widget* ahora = fila();
+    ASSERT_NE(ahora, nullptr);
+    arrastrarEn(*ahora, 20, ahora->get_allocated_height() / 2.0, 160, 0, 8);
   }
 
   TaskGroups* lista_ = nullptr;
@@ -51,7 +61,7 @@ TEST_F(ListaTest, ARowSwipedRightReachesTheServerInTheNextState) {
   const MobileTask tarea = movible();
   const TaskWorkflow siguiente = *estadoSiguiente(tarea.workflowState);
   deslizar(tarea.id);
-  EXPECT_EQ(resumen().currentTask(tarea.id)->workflowState, siguiente);
+  ASSERT_TRUE(esperarHasta([&] { return resumen().currentTask(tarea.id)->workflowState == siguiente; }));
   ASSERT_TRUE(esperarHasta([&] { return parches(tarea.id) == 1; }));
   EXPECT_EQ(server.lastRequest("PATCH", "/api/milestones/" + tarea.id)->json.value("workflowState", ""),
             wireCode(siguiente));
@@ -72,11 +82,14 @@ TEST_F(ListaTest, ABusyTaskCannotBeSwipedAgain) {
   const MobileTask tarea = movible();
   server.addFault("PATCH", "/api/milestones/" + tarea.id, fake::Fault::late(Millis(2000)));
   deslizar(tarea.id);
-  ASSERT_TRUE(resumen().isTaskBusy(tarea.id));
+  ASSERT_TRUE(esperarHasta([&] { return resumen().isTaskBusy(tarea.id); }));
   ASSERT_TRUE(esperarHasta([&] { return parches(tarea.id) == 1; }));
-  // The busy row is dimmed and offers no swipe.
+  // The busy row offers no swipe: a second one from where it stands sends nothing.
   EXPECT_EQ(buscar(*lista_, "deslizar-" + tarea.id), nullptr);
-  ASSERT_NE(buscar(*lista_, "task-" + tarea.id), nullptr);
+  Gtk::Widget* fila = buscar(*lista_, "task-" + tarea.id);
+  ASSERT_NE(fila, nullptr);
+  arrastrarEn(*fila, 20, fila->get_allocated_height() / 2.0, 160, 0, 8);
+  dejarDibujar();
   clock.advance(Millis(2000));
   ASSERT_TRUE(esperarHasta([&] { return !resumen().isTaskBusy(tarea.id); }));
   EXPECT_EQ(parches(tarea.id), 1);
@@ -96,7 +109,7 @@ TEST_P(SeccionTest, ALimitedSectionShowsThreeRowsAndTheWayToTheRest) {
   opciones.onOpenState = [&](TaskWorkflow estado) { abierto = estado; };
   opciones.gesture = TaskGesture::swipe;
   auto& seccion = *Gtk::make_managed<TaskSection>(TaskWorkflow::active, tareas, std::move(opciones));
-  navegador().push(seccion);
+  (void)navegador().push(seccion);
   ASSERT_TRUE(esperarVisible(seccion));
   int filas = 0;
   for (int i = 0; i < cuantas; ++i) filas += buscar(seccion, "task-s-" + std::to_string(i)) != nullptr;

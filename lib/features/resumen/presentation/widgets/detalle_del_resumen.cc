@@ -63,6 +63,7 @@ Gtk::Box& linea(const std::string& icono, const std::string& texto, std::optiona
   etiqueta.set_line_wrap(true);
   if (color) etiqueta.override_color(Gdk::RGBA(hexDe(*color)));
   fila.pack_start(etiqueta, Gtk::PACK_EXPAND_WIDGET);
+  seleccionableConMouse(fila);
   return fila;
 }
 
@@ -210,7 +211,6 @@ void TaskDetail::construir() {
   }
   cuerpo_.pack_start(contenido(*tarea), Gtk::PACK_SHRINK);
   cuerpo_.show_all();
-  seleccionableConMouse(cuerpo_);
   pack_start(pie(*tarea), Gtk::PACK_SHRINK);
   desplazable_.get_vadjustment()->set_value(desplazado);
 }
@@ -234,6 +234,8 @@ Gtk::Widget& TaskDetail::contenido(const MobileTask& tarea) {
     filaTitulo.pack_start(taskQuestionBadge(RespuestaDePregunta::de(mapa).has_value(), false), Gtk::PACK_SHRINK);
   if (tarea.critical) filaTitulo.pack_start(taskPriorityBadge(), Gtk::PACK_SHRINK);
   lista.pack_start(filaTitulo, Gtk::PACK_SHRINK);
+  // Mouse users select the task's texts; controls keep their own labels.
+  seleccionableConMouse(titulo);
 
   // 2. The question.
   agregarPregunta(lista, tarea);
@@ -260,6 +262,7 @@ Gtk::Widget& TaskDetail::contenido(const MobileTask& tarea) {
     notas.set_line_wrap(true);
     notas.get_style_context()->add_class("zavilo-tinta");
     lista.pack_start(notas, Gtk::PACK_SHRINK);
+    seleccionableConMouse(notas);
   }
 
   // 6. Photos, without adding or taking away.

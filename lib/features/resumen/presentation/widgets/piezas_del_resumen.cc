@@ -68,9 +68,8 @@ InitialLoadBar::InitialLoadBar(MobileWorkspaceController& controller)
   seguir();
 }
 
-InitialLoadBar::~InitialLoadBar() {
-  if (pulso_ != 0) remove_tick_callback(pulso_);
-}
+// GTK drops the tick callback with the widget.
+InitialLoadBar::~InitialLoadBar() = default;
 
 void InitialLoadBar::seguir() {
   const bool cargando = controller_.loading() && !controller_.loaded();

@@ -196,14 +196,15 @@ TaskRow::TaskRow(const MobileTask& tarea, OpcionesDeFila opciones)
     };
   }
   auto& tarjeta = *Gtk::make_managed<TaskCard>(datos, std::move(deTarjeta));
-  if (!movible || opciones_.gesture == TaskGesture::none) {
+  // A busy task offers no gesture until its change ends.
+  if (!movible || opciones_.gesture == TaskGesture::none || (ocupada && opciones_.gesture == TaskGesture::swipe)) {
     pack_start(tarjeta, Gtk::PACK_SHRINK);
   } else if (opciones_.gesture == TaskGesture::swipe) {
     auto& marco = *Gtk::make_managed<Gtk::EventBox>();
     marco.set_name("deslizar-" + tarea_.id);
     marco.add(tarjeta);
     pack_start(marco, Gtk::PACK_SHRINK);
-    if (!ocupada) deslizable(marco, tarjeta);
+    deslizable(marco, tarjeta);
   } else {
     pack_start(tarjeta, Gtk::PACK_SHRINK);
     // One drag at a time, and none while a change of the task runs.
@@ -229,8 +230,13 @@ void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
   MobileWorkspaceController& controller = *opciones_.controller;
   const auto siguiente = estadoSiguiente(tarea_.workflowState);
   const auto anterior = estadoAnterior(tarea_.workflowState);
+  // After the event that asked for it: the move rebuilds the list, and with
+  // it this row.
   auto mover = [this, &controller](TaskWorkflow estado) {
-    spawn(moveTaskWithNotice(Toaster::maybeOf(*this), controller, tarea_, estado), "[resumen] ");
+    Glib::signal_idle().connect_once(
+        [toaster = Toaster::maybeOf(*this), &controller, tarea = tarea_, estado, vivo = controller.vida()] {
+          if (vivo) spawn(moveTaskWithNotice(toaster, controller, tarea, estado), "[resumen] ");
+        });
   };
   // Screen readers and keyboards reach the same moves as the swipe.
   std::vector<AccionAccesible> acciones{{"click", "Pulsar", nullptr, opciones_.onTap}};

@@ -4,29 +4,12 @@
 #include "core/navegacion/navegador.h"
 #include "core/desktop/marco_de_ventana.h"
 #include "core/widgets/boton_de_icono.h"
+#include "features/resumen/presentation/widgets/inicio_del_resumen.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 
 
 namespace zavilo {
 namespace {
-
-// A page that stands for a board or an overview section until its own
-// screen arrives: its title, and its way back when it has one.
-void armarPagina(Gtk::Box& pagina, const char* clave, Gtk::Label& titulo) {
-  pagina.set_name(clave);
-  pagina.get_style_context()->add_class("zavilo-fondo");
-  pagina.property_margin() = 16;
-  titulo.get_style_context()->add_class("zavilo-tinta");
-  titulo.set_halign(Gtk::ALIGN_START);
-  titulo.set_ellipsize(Pango::ELLIPSIZE_END);
-  Pango::AttrList atributos;
-  auto tamano = Pango::Attribute::create_attr_size(17 * PANGO_SCALE);
-  auto peso = Pango::Attribute::create_attr_weight(Pango::WEIGHT_BOLD);
-  atributos.insert(tamano);
-  atributos.insert(peso);
-  titulo.set_attributes(atributos);
-  pagina.pack_start(titulo, Gtk::PACK_SHRINK);
-}
 
 void botonPlano(Gtk::Button& boton, const char* clave, const char* icono, const char* texto) {
   prepararBotonDeIcono(boton, clave, icono, texto);
@@ -66,6 +49,8 @@ void PanelesDelWorkspace::ponerTablero(bool aLaVista) {
 }
 
 std::string Escena::clave() const {
+  if (disposicion == pantalla::Disposicion::tablet && seccion != 0 && !conVolverMovil)
+    return "ancha/" + std::to_string(seccion);
   if (disposicion != pantalla::Disposicion::telefono) return "ancha";
   return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
 }
@@ -118,31 +103,20 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   panelDerecho_.set_vexpand(true);
   panelDerecho_.show_all();
 
-  // Under a board's title, the way to the other boards.
-  auto cambiarDeTablero = [this](Gtk::Box& pagina, const char* clave) {
-    auto* boton = Gtk::make_managed<Gtk::Button>("Cambiar de tablero");
-    boton->set_name(clave);
-    boton->set_halign(Gtk::ALIGN_START);
-    boton->get_style_context()->add_class("zavilo-texto");
-    boton->signal_clicked().connect([this] {
-      if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
-    });
-    pagina.pack_start(*boton, Gtk::PACK_SHRINK);
-  };
   // The group's board is built while it is in view, and goes when it leaves.
   tablero_.set_name("tablero-de-grupo");
   tablero_.get_style_context()->add_class("zavilo-fondo");
   tablero_.set_hexpand(true);
   tablero_.show_all();
-  auto* tituloMiTablero = Gtk::make_managed<Gtk::Label>("Mi tablero");
-  armarPagina(seccionTablero_, "vista-mi-tablero", *tituloMiTablero);
-  cambiarDeTablero(seccionTablero_, "cambiar-de-tablero");
-  seccionTablero_.set_hexpand(true);
-  seccionTablero_.show_all();
-  auto* tituloEquipo = Gtk::make_managed<Gtk::Label>("Estado");
-  armarPagina(seccionEquipo_, "vista-equipo", *tituloEquipo);
-  seccionEquipo_.set_hexpand(true);
-  seccionEquipo_.show_all();
+  // The overview's sections; the screen puts their hosts in.
+  seccionTablero_.set_name("vista-mi-tablero");
+  seccionEquipo_.set_name("vista-equipo");
+  for (Gtk::Box* seccion : {&seccionTablero_, &seccionEquipo_}) {
+    seccion->get_style_context()->add_class("zavilo-fondo");
+    seccion->set_hexpand(true);
+    seccion->set_vexpand(true);
+    seccion->show_all();
+  }
 
   // The phone's list screen: top bar, body, bottom bar and the new-chat button.
   listaMovil_.set_name("chats_list");
@@ -171,20 +145,7 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   huecoBarraMovil_.add(barraMovil_);
   cuerpoMovil_.set_vexpand(true);
   listaMovil_.pack_start(cuerpoMovil_, Gtk::PACK_EXPAND_WIDGET);
-  barraInferior_.set_name("navegacion-inicio");
-  barraInferior_.set_homogeneous(true);
-  const char* claves[] = {"inicio-chats", "inicio-mi-tablero", "inicio-equipo"};
-  const char* rotulos[] = {"Chats", "Mi tablero", "Estado"};
-  for (int i = 0; i < 3; ++i) {
-    auto* boton = Gtk::make_managed<Gtk::Button>(rotulos[i]);
-    boton->set_name(claves[i]);
-    boton->set_relief(Gtk::RELIEF_NONE);
-    boton->get_style_context()->add_class("zavilo-plano");
-    boton->signal_clicked().connect([this, i] {
-      if (acciones_.seccionMovil) acciones_.seccionMovil(i);
-    });
-    barraInferior_.pack_start(*boton, Gtk::PACK_EXPAND_WIDGET);
-  }
+  barraInferior_.set_name("barra-inferior");
   listaMovil_.show_all();
   huecoBarraMovil_.show_all();
   barraInferior_.show_all();
@@ -225,6 +186,14 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   niveles_.add(nivelPanel_, "2");
   niveles_.show_all();
   show_all();
+}
+
+void PanelesDelWorkspace::ponerNavegacionInicio(ValueNotifier<bool>& equiposHabilitados) {
+  navegacionInicio_ = Gtk::make_managed<MobileHomeNavigation>(equiposHabilitados, [this](int i) {
+    if (acciones_.seccionMovil) acciones_.seccionMovil(i);
+  });
+  barraInferior_.pack_start(*navegacionInicio_, Gtk::PACK_EXPAND_WIDGET);
+  barraInferior_.show_all();
 }
 
 void PanelesDelWorkspace::ponerCabecera(Gtk::Widget& cabecera) {
@@ -310,15 +279,21 @@ const char* PanelesDelWorkspace::centroDe(const Escena& escena) const {
   return "vacio";
 }
 
-void PanelesDelWorkspace::armarAncho() {
+bool PanelesDelWorkspace::seccionEnLaLista(const Escena& escena) {
+  return escena.disposicion == pantalla::Disposicion::tablet && escena.seccion != 0 && !escena.conVolverMovil;
+}
+
+void PanelesDelWorkspace::armarAncho(const Escena& escena) {
   pack_start(riel_, Gtk::PACK_SHRINK);
   pack_start(divisorRiel_, Gtk::PACK_SHRINK);
-  cuerpoMovil_.pack_start(izquierdo_, Gtk::PACK_EXPAND_WIDGET);
+  Gtk::Widget* enLaLista = seccionEnLaLista(escena) ? &ranuraDeSeccion(escena.seccion) : nullptr;
+  cuerpoMovil_.pack_start(enLaLista ? *enLaLista : static_cast<Gtk::Widget&>(izquierdo_), Gtk::PACK_EXPAND_WIDGET);
+  if (enLaLista) enLaLista->show();
   centro_.add(*columnaColocada_, "chat");
   centro_.add(vacio_, "vacio");
   centro_.add(tablero_, "tablero");
-  centro_.add(seccionTablero_, "mi-tablero");
-  centro_.add(seccionEquipo_, "equipo");
+  if (enLaLista != &seccionTablero_) centro_.add(seccionTablero_, "mi-tablero");
+  if (enLaLista != &seccionEquipo_) centro_.add(seccionEquipo_, "equipo");
   filaAncha_.pack_start(listaMovil_, Gtk::PACK_SHRINK);
   filaAncha_.pack_start(divisorLista_, Gtk::PACK_SHRINK);
   filaAncha_.pack_start(separador_, Gtk::PACK_SHRINK);
@@ -347,7 +322,7 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
 void PanelesDelWorkspace::colocar(const Escena& escena) {
   soltarTodo();
   if (escena.disposicion == pantalla::Disposicion::telefono) armarTelefono(escena);
-  else armarAncho();
+  else armarAncho(escena);
   show();
 }
 
@@ -370,12 +345,15 @@ void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
   // Panoramic mode folds the rail and, in the chats section, the list.
   riel_.set_visible(escritorio && !escena.panoramico);
   divisorRiel_.set_visible(escritorio && !escena.panoramico);
+  const bool llena = seccionEnLaLista(escena);
   listaMovil_.set_visible(listaALaVista);
-  listaMovil_.ponerAncho(static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet));
+  listaMovil_.set_hexpand(llena);
+  listaMovil_.ponerAncho(llena ? -1 : static_cast<int>(escritorio ? escena.anchoDeLista : escena.anchoTablet));
   ponerBarrasMoviles(!escritorio);
   barraInferior_.set_visible(!escena.conVolverMovil);
   divisorLista_.set_visible(escritorio && listaALaVista);
-  separador_.set_visible(!escritorio);
+  separador_.set_visible(!escritorio && !llena);
+  centro_.set_visible(!llena);
   const bool panel = escritorio && escena.seccion == 0 && escena.panelDerecho;
   divisorPanel_.set_visible(panel);
   panelDerecho_.set_visible(panel);
@@ -396,6 +374,7 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   }
   const bool telefono = escena.disposicion == pantalla::Disposicion::telefono;
   riel_.mostrar(riel);
+  if (navegacionInicio_) navegacionInicio_->mostrar(escena.seccion, riel.noLeidos);
   divisorRiel_.ponerValor(riel.ancho);
   divisorLista_.ponerValor(escena.anchoDeLista);
   panelDerecho_.set_size_request(telefono ? -1 : static_cast<int>(escena.anchoPanelDerecho), -1);

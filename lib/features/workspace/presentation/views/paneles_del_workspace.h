@@ -98,6 +98,11 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Box& ranuraDeBarras() { return barras_; }
   // The right panel's place: beside the chat, or the phone's level 2.
   Gtk::Box& ranuraDelPanelDerecho() { return panelDerecho_; }
+  // The phone and tablet bottom bar, once the overview says whether the
+  // organisation has teams (its third section's name).
+  void ponerNavegacionInicio(ValueNotifier<bool>& equiposHabilitados);
+  // Where the overview's section 1 or 2 goes; the screen fills it.
+  Gtk::Box& ranuraDeSeccion(int seccion) { return seccion == 1 ? seccionTablero_ : seccionEquipo_; }
   // The layouts place `envoltura` (which holds the column) where the bare
   // column went; none places the column again.
   void envolverColumna(Gtk::Widget* envoltura);
@@ -106,12 +111,14 @@ class PanelesDelWorkspace : public Gtk::Box {
   void colocar(const Escena& escena);
   // Desktop and tablet share one row; a change between them only shows,
   // hides and sizes its parts, so nothing is taken down and rebuilt.
-  void armarAncho();
+  void armarAncho(const Escena& escena);
   void armarTelefono(const Escena& escena);
   void ponerBarrasMoviles(bool puestas);  // the phone and tablet bars in the list, or out of it
   void mostrarAncho(const Escena& escena);
   const char* centroDe(const Escena& escena) const;
   void ponerVacio(bool listaVacia);
+  // The tablet's sections 1 and 2 fill the window in the list's place.
+  static bool seccionEnLaLista(const Escena& escena);
   void soltarTodo();
   VolverDeslizando::Opciones opcionesDeDeslizar();
 
@@ -156,6 +163,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Button volverMovil_;
   Gtk::Box cuerpoMovil_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box barraInferior_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  class MobileHomeNavigation* navegacionInicio_ = nullptr;
   Gtk::Button nuevoChatMovil_;
   Gtk::Box nivelChat_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box nivelPanel_{Gtk::ORIENTATION_VERTICAL, 0};

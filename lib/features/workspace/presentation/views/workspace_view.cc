@@ -17,6 +17,7 @@
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/tareas/presentation/widgets/mensaje_a_hito.h"
+#include "features/workspace/presentation/views/secciones_del_resumen.h"
 #include "features/workspace/presentation/widgets/contenidos/mensajes_destacados_panel.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
@@ -72,6 +73,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   paneles_.feed().ponerNavegador(navegadorDelFeed_.get());
   montaje_ = std::make_unique<MontajeDelChat>(*controller_, navegacion_, paneles_, *navegadorDelFeed_,
                                               accionesDelMontaje());
+  montarResumen();
 
   auto& vista = navegacion_.vista;
   vista.irAlMasNuevo = [this] {
@@ -186,6 +188,34 @@ void WorkspaceView::crearResumen() {
     return controller_->shownAvailability(persona);
   };
   resumen_->recargarChats = [this] { return controller_->refreshChats(); };
+}
+
+void WorkspaceView::montarResumen() {
+  paneles_.ponerNavegacionInicio(resumen_->equiposHabilitados);
+  SeccionesDelResumen::Opciones o;
+  o.entradas.salidas.onOpenChat = [this](const std::string& chatId) {
+    const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
+    navegacion_.openTaskSourceChat(chatId);
+    if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
+  };
+  o.entradas.salidas.onOpenGroupBoard = [this](const std::string& chatId) { onOpenGroupBoard(chatId); };
+  o.entradas.onNewChat = [this] { navegacion_.irANuevoChat(); };
+  o.entradas.onNewTask = [this](TaskWorkflow estado) {
+    AbrirTablero abrir = [this, vivo = std::weak_ptr<bool>(vivo_)](const std::string& chatId) {
+      if (auto sigue = vivo.lock(); sigue && *sigue) onOpenGroupBoard(chatId);
+    };
+    const bool conGrupos = !navegacion_.tablerosDeGrupo().empty();
+    spawn(crearTareaDesdeMiTablero(
+              *this, [this] { spawn(resumen_->refresh(), "[resumen] "); }, *controller_, std::move(abrir), conGrupos,
+              true, estado),
+          "[tareas] ");
+  };
+  o.entradas.groupBoards = [this] { return navegacion_.tablerosDeGrupo(); };
+  o.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
+  o.grupoEnMiTablero = &navegacion_.grupoEnMiTablero;
+  o.panoramico = &navegacion_.panoramico;
+  secciones_ = std::make_unique<SeccionesDelResumen>(*resumen_, paneles_.ranuraDeSeccion(1),
+                                                     paneles_.ranuraDeSeccion(2), std::move(o));
 }
 
 void WorkspaceView::instalarEnElControlador() {
@@ -493,7 +523,7 @@ Escena WorkspaceView::escenaActual(double ancho) {
   else e.tituloDelPanelDerecho = e.tituloDelTablero;
   const std::optional<std::string> tituloDelPanel = LeftSidebar::panelTitle(c.leftPanelMode());
   e.conVolverMovil = tituloDelPanel.has_value();
-  const char* secciones[] = {"Zavilo", "Mi tablero", "Estado"};
+  const std::string secciones[] = {"Zavilo", "Mi tablero", tituloDeEstado(*resumen_)};
   e.tituloMovil = tituloDelPanel.value_or(secciones[std::clamp(e.seccion, 0, 2)]);
   return e;
 }
@@ -510,6 +540,7 @@ void WorkspaceView::construir() {
   riel.fotoDePerfil = controller_->profileAvatarFullUrl();
   riel.colorDeDisponibilidad = controller_->myAvailabilityColor();
   paneles_.mostrar(escena, riel);
+  secciones_->mostrar(escena.seccion, escena.disposicion == pantalla::Disposicion::escritorio);
   montaje_->mostrar(escena);
   paneles_.panelIzquierdo().actualizar();
   navegacion_.seguirAlChatActivo();

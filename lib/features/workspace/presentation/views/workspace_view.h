@@ -109,6 +109,8 @@ class WorkspaceView : public Gtk::Box {
   void mostrarCabecera();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
+  // The overview's sections 1 and 2 and the bottom bar that chooses them.
+  void montarResumen();
   // Withdraws the desktop notifications of chats with nothing unread.
   void barrerAvisosLeidos();
   bool mostrada() const { return static_cast<bool>(*vivo_); }
@@ -130,6 +132,7 @@ class WorkspaceView : public Gtk::Box {
   FlujosDeAgentes agentes_;
   FlujosDePersonas personas_;
   std::unique_ptr<MontajeDelChat> montaje_;
+  std::unique_ptr<class SeccionesDelResumen> secciones_;
   LectorDeTeclas teclas_;
   Escena escena_;
   double ancho_ = 0;

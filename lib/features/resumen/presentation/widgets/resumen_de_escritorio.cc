@@ -1,0 +1,203 @@
+#include "features/resumen/presentation/widgets/resumen_de_escritorio.h"
+
+#include <algorithm>
+
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "core/widgets/ancho_limitado.h"
+#include "core/widgets/boton_de_icono.h"
+#include "core/widgets/vida_de_widgets.h"
+#include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/widgets/barra_de_vista.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "features/tableros/presentation/widgets/cabecera_de_tablero.h"
+
+namespace zavilo {
+namespace {
+
+constexpr int kAnchoMaximo = 1680;
+constexpr const char* kBajadaPersonal =
+    "Tus tareas asignadas en todos los grupos. Arrastrá una tarjeta para cambiarla de estado.";
+
+}  // namespace
+
+std::string abiertasDelTablero(int abiertas, bool tuyas) {
+  if (abiertas <= 0) return "Sin abiertas";
+  if (abiertas == 1) return tuyas ? "1 tuya abierta" : "1 abierta";
+  return std::to_string(abiertas) + (tuyas ? " tuyas abiertas" : " abiertas");
+}
+
+DesktopWorkspaceOverview::DesktopWorkspaceOverview(MobileWorkspaceController& controller, bool showStatus,
+                                                   Opciones opciones)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      controller_(controller),
+      showStatus_(showStatus),
+      opciones_(std::move(opciones)) {
+  set_name(showStatus ? "resumen-escritorio-estado" : "resumen-escritorio-mi-tablero");
+  get_style_context()->add_class("zavilo-fondo");
+  set_hexpand(true);
+  columna_.set_valign(Gtk::ALIGN_FILL);
+  columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
+  columna_.pack_start(*Gtk::make_managed<InitialLoadBar>(controller_), Gtk::PACK_SHRINK);
+  columna_.pack_start(error_, Gtk::PACK_SHRINK);
+  cuerpo_.set_vexpand(true);
+  columna_.pack_start(cuerpo_, Gtk::PACK_EXPAND_WIDGET);
+  auto& limite = *Gtk::make_managed<AnchoLimitado>(kAnchoMaximo);
+  limite.set_name("resumen-ancho-limitado");
+  limite.add(columna_);
+  limite.set_vexpand(true);
+  pack_start(limite, Gtk::PACK_EXPAND_WIDGET);
+  escucha_ = controller_.addListener([this] { construir(); });
+  if (opciones_.embeddedBoardId)
+    escuchaDeTablero_ = opciones_.embeddedBoardId->addListener([this] { construir(); });
+  if (opciones_.panoramic) escuchaPanoramico_ = opciones_.panoramic->addListener([this] { construir(); });
+  construir();
+  show_all();
+}
+
+int DesktopWorkspaceOverview::misAbiertas() const {
+  return static_cast<int>(std::count_if(controller_.tasks().begin(), controller_.tasks().end(), [](const MobileTask& t) {
+    return t.workflowState != TaskWorkflow::completed;
+  }));
+}
+
+std::optional<pantalla::GroupBoardSummary> DesktopWorkspaceOverview::tableroElegido() const {
+  if (showStatus_ || opciones_.embeddedBoardId == nullptr || !opciones_.embeddedBoardId->value()) return std::nullopt;
+  if (!opciones_.entradas.groupBoards) return std::nullopt;
+  for (const auto& tablero : opciones_.entradas.groupBoards())
+    if (tablero.id == *opciones_.embeddedBoardId->value()) return tablero;
+  return std::nullopt;
+}
+
+Gtk::Widget& DesktopWorkspaceOverview::titulo(const std::string& texto, const std::string& cuenta, bool compacto,
+                                              std::optional<std::string> ayuda) {
+  auto& boton = *Gtk::make_managed<Gtk::Button>();
+  boton.set_name(opciones_.switcherKey);
+  boton.set_relief(Gtk::RELIEF_NONE);
+  boton.get_style_context()->add_class("zavilo-plano");
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Label& nombre = textoDelResumen(texto, compacto ? 17 : 20, compacto ? 700 : 800);
+  nombre.set_name("resumen-titulo");
+  fila.pack_start(nombre, Gtk::PACK_SHRINK);
+  Gtk::Label& abiertas = textoDelResumen(cuenta, 13, 400, true);
+  abiertas.set_name("resumen-abiertas");
+  abiertas.set_valign(Gtk::ALIGN_CENTER);
+  fila.pack_start(abiertas, Gtk::PACK_SHRINK);
+  fila.pack_start(*Gtk::make_managed<Gtk::Image>("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
+  boton.add(fila);
+  std::string tooltip = "Cambiar de tablero";
+  if (ayuda) tooltip += "\n" + *ayuda;
+  boton.set_tooltip_text(tooltip);
+  boton.get_accessible()->set_name(texto + ", " + cuenta);
+  boton.signal_clicked().connect([this] {
+    if (opciones_.onOpenBoardSwitcher) opciones_.onOpenBoardSwitcher();
+  });
+  return boton;
+}
+
+Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
+  auto& recargar = botonDeIcono("resumen-actualizar", "view-refresh-symbolic", "Actualizar");
+  recargar.signal_clicked().connect([this] { spawn(controller_.refresh(), "[resumen] "); });
+  if (showStatus_) {
+    const bool equipos = controller_.equipos().habilitado;
+    Gtk::Label& titulo = textoDelResumen(equipos ? "Equipo" : "Estado", 20, 800);
+    titulo.set_name("resumen-titulo");
+    return *Gtk::make_managed<CabeceraDeTablero>(
+        titulo,
+        std::string(equipos ? "Los equipos de tu organización, con su gente y sus tareas"
+                            : "La disponibilidad de tus contactos"),
+        std::vector<Gtk::Widget*>{&recargar}, false);
+  }
+  auto& nueva = *Gtk::make_managed<Gtk::Button>();
+  nueva.set_name("mi-tablero-nueva-tarea");
+  nueva.get_style_context()->add_class("zavilo-lleno");
+  auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  contenido.pack_start(*Gtk::make_managed<Gtk::Image>("list-add-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
+  contenido.pack_start(*Gtk::make_managed<Gtk::Label>("Nueva tarea"), Gtk::PACK_SHRINK);
+  nueva.add(contenido);
+  nueva.get_accessible()->set_name("Nueva tarea");
+  nueva.signal_clicked().connect([this] {
+    if (opciones_.entradas.onNewTask) opciones_.entradas.onNewTask(TaskWorkflow::pending);
+  });
+  std::vector<Gtk::Widget*> botones{&nueva};
+  if (opciones_.panoramic) botones.push_back(Gtk::make_managed<BotonPanoramico>(*opciones_.panoramic));
+  botones.push_back(&recargar);
+  return *Gtk::make_managed<CabeceraDeTablero>(
+      titulo("Mi tablero", abiertasDelTablero(misAbiertas(), true), panoramico,
+             panoramico ? std::optional<std::string>(kBajadaPersonal) : std::nullopt),
+      std::string(kBajadaPersonal), std::move(botones), panoramico);
+}
+
+// Until the desktop's own board arrives, the personal board shows as its
+// list of sections; the header has "Actualizar" already.
+Gtk::Widget& DesktopWorkspaceOverview::cuerpoPersonal() {
+  return vistaLista(controller_, opciones_.entradas,
+                    [this]() -> Gtk::Widget* { return Gtk::make_managed<BarraDeVista>(controller_); });
+}
+
+void DesktopWorkspaceOverview::mostrarError() {
+  if (controller_.error() == errorMostrado_) return;
+  errorMostrado_ = controller_.error();
+  vaciar(error_);
+  if (errorMostrado_)
+    error_.pack_start(
+        *Gtk::make_managed<ErrorNotice>(*errorMostrado_, [this] { spawn(controller_.refresh(), "[resumen] "); }),
+        Gtk::PACK_SHRINK);
+  error_.show_all();
+}
+
+void DesktopWorkspaceOverview::construir() {
+  mostrarError();
+  const bool panoramico = !showStatus_ && opciones_.panoramic && opciones_.panoramic->value();
+  const auto elegido = tableroElegido();
+  // The header follows the counts and the teams flag; the body only what it is.
+  const std::string cuerpo = elegido ? "grupo:" + elegido->id : showStatus_ ? "estado" : "personal";
+  const std::string firma = cuerpo + "|" + (panoramico ? "p" : "") + "|" + std::to_string(misAbiertas()) + "|" +
+                            (controller_.equipos().habilitado ? "e" : "") + "|" +
+                            (elegido ? elegido->name + std::to_string(elegido->openTasks) : "");
+  if (firma == firma_) return;
+  const bool otroCuerpo = firma_.substr(0, firma_.find('|')) != cuerpo || showStatus_;
+  firma_ = firma;
+  if (auto* limite = dynamic_cast<AnchoLimitado*>(columna_.get_parent())) limite->set_name("resumen-ancho-limitado");
+  columna_.property_margin() = 0;
+  vaciar(cabecera_);
+  Gtk::Widget* tablero = nullptr;
+  if (elegido && opciones_.embeddedBoardBuilder) {
+    Gtk::Widget& tituloDelGrupo = titulo("Tablero de " + elegido->name, abiertasDelTablero(elegido->openTasks, false),
+                                         true, std::nullopt);
+    tablero = opciones_.embeddedBoardBuilder(elegido->id, tituloDelGrupo);
+    if (tablero == nullptr) delete &tituloDelGrupo;
+  }
+  if (tablero == nullptr) cabecera_.pack_start(cabecera(panoramico), Gtk::PACK_SHRINK);
+  cabecera_.show_all();
+  if (!otroCuerpo && tablero == nullptr) return;
+  vaciar(cuerpo_);
+  Gtk::Widget* contenido = tablero;
+  if (contenido != nullptr) {
+    contenido->set_name("tablero-embebido-" + elegido->id);
+    if (!panoramico) {
+      contenido->set_margin_start(24);
+      contenido->set_margin_top(16);
+      contenido->set_margin_end(24);
+      contenido->set_margin_bottom(24);
+    }
+  } else if (showStatus_) {
+    contenido = opciones_.entradas.cuerpoDeEstado ? opciones_.entradas.cuerpoDeEstado(true) : nullptr;
+    if (contenido == nullptr) {
+      Gtk::Label& vacio = textoDelResumen("", 13, 400, true);
+      vacio.set_name("resumen-estado-vacio");
+      contenido = &vacio;
+    }
+  } else {
+    contenido = &cuerpoPersonal();
+    contenido->property_margin() = panoramico ? 12 : 24;
+    contenido->set_margin_top(0);
+  }
+  contenido->set_vexpand(true);
+  cuerpo_.pack_start(*contenido, Gtk::PACK_EXPAND_WIDGET);
+  cuerpo_.show_all();
+}
+
+}  // namespace zavilo

@@ -1,0 +1,63 @@
+#pragma once
+// The desktop layout's sections 1 ("Mi tablero") and 2 ("Equipo" or
+// "Estado") beside the rail: a header with its title, subtitle and actions,
+// the load bar, the error with its retry, and the section's body, at most
+// 1680 pixels wide (unlimited on section 1 in panoramic mode). Section 1
+// can show a group's board chosen in the board switcher in its place.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtkmm/box.h>
+
+#include "core/runtime/notifier.h"
+#include "features/resumen/presentation/widgets/inicio_del_resumen.h"
+
+namespace zavilo {
+
+class MobileWorkspaceController;
+
+// "Sin abiertas", "1 tuya abierta", "5 tuyas abiertas"; the plain form
+// "1 abierta", "5 abiertas" for a group's board.
+std::string abiertasDelTablero(int abiertas, bool tuyas);
+
+class DesktopWorkspaceOverview : public Gtk::Box {
+ public:
+  struct Opciones {
+    EntradasDelResumen entradas;
+    // A group's board to show in section 1, given its chat id and its
+    // title; none falls back to the personal board.
+    std::function<Gtk::Widget*(const std::string& chatId, Gtk::Widget& titulo)> embeddedBoardBuilder;
+    ValueNotifier<std::optional<std::string>>* embeddedBoardId = nullptr;
+    std::function<void()> onOpenBoardSwitcher;
+    std::string switcherKey = "cambiar-de-tablero";
+    ValueNotifier<bool>* panoramic = nullptr;
+  };
+  DesktopWorkspaceOverview(MobileWorkspaceController& controller, bool showStatus, Opciones opciones);
+
+ private:
+  void construir();
+  void mostrarError();
+  Gtk::Widget& cabecera(bool panoramico);
+  Gtk::Widget& titulo(const std::string& texto, const std::string& cuenta, bool compacto,
+                      std::optional<std::string> ayuda);
+  Gtk::Widget& cuerpoPersonal();
+  int misAbiertas() const;
+  std::optional<pantalla::GroupBoardSummary> tableroElegido() const;
+
+  MobileWorkspaceController& controller_;
+  bool showStatus_;
+  Opciones opciones_;
+  Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box cabecera_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::string firma_;
+  std::optional<std::string> errorMostrado_;
+  ScopedConnection escucha_;
+  ScopedConnection escuchaDeTablero_;
+  ScopedConnection escuchaPanoramico_;
+};
+
+}  // namespace zavilo
