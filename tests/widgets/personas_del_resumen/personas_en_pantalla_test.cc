@@ -130,5 +130,19 @@ TEST_F(PersonasTest, AVisitReachesTheServerAndOpensTheTeamsChat) {
   EXPECT_TRUE(esperarHasta([&] { return buscar(navegador(), "equipo-abrir-grupo-visita") != nullptr; }));
 }
 
+TEST_F(PersonasTest, ChoosingAStatusInThePickerClosesIt) {
+  MobileWorkspaceController& c = resumenCargado();
+  ASSERT_TRUE(esperarHasta([&] { return c.equipos().habilitado; }));
+  auto& vista = *Gtk::make_managed<EquipoEscritorio>(
+      c, AccionesDeEquipos{}, []() -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("personas"); });
+  navegador().push(vista);
+  ASSERT_TRUE(esperarVisible(vista));
+  tocar("equipo-mi-estado");
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "estado-opcion-ocupado") != nullptr; }));
+  tocar("estado-opcion-ocupado");
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "selector-de-estado") == nullptr; }));
+  EXPECT_EQ(c.shown(*c.me()).id, "ocupado");
+}
+
 }  // namespace
 }  // namespace zavilo::testing

@@ -5,6 +5,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/limite_utf16.h"
@@ -275,6 +276,19 @@ Task<> CreateStatus::guardar() {
   const bool hecho = opcion_ ? co_await controller_.updateAvailability(opcion_->id, estado.nombre, estado.color)
                              : co_await controller_.createAvailability(estado.nombre, estado.color);
   if (hecho && *vivo) cerrarSiSigueAbierta(*this);
+}
+
+void abrirEditorDeEstado(const Gtk::Widget& contexto, MobileWorkspaceController& controller,
+                         std::optional<AvailabilityOption> opcion) {
+  Navegador* navegador = Navegador::de(contexto);
+  if (!navegador) return;
+  auto* editor = Gtk::make_managed<CreateStatus>(controller, std::move(opcion));
+  if (AppBreakpoints::isDesktop(navegador->get_allocated_width())) {
+    openAdaptiveDetail(contexto, *editor, 480);
+    return;
+  }
+  spawn(navegador->abrir(Capa::dialogo, *editor, {.horizontal = Gtk::ALIGN_FILL, .vertical = Gtk::ALIGN_FILL}),
+        "[estados] ");
 }
 
 }  // namespace zavilo

@@ -61,4 +61,10 @@ class CreateStatus : public Gtk::Box {
   ScopedConnection escucha_;
 };
 
+// Opens the editor over whatever is open (the picker stays under it): the
+// overview's detail dialog on the desktop layout, else a layer that fills
+// the window, as a page would but above the picker's sheet.
+void abrirEditorDeEstado(const Gtk::Widget& contexto, MobileWorkspaceController& controller,
+                         std::optional<AvailabilityOption> opcion);
+
 }  // namespace zavilo

@@ -57,7 +57,7 @@ Gtk::ProgressBar& barraFina() {
 // A row without inner padding: leading, title, subtitle, trailing.
 Gtk::Widget& filaDeLista(const std::string& nombre, Gtk::Widget& inicio, const std::string& titulo,
                          const std::string& subtitulo, Gtk::Widget* fin, std::function<void()> alTocar,
-                         Gtk::Widget* debajo = nullptr) {
+                         Gtk::Widget* debajo = nullptr, const std::string& finLeido = {}) {
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   fila->set_margin_top(6);
   fila->set_margin_bottom(6);
@@ -80,7 +80,9 @@ Gtk::Widget& filaDeLista(const std::string& nombre, Gtk::Widget& inicio, const s
   boton->set_name(nombre);
   boton->get_style_context()->add_class("resumen-tocable");
   boton->add(*fila);
-  boton->get_accessible()->set_name(subtitulo.empty() ? titulo : titulo + ", " + subtitulo);
+  std::string leido = subtitulo.empty() ? titulo : titulo + ", " + subtitulo;
+  if (!finLeido.empty()) leido += ", " + finLeido;
+  boton->get_accessible()->set_name(leido);
   boton->signal_clicked().connect(std::move(alTocar));
   return *boton;
 }
@@ -89,6 +91,7 @@ Gtk::Widget& filaIntegrante(MobileWorkspaceController& controller, const Integra
                             std::function<void()> alTocar) {
   Gtk::Widget* avatar = nullptr;
   Gtk::Widget* fin = nullptr;
+  std::string estadoLeido;
   std::string titulo = "Persona";
   std::string subtitulo = integrante.responsable ? "Responsable" : "Integrante";
   if (integrante.persona) {
@@ -100,6 +103,7 @@ Gtk::Widget& filaIntegrante(MobileWorkspaceController& controller, const Integra
     estado.set_xalign(1);
     estado.set_max_width_chars(18);
     fin = &estado;
+    estadoLeido = opcion.name;
   } else {
     OpcionesDeAvatar opciones;
     opciones.radius = 18;
@@ -107,7 +111,7 @@ Gtk::Widget& filaIntegrante(MobileWorkspaceController& controller, const Integra
     avatar = Gtk::make_managed<UserAvatar>(opciones);
   }
   return filaDeLista("equipo-integrante-" + integrante.userId, *avatar, titulo, subtitulo, fin,
-                     integrante.persona ? std::move(alTocar) : std::function<void()>{});
+                     integrante.persona ? std::move(alTocar) : std::function<void()>{}, nullptr, estadoLeido);
 }
 
 Gtk::Widget& filaTarea(const MobileTask& tarea, std::function<void()> alTocar) {
@@ -314,7 +318,7 @@ EquipoDetalle::EquipoDetalle(const Equipo& equipo, MobileWorkspaceController& co
   for (const Integrante& integrante : integrantes) {
     std::function<void()> abrir;
     if (integrante.persona && acciones.onOpenPerson)
-      abrir = [abrirPersona = acciones.onOpenPerson, persona = *integrante.persona] { abrirPersona(persona); };
+      abrir = [this, abrirPersona = acciones.onOpenPerson, persona = *integrante.persona] { abrirPersona(*this, persona); };
     pack_start(filaIntegrante(controller, integrante, std::move(abrir)), Gtk::PACK_SHRINK);
   }
 

@@ -25,7 +25,8 @@ class MobileWorkspaceController;
 struct AccionesDeEquipos {
   std::function<void(const std::string& chatId)> onOpenChat;
   std::function<void(const std::string& chatId)> onOpenGroupBoard;
-  std::function<void(const AvailabilityPerson&)> onOpenPerson;
+  // Opens a person's screen from the row that was tapped.
+  std::function<void(const Gtk::Widget& contexto, const AvailabilityPerson&)> onOpenPerson;
 };
 
 // What the detail keeps while its host lives: the requested-tasks tab of

@@ -26,14 +26,6 @@ using personas_del_resumen::texto;
 constexpr const char* kTag = "[equipos] ";
 constexpr int kAvataresEnTarjeta = 5;
 
-void pedirUnaVez(sigc::connection& pendiente, std::function<void()> construir) {
-  if (pendiente.connected()) return;
-  pendiente = Glib::signal_idle().connect([construir = std::move(construir)] {
-    construir();
-    return false;
-  });
-}
-
 Gtk::Widget& miEstado(MobileWorkspaceController& controller, const AvailabilityPerson& yo) {
   const AvailabilityOption mio = controller.shown(yo);
   auto* boton = Gtk::make_managed<Gtk::Button>();
@@ -205,17 +197,17 @@ EquipoInicio::EquipoInicio(MobileWorkspaceController& controller, AccionesDeEqui
       vistaDePersonas_(std::move(personas)) {
   personas_del_resumen::usarEstilos();
   set_name("equipo-inicio-vista");
-  escucha_ = controller_.addListener([this] { pedirUnaVez(pendiente_, [this] { construir(); }); });
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
   construir();
 }
 
 EquipoInicio::~EquipoInicio() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   soltarPersonas(personas_);
 }
 
 void EquipoInicio::construir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   if (controller_.equipos().equipos.empty()) {
     Gtk::Widget& personas = suelta(personas_, vistaDePersonas_);
     vaciar(*this);
@@ -279,13 +271,13 @@ EquipoPagina::EquipoPagina(std::string equipoId, MobileWorkspaceController& cont
   pack_start(barra, Gtk::PACK_SHRINK);
   cuerpo_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   pack_start(cuerpo_, Gtk::PACK_EXPAND_WIDGET);
-  estado_->reconstruir = [this] { pedirUnaVez(pendiente_, [this] { construir(); }); };
-  escucha_ = controller_.addListener([this] { pedirUnaVez(pendiente_, [this] { construir(); }); });
+  estado_->reconstruir = [this] { luego_.pedir(); };
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
   construir();
 }
 
 void EquipoPagina::construir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   const std::optional<Equipo> equipo = controller_.equipos().porId(equipoId_);
   if (titulo_) titulo_->set_text(equipo ? equipo->nombre : "Equipo");
   if (!equipo) {
@@ -312,14 +304,12 @@ EquipoEscritorio::EquipoEscritorio(MobileWorkspaceController& controller, Accion
       vistaDePersonas_(std::move(personas)) {
   personas_del_resumen::usarEstilos();
   set_name("equipo-escritorio");
-  estado_->reconstruir = [this] { pedirUnaVez(pendiente_, [this] { construir(); }); };
-  escucha_ = controller_.addListener([this] { pedirUnaVez(pendiente_, [this] { construir(); }); });
+  estado_->reconstruir = [this] { luego_.pedir(); };
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
   construir();
 }
 
 EquipoEscritorio::~EquipoEscritorio() {
-  pendiente_.disconnect();
-  eleccion_.disconnect();
   soltarPersonas(personas_);
 }
 
@@ -329,8 +319,16 @@ void EquipoEscritorio::elegir(const std::string& equipoId) {
   spawn(controller_.cargarTareasDeEquipo(equipoId), kTag);
 }
 
+void EquipoEscritorio::asentarEleccion() {
+  const EquiposEstado& ahora = controller_.equipos();
+  std::vector<Equipo> lista = ahora.mios();
+  for (Equipo& otro : ahora.otros()) lista.push_back(std::move(otro));
+  const bool elegidoVale = controller_.equipoElegido && ahora.porId(*controller_.equipoElegido);
+  if (!lista.empty() && !elegidoVale) elegir(lista.front().id);
+}
+
 void EquipoEscritorio::construir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   const EquiposEstado& equipos = controller_.equipos();
   if (equipos.equipos.empty()) {
     Gtk::Widget& personas = suelta(personas_, vistaDePersonas_);
@@ -349,18 +347,9 @@ void EquipoEscritorio::construir() {
   std::optional<Equipo> mostrado;
   if (controller_.equipoElegido) mostrado = equipos.porId(*controller_.equipoElegido);
   if (!mostrado) mostrado = todos.front();
-  if (controller_.equipoElegido != mostrado->id && !eleccion_.connected()) {
-    // A first visit, or a chosen team that went, settles on the shown one
-    // after this frame, and loads its tasks once.
-    eleccion_ = Glib::signal_idle().connect([this] {
-      const EquiposEstado& ahora = controller_.equipos();
-      std::vector<Equipo> lista = ahora.mios();
-      for (Equipo& otro : ahora.otros()) lista.push_back(std::move(otro));
-      const bool elegidoVale = controller_.equipoElegido && ahora.porId(*controller_.equipoElegido);
-      if (!lista.empty() && !elegidoVale) elegir(lista.front().id);
-      return false;
-    });
-  }
+  // A first visit, or a chosen team that went, settles on the shown one
+  // after this frame, and loads its tasks once.
+  if (controller_.equipoElegido != mostrado->id) eleccion_.pedir();
   if (!panes_) {
     vaciar(*this);
     panes_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

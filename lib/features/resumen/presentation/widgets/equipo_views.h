@@ -15,6 +15,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/notifier.h"
+#include "features/resumen/presentation/widgets/piezas_de_personas.h"
 #include "features/resumen/presentation/widgets/equipo_detalle.h"
 
 namespace zavilo {
@@ -48,8 +49,8 @@ class EquipoInicio : public Gtk::Box {
   // The people view shown while there are no teams: kept, so it keeps its page.
   Gtk::Widget* personas_ = nullptr;
   Gtk::ScrolledWindow* lista_ = nullptr;
+  UnaVezLuego luego_{[this] { construir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
 };
 
 class EquipoPagina : public Gtk::Box {
@@ -65,8 +66,8 @@ class EquipoPagina : public Gtk::Box {
   std::shared_ptr<EstadoDeEquipos> estado_ = std::make_shared<EstadoDeEquipos>();
   Gtk::Label* titulo_ = nullptr;
   Gtk::ScrolledWindow cuerpo_;
+  UnaVezLuego luego_{[this] { construir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
 };
 
 class EquipoEscritorio : public Gtk::Box {
@@ -77,6 +78,8 @@ class EquipoEscritorio : public Gtk::Box {
  private:
   void construir();
   void elegir(const std::string& equipoId);
+  // Settles on the shown team when none, or one that went, is chosen.
+  void asentarEleccion();
 
   MobileWorkspaceController& controller_;
   AccionesDeEquipos acciones_;
@@ -86,9 +89,9 @@ class EquipoEscritorio : public Gtk::Box {
   Gtk::Box* panes_ = nullptr;
   Gtk::ScrolledWindow* lista_ = nullptr;
   Gtk::ScrolledWindow* detalle_ = nullptr;
+  UnaVezLuego luego_{[this] { construir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
-  sigc::connection eleccion_;
+  UnaVezLuego eleccion_{[this] { asentarEleccion(); }};
 };
 
 }  // namespace zavilo

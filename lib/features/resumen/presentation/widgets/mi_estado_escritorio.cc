@@ -118,7 +118,7 @@ MiEstadoEscritorio::MiEstadoEscritorio(MobileWorkspaceController& controller)
   nuevo->get_accessible()->set_name("Nuevo estado");
   nuevo->set_sensitive(!guardando);
   nuevo->signal_clicked().connect(
-      [nuevo, c] { openAdaptiveDetail(*nuevo, *Gtk::make_managed<CreateStatus>(*c, std::nullopt), 480); });
+      [nuevo, c] { abrirEditorDeEstado(*nuevo, *c, std::nullopt); });
   agregar(chips, *nuevo);
   if (hayPropios) {
     auto* gestionar = Gtk::make_managed<Gtk::Button>();

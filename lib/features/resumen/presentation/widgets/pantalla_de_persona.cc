@@ -39,13 +39,7 @@ PersonScreen::PersonScreen(AvailabilityPerson persona, MobileWorkspaceController
   cuerpo_.set_border_width(20);
   desplazable->add(cuerpo_);
   pack_start(*desplazable, Gtk::PACK_EXPAND_WIDGET);
-  escucha_ = controller_.addListener([this] {
-    if (pendiente_.connected()) return;
-    pendiente_ = Glib::signal_idle().connect([this] {
-      construir();
-      return false;
-    });
-  });
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
   construir();
   show_all();
   spawn(cargar(), kTag);
@@ -53,7 +47,6 @@ PersonScreen::PersonScreen(AvailabilityPerson persona, MobileWorkspaceController
 
 PersonScreen::~PersonScreen() {
   *vivo_ = false;
-  pendiente_.disconnect();
 }
 
 Task<> PersonScreen::cargar() {
@@ -74,7 +67,7 @@ Task<> PersonScreen::cargar() {
 }
 
 void PersonScreen::construir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   vaciar(cuerpo_);
   for (const AvailabilityPerson& fresca : controller_.people()) {
     if (fresca.userId != persona_.userId) continue;

@@ -12,6 +12,7 @@
 #include <gtkmm/box.h>
 
 #include "core/runtime/notifier.h"
+#include "features/resumen/presentation/widgets/piezas_de_personas.h"
 #include "core/runtime/task.h"
 #include "features/workspace/domain/models/availability.h"
 
@@ -38,8 +39,8 @@ class PersonScreen : public Gtk::Box {
   std::optional<std::string> error_;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
+  UnaVezLuego luego_{[this] { construir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
 };
 
 // Pushes the person screen as a full page, on every layout.

@@ -91,18 +91,23 @@ bool PuntoDeEstado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 VistaQueSigue::VistaQueSigue(Notifier& fuente, Constructor construir)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), construir_(std::move(construir)) {
-  escucha_ = fuente.addListener([this] {
-    if (pendiente_.connected()) return;
-    pendiente_ = Glib::signal_idle().connect([this] {
-      reconstruir();
-      return false;
-    });
-  });
+  escucha_ = fuente.addListener([this] { luego_.pedir(); });
   reconstruir();
 }
 
+void UnaVezLuego::pedir() {
+  if (pendiente_.connected()) return;
+  pendiente_ = Glib::signal_idle().connect([this] {
+    // Forgotten before the action runs: the action may ask again, and a
+    // slot must not be disconnected while it runs.
+    pendiente_ = sigc::connection();
+    accion_();
+    return false;
+  });
+}
+
 void VistaQueSigue::reconstruir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   if (actual_) {
     remove(*actual_);
     destruirLuego(*actual_);

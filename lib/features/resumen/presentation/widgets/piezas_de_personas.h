@@ -43,6 +43,23 @@ class PuntoDeEstado : public Lienzo {
   AvailabilityOption opcion_;
 };
 
+// Runs its action once after the current main-loop turn, however often it
+// is asked meanwhile; nothing runs once its owner is gone.
+class UnaVezLuego {
+ public:
+  explicit UnaVezLuego(std::function<void()> accion) : accion_(std::move(accion)) {}
+  ~UnaVezLuego() { pendiente_.disconnect(); }
+  UnaVezLuego(const UnaVezLuego&) = delete;
+  UnaVezLuego& operator=(const UnaVezLuego&) = delete;
+  void pedir();
+  // Forgets a pending run (the action is being run now by other means).
+  void cancelar() { pendiente_.disconnect(); }
+
+ private:
+  std::function<void()> accion_;
+  sigc::connection pendiente_;
+};
+
 // Holds the view `construir` makes and makes it again after every change of
 // `fuente`, at most once per main-loop turn.
 class VistaQueSigue : public Gtk::Box {
@@ -54,8 +71,8 @@ class VistaQueSigue : public Gtk::Box {
 
  private:
   Constructor construir_;
+  UnaVezLuego luego_{[this] { reconstruir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
   Gtk::Widget* actual_ = nullptr;
 };
 

@@ -60,7 +60,7 @@ Gtk::Widget& filaDeOpcion(MobileWorkspaceController& controller, const Availabil
     Gtk::Button& editar = botonDeIcono("estado-editar-" + opcion.id, "document-edit-symbolic", "Editar estado");
     editar.set_sensitive(!guardando);
     editar.signal_clicked().connect([&editar, c, opcion] {
-      openAdaptiveDetail(editar, *Gtk::make_managed<CreateStatus>(*c, opcion), 480);
+      abrirEditorDeEstado(editar, *c, opcion);
     });
     fila->pack_start(editar, Gtk::PACK_SHRINK);
     Gtk::Button& borrar = botonDeIcono("estado-borrar-" + opcion.id, "user-trash-symbolic", "Borrar estado");
@@ -113,7 +113,7 @@ Gtk::Widget& contenidoDelSelector(MobileWorkspaceController& controller) {
   crear->get_accessible()->set_name("Crear estado personalizado");
   MobileWorkspaceController* c = &controller;
   crear->signal_clicked().connect(
-      [crear, c] { openAdaptiveDetail(*crear, *Gtk::make_managed<CreateStatus>(*c, std::nullopt), 480); });
+      [crear, c] { abrirEditorDeEstado(*crear, *c, std::nullopt); });
   lista->pack_start(*crear, Gtk::PACK_SHRINK);
   return *lista;
 }

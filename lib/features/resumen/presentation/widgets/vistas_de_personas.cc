@@ -35,15 +35,6 @@ Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase = nul
   return *imagen;
 }
 
-// Runs `construir` once after the current main-loop turn, however often asked.
-void pedirUnaVez(sigc::connection& pendiente, std::function<void()> construir) {
-  if (pendiente.connected()) return;
-  pendiente = Glib::signal_idle().connect([construir = std::move(construir)] {
-    construir();
-    return false;
-  });
-}
-
 }  // namespace
 
 PersonTile::PersonTile(const AvailabilityPerson& persona, const AvailabilityOption& opcion,
@@ -126,7 +117,7 @@ PeopleGrid::PeopleGrid(MobileWorkspaceController& controller, AbrirChat onOpenCh
       onNewChat_(std::move(onNewChat)) {
   personas_del_resumen::usarEstilos();
   set_name("personas-grilla");
-  escucha_ = controller_.addListener([this] { pedirUnaVez(pendiente_, [this] { construir(); }); });
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
   construir();
 }
 
@@ -208,7 +199,7 @@ void PeopleGrid::mostrarPagina() {
 }
 
 void PeopleGrid::construir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   vaciar(*this);
   paginador_ = nullptr;
   anterior_ = siguiente_ = nullptr;
@@ -292,16 +283,16 @@ DesktopPeoplePanel::DesktopPeoplePanel(MobileWorkspaceController& controller, Ab
       onNewChat_(std::move(onNewChat)) {
   personas_del_resumen::usarEstilos();
   set_name("personas-panel");
-  escucha_ = controller_.addListener([this] { pedirUnaVez(pendiente_, [this] { construir(); }); });
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
   // The number of columns follows the panel's width.
   signal_size_allocate().connect([this](Gtk::Allocation& asignacion) {
-    if (columnasDelPanel(asignacion.get_width()) != columnas_) pedirUnaVez(pendiente_, [this] { construir(); });
+    if (columnasDelPanel(asignacion.get_width()) != columnas_) luego_.pedir();
   });
   construir();
 }
 
 void DesktopPeoplePanel::construir() {
-  pendiente_.disconnect();
+  luego_.cancelar();
   columnas_ = columnasDelPanel(get_allocated_width());
   if (!desplazable_) {
     desplazable_ = Gtk::make_managed<Gtk::ScrolledWindow>();

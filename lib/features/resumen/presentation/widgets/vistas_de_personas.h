@@ -15,6 +15,7 @@
 #include <gtkmm/stack.h>
 
 #include "core/runtime/notifier.h"
+#include "features/resumen/presentation/widgets/piezas_de_personas.h"
 #include "features/workspace/domain/models/availability.h"
 
 namespace zavilo {
@@ -64,8 +65,8 @@ class PeopleGrid : public Gtk::Box {
   Gtk::Button* siguiente_ = nullptr;
   Gtk::Label* numero_ = nullptr;
   int altoDeFila_ = 0;
+  UnaVezLuego luego_{[this] { construir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
 };
 
 class DesktopPeoplePanel : public Gtk::Box {
@@ -81,8 +82,8 @@ class DesktopPeoplePanel : public Gtk::Box {
   int columnas_ = 0;
   // Kept across builds, so the reader's place in the list stays.
   Gtk::ScrolledWindow* desplazable_ = nullptr;
+  UnaVezLuego luego_{[this] { construir(); }};
   ScopedConnection escucha_;
-  sigc::connection pendiente_;
 };
 
 }  // namespace zavilo

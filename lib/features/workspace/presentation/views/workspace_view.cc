@@ -8,6 +8,7 @@
 #include "core/widgets/ambito_de_foco.h"
 #include "core/widgets/toaster.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/widgets/seccion_de_estado.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -106,6 +107,8 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   });
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
   escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
+  // The rail's third section reads "Equipo" once the organisation's teams are known.
+  escuchaEquipos_ = resumen_->equiposHabilitados.addListener([this] { pedirConstruccion(); });
   escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
     if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed(true);
   });
@@ -148,6 +151,7 @@ WorkspaceView::~WorkspaceView() {
   *vivo_ = false;
   cableado_.reset();
   escuchaPanoramico_ = {};
+  escuchaEquipos_ = {};
   for (sigc::connection& conexion : conexionesDeVentana_) conexion.disconnect();
   escucha_ = {};
   escuchaDeNavegacion_ = {};
@@ -211,6 +215,9 @@ void WorkspaceView::montarResumen() {
           "[tareas] ");
   };
   o.entradas.groupBoards = [this] { return navegacion_.tablerosDeGrupo(); };
+  o.entradas.cuerpoDeEstado = [this, entradas = o.entradas](bool escritorio) {
+    return &cuerpoDeEstado(*resumen_, entradas, escritorio);
+  };
   o.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   o.grupoEnMiTablero = &navegacion_.grupoEnMiTablero;
   o.panoramico = &navegacion_.panoramico;
@@ -536,6 +543,7 @@ void WorkspaceView::construir() {
   riel.ancho = escena.anchoDelRiel;
   riel.seccion = escena.seccion;
   riel.noLeidos = controller_->chatsSinLeerParaAvisar();
+  riel.equiposActivos = resumen_->equiposHabilitados.value();
   riel.nombreDePerfil = controller_->profileName;
   riel.fotoDePerfil = controller_->profileAvatarFullUrl();
   riel.colorDeDisponibilidad = controller_->myAvailabilityColor();

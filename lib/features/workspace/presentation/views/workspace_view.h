@@ -146,7 +146,7 @@ class WorkspaceView : public Gtk::Box {
   std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
-  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_,
+  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaEquipos_, escuchaMensajes_,
       escuchaAcuses_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
