@@ -1,17 +1,20 @@
 #!/usr/bin/python3
-"""Section 2 in the real program. On the desktop a new member of the
-organisation (in no team yet) opens "Equipo" from the rail, sees a team's
-people with their status, creates the status
-"Concentrada" with a colour picked on the wheel, chooses it, opens the
-other team "Soporte" and enters it as a visitor, which opens its group. At
-phone width they open "Equipo" from the bottom bar, sees everyone's status
-in the people grid, makes "En foco" with a typed colour code and chooses
-it, and opens "Soporte" and its group from the team page. Run by
-equipo_journey.sh inside its own sessions.
+"""Section 2 in the real program, as a new member of the organisation (in
+no team yet) meets it. In a narrow window (800 pixels: sections 1 and 2
+take the phone's form below the desktop width) they open "Equipo" from the
+bottom bar, see everyone's status in the people grid, make the status "En foco"
+with a typed colour code and choose it, open the team "Soporte" and enter
+it as a visitor, which opens its group. On the desktop they open "Equipo"
+from the rail, see a team's people with their status, make "Concentrada"
+with a colour picked on the wheel and choose it, and open the visited
+team's group from its detail. Run by equipo_journey.sh inside its own
+sessions.
 """
+import time
+
 import pyatspi
 
-from journey import Session, application, click, click_at, extents, find, key, move_to, press, resize, screenshot, \
+from journey import Session, application, click, click_at, extents, fail, find, key, move_to, press, resize, screenshot, \
     settled, sign_in, type_text, wait_for, wait_gone, wait_until, xdotool
 
 
@@ -20,7 +23,32 @@ def starts(prefix):
 
 
 def button_starting(prefix, seconds=20):
-    return wait_for(pyatspi.ROLE_PUSH_BUTTON, None, seconds, match=starts(prefix))
+    found = wait_until_or_none(lambda: find(application(), pyatspi.ROLE_PUSH_BUTTON, None, starts(prefix)), seconds)
+    if found is None:
+        screenshot("fallo")
+        fail("no apareció un botón «%s…»" % prefix)
+    return found
+
+
+def wait_or_shoot(role, name, seconds=20):
+    found = wait_until_or_none(lambda: find(application(), role, name), seconds)
+    if found is None:
+        screenshot("fallo")
+        fail("no apareció «%s»" % name)
+    return found
+
+
+def wait_until_or_none(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            value = condition()
+        except Exception:
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
 
 
 def text_of(node):
@@ -87,51 +115,50 @@ def choose(name):
 with Session() as session:
     sign_in()
 
-    # Desktop: the rail's "Equipo".
+    # A narrow window: the bottom bar's "Equipo", in the phone's form.
+    resize(800, 900)
     section_two()
-    mine = button_starting("Mi estado, ")
+    button_starting("Mi estado, ")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, None, match=starts("Producto, "))
-    # The team's people with the status each one shows.
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Lucía Fernández, Integrante, En reunión")
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Martín Gómez, Integrante, Ocupado")
-    screenshot("equipo-1-escritorio")
-
-    click(mine)
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Crear estado personalizado")
-    colour = new_status("Concentrada", on_wheel)
-    choose("Concentrada")
-    wait_gone(pyatspi.ROLE_PUSH_BUTTON, "Crear estado personalizado")
-    button_starting("Mi estado, Concentrada")
-    screenshot("equipo-2-estado-propio")
-
-    soporte = wait_for(pyatspi.ROLE_PUSH_BUTTON, None, match=starts("Soporte, "))
-    click(soporte)
-    press(pyatspi.ROLE_PUSH_BUTTON, "Entrar de visita")
-    # The visited group opens in the chat pane.
-    wait_for(pyatspi.ROLE_TEXT, None, match=lambda n: "Soporte" in n.name or n.name.startswith("Escrib"))
-    wait_for(pyatspi.ROLE_LABEL, "Lo tomo yo, ya lo anoto en el tablero.")
-    screenshot("equipo-3-visita")
-
-    # Phone width: the bottom bar's "Equipo".
-    resize(560, 900)
-    section_two()
-    button_starting("Mi estado, Concentrada")
-    todas = button_starting("Ver todas las personas (")
-    click(todas)
+    screenshot("equipo-1-telefono")
+    click(button_starting("Ver todas las personas ("))
+    # Everyone with the status they show.
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Lucía Fernández, En reunión")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Martín Gómez, Ocupado")
-    screenshot("equipo-4-personas-telefono")
-    click(button_starting("Mi estado, Concentrada"))
+    screenshot("equipo-2-personas-telefono")
+    click(button_starting("Mi estado, "))
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Crear estado personalizado")
     new_status("En foco", no_pick)
     choose("En foco")
     wait_gone(pyatspi.ROLE_PUSH_BUTTON, "Crear estado personalizado")
     button_starting("Mi estado, En foco")
-    screenshot("equipo-5-estado-telefono")
+    screenshot("equipo-3-estado-telefono")
     press(pyatspi.ROLE_PUSH_BUTTON, "Atrás")
 
-    click(wait_for(pyatspi.ROLE_PUSH_BUTTON, None, match=starts("Soporte, ")))
-    wait_for(pyatspi.ROLE_LABEL, "Soporte")
+    # The team page, and a visit that opens its group.
+    click(button_starting("Soporte, "))
+    press(pyatspi.ROLE_PUSH_BUTTON, "Entrar de visita")
+    wait_or_shoot(pyatspi.ROLE_LABEL, "Lo tomo yo, ya lo anoto en el tablero.")
+    screenshot("equipo-4-visita-telefono")
+
+    # Desktop: the rail's "Equipo".
+    resize(1400, 900)
+    section_two()
+    mine = button_starting("Mi estado, En foco")
+    # A team's people with the status each one shows.
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Lucía Fernández, Integrante, En reunión")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Martín Gómez, Integrante, Ocupado")
+    screenshot("equipo-5-escritorio")
+    click(mine)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Crear estado personalizado")
+    new_status("Concentrada", on_wheel)
+    choose("Concentrada")
+    wait_gone(pyatspi.ROLE_PUSH_BUTTON, "Crear estado personalizado")
+    button_starting("Mi estado, Concentrada")
+    screenshot("equipo-6-estado-escritorio")
+
+    # The visited team opens its group from its detail.
+    click(button_starting("Soporte, "))
     press(pyatspi.ROLE_PUSH_BUTTON, "Abrir grupo")
-    wait_for(pyatspi.ROLE_LABEL, "Lo tomo yo, ya lo anoto en el tablero.")
-    screenshot("equipo-6-grupo-telefono")
+    wait_or_shoot(pyatspi.ROLE_LABEL, "Lo tomo yo, ya lo anoto en el tablero.")
+    screenshot("equipo-7-grupo-escritorio")

@@ -98,6 +98,13 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   vista.avisar = [this](const std::string& texto, const std::string& icono) { mostrarAviso(*this, texto, false, icono); };
   vista.refrescarResumen = [this] { spawn(resumen_->refresh(), "[resumen] "); };
+  // The pages pushed over the workspace (a team's page, a person's) close
+  // before a chat opens below them; a page whose guard refuses stays.
+  vista.cerrarPaginasEncima = [this] {
+    Navegador* navegador = Navegador::de(*this);
+    while (navegador && !navegador->esTope(*this) && navegador->atras()) {
+    }
+  };
 
   vista.confirmarSalidaDeTarea = [] { return confirmarSalidaDeTarea(); };
 
