@@ -16,17 +16,10 @@
 namespace zavilo {
 namespace {
 
+using personas_del_resumen::icono;
 using personas_del_resumen::texto;
 
 constexpr const char* kTag = "[equipos] ";
-
-Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase = nullptr) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  if (clase) imagen->get_style_context()->add_class(clase);
-  return *imagen;
-}
 
 Gtk::Button& botonConIcono(const std::string& nombre, const std::string& etiqueta, const std::string& icono_,
                            bool lleno) {

@@ -189,35 +189,55 @@ Gtk::Widget& SinEquipos(bool admin) {
 // ---------------------------------------------------------------------------
 // Phone and tablet
 
-EquipoInicio::EquipoInicio(MobileWorkspaceController& controller, AccionesDeEquipos acciones,
-                           VistaDePersonas personas)
+VistaDeEquipos::VistaDeEquipos(const std::string& nombre, MobileWorkspaceController& controller,
+                               AccionesDeEquipos acciones, VistaDePersonas personas)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       controller_(controller),
       acciones_(std::move(acciones)),
       vistaDePersonas_(std::move(personas)) {
   personas_del_resumen::usarEstilos();
-  set_name("equipo-inicio-vista");
-  escucha_ = controller_.addListener([this] { luego_.pedir(); });
-  construir();
+  set_name(nombre);
+  estado_->reconstruir = [this] { luego_.pedir(); };
 }
 
-EquipoInicio::~EquipoInicio() {
+VistaDeEquipos::~VistaDeEquipos() {
   luego_.cancelar();
   soltarPersonas(personas_);
 }
 
+void VistaDeEquipos::empezar() {
+  escucha_ = controller_.addListener([this] { luego_.pedir(); });
+  construir();
+}
+
+bool VistaDeEquipos::sinEquipos() {
+  if (!controller_.equipos().equipos.empty()) {
+    if (personas_ && personas_->get_parent() == this) remove(*personas_);
+    return false;
+  }
+  Gtk::Widget& personas = suelta(personas_, vistaDePersonas_);
+  vaciar(*this);
+  pack_start(SinEquipos(controller_.equipos().soyAdmin), Gtk::PACK_SHRINK);
+  pack_start(personas, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Phone and tablet
+
+EquipoInicio::EquipoInicio(MobileWorkspaceController& controller, AccionesDeEquipos acciones,
+                           VistaDePersonas personas)
+    : VistaDeEquipos("equipo-inicio-vista", controller, std::move(acciones), personas), paraLaPagina_(personas) {
+  empezar();
+}
+
 void EquipoInicio::construir() {
   luego_.cancelar();
-  if (controller_.equipos().equipos.empty()) {
-    Gtk::Widget& personas = suelta(personas_, vistaDePersonas_);
-    vaciar(*this);
+  if (sinEquipos()) {
     lista_ = nullptr;
-    pack_start(SinEquipos(controller_.equipos().soyAdmin), Gtk::PACK_SHRINK);
-    pack_start(personas, Gtk::PACK_EXPAND_WIDGET);
-    show_all();
     return;
   }
-  if (personas_ && personas_->get_parent() == this) remove(*personas_);
   if (!lista_) {
     vaciar(*this);
     lista_ = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -243,7 +263,7 @@ void EquipoInicio::construir() {
   todas->get_accessible()->set_name(etiqueta);
   todas->signal_clicked().connect([this] {
     if (Navegador* navegador = Navegador::de(*this))
-      spawn(navegador->push(paginaConTitulo("Personas", vistaDePersonas_(), "equipo-personas")), kTag);
+      spawn(navegador->push(paginaConTitulo("Personas", paraLaPagina_(), "equipo-personas")), kTag);
   });
   lista.pack_start(*todas, Gtk::PACK_SHRINK);
   reemplazarEn(*lista_, lista);
@@ -298,19 +318,8 @@ void EquipoPagina::construir() {
 
 EquipoEscritorio::EquipoEscritorio(MobileWorkspaceController& controller, AccionesDeEquipos acciones,
                                    VistaDePersonas personas)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      controller_(controller),
-      acciones_(std::move(acciones)),
-      vistaDePersonas_(std::move(personas)) {
-  personas_del_resumen::usarEstilos();
-  set_name("equipo-escritorio");
-  estado_->reconstruir = [this] { luego_.pedir(); };
-  escucha_ = controller_.addListener([this] { luego_.pedir(); });
-  construir();
-}
-
-EquipoEscritorio::~EquipoEscritorio() {
-  soltarPersonas(personas_);
+    : VistaDeEquipos("equipo-escritorio", controller, std::move(acciones), std::move(personas)) {
+  empezar();
 }
 
 void EquipoEscritorio::elegir(const std::string& equipoId) {
@@ -330,17 +339,11 @@ void EquipoEscritorio::asentarEleccion() {
 void EquipoEscritorio::construir() {
   luego_.cancelar();
   const EquiposEstado& equipos = controller_.equipos();
-  if (equipos.equipos.empty()) {
-    Gtk::Widget& personas = suelta(personas_, vistaDePersonas_);
-    vaciar(*this);
+  if (sinEquipos()) {
     panes_ = nullptr;
     lista_ = detalle_ = nullptr;
-    pack_start(SinEquipos(equipos.soyAdmin), Gtk::PACK_SHRINK);
-    pack_start(personas, Gtk::PACK_EXPAND_WIDGET);
-    show_all();
     return;
   }
-  if (personas_ && personas_->get_parent() == this) remove(*personas_);
   // The chosen team, else the first of the user's teams and then the others.
   std::vector<Equipo> todos = equipos.mios();
   for (Equipo& otro : equipos.otros()) todos.push_back(std::move(otro));

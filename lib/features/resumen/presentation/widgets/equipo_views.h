@@ -34,23 +34,44 @@ class TarjetaEquipo : public Gtk::Button {
 // button for an administrator.
 Gtk::Widget& SinEquipos(bool admin);
 
-class EquipoInicio : public Gtk::Box {
- public:
-  EquipoInicio(MobileWorkspaceController& controller, AccionesDeEquipos acciones, VistaDePersonas personas);
-  ~EquipoInicio() override;
-
- private:
-  void construir();
-  void abrirPagina(const std::string& equipoId);
+// What the phone home and the desktop view share: they follow the
+// controller, and without teams show the notice over the people view they
+// embed, which they keep (and so its page) while they live.
+class VistaDeEquipos : public Gtk::Box {
+ protected:
+  VistaDeEquipos(const std::string& nombre, MobileWorkspaceController& controller, AccionesDeEquipos acciones,
+                 VistaDePersonas personas);
+  ~VistaDeEquipos() override;
+  // Builds the view again from the controller.
+  virtual void construir() = 0;
+  // Starts following the controller and builds the view; the last step of
+  // a derived constructor.
+  void empezar();
+  // Without teams: the notice over the people view, and true. With teams:
+  // takes the people view out, and false.
+  bool sinEquipos();
 
   MobileWorkspaceController& controller_;
   AccionesDeEquipos acciones_;
-  VistaDePersonas vistaDePersonas_;
-  // The people view shown while there are no teams: kept, so it keeps its page.
-  Gtk::Widget* personas_ = nullptr;
-  Gtk::ScrolledWindow* lista_ = nullptr;
+  std::shared_ptr<EstadoDeEquipos> estado_ = std::make_shared<EstadoDeEquipos>();
   UnaVezLuego luego_{[this] { construir(); }};
+
+ private:
+  VistaDePersonas vistaDePersonas_;
+  Gtk::Widget* personas_ = nullptr;
   ScopedConnection escucha_;
+};
+
+class EquipoInicio : public VistaDeEquipos {
+ public:
+  EquipoInicio(MobileWorkspaceController& controller, AccionesDeEquipos acciones, VistaDePersonas personas);
+
+ private:
+  void construir() override;
+  void abrirPagina(const std::string& equipoId);
+
+  VistaDePersonas paraLaPagina_;
+  Gtk::ScrolledWindow* lista_ = nullptr;
 };
 
 class EquipoPagina : public Gtk::Box {
@@ -70,27 +91,19 @@ class EquipoPagina : public Gtk::Box {
   ScopedConnection escucha_;
 };
 
-class EquipoEscritorio : public Gtk::Box {
+class EquipoEscritorio : public VistaDeEquipos {
  public:
   EquipoEscritorio(MobileWorkspaceController& controller, AccionesDeEquipos acciones, VistaDePersonas personas);
-  ~EquipoEscritorio() override;
 
  private:
-  void construir();
+  void construir() override;
   void elegir(const std::string& equipoId);
   // Settles on the shown team when none, or one that went, is chosen.
   void asentarEleccion();
 
-  MobileWorkspaceController& controller_;
-  AccionesDeEquipos acciones_;
-  VistaDePersonas vistaDePersonas_;
-  std::shared_ptr<EstadoDeEquipos> estado_ = std::make_shared<EstadoDeEquipos>();
-  Gtk::Widget* personas_ = nullptr;
   Gtk::Box* panes_ = nullptr;
   Gtk::ScrolledWindow* lista_ = nullptr;
   Gtk::ScrolledWindow* detalle_ = nullptr;
-  UnaVezLuego luego_{[this] { construir(); }};
-  ScopedConnection escucha_;
   UnaVezLuego eleccion_{[this] { asentarEleccion(); }};
 };
 

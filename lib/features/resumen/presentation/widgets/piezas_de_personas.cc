@@ -71,6 +71,14 @@ Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char
   return label;
 }
 
+Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase) {
+  auto* imagen = Gtk::make_managed<Gtk::Image>();
+  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
+  imagen->set_pixel_size(tamano);
+  if (clase) imagen->get_style_context()->add_class(clase);
+  return *imagen;
+}
+
 }  // namespace personas_del_resumen
 
 PuntoDeEstado::PuntoDeEstado(AvailabilityOption opcion, int diametro) : opcion_(std::move(opcion)) {

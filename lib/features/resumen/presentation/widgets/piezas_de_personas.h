@@ -11,6 +11,7 @@
 #include <string>
 
 #include <gtkmm/box.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -28,6 +29,9 @@ namespace personas_del_resumen {
 void usarEstilos();
 // A label with the given style classes, wrapped unless `unaLinea`.
 Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char*> clases = {}, bool unaLinea = false);
+
+// A symbolic icon at `tamano` pixels with an optional style class (its colour).
+Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase = nullptr);
 
 }  // namespace personas_del_resumen
 

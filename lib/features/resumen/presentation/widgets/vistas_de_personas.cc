@@ -21,19 +21,12 @@
 namespace zavilo {
 namespace {
 
+using personas_del_resumen::icono;
 using personas_del_resumen::texto;
 
 constexpr const char* kTag = "[personas] ";
 // A swipe shorter than this is no page turn.
 constexpr double kBarridoMinimo = 60;
-
-Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase = nullptr) {
-  auto* imagen = Gtk::make_managed<Gtk::Image>();
-  imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
-  imagen->set_pixel_size(tamano);
-  if (clase) imagen->get_style_context()->add_class(clase);
-  return *imagen;
-}
 
 }  // namespace
 
