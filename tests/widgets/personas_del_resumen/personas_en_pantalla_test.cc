@@ -7,6 +7,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 
 #include "features/resumen/presentation/widgets/crear_estado.h"
 #include "features/resumen/presentation/widgets/equipo_views.h"
@@ -142,6 +143,32 @@ TEST_F(PersonasTest, ChoosingAStatusInThePickerClosesIt) {
   tocar("estado-opcion-ocupado");
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "selector-de-estado") == nullptr; }));
   EXPECT_EQ(c.shown(*c.me()).id, "ocupado");
+}
+
+TEST_F(PersonasTest, ATeamOfTheUserIsAskedForATaskFromItsDetail) {
+  MobileWorkspaceController& c = resumenCargado();
+  ASSERT_TRUE(esperarHasta([&] { return c.equipos().habilitado; }));
+  auto& vista = *Gtk::make_managed<EquipoEscritorio>(
+      c, AccionesDeEquipos{}, []() -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("personas"); });
+  navegador().push(vista);
+  ASSERT_TRUE(esperarVisible(vista));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "equipo-pedir-tarea") != nullptr; }));
+  const std::size_t antes = server.workspace().chat("c-producto")->at("milestones").size();
+  tocar("equipo-pedir-tarea");
+  ASSERT_TRUE(esperarHasta([&] { return muestra(navegador(), "Pedir tarea a Producto"); }));
+  auto* titulo = buscarComo<Gtk::TextView>(navegador(), "hito-titulo-texto");
+  ASSERT_TRUE(titulo);
+  titulo->get_buffer()->set_text("Revisar la encuesta");
+  tocar("hito-crear");
+  // The request reaches the team's group, and the team's list is read again.
+  ASSERT_TRUE(esperarHasta([&] { return server.workspace().chat("c-producto")->at("milestones").size() == antes + 1; }));
+  EXPECT_TRUE(esperarHasta([&] {
+    auto lista = c.tareasDeEquipo().find("eq-producto");
+    if (lista == c.tareasDeEquipo().end()) return false;
+    return std::any_of(lista->second.begin(), lista->second.end(),
+                       [](const MobileTask& t) { return t.title == "Revisar la encuesta"; });
+  }));
+  EXPECT_TRUE(esperarToast("Tarea creada"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/widgets/user_avatar.h"
 #include "features/resumen/domain/reglas_de_equipos.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/widgets/pedir_tarea_a_equipo.h"
 #include "features/resumen/presentation/widgets/piezas_de_equipos.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
@@ -236,7 +237,8 @@ Task<> entrarDeVisita(Gtk::Widget* boton, MobileWorkspaceController* controller,
 Gtk::Widget* accionesDelEquipo(const Equipo& equipo, MobileWorkspaceController& controller,
                                const AccionesDeEquipos& acciones, const std::shared_ptr<EstadoDeEquipos>& estado) {
   const AccionDeGrupo accion = accionDeGrupo(equipo, controller.equipos());
-  if (accion == AccionDeGrupo::ninguna) return nullptr;
+  const bool pedir = puedePedirTarea(equipo, controller.equipos());
+  if (accion == AccionDeGrupo::ninguna && !pedir) return nullptr;
   auto* fila = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string chatId = equipo.chatId.value_or("");
   auto abrirChat = acciones.onOpenChat;
@@ -248,7 +250,7 @@ Gtk::Widget* accionesDelEquipo(const Equipo& equipo, MobileWorkspaceController& 
       spawn(entrarDeVisita(&visita, c, id, abrirChat, estado), kTag);
     });
     fila->pack_start(visita, Gtk::PACK_SHRINK);
-  } else {
+  } else if (accion != AccionDeGrupo::ninguna) {
     Gtk::Button& abrir =
         botonConIcono(accion == AccionDeGrupo::abrirGrupo ? "equipo-abrir-grupo" : "equipo-abrir-grupo-visita",
                       "Abrir grupo", "user-available-symbolic", true);
@@ -256,6 +258,16 @@ Gtk::Widget* accionesDelEquipo(const Equipo& equipo, MobileWorkspaceController& 
       if (abrirChat) abrirChat(chatId);
     });
     fila->pack_start(abrir, Gtk::PACK_SHRINK);
+  }
+  if (pedir) {
+    Gtk::Button& pedirTarea = botonConIcono("equipo-pedir-tarea", "Pedir tarea", "document-new-symbolic", false);
+    MobileWorkspaceController* c = &controller;
+    const std::optional<AvailabilityPerson> yo = controller.me();
+    pedirTarea.signal_clicked().connect(
+        [&pedirTarea, c, equipo, miNombre = yo ? yo->name : std::string(), tablero = acciones.onOpenGroupBoard] {
+          spawn(pedirTareaAEquipo(pedirTarea, *c, equipo, miNombre, tablero), kTag);
+        });
+    fila->pack_start(pedirTarea, Gtk::PACK_SHRINK);
   }
   return fila;
 }
