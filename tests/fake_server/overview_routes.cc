@@ -184,6 +184,7 @@ class OverviewRoutes {
     task["paraEquipo"] = teamRef(*team);
     requests_.push_back(task);
     events_.actualizarTarea(json::text(*chat, "id"), (*chat)["milestones"].back());
+    markOrigin(request.json, task, *team);
     events_.avisar("pedido.actualizado");
     return FakeResponse::ok(task);
   }
@@ -219,6 +220,27 @@ class OverviewRoutes {
   }
 
  private:
+  // The message a request was made from lists it under "tareasCreadas".
+  void markOrigin(const Json& body, const Json& task, const Json& team) {
+    const std::string chatId = json::text(body, "origenChatId");
+    const std::string messageId = json::text(body, "origenMessageId");
+    if (chatId.empty() || messageId.empty()) return;
+    for (const Json& message : workspace_.messages[chatId]) {
+      if (json::text(message, "id") != messageId) continue;
+      Json listed = message.contains("tareasCreadas") && message["tareasCreadas"].is_array() ? message["tareasCreadas"]
+                                                                                              : Json::array();
+      listed.push_back(Json{{"id", task["id"]},
+                            {"titulo", task["title"]},
+                            {"chatId", task["chatId"]},
+                            {"equipoNombre", team["nombre"]},
+                            {"equipoColor", team["color"]},
+                            {"estado", task["workflowState"]},
+                            {"vence", task["dueDate"]}});
+      events_.actualizarMensaje(chatId, messageId, Json{{"tareasCreadas", listed}});
+      return;
+    }
+  }
+
   static Json teamRef(const Json& team) {
     return Json{{"id", team["id"]}, {"nombre", team["nombre"]}, {"color", team["color"]}};
   }

@@ -149,6 +149,17 @@ def in_feed(words):
     return wait_until("se ve «%s» en el chat" % words, lambda: find(feed, pyatspi.ROLE_LABEL, words, on_screen))
 
 
+def to_newest(words):
+    """The open chat taken down to its newest messages with the wheel (it
+    opens at its first unread one) until `words` show, once the feed settles."""
+    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
+    move_to(*centre(feed))
+    xdotool("click", "--repeat", "20", "--delay", "30", "5")
+    in_feed(words)
+    time.sleep(0.5)
+    return in_feed(words)
+
+
 def xdotool(*arguments):
     subprocess.run(["xdotool", *[str(a) for a in arguments]], check=False,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

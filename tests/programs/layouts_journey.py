@@ -13,11 +13,14 @@ from journey import Session, application, click, extents, fail, find, find_all, 
     screenshot, sign_in, wait_for, wait_gone, wait_until
 
 BUTTON, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL
+# The title of "Mi tablero", which opens the board switcher.
+MI_TABLERO = "Cambiar de tablero. Ahora: Mi tablero"
 
 # What each bar button shows, and how a person leaves it again.
 RAIL = [
-    ("Mi tablero", (LABEL, "Mi tablero"), None),
-    ("Estado", (LABEL, "Estado"), None),
+    ("Mi tablero", (BUTTON, MI_TABLERO), None),
+    # The organisation has teams: the section's own title says "Equipo".
+    ("Estado", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
     ("Expandir barra", (BUTTON, "Contraer barra"), "Contraer barra"),
     ("Configuración", (LABEL, "Configuración"), "Atrás"),
@@ -29,7 +32,8 @@ LIST_BAR = [
 ]
 BOTTOM_BAR = [
     ("Mi tablero", (LABEL, "Mi tablero"), None),
-    ("Estado", (LABEL, "Estado"), None),
+    # The organisation has teams: once the overview read them, "Equipo".
+    ("Equipo", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
 ]
 

@@ -44,7 +44,7 @@ try:
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Buscar en el chat")
     screenshot("4-chat")
     press_action("Mi tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Mi tablero")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Cambiar de tablero. Ahora: Mi tablero")
     press_action("Chats")
     wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     resize(560, 760)

@@ -12,6 +12,8 @@ from journey import Session, application, centre, click, drag, extents, fail, fi
     sign_in, wait_for, wait_gone, wait_until
 
 TAREA = "Preparar la demo con clientes"
+# The board's title, which opens the board switcher.
+TITULO = "Cambiar de tablero. Ahora: Tablero de Equipo de producto"
 
 
 def column_of(card):
@@ -43,7 +45,7 @@ with Session() as session:
     sign_in()
     press(pyatspi.ROLE_PUSH_BUTTON, "Equipo de producto")
     press(pyatspi.ROLE_PUSH_BUTTON, "Tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Tablero de Equipo de producto")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, TITULO)
     card = wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     settled(card)
     wait_until("las columnas del tablero se ven",
@@ -79,7 +81,7 @@ with Session() as session:
     # A click on the card opens the task beside its chat.
     press(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Tablero")
-    wait_gone(pyatspi.ROLE_LABEL, "Tablero de Equipo de producto")
+    wait_gone(pyatspi.ROLE_PUSH_BUTTON, TITULO)
     screenshot("tablero-5-tarea")
     print("ok: el tablero abrió con sus columnas, la tarea arrastrada quedó en Activa, pasó a Realizada desde su "
           "tarjeta, el modo panorámico se prendió y se apagó y la tarea se abrió desde su tarjeta")

@@ -10,12 +10,10 @@ header's new-task button opens the same sheet with the chat as destination,
 and the toast says it stays between the two of them.
 Run by tarea_desde_mensaje_journey.sh inside its own sessions.
 """
-import time
-
 import pyatspi
 
-from journey import Session, application, centre, click, fail, find, find_all, focused, in_feed, key, press, move_to, resize, screenshot, \
-    sign_in, type_text, wait_for, wait_gone, wait_until, xdotool
+from journey import Session, application, click, fail, find, find_all, focused, in_feed, key, press, resize, screenshot, \
+    sign_in, to_newest, type_text, wait_for, wait_gone, wait_until
 
 MENSAJE = "Subí los textos nuevos al tablero, ya pueden revisarlos."
 
@@ -60,12 +58,7 @@ with Session():
     sign_in("ANA-VUELVE", "Entrar")
     resize(1280, 800)
     press(pyatspi.ROLE_PUSH_BUTTON, "Equipo de producto")
-    # The chat opens at its first unread message; the wheel takes it down.
-    feed = wait_for(pyatspi.ROLE_SCROLL_PANE, "Mensajes")
-    move_to(*centre(feed))
-    xdotool("click", "--repeat", "20", "--delay", "30", "5")
-    in_feed(MENSAJE)
-    time.sleep(0.5)  # the feed settles
+    to_newest(MENSAJE)
     if task_mark_beside(in_feed(MENSAJE)) is not None:
         fail("el mensaje ya tenía la marca de tarea")
 

@@ -53,7 +53,8 @@ class EntradasSinPantalla : public ::testing::Test {
   testing::TempDir dir_;
   Preferences prefs_{dir_ / "preferences.json"};
   WorkspaceController controller_;
-  NavegacionDelWorkspace nav_{controller_, prefs_};
+  TablerosRecientes recientes_{&prefs_};
+  NavegacionDelWorkspace nav_{controller_, prefs_, recientes_};
   std::vector<Completion<void>> cuadros_;
   std::unique_ptr<EntradasDeAfuera> entradas_;
   std::optional<std::string> elegido_;

@@ -110,35 +110,6 @@ TEST(Equipos, AccionesYAvisos) {
   }
 }
 
-TEST(Equipos, EquiposALosQuePedir) {
-  const Json estado{{"habilitado", true},
-                    {"organizacion", {{"permitirPedidos", false}}},
-                    {"equipos",
-                     {{{"id", "otro"}, {"nombre", "Otro"}, {"chatId", "c-o"}, {"soyMiembro", false}},
-                      {{"id", "mio-sin-chat"}, {"nombre", "Sin chat"}, {"soyMiembro", true}},
-                      {{"id", "mio"},
-                       {"nombre", "Mío"},
-                       {"chatId", "c-m"},
-                       {"soyMiembro", true},
-                       {"miembros", {{{"userId", "a"}}, {{"userId", "desconocida"}}}}},
-                      {{"id", "reservado"}, {"nombre", "R"}, {"visibilidad", "reservado"}, {"soyMiembro", false}}}}};
-  const std::vector<AvailabilityPerson> gente{persona("a", "Ana", true)};
-  const auto ids = [](const std::vector<EquipoDestino>& destinos) {
-    std::vector<std::string> salida;
-    for (const EquipoDestino& d : destinos) salida.push_back(d.id);
-    return salida;
-  };
-  const auto apagados = equiposDestino(EquiposEstado::fromJson(estado), gente);
-  EXPECT_EQ(ids(apagados), std::vector<std::string>{"mio"});
-  ASSERT_EQ(apagados[0].personas.size(), 1u);  // only the members the user knows
-  EXPECT_EQ(apagados[0].personas[0].nombre, "Ana");
-  Json encendidos = estado;
-  encendidos["organizacion"]["permitirPedidos"] = true;
-  // The user's teams first, then the others; a team without a chat only when reserved.
-  EXPECT_EQ(ids(equiposDestino(EquiposEstado::fromJson(encendidos), gente)),
-            (std::vector<std::string>{"mio", "otro", "reservado"}));
-}
-
 TEST(Equipos, FilasDeTareas) {
   const auto tarea = [](Json extra) {
     Json mapa{{"id", "t"}, {"title", "T"}, {"chatId", "c"}, {"chatName", "Soporte"}, {"workflowState", "active"}};

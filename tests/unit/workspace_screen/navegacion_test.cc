@@ -34,7 +34,8 @@ class Navegacion : public ::testing::Test {
   testing::TempDir dir_;
   Preferences prefs_{dir_ / "preferences.json"};
   WorkspaceController controller_;
-  NavegacionDelWorkspace nav_{controller_, prefs_};
+  TablerosRecientes recientes_{&prefs_};
+  NavegacionDelWorkspace nav_{controller_, prefs_, recientes_};
   std::string composer_;
   std::vector<std::string> avisos_;
   int busquedas_ = 0;
@@ -325,6 +326,8 @@ TEST_F(Navegacion, ElTableroDeUnGrupoSeAbreSoloParaGrupos) {
   EXPECT_EQ(abierto(), grupo);
   EXPECT_TRUE(controller_.showBoard);
   EXPECT_TRUE(nav_.hayTableroALaVista());
+  // Only the group's board became a recent one.
+  EXPECT_EQ(recientes_.ids(), std::vector<std::string>{grupo});
 }
 
 TEST_F(Navegacion, ElTableroElegidoEnElSelectorSeAbreEnMiTablero) {

@@ -45,12 +45,19 @@ class ListaTest : public ResumenEnPantalla, public ::testing::Test {
   // Swipes the row of `id` to the right, as a pointer does, once the list
   // stopped rebuilding (a row found earlier may be gone).
   void deslizar(const std::string& id) {
-    auto fila = [&] { return buscar(*lista_, "deslizar-" + id); };
+    // A load that ends rebuilds the rows, the one under the pointer too; a
+    // load asked for during another follows it at once.
+    for (int vez = 0; vez < 3; ++vez) {
+      ASSERT_TRUE(esperarHasta([&] { return !resumen().loading(); }));
+      dejarDibujar();
+    }
+    auto fila = [&] { return buscar(*lista_, "task-swipe-" + id); };
     ASSERT_TRUE(esperarHasta([&] { return fila() != nullptr && fila()->get_allocated_height() > 1; })) << id;
     dejarDibujar();
     Gtk::Widget* ahora = fila();
     ASSERT_NE(ahora, nullptr);
-    arrastrarEn(*ahora, 20, ahora->get_allocated_height() / 2.0, 160, 0, 8);
+    // Past the swipe's threshold, 0.3 of the card's width.
+    arrastrarEn(*ahora, 20, ahora->get_allocated_height() / 2.0, ahora->get_allocated_width() * 0.6, 0, 12);
   }
 
   TaskGroups* lista_ = nullptr;
@@ -85,10 +92,10 @@ TEST_F(ListaTest, ABusyTaskCannotBeSwipedAgain) {
   ASSERT_TRUE(esperarHasta([&] { return resumen().isTaskBusy(tarea.id); }));
   ASSERT_TRUE(esperarHasta([&] { return parches(tarea.id) == 1; }));
   // The busy row offers no swipe: a second one from where it stands sends nothing.
-  EXPECT_EQ(buscar(*lista_, "deslizar-" + tarea.id), nullptr);
+  EXPECT_EQ(buscar(*lista_, "task-swipe-" + tarea.id), nullptr);
   Gtk::Widget* fila = buscar(*lista_, "task-" + tarea.id);
   ASSERT_NE(fila, nullptr);
-  arrastrarEn(*fila, 20, fila->get_allocated_height() / 2.0, 160, 0, 8);
+  arrastrarEn(*fila, 20, fila->get_allocated_height() / 2.0, fila->get_allocated_width() * 0.6, 0, 12);
   dejarDibujar();
   clock.advance(Millis(2000));
   ASSERT_TRUE(esperarHasta([&] { return !resumen().isTaskBusy(tarea.id); }));

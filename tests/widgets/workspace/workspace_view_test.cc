@@ -1,10 +1,11 @@
 // The workspace screen on the application's root over the fake server on
 // loopback: its three layouts by width, the panes' dividers kept in the
 // preferences, every shortcut, Esc one step at a time and the way out when
-// the session is lost.
+// the session is lost; the overview's sections on the desktop and the phone.
 
 #include "core/widgets/toaster.h"
 #include "fake_server/realtime_events.h"
+#include "features/tableros/domain/tableros_recientes.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
@@ -13,6 +14,7 @@
 
 #include <gdkmm/pixbuf.h>
 #include <glibmm/convert.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <fstream>
@@ -236,23 +238,46 @@ TEST_F(Workspace, ElSelectorDeTablerosLlevaAMiTablero) {
   entrar(1280);
   teclear(GDK_KEY_k, GDK_CONTROL_MASK);
   ASSERT_TRUE(aparece("selector-de-tableros"));
-  pulsar("tablero-opcion");
+  pulsar("selector-tablero-mio");
   EXPECT_TRUE(aparece("vista-mi-tablero"));
   EXPECT_EQ(vista_->navegacion().seccion(), 1);
   EXPECT_EQ(vista_->navegacion().grupoEnMiTablero.value(), std::nullopt);
-  // From the board's own title, a group's board opens inside Mi tablero.
-  pulsar("cambiar-de-tablero");
+  // From the board's own title, a group's board opens inside Mi tablero and
+  // becomes the most recent board.
+  pulsar("selector-de-tableros-titulo");
   ASSERT_TRUE(aparece("selector-de-tableros"));
   const auto tableros = vista_->navegacion().tablerosDeGrupo();
   ASSERT_FALSE(tableros.empty());
-  std::vector<Gtk::Widget*> opciones;
-  for (Gtk::Widget* w : todos(raiz()))
-    if (w->get_name() == "tablero-opcion" && w->get_mapped()) opciones.push_back(w);
-  ASSERT_EQ(opciones.size(), tableros.size() + 1);
-  ASSERT_TRUE(esperarVisible(*opciones[1]));
-  dejarDibujar();
-  clic(*opciones[1]);
-  EXPECT_TRUE(esperarHasta([&] { return vista_->navegacion().grupoEnMiTablero.value() == tableros.front().id; }));
+  pulsar("selector-tablero-" + tableros.back().id);
+  EXPECT_TRUE(esperarHasta([&] { return vista_->navegacion().grupoEnMiTablero.value() == tableros.back().id; }));
+  EXPECT_EQ(TablerosRecientes::instancia().ids().front(), tableros.back().id);
+}
+
+TEST_F(Workspace, ElSelectorDeTablerosSeManejaConElTeclado) {
+  entrar(1280);
+  const auto tableros = vista_->navegacion().tablerosDeGrupo();
+  ASSERT_GE(tableros.size(), 2u);
+  teclear(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(aparece("selector-de-tableros-buscar"));
+  auto* buscarTablero = buscarComo<Gtk::Entry>(raiz(), "selector-de-tableros-buscar");
+  ASSERT_TRUE(esperarHasta([&] { return buscarTablero->is_focus(); }));
+  // Nothing matches: arrows and Enter do nothing, Esc still closes.
+  buscarTablero->set_text("ningun tablero asi");
+  EXPECT_TRUE(aparece("selector-de-tableros-vacio"));
+  tecla(*buscarTablero, GDK_KEY_Down);
+  tecla(*buscarTablero, GDK_KEY_Return);
+  EXPECT_TRUE(seVe("selector-de-tableros"));
+  tecla(*buscarTablero, GDK_KEY_Escape);
+  ASSERT_TRUE(esperarHasta([&] { return !seVe("selector-de-tableros"); }));
+  EXPECT_EQ(vista_->navegacion().seccion(), 0);
+  // A search for the board's name shows that board alone; the arrows stay on it.
+  teclear(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(aparece("selector-de-tableros-buscar"));
+  buscarTablero = buscarComo<Gtk::Entry>(raiz(), "selector-de-tableros-buscar");
+  buscarTablero->set_text(tableros[1].name);
+  for (unsigned tecla_ : {GDK_KEY_Down, GDK_KEY_Down, GDK_KEY_Up, GDK_KEY_Up}) tecla(*buscarTablero, tecla_);
+  tecla(*buscarTablero, GDK_KEY_Return);
+  EXPECT_TRUE(esperarHasta([&] { return vista_->navegacion().grupoEnMiTablero.value() == tableros[1].id; }));
 }
 
 TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {
@@ -638,6 +663,74 @@ TEST_F(Workspace, LaSesionRechazadaAlEntrarVuelveALaBienvenida) {
   server_.workspace().revokeToken(*session_.token());
   abrir();
   EXPECT_TRUE(aparece("pantalla-bienvenida"));
+}
+
+// The overview's sections: the desktop's "Mi tablero" and "Equipo" beside
+// the rail, and the phone's bottom bar at 560 pixels leading to the
+// personal board's list.
+class Resumen : public Workspace {
+ protected:
+  std::string texto(std::string_view nombre) {
+    auto* etiqueta = buscarComo<Gtk::Label>(raiz(), nombre);
+    return etiqueta ? std::string(etiqueta->get_text()) : "";
+  }
+  // A row of one of the user's tasks, once the overview loaded them.
+  bool muestraUnaTarea() {
+    return esperarHasta([&] {
+      for (const MobileTask& tarea : vista_->resumen().tasks())
+        if (buscar(raiz(), "task-" + tarea.id)) return true;
+      return false;
+    });
+  }
+};
+
+TEST_F(Resumen, TheDesktopShowsBothSectionsWithTheirHeaders) {
+  entrar(1280);
+  pulsar("riel-mi-tablero");
+  ASSERT_TRUE(aparece("resumen-escritorio-mi-tablero"));
+  EXPECT_TRUE(aparece(kTituloDelTablero));
+  EXPECT_TRUE(aparece("mi-tablero-nueva-tarea"));
+  EXPECT_TRUE(aparece("resumen-actualizar"));
+  ASSERT_TRUE(muestraUnaTarea());
+  const auto& tareas = vista_->resumen().tasks();
+  const long abiertas = std::count_if(tareas.begin(), tareas.end(),
+                                      [](const MobileTask& t) { return t.workflowState != TaskWorkflow::completed; });
+  EXPECT_TRUE(esperarHasta([&] {
+    return texto("selector-de-tableros-abiertas") == (abiertas == 1 ? std::string("1 tuya abierta")
+                                                      : std::to_string(abiertas) + " tuyas abiertas");
+  })) << texto("selector-de-tableros-abiertas");
+  EXPECT_TRUE(aparece("task-section-surface"));
+
+  pulsar("riel-equipo");
+  ASSERT_TRUE(aparece("resumen-escritorio-estado"));
+  EXPECT_TRUE(esperarHasta([&] { return texto("resumen-titulo") == "Equipo"; })) << texto("resumen-titulo");
+  EXPECT_EQ(buscar(raiz(), "mi-tablero-nueva-tarea"), nullptr);
+}
+
+TEST_F(Resumen, ThePhonesBottomBarLeadsToTheBoardsList) {
+  entrar(560);
+  ASSERT_TRUE(aparece("navegacion-inicio"));
+  const int sinLeer = vista_->controller().chatsSinLeerParaAvisar();
+  auto* chats = buscarComo<Gtk::Button>(raiz(), "inicio-chats");
+  ASSERT_NE(chats, nullptr);
+  EXPECT_EQ(std::string(chats->get_tooltip_text()),
+            sinLeer < 1 ? std::string("Chats") : "Chats, " + std::to_string(sinLeer) + " sin leer");
+  // The phone's levels settle before the bar takes a click.
+  ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "navegacion-inicio")));
+  pulsar("inicio-mi-tablero");
+  ASSERT_TRUE(aparece("inicio-mi-tablero-cuerpo"));
+  EXPECT_TRUE(aparece("mi-tablero-titulo-tus-tareas"));
+  ASSERT_TRUE(muestraUnaTarea());
+  // The organisation has teams: the third section is "Equipo".
+  auto* equipo = buscar(raiz(), "inicio-equipo");
+  ASSERT_NE(equipo, nullptr);
+  auto rotulo = [&] {
+    for (Gtk::Widget* w : todos(*equipo))
+      if (auto* l = dynamic_cast<Gtk::Label*>(w)) return std::string(l->get_text());
+    return std::string();
+  };
+  EXPECT_TRUE(esperarHasta([&] { return rotulo() == "Equipo"; })) << rotulo();
+  EXPECT_TRUE(aparece("navegacion-inicio"));
 }
 
 }  // namespace

@@ -99,33 +99,6 @@ bool puedePedirTarea(const Equipo& equipo, const EquiposEstado& estado) {
   return (equipo.soyMiembro || estado.permitirPedidos) && (equipo.chatId || equipo.reservado);
 }
 
-std::vector<EquipoDestino> equiposDestino(const EquiposEstado& estado, const std::vector<AvailabilityPerson>& personas) {
-  std::map<std::string, std::string> nombres;
-  for (const AvailabilityPerson& persona : personas) nombres[persona.userId] = persona.name;
-  std::vector<Equipo> orden = estado.mios();
-  for (Equipo& otro : estado.otros()) orden.push_back(std::move(otro));
-  std::vector<EquipoDestino> destinos;
-  for (const Equipo& equipo : orden) {
-    if (!puedePedirTarea(equipo, estado)) continue;
-    EquipoDestino destino{equipo.id, equipo.nombre, equipo.color, equipo.chatId, {}, equipo.soyMiembro};
-    for (const EquipoMiembro& miembro : equipo.miembros) {
-      if (auto nombre = nombres.find(miembro.userId); nombre != nombres.end())
-        destino.personas.push_back({miembro.userId, nombre->second});
-    }
-    destinos.push_back(std::move(destino));
-  }
-  return destinos;
-}
-
-PedidoDeTarea pedidoDesdeLaHoja(const DatosDeHito& datos, std::int64_t ahoraMs) {
-  PedidoDeTarea pedido;
-  pedido.title = datos.titulo;
-  pedido.dueDate = fechaLimiteParaEnviar(datos.fechaLimite, datos.fechaElegidaMs.value_or(ahoraMs)).value_or("");
-  pedido.notes = datos.descripcion;
-  if (datos.persona) pedido.assigneeId = datos.persona->userId;
-  return pedido;
-}
-
 AvisoDeEquipo avisoDeEquipo(const Equipo& equipo, const EquiposEstado& estado) {
   const bool conChat = equipo.chatId.has_value();
   if (equipo.reservado && !equipo.soyMiembro) return AvisoDeEquipo::reservado;

@@ -10,9 +10,6 @@
 
 #include "features/workspace/domain/models/availability.h"
 #include "features/workspace/domain/models/equipos.h"
-#include "features/tareas/domain/hito_desde_mensaje.h"
-#include "features/tareas/domain/hito_para_equipo.h"
-#include "features/workspace/data/mobile_workspace_repository.h"
 #include "features/workspace/domain/models/mobile_task.h"
 
 namespace zavilo {
@@ -44,14 +41,6 @@ std::string descripcionDelDetalle(const Equipo& equipo, const std::vector<Integr
 enum class AccionDeGrupo { ninguna, abrirGrupo, abrirGrupoDeVisita, entrarDeVisita };
 AccionDeGrupo accionDeGrupo(const Equipo& equipo, const EquiposEstado& estado);
 bool puedePedirTarea(const Equipo& equipo, const EquiposEstado& estado);
-
-// The teams a task can be asked of: the user's first, then the others, each
-// when it is the user's or requests are on, and it has a chat or is
-// reserved; with the members the user knows.
-std::vector<EquipoDestino> equiposDestino(const EquiposEstado& estado, const std::vector<AvailabilityPerson>& personas);
-// What a request from a team's page sends: the title, the due date as the
-// absolute day it meant, the person asked and the description as notes.
-PedidoDeTarea pedidoDesdeLaHoja(const DatosDeHito& datos, std::int64_t ahoraMs);
 
 // The notice under the actions.
 enum class AvisoDeEquipo { ninguno, reservado, sinGrupoPropio, sinGrupo, visitasApagadas };

@@ -120,7 +120,7 @@ class MobileWorkspaceController : public Notifier {
   // The last task or placement operation that failed.
   const std::optional<std::string>& actionError() const { return actionError_; }
   bool disposed() const { return disposed_; }
-  // False once the controller is disposed or gone.
+  // Whether the controller still exists, for work that may outlive it.
   AliveToken vida() const { return alive_.token(); }
   // The overview's repository; none in the demo workspace.
   MobileWorkspaceRepository* repository() const { return repository_.get(); }

@@ -8,11 +8,11 @@
 #include "core/widgets/user_avatar.h"
 #include "features/resumen/domain/reglas_de_equipos.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
-#include "features/resumen/presentation/widgets/pedir_tarea_a_equipo.h"
 #include "features/resumen/presentation/widgets/piezas_de_equipos.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/tableros/presentation/widgets/marcas_de_equipo.h"
+#include "features/tableros/presentation/widgets/tareas_entre_equipos.h"
 
 namespace zavilo {
 namespace {

@@ -40,6 +40,9 @@ MobileHomeNavigation::MobileHomeNavigation(ValueNotifier<bool>& equiposHabilitad
       insignia_ = Gtk::make_managed<InsigniaDeNoLeidos>(icono, "@surface");
       insignia_->set_name("pestana-chats-no-leidos");
       insignia_->set_halign(Gtk::ALIGN_CENTER);
+      // Room on the right for the badge, which starts over the icon.
+      icono.set_halign(Gtk::ALIGN_START);
+      insignia_->set_size_request(48, -1);
       caja.pack_start(*insignia_, Gtk::PACK_SHRINK);
     } else {
       caja.pack_start(icono, Gtk::PACK_SHRINK);
@@ -71,16 +74,15 @@ void MobileHomeNavigation::mostrar(int seleccionada, int chatsSinLeer) {
   insignia_->ponerCantidad(chatsSinLeer);
   const std::string ayuda = chatsSinLeer < 1 ? "Chats" : "Chats, " + std::to_string(chatsSinLeer) + " sin leer";
   destinos_[0]->set_tooltip_text(ayuda);
-  destinos_[0]->get_accessible()->set_name(ayuda);
+  destinos_[0]->get_accessible()->set_name("Chats");
   for (int i = 0; i < 3; ++i) {
     auto estilo = destinos_[i]->get_style_context();
     if (i == seleccionada) estilo->add_class("zavilo-seleccionado");
     else estilo->remove_class("zavilo-seleccionado");
-    // Read as a tab bar: the chosen destination is the selected one.
-    if (auto accesible = destinos_[i]->get_accessible()) {
-      if (i == seleccionada) accesible->set_description("Sección elegida");
-      else accesible->set_description("");
-    }
+    // The unread count and the chosen section are read after the name.
+    std::string descripcion = i == 0 && chatsSinLeer > 0 ? ayuda : std::string();
+    if (i == seleccionada) descripcion += descripcion.empty() ? "Sección elegida" : ". Sección elegida";
+    destinos_[i]->get_accessible()->set_description(descripcion);
   }
 }
 
@@ -103,28 +105,14 @@ MobileWorkspaceHome::MobileWorkspaceHome(MobileWorkspaceController& controller, 
   set_name(showPeople ? "inicio-estado" : "inicio-mi-tablero-cuerpo");
   get_style_context()->add_class("zavilo-fondo");
   pack_start(*Gtk::make_managed<InitialLoadBar>(controller_), Gtk::PACK_SHRINK);
-  pack_start(error_, Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<ErrorDelResumen>(controller_), Gtk::PACK_SHRINK);
   cuerpo_.set_vexpand(true);
   pack_start(cuerpo_, Gtk::PACK_EXPAND_WIDGET);
-  escucha_ = controller_.addListener([this] {
-    mostrarError();
-    mostrarCuerpo();
-  });
-  mostrarError();
+  escucha_ = controller_.addListener([this] { mostrarCuerpo(); });
   mostrarCuerpo();
   show_all();
 }
 
-void MobileWorkspaceHome::mostrarError() {
-  if (controller_.error() == errorMostrado_) return;
-  errorMostrado_ = controller_.error();
-  vaciar(error_);
-  if (errorMostrado_)
-    error_.pack_start(
-        *Gtk::make_managed<ErrorNotice>(*errorMostrado_, [this] { spawn(controller_.refresh(), "[resumen] "); }),
-        Gtk::PACK_SHRINK);
-  error_.show_all();
-}
 
 // The body changes only with the section's kind, so a rebuild keeps the
 // list's scroll.

@@ -17,7 +17,7 @@
 #include "core/runtime/notifier.h"
 #include "features/resumen/presentation/widgets/detalle_del_resumen.h"
 #include "features/workspace/domain/models/task_workflow.h"
-#include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/tableros/domain/selector_de_tableros.h"
 
 namespace zavilo {
 
@@ -31,7 +31,7 @@ struct EntradasDelResumen {
   // A new task of the personal board in that state.
   std::function<void(TaskWorkflow)> onNewTask;
   // The user's group boards, in chat-list order.
-  std::function<std::vector<pantalla::GroupBoardSummary>()> groupBoards;
+  std::function<std::vector<GroupBoardSummary>()> groupBoards;
   // Section 2's body for the desktop (true) or the phone and tablet; none,
   // or a builder that gives none, shows the section's title alone.
   std::function<Gtk::Widget*(bool escritorio)> cuerpoDeEstado;
@@ -64,15 +64,12 @@ class MobileWorkspaceHome : public Gtk::Box {
   MobileWorkspaceHome(MobileWorkspaceController& controller, bool showPeople, EntradasDelResumen entradas);
 
  private:
-  void mostrarError();
   void mostrarCuerpo();
 
   MobileWorkspaceController& controller_;
   bool showPeople_;
   EntradasDelResumen entradas_;
-  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
-  std::optional<std::string> errorMostrado_;
   std::optional<bool> equiposMostrados_;
   ScopedConnection escucha_;
 };

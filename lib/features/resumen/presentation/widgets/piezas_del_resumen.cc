@@ -11,6 +11,7 @@
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/user_avatar.h"
+#include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/domain/color_de_disponibilidad.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 
@@ -105,6 +106,22 @@ ErrorNotice::ErrorNotice(const std::string& mensaje, std::function<void()> reint
     if (reintentar) reintentar();
   });
   pack_start(boton, Gtk::PACK_SHRINK);
+  show_all();
+}
+
+ErrorDelResumen::ErrorDelResumen(MobileWorkspaceController& controller)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller) {
+  escucha_ = controller_.addListener([this] { mostrar(); });
+  mostrar();
+}
+
+void ErrorDelResumen::mostrar() {
+  if (controller_.error() == mostrado_) return;
+  mostrado_ = controller_.error();
+  vaciar(*this);
+  if (mostrado_)
+    pack_start(*Gtk::make_managed<ErrorNotice>(*mostrado_, [this] { spawn(controller_.refresh(), "[resumen] "); }),
+               Gtk::PACK_SHRINK);
   show_all();
 }
 

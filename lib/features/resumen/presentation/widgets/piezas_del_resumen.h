@@ -5,6 +5,7 @@
 // person's avatar ringed in that colour. None keeps state of its own.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtkmm/box.h>
@@ -41,6 +42,19 @@ class InitialLoadBar : public Gtk::Box {
 class ErrorNotice : public Gtk::Box {
  public:
   ErrorNotice(const std::string& mensaje, std::function<void()> reintentar);
+};
+
+// The controller's `error` as an `ErrorNotice` retrying with `refresh`,
+// while it holds one; nothing otherwise.
+class ErrorDelResumen : public Gtk::Box {
+ public:
+  explicit ErrorDelResumen(MobileWorkspaceController& controller);
+
+ private:
+  void mostrar();
+  MobileWorkspaceController& controller_;
+  std::optional<std::string> mostrado_;
+  ScopedConnection escucha_;
 };
 
 // A help line of the personal board until the user closes it; nothing

@@ -12,7 +12,9 @@
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/barra_de_vista.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "features/tableros/domain/selector_de_tableros.h"
 #include "features/tableros/presentation/widgets/cabecera_de_tablero.h"
+#include "features/tableros/presentation/widgets/selector_de_tableros.h"
 
 namespace zavilo {
 namespace {
@@ -23,11 +25,6 @@ constexpr const char* kBajadaPersonal =
 
 }  // namespace
 
-std::string abiertasDelTablero(int abiertas, bool tuyas) {
-  if (abiertas <= 0) return "Sin abiertas";
-  if (abiertas == 1) return tuyas ? "1 tuya abierta" : "1 abierta";
-  return std::to_string(abiertas) + (tuyas ? " tuyas abiertas" : " abiertas");
-}
 
 DesktopWorkspaceOverview::DesktopWorkspaceOverview(MobileWorkspaceController& controller, bool showStatus,
                                                    Opciones opciones)
@@ -41,7 +38,7 @@ DesktopWorkspaceOverview::DesktopWorkspaceOverview(MobileWorkspaceController& co
   columna_.set_valign(Gtk::ALIGN_FILL);
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
   columna_.pack_start(*Gtk::make_managed<InitialLoadBar>(controller_), Gtk::PACK_SHRINK);
-  columna_.pack_start(error_, Gtk::PACK_SHRINK);
+  columna_.pack_start(*Gtk::make_managed<ErrorDelResumen>(controller_), Gtk::PACK_SHRINK);
   cuerpo_.set_vexpand(true);
   columna_.pack_start(cuerpo_, Gtk::PACK_EXPAND_WIDGET);
   auto& limite = *Gtk::make_managed<AnchoLimitado>(kAnchoMaximo);
@@ -63,7 +60,7 @@ int DesktopWorkspaceOverview::misAbiertas() const {
   }));
 }
 
-std::optional<pantalla::GroupBoardSummary> DesktopWorkspaceOverview::tableroElegido() const {
+std::optional<GroupBoardSummary> DesktopWorkspaceOverview::tableroElegido() const {
   if (showStatus_ || opciones_.embeddedBoardId == nullptr || !opciones_.embeddedBoardId->value()) return std::nullopt;
   if (!opciones_.entradas.groupBoards) return std::nullopt;
   for (const auto& tablero : opciones_.entradas.groupBoards())
@@ -71,30 +68,22 @@ std::optional<pantalla::GroupBoardSummary> DesktopWorkspaceOverview::tableroEleg
   return std::nullopt;
 }
 
+// The board switcher's title control, for "Mi tablero" or a group's board.
 Gtk::Widget& DesktopWorkspaceOverview::titulo(const std::string& texto, const std::string& cuenta, bool compacto,
-                                              std::optional<std::string> ayuda) {
-  auto& boton = *Gtk::make_managed<Gtk::Button>();
-  boton.set_name(opciones_.switcherKey);
-  boton.set_relief(Gtk::RELIEF_NONE);
-  boton.get_style_context()->add_class("zavilo-plano");
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  Gtk::Label& nombre = textoDelResumen(texto, compacto ? 17 : 20, compacto ? 700 : 800);
-  nombre.set_name("resumen-titulo");
-  fila.pack_start(nombre, Gtk::PACK_SHRINK);
-  Gtk::Label& abiertas = textoDelResumen(cuenta, 13, 400, true);
-  abiertas.set_name("resumen-abiertas");
-  abiertas.set_valign(Gtk::ALIGN_CENTER);
-  fila.pack_start(abiertas, Gtk::PACK_SHRINK);
-  fila.pack_start(*Gtk::make_managed<Gtk::Image>("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
-  boton.add(fila);
-  std::string tooltip = "Cambiar de tablero";
-  if (ayuda) tooltip += "\n" + *ayuda;
-  boton.set_tooltip_text(tooltip);
-  boton.get_accessible()->set_name(texto + ", " + cuenta);
-  boton.signal_clicked().connect([this] {
+                                              std::optional<std::string> ayuda, bool miTablero,
+                                              std::optional<std::string> avatarUrl) {
+  TituloSelectorDeTablero::Opciones o;
+  o.titulo = texto;
+  o.subtitulo = cuenta;
+  o.esMiTablero = miTablero;
+  o.avatarUrl = std::move(avatarUrl);
+  o.estilo = compacto ? EstiloDeTitulo{17, 700, -0.2} : EstiloDeTitulo{20, 800, -0.3};
+  o.ayuda = std::move(ayuda);
+  o.clave = opciones_.switcherKey;
+  o.onTap = [this] {
     if (opciones_.onOpenBoardSwitcher) opciones_.onOpenBoardSwitcher();
-  });
-  return boton;
+  };
+  return *Gtk::make_managed<TituloSelectorDeTablero>(std::move(o));
 }
 
 Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
@@ -126,7 +115,7 @@ Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
   botones.push_back(&recargar);
   return *Gtk::make_managed<CabeceraDeTablero>(
       titulo("Mi tablero", abiertasDelTablero(misAbiertas(), true), panoramico,
-             panoramico ? std::optional<std::string>(kBajadaPersonal) : std::nullopt),
+             panoramico ? std::optional<std::string>(kBajadaPersonal) : std::nullopt, true, std::nullopt),
       std::string(kBajadaPersonal), std::move(botones), panoramico);
 }
 
@@ -137,26 +126,15 @@ Gtk::Widget& DesktopWorkspaceOverview::cuerpoPersonal() {
                     [this]() -> Gtk::Widget* { return Gtk::make_managed<BarraDeVista>(controller_); });
 }
 
-void DesktopWorkspaceOverview::mostrarError() {
-  if (controller_.error() == errorMostrado_) return;
-  errorMostrado_ = controller_.error();
-  vaciar(error_);
-  if (errorMostrado_)
-    error_.pack_start(
-        *Gtk::make_managed<ErrorNotice>(*errorMostrado_, [this] { spawn(controller_.refresh(), "[resumen] "); }),
-        Gtk::PACK_SHRINK);
-  error_.show_all();
-}
 
 void DesktopWorkspaceOverview::construir() {
-  mostrarError();
   const bool panoramico = !showStatus_ && opciones_.panoramic && opciones_.panoramic->value();
   const auto elegido = tableroElegido();
   // The header follows the counts and the teams flag; the body only what it is.
   const std::string cuerpo = elegido ? "grupo:" + elegido->id : showStatus_ ? "estado" : "personal";
   const std::string firma = cuerpo + "|" + (panoramico ? "p" : "") + "|" + std::to_string(misAbiertas()) + "|" +
                             (controller_.equipos().habilitado ? "e" : "") + "|" +
-                            (elegido ? elegido->name + std::to_string(elegido->openTasks) : "");
+                            (elegido ? elegido->name + std::to_string(elegido->openCount) : "");
   if (firma == firma_) return;
   const bool otroCuerpo = firma_.substr(0, firma_.find('|')) != cuerpo || showStatus_;
   firma_ = firma;
@@ -165,8 +143,8 @@ void DesktopWorkspaceOverview::construir() {
   vaciar(cabecera_);
   Gtk::Widget* tablero = nullptr;
   if (elegido && opciones_.embeddedBoardBuilder) {
-    Gtk::Widget& tituloDelGrupo = titulo("Tablero de " + elegido->name, abiertasDelTablero(elegido->openTasks, false),
-                                         true, std::nullopt);
+    Gtk::Widget& tituloDelGrupo = titulo("Tablero de " + elegido->name, abiertasDelTablero(elegido->openCount, false),
+                                         true, std::nullopt, false, elegido->avatarUrl);
     tablero = opciones_.embeddedBoardBuilder(elegido->id, tituloDelGrupo);
     if (tablero == nullptr) delete &tituloDelGrupo;
   }

@@ -18,10 +18,6 @@ namespace zavilo {
 
 class MobileWorkspaceController;
 
-// "Sin abiertas", "1 tuya abierta", "5 tuyas abiertas"; the plain form
-// "1 abierta", "5 abiertas" for a group's board.
-std::string abiertasDelTablero(int abiertas, bool tuyas);
-
 class DesktopWorkspaceOverview : public Gtk::Box {
  public:
   struct Opciones {
@@ -31,30 +27,28 @@ class DesktopWorkspaceOverview : public Gtk::Box {
     std::function<Gtk::Widget*(const std::string& chatId, Gtk::Widget& titulo)> embeddedBoardBuilder;
     ValueNotifier<std::optional<std::string>>* embeddedBoardId = nullptr;
     std::function<void()> onOpenBoardSwitcher;
-    std::string switcherKey = "cambiar-de-tablero";
+    // The title's key, under which the switcher opens.
+    std::string switcherKey;
     ValueNotifier<bool>* panoramic = nullptr;
   };
   DesktopWorkspaceOverview(MobileWorkspaceController& controller, bool showStatus, Opciones opciones);
 
  private:
   void construir();
-  void mostrarError();
   Gtk::Widget& cabecera(bool panoramico);
   Gtk::Widget& titulo(const std::string& texto, const std::string& cuenta, bool compacto,
-                      std::optional<std::string> ayuda);
+                      std::optional<std::string> ayuda, bool miTablero, std::optional<std::string> avatarUrl);
   Gtk::Widget& cuerpoPersonal();
   int misAbiertas() const;
-  std::optional<pantalla::GroupBoardSummary> tableroElegido() const;
+  std::optional<GroupBoardSummary> tableroElegido() const;
 
   MobileWorkspaceController& controller_;
   bool showStatus_;
   Opciones opciones_;
   Gtk::Box columna_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cabecera_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Box error_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
   std::string firma_;
-  std::optional<std::string> errorMostrado_;
   ScopedConnection escucha_;
   ScopedConnection escuchaDeTablero_;
   ScopedConnection escuchaPanoramico_;

@@ -11,7 +11,6 @@
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
-#include "core/widgets/acciones_accesibles.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/arrastre_en_ventana.h"
 #include "core/widgets/boton_de_icono.h"
@@ -23,6 +22,7 @@
 #include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/marcas_de_movida.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
+#include "features/tableros/presentation/widgets/mover_tarea.h"
 #include "features/tableros/presentation/widgets/selector_de_estado.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 
@@ -31,13 +31,10 @@ namespace {
 
 constexpr const char* kEstilos = R"css(
 .resumen-seccion { background-color: @surface; border-radius: 16px; }
-.resumen-mover-fila { min-height: 44px; padding: 4px 12px; border-radius: 12px; }
+.resumen-seccion > button.resumen-encabezado { padding: 0; border: none; box-shadow: none; background: none; }
 )css";
 
 constexpr TaskWorkflow kEstados[] = {TaskWorkflow::pending, TaskWorkflow::active, TaskWorkflow::completed};
-// How far a row is swiped before letting go moves it.
-constexpr double kDeslizarParaMover = 96;
-constexpr double kDeslizarParaEmpezar = 16;
 
 std::string wire(TaskWorkflow estado) { return std::string(wireCode(estado)); }
 
@@ -59,55 +56,11 @@ Task<> moverMarcando(std::optional<Toaster> toaster, MobileWorkspaceController& 
   avisarFallo(toaster, controller);
 }
 
-struct Destino {
-  std::string valor;
-  std::string texto;
-  std::string icono;
-  Argb color;
-};
-
-// The move sheet: the task's title, then one row per destination; the
-// current one carries a check and cannot be chosen.
-Task<std::optional<std::string>> showTaskMoveSheet(Gtk::Widget& contexto, std::string titulo,
-                                                    std::vector<Destino> destinos, std::string actual) {
-  instalarCss(kEstilos);
-  const ConstructorDeMenu hoja = [titulo, destinos, actual]() -> Gtk::Widget& {
-    auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    caja.set_name("mover-tarea");
-    caja.property_margin() = 16;
-    caja.pack_start(textoDelResumen("Mover a…", 16, 700), Gtk::PACK_SHRINK);
-    Gtk::Label& sub = textoDelResumen(titulo, 13, 400, true);
-    sub.set_ellipsize(Pango::ELLIPSIZE_END);
-    sub.set_margin_bottom(8);
-    caja.pack_start(sub, Gtk::PACK_SHRINK);
-    for (const Destino& destino : destinos) {
-      auto& fila = *Gtk::make_managed<Gtk::Button>();
-      fila.set_name("mover-a-" + destino.valor);
-      fila.get_style_context()->add_class("zavilo-plano");
-      fila.get_style_context()->add_class("resumen-mover-fila");
-      fila.get_accessible()->set_name(destino.texto);
-      auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-      contenido.pack_start(iconoDeTablero(destino.icono, 18, destino.color), Gtk::PACK_SHRINK);
-      Gtk::Label& nombre = textoDelResumen(destino.texto, 14);
-      nombre.set_hexpand(true);
-      contenido.pack_start(nombre, Gtk::PACK_EXPAND_WIDGET);
-      if (destino.valor == actual) {
-        contenido.pack_start(iconoDeTablero("object-select-symbolic", 16), Gtk::PACK_SHRINK);
-        fila.set_sensitive(false);
-      }
-      fila.add(contenido);
-      fila.signal_clicked().connect([&fila, valor = destino.valor] { cerrarSiSigueAbierta(fila, valor); });
-      caja.pack_start(fila, Gtk::PACK_SHRINK);
-    }
-    caja.show_all();
-    return caja;
-  };
-  co_return co_await mostrarMenuAdaptativo<std::string>(contexto, hoja, 320);
-}
-
-Destino destinoDeEstado(const ZaviloColors& colores, TaskWorkflow estado, const std::string& valor) {
+// The destination of a state: its label, icon and colour.
+template <typename T>
+TaskMoveTarget<T> destinoDeEstado(const ZaviloColors& colores, TaskWorkflow estado, T valor) {
   const MilestoneState aspecto = MilestoneState::base(colores, estado);
-  return {valor, aspecto.name, aspecto.icon.value_or("media-record-symbolic"), workflowColor(colores, estado)};
+  return {std::move(valor), aspecto.name, aspecto.icon.value_or("media-record-symbolic"), workflowColor(colores, estado)};
 }
 
 // The chevron at the end of a header that opens its state's page.
@@ -145,14 +98,12 @@ Task<> ubicarConAviso(std::optional<Toaster> toaster, MobileWorkspaceController&
 Task<> chooseTaskMove(Gtk::Widget& contexto, MobileWorkspaceController& controller, MobileTask tarea) {
   const std::optional<Toaster> toaster = Toaster::maybeOf(contexto);
   const ZaviloColors colores = coloresDelTema(contexto);
-  std::vector<Destino> destinos;
-  for (TaskWorkflow estado : kEstados) destinos.push_back(destinoDeEstado(colores, estado, wire(estado)));
-  const auto elegido = co_await showTaskMoveSheet(contexto, tarea.title, destinos, wire(tarea.workflowState));
+  std::vector<TaskMoveTarget<TaskWorkflow>> destinos;
+  for (TaskWorkflow estado : kEstados) destinos.push_back(destinoDeEstado(colores, estado, estado));
+  const auto elegido = co_await showTaskMoveSheet(contexto, tarea.workflowState, destinos, tarea.title);
   if (!elegido) co_return;
-  const auto estado = taskWorkflowFromWire(*elegido);
-  if (!estado) co_return;
   const MobileTask actual = controller.currentTask(tarea.id).value_or(tarea);
-  co_await moveTaskWithNotice(toaster, controller, actual, *estado);
+  co_await moveTaskWithNotice(toaster, controller, actual, *elegido);
 }
 
 Task<> elegirColumnaODestino(Gtk::Widget& contexto, MobileWorkspaceController& controller, MobileTask tarea) {
@@ -160,12 +111,12 @@ Task<> elegirColumnaODestino(Gtk::Widget& contexto, MobileWorkspaceController& c
   const ZaviloColors colores = coloresDelTema(contexto);
   const auto suColumna = controller.columnaDe(tarea);
   const std::string actual = suColumna ? "columna:" + suColumna->id : "estado:" + wire(tarea.workflowState);
-  std::vector<Destino> destinos;
+  std::vector<TaskMoveTarget<std::string>> destinos;
   for (TaskWorkflow estado : kEstados) destinos.push_back(destinoDeEstado(colores, estado, "estado:" + wire(estado)));
   for (const ColumnaPropia& columna : controller.columnas().value_or(std::vector<ColumnaPropia>{}))
     destinos.push_back({"columna:" + columna.id, columna.nombre, "view-column-symbolic",
                         MilestoneState::parseHex(columna.color).value_or(colores.blue)});
-  const auto elegido = co_await showTaskMoveSheet(contexto, tarea.title, destinos, actual);
+  const auto elegido = co_await showTaskMoveSheet(contexto, actual, destinos, tarea.title);
   if (!elegido) co_return;
   const MobileTask vigente = controller.currentTask(tarea.id).value_or(tarea);
   if (elegido->starts_with("columna:")) {
@@ -200,11 +151,7 @@ TaskRow::TaskRow(const MobileTask& tarea, OpcionesDeFila opciones)
   if (!movible || opciones_.gesture == TaskGesture::none || (ocupada && opciones_.gesture == TaskGesture::swipe)) {
     pack_start(tarjeta, Gtk::PACK_SHRINK);
   } else if (opciones_.gesture == TaskGesture::swipe) {
-    auto& marco = *Gtk::make_managed<Gtk::EventBox>();
-    marco.set_name("deslizar-" + tarea_.id);
-    marco.add(tarjeta);
-    pack_start(marco, Gtk::PACK_SHRINK);
-    deslizable(marco, tarjeta);
+    pack_start(deslizable(tarjeta), Gtk::PACK_SHRINK);
   } else {
     pack_start(tarjeta, Gtk::PACK_SHRINK);
     // One drag at a time, and none while a change of the task runs.
@@ -226,10 +173,13 @@ TaskRow::TaskRow(const MobileTask& tarea, OpcionesDeFila opciones)
 
 TaskRow::~TaskRow() = default;
 
-void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
+Gtk::Widget& TaskRow::deslizable(Gtk::Widget& tarjeta) {
   MobileWorkspaceController& controller = *opciones_.controller;
-  const auto siguiente = estadoSiguiente(tarea_.workflowState);
-  const auto anterior = estadoAnterior(tarea_.workflowState);
+  const ZaviloColors colores = coloresDelTema(*this);
+  auto destino = [&](std::optional<TaskWorkflow> estado) -> std::optional<TaskMoveTarget<TaskWorkflow>> {
+    if (!estado) return std::nullopt;
+    return destinoDeEstado(colores, *estado, *estado);
+  };
   // After the event that asked for it: the move rebuilds the list, and with
   // it this row.
   auto mover = [this, &controller](TaskWorkflow estado) {
@@ -238,35 +188,10 @@ void TaskRow::deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta) {
           if (vivo) spawn(moveTaskWithNotice(toaster, controller, tarea, estado), "[resumen] ");
         });
   };
-  // Screen readers and keyboards reach the same moves as the swipe.
-  std::vector<AccionAccesible> acciones{{"click", "Pulsar", nullptr, opciones_.onTap}};
-  for (const auto& destino : {anterior, siguiente})
-    if (destino)
-      acciones.push_back({"mover-a-" + wire(*destino), "Mover a " + std::string(nombre(*destino)), nullptr,
-                          [mover, estado = *destino] { mover(estado); }});
-  ponerAccionesAccesibles(tarjeta, std::move(acciones));
-
-  deslizar_ = Gtk::GestureDrag::create(marco);
-  deslizar_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  deslizar_->signal_drag_update().connect([this, &tarjeta, siguiente, anterior](double dx, double dy) {
-    if (deslizar_->get_sequence_state(deslizar_->get_current_sequence()) != Gtk::EVENT_SEQUENCE_CLAIMED) {
-      if (std::abs(dx) < kDeslizarParaEmpezar || std::abs(dx) < std::abs(dy)) return;
-      deslizar_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
-    }
-    // The card follows only towards a side that has a state.
-    const double hacia = (dx > 0 && siguiente) || (dx < 0 && anterior) ? dx : 0;
-    tarjeta.set_margin_start(static_cast<int>(std::max(0.0, hacia)));
-    tarjeta.set_margin_end(static_cast<int>(std::max(0.0, -hacia)));
-  });
-  deslizar_->signal_drag_end().connect([this, &tarjeta, siguiente, anterior, mover](double dx, double) {
-    const bool reclamado =
-        deslizar_->get_sequence_state(deslizar_->get_last_updated_sequence()) == Gtk::EVENT_SEQUENCE_CLAIMED;
-    tarjeta.set_margin_start(0);
-    tarjeta.set_margin_end(0);
-    if (!reclamado || std::abs(dx) < kDeslizarParaMover) return;
-    if (dx > 0 && siguiente) mover(*siguiente);
-    if (dx < 0 && anterior) mover(*anterior);
-  });
+  return *Gtk::make_managed<TaskSwipeToMove<TaskWorkflow>>(tarea_.id, tarjeta, std::move(mover),
+                                                           destino(estadoSiguiente(tarea_.workflowState)),
+                                                           destino(estadoAnterior(tarea_.workflowState)), true, 12,
+                                                           "Mover a", "Mover a");
 }
 
 TaskSection::TaskSection(TaskWorkflow estado, const std::vector<MobileTask>& tareas, OpcionesDeSeccion opciones)
@@ -287,7 +212,7 @@ TaskSection::TaskSection(TaskWorkflow estado, const std::vector<MobileTask>& tar
     auto& boton = *Gtk::make_managed<Gtk::Button>();
     boton.set_name("task-column-header-" + wire(estado));
     boton.set_relief(Gtk::RELIEF_NONE);
-    boton.get_style_context()->add_class("zavilo-plano");
+    boton.get_style_context()->add_class("resumen-encabezado");
     boton.get_accessible()->set_name(aspecto.name + ", " + std::to_string(tareas.size()));
     boton.add(encabezado);
     boton.signal_clicked().connect([abrir = opciones.onOpenState, estado] { abrir(estado); });

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include <gtkmm/box.h>
-#include <gtkmm/eventbox.h>
-#include <gtkmm/gesturedrag.h>
 #include <gtkmm/overlay.h>
 
 #include "core/runtime/notifier.h"
@@ -68,10 +66,10 @@ class TaskRow : public Gtk::Box {
   ~TaskRow() override;
 
  private:
-  void deslizable(Gtk::EventBox& marco, Gtk::Widget& tarjeta);
+  // The card inside the shared swipe to the next and previous states.
+  Gtk::Widget& deslizable(Gtk::Widget& tarjeta);
   MobileTask tarea_;
   OpcionesDeFila opciones_;
-  Glib::RefPtr<Gtk::GestureDrag> deslizar_;
 };
 
 struct OpcionesDeSeccion {

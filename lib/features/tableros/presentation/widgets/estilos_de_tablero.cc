@@ -31,6 +31,8 @@ constexpr const char* kEstilos = R"(
 .tablero-nueva-tarea { background-image: none; background-color: @primary; color: @onPrimary; }
 .tablero-nueva-tarea label, .tablero-nueva-tarea image { color: @onPrimary; }
 .tablero-color-elegido { border: 2.5px solid @ink; }
+.tablero-asa { background-color: @outline; border-radius: 2px; }
+.tablero-tenue { color: @inkMuted; }
 )";
 
 }  // namespace
@@ -43,6 +45,15 @@ Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<
   else imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_BUTTON);
   imagen->set_pixel_size(tamano);
   return *imagen;
+}
+
+Gtk::Widget& asaDeHoja() {
+  auto* asa = Gtk::make_managed<Gtk::Box>();
+  asa->get_style_context()->add_class("tablero-asa");
+  asa->set_size_request(36, 4);
+  asa->set_halign(Gtk::ALIGN_CENTER);
+  asa->set_margin_top(8);
+  return *asa;
 }
 
 }  // namespace zavilo

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <gtkmm/box.h>
 #include <gtkmm/image.h>
 
 #include "core/utils/zavilo_colors.h"
@@ -15,5 +16,8 @@ void instalarEstilosDeTablero();
 
 // A symbolic icon at `tamano` pixels, in `tinta` when given. Managed.
 Gtk::Image& iconoDeTablero(const std::string& nombre, int tamano, std::optional<Argb> tinta = std::nullopt);
+
+// The 36 x 4 handle at the top of a board's bottom sheet. Managed.
+Gtk::Widget& asaDeHoja();
 
 }  // namespace zavilo

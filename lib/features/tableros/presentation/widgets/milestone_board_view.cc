@@ -108,8 +108,7 @@ void MilestoneBoardView::ponerAnchos() {
   for (Gtk::Widget* columna : columnas_) columna->set_size_request(static_cast<int>(ancho), -1);
 }
 
-void MilestoneBoardView::armarCabecera() {
-  vaciar(cabecera_);
+Gtk::Widget& MilestoneBoardView::tituloPorDefecto() {
   auto& titulo = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   titulo.pack_start(iconoDeTablero("view-grid-symbolic", 20, colorDelTema(*this, "primary", ZaviloColors::light().primary)),
                     Gtk::PACK_SHRINK);
@@ -118,6 +117,12 @@ void MilestoneBoardView::armarCabecera() {
   nombre.set_line_wrap(false);
   nombre.set_ellipsize(Pango::ELLIPSIZE_END);
   titulo.pack_start(nombre, Gtk::PACK_SHRINK);
+  return titulo;
+}
+
+void MilestoneBoardView::armarCabecera() {
+  vaciar(cabecera_);
+  Gtk::Widget& titulo = opciones_.titulo ? opciones_.titulo() : tituloPorDefecto();
 
   std::vector<Gtk::Widget*> botones;
   botones.push_back(&botonNuevaColumnaDeCabecera("board-nueva-columna", [this] {

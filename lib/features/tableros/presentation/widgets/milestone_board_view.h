@@ -31,6 +31,8 @@ class MilestoneBoardView : public Gtk::Box {
     std::function<void()> onClose;  // "Volver al chat"; none: no close control
     ValueNotifier<bool>* panoramico = nullptr;
     std::function<void()> onRefresh;
+    // The header's title, built afresh with the header; none: the default one.
+    std::function<Gtk::Widget&()> titulo;
     std::unique_ptr<Cuadros> cuadros;  // the board's frames; none: its frame clock
   };
 
@@ -43,6 +45,7 @@ class MilestoneBoardView : public Gtk::Box {
  private:
   void reconstruir();
   void armarCabecera();
+  Gtk::Widget& tituloPorDefecto();
   Gtk::Widget& columna(const BoardColumn& columna, int indice);
   // The card of a task with its drop slot; the one of the last build when the
   // task and its column did not change, taken out of its old place (with a

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 
+#include "core/config/api_config.h"
 #include "core/preferences/preferences.h"
 #include "core/utils/json.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -9,8 +10,9 @@
 
 namespace zavilo::pantalla {
 
-NavegacionDelWorkspace::NavegacionDelWorkspace(WorkspaceController& controller, Preferences& preferencias)
-    : controller_(controller), preferencias_(preferencias) {}
+NavegacionDelWorkspace::NavegacionDelWorkspace(WorkspaceController& controller, Preferences& preferencias,
+                                               TablerosRecientes& recientes)
+    : controller_(controller), preferencias_(preferencias), recientes_(recientes) {}
 
 NavegacionDelWorkspace::~NavegacionDelWorkspace() { *vivo_ = false; }
 
@@ -135,6 +137,7 @@ void NavegacionDelWorkspace::abrirTableroDeGrupo(const std::string& chatId) {
   for (const Json* c : controller_.chatsEnOrden())
     if (json::text(*c, "id") == chatId) chat = c;
   if (chat == nullptr || !json::flag(*chat, "isGroup")) return;
+  recientes_.registrar(chatId);
   if (vista.cerrarPaginasEncima) vista.cerrarPaginasEncima();
   if (seccion_ != 0) {
     seccion_ = 0;
@@ -156,7 +159,8 @@ std::vector<GroupBoardSummary> NavegacionDelWorkspace::tablerosDeGrupo() const {
   for (const Json* chat : controller_.chatsEnOrden()) {
     const Json* id = json::find(*chat, "id");
     if (!json::flag(*chat, "isGroup") || id == nullptr || !id->is_string()) continue;
-    tableros.push_back({id->get<std::string>(), json::text(*chat, "name"), WorkspaceController::openTasksIn(*chat)});
+    tableros.push_back({id->get<std::string>(), json::text(*chat, "name"), WorkspaceController::openTasksIn(*chat),
+                        ApiConfig::mediaUrl(json::optionalText(*chat, "avatarUrl"))});
   }
   return tableros;
 }

@@ -8,6 +8,8 @@
 
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
+#include "features/tableros/domain/selector_de_tableros.h"
+#include "features/tableros/domain/tableros_recientes.h"
 #include "features/workspace/presentation/pantalla/atajos.h"
 #include "features/workspace/presentation/pantalla/borradores_por_chat.h"
 #include "features/workspace/presentation/pantalla/disposicion.h"
@@ -29,12 +31,7 @@ inline constexpr const char* kClaveAnchoDelRiel = "zavilo.desktop.navigationWidt
 inline constexpr const char* kClaveAnchoDeLaLista = "zavilo.desktop.chatListWidth";
 
 // A group board as the board switcher lists it.
-struct GroupBoardSummary {
-  std::string id;
-  std::string name;
-  int openTasks = 0;
-  bool operator==(const GroupBoardSummary&) const = default;
-};
+using GroupBoardSummary = zavilo::GroupBoardSummary;
 
 class NavegacionDelWorkspace {
  public:
@@ -56,7 +53,9 @@ class NavegacionDelWorkspace {
     std::function<void()> refrescarResumen;
   };
 
-  NavegacionDelWorkspace(WorkspaceController& controller, Preferences& preferencias);
+  // Every group board opened is registered in `recientes`.
+  NavegacionDelWorkspace(WorkspaceController& controller, Preferences& preferencias,
+                         TablerosRecientes& recientes = TablerosRecientes::instancia());
   ~NavegacionDelWorkspace();
   NavegacionDelWorkspace(const NavegacionDelWorkspace&) = delete;
   NavegacionDelWorkspace& operator=(const NavegacionDelWorkspace&) = delete;
@@ -112,7 +111,7 @@ class NavegacionDelWorkspace {
   void ponerMensajeAlAbrir(const std::string& messageId);
   void irANuevoChat();
   void abrirTableroDeGrupo(const std::string& chatId);
-  // Every group chat with a text id, in list order.
+  // Every group chat with a text id, in list order, its avatar made absolute.
   std::vector<GroupBoardSummary> tablerosDeGrupo() const;
   // The board to mark in the switcher: a board id, none for the user's own
   // board, or "" for none marked.
@@ -162,6 +161,7 @@ class NavegacionDelWorkspace {
 
   WorkspaceController& controller_;
   Preferences& preferencias_;
+  TablerosRecientes& recientes_;
   int seccion_ = 0;
   int nivelMovil_ = 0;
   bool haciaAdelante_ = true;

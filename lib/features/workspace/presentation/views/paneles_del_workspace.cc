@@ -5,7 +5,9 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/widgets/boton_de_icono.h"
 #include "features/resumen/presentation/widgets/inicio_del_resumen.h"
+#include "core/config/api_config.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
+#include "features/tableros/presentation/widgets/selector_de_tableros.h"
 
 
 namespace zavilo {
@@ -43,16 +45,36 @@ void PanelesDelWorkspace::ponerTablero(bool aLaVista) {
   };
   opciones.panoramico = acciones_.panoramico;
   opciones.onRefresh = acciones_.actualizar;
+  opciones.titulo = [this]() -> Gtk::Widget& { return tituloSelectorDelGrupo(); };
   tableroDeGrupo_ = Gtk::make_managed<MilestoneBoardView>(controller_, std::move(opciones));
   tablero_.pack_start(*tableroDeGrupo_, Gtk::PACK_EXPAND_WIDGET);
   tableroDeGrupo_->show();
+}
+
+Gtk::Widget& PanelesDelWorkspace::tituloSelectorDelGrupo() {
+  const Json& chat = controller_.activeChat();
+  const bool escritorio = controller_.isDesktopLayout;
+  TituloSelectorDeTablero::Opciones o;
+  o.titulo = groupBoardTitle(chat);
+  o.onTap = [this] {
+    if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
+  };
+  if (escritorio) o.subtitulo = abiertasDelTablero(WorkspaceController::openTasksIn(chat), false);
+  o.avatarUrl = ApiConfig::mediaUrl(json::optionalText(chat, "avatarUrl"));
+  o.estilo = {17, 700, -0.2};
+  if (escritorio) o.clave = kTituloDelTablero;
+  o.escritorio = escritorio;
+  return *Gtk::make_managed<TituloSelectorDeTablero>(std::move(o));
 }
 
 std::string Escena::clave() const {
   if (disposicion == pantalla::Disposicion::tablet && seccion != 0 && !conVolverMovil)
     return "ancha/" + std::to_string(seccion);
   if (disposicion != pantalla::Disposicion::telefono) return "ancha";
-  return tableroEnPanelMovil ? "telefono/tablero" : "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "");
+  // The section decides the list screen's body even while level 2 holds a
+  // group's board.
+  return "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "") +
+         (tableroEnPanelMovil ? "/tablero" : "");
 }
 
 PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo,

@@ -26,6 +26,9 @@
 
 namespace zavilo {
 
+// The key of the board title on screen, under which the board switcher opens.
+inline constexpr const char* kTituloDelTablero = "titulo-del-tablero";
+
 // What fills the chat area of the chats section.
 enum class Centro { chat, sinChat, tablero };
 
@@ -124,6 +127,8 @@ class PanelesDelWorkspace : public Gtk::Box {
 
   // The group's board while it is in view, else none.
   void ponerTablero(bool aLaVista);
+  // The group board's title, which opens the board switcher.
+  Gtk::Widget& tituloSelectorDelGrupo();
 
   WorkspaceController& controller_;
   AccionesDePaneles acciones_;

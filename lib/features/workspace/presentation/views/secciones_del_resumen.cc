@@ -2,6 +2,7 @@
 
 #include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/presentation/widgets/resumen_de_escritorio.h"
+#include "features/workspace/presentation/views/paneles_del_workspace.h"
 
 namespace zavilo {
 
@@ -25,6 +26,7 @@ void SeccionesDelResumen::mostrar(int seccion, bool escritorio) {
       o.embeddedBoardBuilder = opciones_.tableroEmbebido;
       o.embeddedBoardId = opciones_.grupoEnMiTablero;
       o.onOpenBoardSwitcher = opciones_.abrirSelectorDeTableros;
+      o.switcherKey = kTituloDelTablero;
       o.panoramic = opciones_.panoramico;
       vista = Gtk::make_managed<DesktopWorkspaceOverview>(resumen_, estado, std::move(o));
     } else {

@@ -12,7 +12,8 @@
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
-#include "features/workspace/presentation/desktop/selector_de_tableros.h"
+#include "features/tableros/presentation/widgets/selector_de_tableros.h"
+#include "features/tableros/presentation/widgets/tareas_entre_equipos.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/views/adjuntos_de_la_pantalla.h"
 #include "features/multimedia/presentation/widgets/enviar_video_dialog.h"
@@ -114,8 +115,6 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   });
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
   escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
-  // The rail's third section reads "Equipo" once the organisation's teams are known.
-  escuchaEquipos_ = resumen_->equiposHabilitados.addListener([this] { pedirConstruccion(); });
   escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
     if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) mostrarFeed(true);
   });
@@ -149,6 +148,17 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     spawn(compartirMensajeComoHito(*this, *controller_, message, abrirTablero), "[tareas] ");
   };
 
+  // Asking another team needs the overview's teams: offered while they are enabled.
+  cableado_->pantalla().onTareaParaEquipo = [this, abrirTablero](const Json& message) {
+    spawn(crearTareaDesdeMensaje(*this, *controller_, *resumen_, message, abrirTablero), "[tareas] ");
+  };
+  cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
+  // The message menu and the rail's third section ("Equipo" or "Estado")
+  // follow whether the organisation has teams.
+  escuchaEquipos_ = resumen_->equiposHabilitados.addListener([this] {
+    cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
+    pedirConstruccion();
+  });
   cableado_->pantalla().onAbrirTarea = [this](const Json& tarea, int posicion) { abrirTarea(tarea, posicion); };
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
@@ -271,12 +281,19 @@ void WorkspaceView::barrerAvisosLeidos() {
 
 Task<> WorkspaceView::abrirSelectorDeTableros() {
   std::weak_ptr<bool> vivo = vivo_;
-  // The user's own open tasks, as the workspace knows them without the overview.
-  const int misAbiertas = static_cast<int>(controller_->misTareasDeMuestra().size());
-  const TableroElegido elegido = co_await mostrarSelectorDeTableros(*this, navegacion_.tableroActual(),
-                                                                    navegacion_.tablerosDeGrupo(), misAbiertas);
+  const bool escritorio = escena_.disposicion == pantalla::Disposicion::escritorio;
+  const std::optional<Rectangulo> ancla = escritorio ? rectDe(*this, kTituloDelTablero) : std::nullopt;
+  const std::optional<TableroElegido> elegido = co_await mostrarSelectorDeTableros(
+      *this, navegacion_.tableroActual(), ancla, navegacion_.tablerosDeGrupo(), misAbiertas());
   if (vivo.expired() || !elegido) co_return;
-  navegacion_.irATablero(*elegido);
+  navegacion_.irATablero(elegido->id);
+}
+
+int WorkspaceView::misAbiertas() const {
+  const auto& tareas = resumen_->tasks();
+  return static_cast<int>(std::count_if(tareas.begin(), tareas.end(), [](const MobileTask& tarea) {
+    return tarea.workflowState != TaskWorkflow::completed;
+  }));
 }
 
 // ---------------------------------------------------------------------------

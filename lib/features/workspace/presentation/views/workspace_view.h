@@ -111,6 +111,8 @@ class WorkspaceView : public Gtk::Box {
   Task<> abrirSelectorDeTableros();
   // The overview's sections 1 and 2 and the bottom bar that chooses them.
   void montarResumen();
+  // The user's own open tasks, as the overview holds them.
+  int misAbiertas() const;
   // Withdraws the desktop notifications of chats with nothing unread.
   void barrerAvisosLeidos();
   bool mostrada() const { return static_cast<bool>(*vivo_); }
@@ -146,8 +148,8 @@ class WorkspaceView : public Gtk::Box {
   std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;
-  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaEquipos_, escuchaMensajes_,
-      escuchaAcuses_;
+  ScopedConnection escucha_, escuchaDeNavegacion_, escuchaPanoramico_, escuchaMensajes_,
+      escuchaAcuses_, escuchaEquipos_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
   // Last, so it goes first: it holds the feed, the composer and the screen.
