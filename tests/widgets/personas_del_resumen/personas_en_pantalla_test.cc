@@ -19,6 +19,17 @@ namespace {
 
 class PersonasTest : public ResumenEnPantalla, public ::testing::Test {
  protected:
+  // The desktop teams view on screen over a loaded overview with its teams.
+  EquipoEscritorio& equiposEnPantalla(AccionesDeEquipos acciones = {}) {
+    MobileWorkspaceController& c = resumenCargado();
+    EXPECT_TRUE(esperarHasta([&] { return c.equipos().habilitado; }));
+    auto& vista = *Gtk::make_managed<EquipoEscritorio>(
+        c, std::move(acciones), []() -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("personas"); });
+    (void)navegador().push(vista);
+    EXPECT_TRUE(esperarVisible(vista));
+    return vista;
+  }
+
   std::string textoDe(const std::string& nombre) {
     auto* label = buscarComo<Gtk::Label>(navegador(), nombre);
     return label ? label->get_text().raw() : "";
@@ -33,7 +44,7 @@ TEST_F(PersonasTest, TheGridPagesByNineAndKeepsItsPage) {
                                 "", "America/Argentina/Buenos_Aires"});
   MobileWorkspaceController& c = resumenCargado();
   auto& grilla = *Gtk::make_managed<PeopleGrid>(c, [](const std::string&) {}, [] {});
-  navegador().push(grilla);
+  (void)navegador().push(grilla);
   ASSERT_TRUE(esperarVisible(grilla));
   ASSERT_TRUE(esperarHasta([&] { return textoDe("personas-pagina-texto") == "1 / 2"; }));
   EXPECT_FALSE(buscar(navegador(), "personas-pagina-anterior")->is_sensitive());
@@ -57,7 +68,7 @@ TEST_F(PersonasTest, TheGridPagesByNineAndKeepsItsPage) {
 TEST_F(PersonasTest, TheDesktopPanelHasAColumnPer260Pixels) {
   MobileWorkspaceController& c = resumenCargado();
   auto& panel = *Gtk::make_managed<DesktopPeoplePanel>(c, [](const std::string&) {}, [] {});
-  navegador().push(panel);
+  (void)navegador().push(panel);
   ASSERT_TRUE(esperarVisible(panel));
   EXPECT_TRUE(esperarHasta([&] { return muestra(navegador(), "Personas · 5"); }));
   EXPECT_TRUE(buscar(navegador(), "mi-estado-escritorio"));
@@ -79,7 +90,7 @@ TEST_F(PersonasTest, TheDesktopPanelHasAColumnPer260Pixels) {
 TEST_F(PersonasTest, TheStatusEditorRefusesATakenNameAndSavesANewOne) {
   MobileWorkspaceController& c = resumenCargado();
   auto& editor = *Gtk::make_managed<CreateStatus>(c, std::nullopt);
-  navegador().push(editor);
+  (void)navegador().push(editor);
   ASSERT_TRUE(esperarVisible(editor));
   auto* nombre = buscarComo<Gtk::Entry>(navegador(), "estado-nombre");
   auto* codigo = buscarComo<Gtk::Entry>(navegador(), "estado-codigo");
@@ -106,15 +117,11 @@ TEST_F(PersonasTest, TheStatusEditorRefusesATakenNameAndSavesANewOne) {
 }
 
 TEST_F(PersonasTest, AVisitReachesTheServerAndOpensTheTeamsChat) {
-  MobileWorkspaceController& c = resumenCargado();
-  ASSERT_TRUE(esperarHasta([&] { return c.equipos().habilitado; }));
   std::string abierto;
   AccionesDeEquipos acciones;
   acciones.onOpenChat = [&](const std::string& chatId) { abierto = chatId; };
-  auto& vista = *Gtk::make_managed<EquipoEscritorio>(
-      c, acciones, []() -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("personas"); });
-  navegador().push(vista);
-  ASSERT_TRUE(esperarVisible(vista));
+  equiposEnPantalla(acciones);
+  MobileWorkspaceController& c = resumen();
   // The first of the user's teams settles as the chosen one.
   ASSERT_TRUE(esperarHasta([&] { return c.equipoElegido == std::optional<std::string>("eq-producto"); }));
   EXPECT_TRUE(esperarHasta([&] { return buscar(navegador(), "equipo-abrir-grupo") != nullptr; }));
@@ -132,12 +139,8 @@ TEST_F(PersonasTest, AVisitReachesTheServerAndOpensTheTeamsChat) {
 }
 
 TEST_F(PersonasTest, ChoosingAStatusInThePickerClosesIt) {
-  MobileWorkspaceController& c = resumenCargado();
-  ASSERT_TRUE(esperarHasta([&] { return c.equipos().habilitado; }));
-  auto& vista = *Gtk::make_managed<EquipoEscritorio>(
-      c, AccionesDeEquipos{}, []() -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("personas"); });
-  navegador().push(vista);
-  ASSERT_TRUE(esperarVisible(vista));
+  equiposEnPantalla();
+  MobileWorkspaceController& c = resumen();
   tocar("equipo-mi-estado");
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "estado-opcion-ocupado") != nullptr; }));
   tocar("estado-opcion-ocupado");
@@ -146,12 +149,8 @@ TEST_F(PersonasTest, ChoosingAStatusInThePickerClosesIt) {
 }
 
 TEST_F(PersonasTest, ATeamOfTheUserIsAskedForATaskFromItsDetail) {
-  MobileWorkspaceController& c = resumenCargado();
-  ASSERT_TRUE(esperarHasta([&] { return c.equipos().habilitado; }));
-  auto& vista = *Gtk::make_managed<EquipoEscritorio>(
-      c, AccionesDeEquipos{}, []() -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("personas"); });
-  navegador().push(vista);
-  ASSERT_TRUE(esperarVisible(vista));
+  equiposEnPantalla();
+  MobileWorkspaceController& c = resumen();
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "equipo-pedir-tarea") != nullptr; }));
   const std::size_t antes = server.workspace().chat("c-producto")->at("milestones").size();
   tocar("equipo-pedir-tarea");

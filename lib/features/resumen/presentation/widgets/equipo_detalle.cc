@@ -17,23 +17,11 @@
 namespace zavilo {
 namespace {
 
+using personas_del_resumen::botonConIcono;
 using personas_del_resumen::icono;
 using personas_del_resumen::texto;
 
 constexpr const char* kTag = "[equipos] ";
-
-Gtk::Button& botonConIcono(const std::string& nombre, const std::string& etiqueta, const std::string& icono_,
-                           bool lleno) {
-  auto* boton = Gtk::make_managed<Gtk::Button>();
-  boton->set_name(nombre);
-  boton->get_style_context()->add_class(lleno ? "zavilo-lleno" : "zavilo-borde");
-  auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  caja->pack_start(icono(icono_, 16), Gtk::PACK_SHRINK);
-  caja->pack_start(texto(etiqueta, {}, true), Gtk::PACK_SHRINK);
-  boton->add(*caja);
-  boton->get_accessible()->set_name(etiqueta);
-  return *boton;
-}
 
 Gtk::Label& linea(const std::string& contenido, const std::string& nombre = {}) {
   Gtk::Label& label = texto(contenido, {"resumen-bajada-13"});
@@ -243,7 +231,7 @@ Gtk::Widget* accionesDelEquipo(const Equipo& equipo, MobileWorkspaceController& 
   const std::string chatId = equipo.chatId.value_or("");
   auto abrirChat = acciones.onOpenChat;
   if (accion == AccionDeGrupo::entrarDeVisita) {
-    Gtk::Button& visita = botonConIcono("equipo-entrar-de-visita", "Entrar de visita", "view-reveal-symbolic", true);
+    Gtk::Button& visita = botonConIcono("equipo-entrar-de-visita", "Entrar de visita", "view-reveal-symbolic", "zavilo-lleno");
     visita.set_sensitive(!estado->entrando.contains(equipo.id));
     MobileWorkspaceController* c = &controller;
     visita.signal_clicked().connect([&visita, c, id = equipo.id, abrirChat, estado] {
@@ -253,14 +241,14 @@ Gtk::Widget* accionesDelEquipo(const Equipo& equipo, MobileWorkspaceController& 
   } else if (accion != AccionDeGrupo::ninguna) {
     Gtk::Button& abrir =
         botonConIcono(accion == AccionDeGrupo::abrirGrupo ? "equipo-abrir-grupo" : "equipo-abrir-grupo-visita",
-                      "Abrir grupo", "user-available-symbolic", true);
+                      "Abrir grupo", "user-available-symbolic", "zavilo-lleno");
     abrir.signal_clicked().connect([abrirChat, chatId] {
       if (abrirChat) abrirChat(chatId);
     });
     fila->pack_start(abrir, Gtk::PACK_SHRINK);
   }
   if (pedir) {
-    Gtk::Button& pedirTarea = botonConIcono("equipo-pedir-tarea", "Pedir tarea", "document-new-symbolic", false);
+    Gtk::Button& pedirTarea = botonConIcono("equipo-pedir-tarea", "Pedir tarea", "document-new-symbolic", "zavilo-borde");
     MobileWorkspaceController* c = &controller;
     const std::optional<AvailabilityPerson> yo = controller.me();
     pedirTarea.signal_clicked().connect(

@@ -104,34 +104,15 @@ MiEstadoEscritorio::MiEstadoEscritorio(MobileWorkspaceController& controller)
     if (!guardando) accion = [c, id = opcion.id] { spawn(c->selectAvailability(id), "[estados] "); };
     agregar(chips, *Gtk::make_managed<BotonEstado>(opcion, opcion.id == mio.id, std::move(accion)));
   }
-  auto* nuevo = Gtk::make_managed<Gtk::Button>();
-  nuevo->set_name("estado-nuevo");
-  nuevo->get_style_context()->add_class("resumen-chip");
-  auto* dentro = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  auto* mas = Gtk::make_managed<Gtk::Image>();
-  mas->set_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_BUTTON);
-  mas->set_pixel_size(16);
-  mas->get_style_context()->add_class("resumen-acento");
-  dentro->pack_start(*mas, Gtk::PACK_SHRINK);
-  dentro->pack_start(texto("Nuevo estado", {}, true), Gtk::PACK_SHRINK);
-  nuevo->add(*dentro);
-  nuevo->get_accessible()->set_name("Nuevo estado");
+  Gtk::Button* nuevo =
+      &personas_del_resumen::botonConIcono("estado-nuevo", "Nuevo estado", "list-add-symbolic", "resumen-chip", "resumen-acento");
   nuevo->set_sensitive(!guardando);
   nuevo->signal_clicked().connect(
       [nuevo, c] { abrirEditorDeEstado(*nuevo, *c, std::nullopt); });
   agregar(chips, *nuevo);
   if (hayPropios) {
-    auto* gestionar = Gtk::make_managed<Gtk::Button>();
-    gestionar->set_name("estado-gestionar");
-    gestionar->get_style_context()->add_class("zavilo-texto");
-    auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    auto* ajustes = Gtk::make_managed<Gtk::Image>();
-    ajustes->set_from_icon_name("preferences-system-symbolic", Gtk::ICON_SIZE_BUTTON);
-    ajustes->set_pixel_size(16);
-    caja->pack_start(*ajustes, Gtk::PACK_SHRINK);
-    caja->pack_start(texto("Editar mis estados", {}, true), Gtk::PACK_SHRINK);
-    gestionar->add(*caja);
-    gestionar->get_accessible()->set_name("Editar mis estados");
+    Gtk::Button* gestionar = &personas_del_resumen::botonConIcono("estado-gestionar", "Editar mis estados",
+                                                                  "preferences-system-symbolic", "zavilo-texto");
     gestionar->signal_clicked().connect([gestionar, c] { spawn(chooseStatus(*gestionar, *c), "[estados] "); });
     agregar(chips, *gestionar);
   }

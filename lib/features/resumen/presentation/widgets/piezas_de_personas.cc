@@ -79,6 +79,19 @@ Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase) {
   return *imagen;
 }
 
+Gtk::Button& botonConIcono(const std::string& nombre, const std::string& etiqueta, const std::string& icono_,
+                           const char* clase, const char* claseDelIcono) {
+  auto* boton = Gtk::make_managed<Gtk::Button>();
+  boton->set_name(nombre);
+  boton->get_style_context()->add_class(clase);
+  auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  caja->pack_start(icono(icono_, 16, claseDelIcono), Gtk::PACK_SHRINK);
+  caja->pack_start(texto(etiqueta, {}, true), Gtk::PACK_SHRINK);
+  boton->add(*caja);
+  boton->get_accessible()->set_name(etiqueta);
+  return *boton;
+}
+
 }  // namespace personas_del_resumen
 
 PuntoDeEstado::PuntoDeEstado(AvailabilityOption opcion, int diametro) : opcion_(std::move(opcion)) {

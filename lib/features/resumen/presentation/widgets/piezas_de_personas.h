@@ -11,6 +11,7 @@
 #include <string>
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -32,6 +33,11 @@ Gtk::Label& texto(const std::string& contenido, std::initializer_list<const char
 
 // A symbolic icon at `tamano` pixels with an optional style class (its colour).
 Gtk::Image& icono(const std::string& nombre, int tamano, const char* clase = nullptr);
+
+// A button of an icon of 16 and a label, named `nombre`, in the style
+// `clase`, the icon in `claseDelIcono` when given.
+Gtk::Button& botonConIcono(const std::string& nombre, const std::string& etiqueta, const std::string& icono,
+                           const char* clase, const char* claseDelIcono = nullptr);
 
 }  // namespace personas_del_resumen
 
