@@ -269,7 +269,7 @@ class OverviewRoutes {
     if (chosen != chosen_.end()) {
       if (Json* found = option(chosen->second)) return *found;
     }
-    return Json{{"id", "sin-estado"}, {"name", "Sin estado"}, {"color", "#9E9E9E"}, {"custom", false}};
+    return Json{{"id", "offline"}, {"name", "Sin estado"}, {"color", "#9E9E9E"}, {"custom", false}};
   }
 
   static std::optional<FakeResponse> fillOption(Json& target, const FakeRequest& request) {

@@ -32,6 +32,19 @@ Argb hsvARgb(const Hsv& color) {
   return colorDeSector(h, c, x, m, color.alpha);
 }
 
+Hsv rgbAHsv(Argb color) {
+  const double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0, b = (color & 0xFF) / 255.0;
+  const double maximo = std::max({r, g, b}), minimo = std::min({r, g, b});
+  const double croma = maximo - minimo;
+  double hue = 0;
+  if (croma > 0) {
+    if (maximo == r) hue = std::fmod((g - b) / croma + 6, 6);
+    else if (maximo == g) hue = (b - r) / croma + 2;
+    else hue = (r - g) / croma + 4;
+  }
+  return {hue * 60, maximo > 0 ? croma / maximo : 0, maximo, 1};
+}
+
 Hsv colorEnRueda(PuntoDeRueda punto, double lado, const Hsv& actual) {
   const double dx = punto.x - lado / 2, dy = punto.y - lado / 2;
   const double r = std::hypot(dx, dy);

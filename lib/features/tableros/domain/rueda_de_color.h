@@ -29,6 +29,8 @@ std::optional<Argb> colorFromHex(std::string_view texto);
 std::string colorToHex(Argb color);
 
 Argb hsvARgb(const Hsv& color);
+// The standard HSV form of an opaque colour; a grey has hue 0.
+Hsv rgbAHsv(Argb color);
 
 // The colour at a point of a wheel of side `lado`: saturation by the distance
 // to the centre over the usable radius, hue by the angle (clockwise, as y

@@ -201,6 +201,7 @@ bool PersonAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double grosor = 2.5;
   usarColor(cr->cobj(), anillo);
   cr->set_line_width(grosor);
+  cr->begin_new_path();
   cr->arc(ancho / 2, alto / 2, std::min(ancho, alto) / 2 - grosor / 2, 0, 2 * M_PI);
   cr->stroke();
   return true;

@@ -341,6 +341,8 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
                             ? static_cast<Gtk::Widget&>(izquierdo_)
                             : (escena.seccion == 1 ? seccionTablero_ : seccionEquipo_);
   cuerpoMovil_.pack_start(cuerpo, Gtk::PACK_EXPAND_WIDGET);
+  // A section the desktop hid while another was in view shows here.
+  cuerpo.show();
   nivelLista_.pack_start(listaMovil_, Gtk::PACK_EXPAND_WIDGET);
   nivelChat_.pack_start(*columnaColocada_, Gtk::PACK_EXPAND_WIDGET);
   // The wide layouts hide the column while no chat is open there.

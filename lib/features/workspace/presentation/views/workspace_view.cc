@@ -8,6 +8,7 @@
 #include "core/widgets/ambito_de_foco.h"
 #include "core/widgets/toaster.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/widgets/seccion_de_estado.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -99,6 +100,13 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   vista.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   vista.avisar = [this](const std::string& texto, const std::string& icono) { mostrarAviso(*this, texto, false, icono); };
   vista.refrescarResumen = [this] { spawn(resumen_->refresh(), "[resumen] "); };
+  // The pages pushed over the workspace (a team's page, a person's) close
+  // before a chat opens below them; a page whose guard refuses stays.
+  vista.cerrarPaginasEncima = [this] {
+    Navegador* navegador = Navegador::de(*this);
+    while (navegador && !navegador->esTope(*this) && navegador->atras()) {
+    }
+  };
 
   vista.confirmarSalidaDeTarea = [] { return confirmarSalidaDeTarea(); };
 
@@ -149,8 +157,12 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     spawn(crearTareaDesdeMensaje(*this, *controller_, *resumen_, message, abrirTablero), "[tareas] ");
   };
   cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
-  escuchaEquipos_ = resumen_->equiposHabilitados.addListener(
-      [this] { cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value(); });
+  // The message menu and the rail's third section ("Equipo" or "Estado")
+  // follow whether the organisation has teams.
+  escuchaEquipos_ = resumen_->equiposHabilitados.addListener([this] {
+    cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
+    pedirConstruccion();
+  });
   cableado_->pantalla().onAbrirTarea = [this](const Json& tarea, int posicion) { abrirTarea(tarea, posicion); };
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
@@ -224,6 +236,9 @@ void WorkspaceView::montarResumen() {
           "[tareas] ");
   };
   o.entradas.groupBoards = [this] { return navegacion_.tablerosDeGrupo(); };
+  o.entradas.cuerpoDeEstado = [this, entradas = o.entradas](bool escritorio) {
+    return &cuerpoDeEstado(*resumen_, entradas, escritorio);
+  };
   o.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   o.grupoEnMiTablero = &navegacion_.grupoEnMiTablero;
   o.panoramico = &navegacion_.panoramico;
@@ -569,6 +584,7 @@ void WorkspaceView::construir() {
   riel.ancho = escena.anchoDelRiel;
   riel.seccion = escena.seccion;
   riel.noLeidos = controller_->chatsSinLeerParaAvisar();
+  riel.equiposActivos = resumen_->equiposHabilitados.value();
   riel.nombreDePerfil = controller_->profileName;
   riel.fotoDePerfil = controller_->profileAvatarFullUrl();
   riel.colorDeDisponibilidad = controller_->myAvailabilityColor();
