@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The phone's home screen and chat screen as a new user meets them, with
-the pointer: at 560 px the top bar's "Mi estado" opens where the user's
-availability shows, the floating "Nuevo chat" button over the list's corner
+the pointer: at 560 px the top bar's "Mi estado" opens the status picker,
+the floating "Nuevo chat" button over the list's corner
 opens the new chat page, a chat's menu selects its newest message with
 "Seleccionar mensajes", and a PDF opens with its whole name in the viewer's
 bar, at 560, 800 and 1280 px. Run by inicio_del_telefono_journey.sh inside its
@@ -54,10 +54,12 @@ with Session():
     home()
     screenshot("inicio-560")
 
-    # "Mi estado" in the top bar: the user's availability, where it shows.
+    # "Mi estado" in the top bar opens the status picker.
     click(wait_for(BUTTON, "Mi estado"))
-    wait_for(LABEL, "Configuración")
-    click(wait_for(BUTTON, "Atrás"))
+    wait_for(BUTTON, "Crear estado personalizado")
+    screenshot("mi-estado-560")
+    key("Escape")
+    wait_gone(BUTTON, "Crear estado personalizado")
     home()
 
     # The new-chat button floats over the list's bottom right corner.

@@ -398,8 +398,9 @@ TEST_F(Workspace, ElMenuDelChatEnElTelefonoSeleccionaElUltimoMensaje) {
   EXPECT_EQ(controller().selectedMessageCount(), 1);
 }
 
-// The phone's list: "Mi estado" with the user's avatar in the top bar, and the
-// new-chat button floating over the list's corner.
+// The phone's list: "Mi estado" with the user's avatar in the top bar, which
+// opens the status picker, and the new-chat button floating over the list's
+// corner.
 TEST_F(Workspace, LaBarraDeInicioDelTelefonoTieneMiEstadoYElBotonFlotante) {
   entrar(560);
   ASSERT_TRUE(aparece("mi-estado-cabecera"));
@@ -422,8 +423,7 @@ TEST_F(Workspace, LaBarraDeInicioDelTelefonoTieneMiEstadoYElBotonFlotante) {
   EXPECT_GT(y, lista.get_allocated_height() / 2) << "over the list, near its bottom";
 
   pulsar("mi-estado-cabecera");
-  EXPECT_TRUE(esperarHasta([&] { return controller().leftPanelMode() == "settings"; }));
-  EXPECT_TRUE(esperarHasta([&] { return !seVe("fab_new_chat"); })) << "only on the chat list";
+  EXPECT_TRUE(aparece("estado-crear")) << "the status picker";
 }
 
 TEST_F(Workspace, EnLaTabletaElChatLlevaLaCabeceraDelTelefono) {

@@ -9,6 +9,7 @@
 #include "core/widgets/toaster.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/seccion_de_estado.h"
+#include "features/resumen/presentation/widgets/selector_de_mi_estado.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/borrado_de_avisos.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -441,7 +442,7 @@ AccionesDePaneles WorkspaceView::accionesDePaneles() {
   };
   // Until the status picker arrives, the settings panel's profile card is
   // where the user's availability shows.
-  a.miEstado = [this] { navegacion_.abrirConfiguracion(); };
+  a.miEstado = [this] { spawn(showAvailabilityPicker(*this, *resumen_), "[resumen] "); };
   a.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   a.panoramico = &navegacion_.panoramico;
   a.actualizar = [this] { spawn(controller_->refreshChats(), "[tablero] "); };
