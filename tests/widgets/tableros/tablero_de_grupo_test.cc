@@ -203,7 +203,7 @@ void rueda(Gtk::Widget& widget, double dy) {
 TEST_F(TableroDeGrupo, LaRuedaMueveLaColumnaQuePuedeYElTableroEnLoDemas) {
   // Narrow enough for the board to scroll sideways.
   ventana_.redimensionar(700, 700);
-  auto* pendiente = dynamic_cast<ScrollDeColumna*>(en("board-column-area-status:pending").get_parent()->get_parent());
+  auto* pendiente = dynamic_cast<ListaDeColumna*>(&en("lista-de-columna-status:pending"));
   ASSERT_NE(pendiente, nullptr);
   ASSERT_TRUE(esperarHasta([&] { return pendiente->puedeDesplazarse(); }));
   TableroDesplazable& tablero = vista_->tablero();
