@@ -10,6 +10,7 @@
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "support/cuadros_manuales.h"
+#include "unit/controller/controller_access.h"
 #include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -18,9 +19,10 @@ namespace {
 class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
  protected:
   TableroDeGrupo() : EspacioEnPantalla(1200, 700) {
-    // Enough tasks for the pending column to scroll.
+    // Enough tasks for the pending column to scroll, and for its end to lie
+    // beyond what it builds.
     Json& tareas = (*server.workspace().chat("c-producto"))["milestones"];
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 40; ++i)
       tareas.push_back({{"id", "t-extra-" + std::to_string(i)},
                         {"title", "Tarea extra " + std::to_string(i)},
                         {"status", "active"},
@@ -80,6 +82,13 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
     for (const Json& tarea : json::list(*server.workspace().chat("c-producto"), "milestones"))
       if (json::text(tarea, "id") == id) return json::text(tarea, "workflowState");
     return "";
+  }
+
+  int lugarEnPendiente(const std::string& id) {
+    const auto tareas = boardTasks(controller_->activeChat(), BoardColumn::estado(TaskWorkflow::pending));
+    for (std::size_t i = 0; i < tareas.size(); ++i)
+      if (json::text(tareas[i], "id") == id) return static_cast<int>(i);
+    return -1;
   }
 
   ValueNotifier<bool> panoramico_{false};
@@ -179,6 +188,71 @@ TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {
   pumpPending();
   EXPECT_EQ(columnaDe("t-103"), "status:pending");
   EXPECT_EQ(server.lastRequest("PATCH", "/api/milestones/t-103"), nullptr);
+}
+
+TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuardaLasDemas) {
+  auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
+  EXPECT_EQ(buscar(*vista_, "board-card-t-extra-39"), nullptr) << "the column's end is out of view";
+  pendiente.desplazarA(pendiente.disposicion().total());
+  Gtk::Widget* ultima = buscar(*vista_, "board-card-t-extra-39");
+  ASSERT_NE(ultima, nullptr);
+  const double valor = pendiente.get_vadjustment()->get_value();
+  ASSERT_GT(valor, 0);
+
+  // One task changes: the column keeps its other cards and its scroll.
+  Json* chat = WorkspaceControllerTestAccess::chat(*controller_, "c-producto");
+  for (Json& tarea : (*chat)["milestones"])
+    if (json::text(tarea, "id") == "t-extra-38") tarea["title"] = "Tarea extra renombrada";
+  controller_->notifyListeners();
+  EXPECT_EQ(buscar(*vista_, "board-card-t-extra-39"), ultima);
+  EXPECT_DOUBLE_EQ(pendiente.get_vadjustment()->get_value(), valor);
+  auto* renombrada = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-38"));
+  ASSERT_NE(renombrada, nullptr);
+  EXPECT_NE(buscar(*renombrada, "tarjeta-titulo"), nullptr);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(buscar(*renombrada, "tarjeta-titulo"))->get_text(), "Tarea extra renombrada");
+}
+
+TEST_F(TableroDeGrupo, UnaTarjetaSoltadaSobreUnaRanuraQueNoEstabaConstruida) {
+  // The slot under the pointer comes from the column's layout: the card of
+  // the last task is dropped where the column's end lies after scrolling.
+  auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
+  ASSERT_EQ(buscar(*vista_, "board-card-t-extra-39"), nullptr);
+  ASSERT_LT(lugarEnPendiente("t-103"), 3);
+  en("board-card-t-103");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
+  apretarEn(tarjeta, 30, 14);
+  moverEn(tarjeta, 40, 30);
+  moverEn(tarjeta, 40, 60);
+  ASSERT_TRUE(vista_->arrastre().activo());
+  // The column scrolls to its end under the still pointer (as the edge
+  // auto-scroll does), then the drop target is looked up again.
+  pendiente.desplazarA(pendiente.disposicion().total());
+  vista_->arrastre().reubicar();
+  ASSERT_NE(vista_->arrastre().destinoActual(), nullptr);
+  EXPECT_TRUE(vista_->arrastre().destinoActual()->get_name().raw().ends_with("status:pending"));
+  EXPECT_TRUE(vista_->arrastre().lugarActual().has_value());
+  EXPECT_EQ(buscar(*vista_, "board-card-t-103"), &tarjeta) << "the lifted card's row stays alive";
+  soltarDondeSeApreto(tarjeta, 40, 60);
+  // It lands far below its old place, before the card of that slot.
+  EXPECT_TRUE(esperarHasta([&] { return lugarEnPendiente("t-103") > 5; })) << lugarEnPendiente("t-103");
+}
+
+TEST_F(TableroDeGrupo, UnaColumnaLejosDeLaVistaSueltaSusTarjetasYVuelveConElTablero) {
+  ventana_.redimensionar(400, 700);
+  auto& primera = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return vista_->tablero().hayDespues() && primera.filasVivas() > 0; }));
+  auto horizontal = vista_->tablero().horizontal();
+  horizontal->set_value(horizontal->get_upper());
+  EXPECT_TRUE(esperarHasta([&] { return primera.dormida() && primera.filasVivas() == 0; }));
+  EXPECT_EQ(buscar(*vista_, "board-card-t-103"), nullptr);
+  // Back in view, its cards are there in the same turn, without a frame of
+  // empty column.
+  horizontal->set_value(0);
+  EXPECT_FALSE(primera.dormida());
+  EXPECT_NE(buscar(*vista_, "board-card-t-103"), nullptr);
 }
 
 TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
