@@ -215,7 +215,7 @@ bool TableroDesplazable::esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEvent
   return !(evento->state & GDK_SHIFT_MASK) && std::fabs(dy) >= std::fabs(dx) && puedeBajar(columna);
 }
 
-void TableroDesplazable::despertarColumnas() {
+void TableroDesplazable::despertarColumnas(bool conMargen) {
   auto ajuste = horizontal();
   const double desde = ajuste->get_value(), hasta = desde + ajuste->get_page_size();
   if (hasta <= desde) return;
@@ -226,7 +226,7 @@ void TableroDesplazable::despertarColumnas() {
     if (!lista || !lista->translate_coordinates(fondo_, 0, 0, x, y)) continue;
     const double izquierda = x, derecha = x + lista->get_allocated_width();
     const auto cerca = [&](double margen) { return derecha >= desde - margen && izquierda <= hasta + margen; };
-    if (cerca(0)) lista->dormir(false);
+    if (cerca(conMargen ? kMargenDeColumnas : 0)) lista->dormir(false);
     else if (cerca(kMargenDeColumnas)) enElMargen |= lista->dormida();
     else if (!cerca(2 * kMargenDeColumnas)) lista->dormir(true);
   }
@@ -237,15 +237,7 @@ void TableroDesplazable::despertarColumnas() {
   Glib::signal_idle().connect_once(sigc::track_obj(
       [this] {
         margenEnEspera_ = false;
-        auto ajuste = horizontal();
-        const double desde = ajuste->get_value(), hasta = desde + ajuste->get_page_size();
-        for (const Columna& columna : columnas_) {
-          auto* lista = dynamic_cast<ListaDeColumna*>(columna.cuerpo);
-          int x = 0, y = 0;
-          if (!lista || !lista->translate_coordinates(fondo_, 0, 0, x, y)) continue;
-          if (x + lista->get_allocated_width() >= desde - kMargenDeColumnas && x <= hasta + kMargenDeColumnas)
-            lista->dormir(false);
-        }
+        despertarColumnas(true);
       },
       *this));
 }

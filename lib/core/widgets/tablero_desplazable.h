@@ -122,8 +122,9 @@ class TableroDesplazable : public Gtk::Overlay {
   // Whether a wheel event over a column is the column's to scroll.
   static bool esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEventScroll* evento);
   void olvidar(Gtk::ScrolledWindow* columna);
-  // Wakes the columns built on demand near the view and puts the far ones to sleep.
-  void despertarColumnas();
+  // Wakes the columns built on demand in the view (and beside it, with
+  // `conMargen`) and puts the far ones to sleep.
+  void despertarColumnas(bool conMargen = false);
 
   bool alRueda(GdkEventScroll* evento);
   void desplazarDirecto(double delta);

@@ -255,6 +255,30 @@ TEST_F(TableroDeGrupo, UnaColumnaLejosDeLaVistaSueltaSusTarjetasYVuelveConElTabl
   EXPECT_NE(buscar(*vista_, "board-card-t-103"), nullptr);
 }
 
+TEST_F(TableroDeGrupo, UnaTarjetaCercaDelPieDeSuColumnaLaDesplazaYSiguenLasRanuras) {
+  auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
+  en("board-card-t-103");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
+  int lx = 0, ly = 0;
+  tarjeta.translate_coordinates(pendiente, 0, 0, lx, ly);
+  // From the column's middle into its bottom zone, 10 px over its lower edge.
+  apretarEn(tarjeta, 30, 14);
+  moverEn(tarjeta, 30, 40);
+  moverEn(tarjeta, 30, pendiente.get_allocated_height() / 2.0 - ly);
+  cuadros_->cuadro(0);
+  moverEn(tarjeta, 30, pendiente.get_allocated_height() - ly - 10);
+  ASSERT_TRUE(vista_->arrastre().activo());
+  const auto antes = vista_->arrastre().lugarActual();
+  for (int ms = 16; ms <= 1500; ms += 16) cuadros_->cuadro(ms);
+  EXPECT_GT(pendiente.get_vadjustment()->get_value(), 0);
+  EXPECT_NE(vista_->arrastre().lugarActual(), antes) << "the slot under the still pointer is found again";
+  EXPECT_EQ(buscar(*vista_, "board-card-t-103"), &tarjeta);
+  tecla(tarjeta, GDK_KEY_Escape);
+  EXPECT_FALSE(vista_->arrastre().activo());
+}
+
 TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
   en("board-card-t-103");
   EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>{});
