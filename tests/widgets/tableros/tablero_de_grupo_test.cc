@@ -84,6 +84,15 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
     return "";
   }
 
+  // The card of a task, shown and drawn, pressed near its top-left corner.
+  Gtk::Widget& apretarTarjeta(const std::string& id) {
+    en("board-card-" + id);
+    EXPECT_TRUE(esperarCuadro(*vista_));
+    Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-" + id);
+    apretarEn(tarjeta, 30, 14);
+    return tarjeta;
+  }
+
   int lugarEnPendiente(const std::string& id) {
     const auto tareas = boardTasks(controller_->activeChat(), BoardColumn::estado(TaskWorkflow::pending));
     for (std::size_t i = 0; i < tareas.size(); ++i)
@@ -170,10 +179,7 @@ TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) 
 }
 
 TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {
-  en("board-card-t-103");
-  ASSERT_TRUE(esperarCuadro(*vista_));
-  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
-  apretarEn(tarjeta, 30, 14);
+  Gtk::Widget& tarjeta = apretarTarjeta("t-103");
   moverEn(tarjeta, 60, 30);
   moverEn(tarjeta, 400, 40);
   ASSERT_TRUE(vista_->arrastre().activo());
@@ -220,10 +226,7 @@ TEST_F(TableroDeGrupo, UnaTarjetaSoltadaSobreUnaRanuraQueNoEstabaConstruida) {
   ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
   ASSERT_EQ(buscar(*vista_, "board-card-t-extra-39"), nullptr);
   ASSERT_LT(lugarEnPendiente("t-103"), 3);
-  en("board-card-t-103");
-  ASSERT_TRUE(esperarCuadro(*vista_));
-  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
-  apretarEn(tarjeta, 30, 14);
+  Gtk::Widget& tarjeta = apretarTarjeta("t-103");
   moverEn(tarjeta, 40, 30);
   moverEn(tarjeta, 40, 60);
   ASSERT_TRUE(vista_->arrastre().activo());
@@ -258,13 +261,10 @@ TEST_F(TableroDeGrupo, UnaColumnaLejosDeLaVistaSueltaSusTarjetasYVuelveConElTabl
 TEST_F(TableroDeGrupo, UnaTarjetaCercaDelPieDeSuColumnaLaDesplazaYSiguenLasRanuras) {
   auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
   ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
-  en("board-card-t-103");
-  ASSERT_TRUE(esperarCuadro(*vista_));
-  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
+  Gtk::Widget& tarjeta = apretarTarjeta("t-103");
   int lx = 0, ly = 0;
   tarjeta.translate_coordinates(pendiente, 0, 0, lx, ly);
   // From the column's middle into its bottom zone, 10 px over its lower edge.
-  apretarEn(tarjeta, 30, 14);
   moverEn(tarjeta, 30, 40);
   moverEn(tarjeta, 30, pendiente.get_allocated_height() / 2.0 - ly);
   cuadros_->cuadro(0);
