@@ -6,7 +6,10 @@
 #include <gtkmm/window.h>
 
 #include "core/navegacion/navegador.h"
+#include "core/media/superficie_de_imagen.h"
 #include "core/runtime/task.h"
+#include "core/widgets/color_del_tema.h"
+#include "core/widgets/pintura.h"
 #include "core/widgets/boton_de_icono.h"
 #include "features/tableros/domain/tarjeta_de_tarea.h"
 #include "features/tableros/presentation/widgets/abrir_tarea.h"
@@ -37,6 +40,23 @@ class FilaDeTarjeta : public Gtk::Box {
   Gtk::Box ranura;
   TaskCard* tarjeta = nullptr;
 };
+
+// Marks a whole column or its card area while it holds a piece. Painted
+// rather than styled: a class on them would restyle every card inside.
+void pintarSostenido(Gtk::Widget& zona, const Cairo::RefPtr<Cairo::Context>& cr, bool borde) {
+  const Argb acento = colorDelTema(zona, "primary", ZaviloColors::light().primary);
+  const double ancho = zona.get_allocated_width(), alto = zona.get_allocated_height();
+  if (borde) {
+    trazarRectanguloRedondeado(cr, 1, 1, ancho - 2, alto - 2, 16);
+    usarColor(cr->cobj(), acento);
+    cr->set_line_width(2);
+    cr->stroke();
+  } else {
+    trazarRectanguloRedondeado(cr, 0, 0, ancho, alto, 14);
+    usarColor(cr->cobj(), acento, 0.08);
+    cr->fill();
+  }
+}
 
 // Sizes set here rather than by the style sheet: the list measures a row
 // right after it starts or stops holding a card, before styles are applied.
@@ -71,7 +91,18 @@ ColumnaClasica::ColumnaClasica(WorkspaceController& controller, ArrastreEnVentan
   add(cuerpo_);
 
   zona_.set_name("board-column-area-" + clave_);
-  zona_.get_style_context()->add_class("tablero-zona");
+  zona_.signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+        if (zonaSostenida_) pintarSostenido(zona_, cr, false);
+        return false;
+      },
+      false);
+  signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+        if (columnaSostenida_) pintarSostenido(*this, cr, true);
+        return false;
+      },
+      true);
   lista_.set_name("lista-de-columna-" + clave_);
   lista_.set_margin_top(6);
   lista_.set_margin_bottom(6);
@@ -93,8 +124,8 @@ ColumnaClasica::ColumnaClasica(WorkspaceController& controller, ArrastreEnVentan
   arrastre_.destino(*this, {.acepta = [this](const PiezaArrastrada& pieza) { return pieza.tipo == kColumna && pieza.id != clave_; },
                             .alSostener =
                                 [this](bool sostiene) {
-                                  if (sostiene) get_style_context()->add_class("tablero-destino-columna");
-                                  else get_style_context()->remove_class("tablero-destino-columna");
+                                  columnaSostenida_ = sostiene;
+                                  queue_draw();
                                 },
                             .alSoltar = [this](const PiezaArrastrada& pieza) { acciones_.recibirColumna(pieza.id, clave_); }});
   show_all();
@@ -296,8 +327,7 @@ void ColumnaClasica::soltarEnLugar(const PiezaArrastrada& pieza, int lugar) {
 
 void ColumnaClasica::sostenerZona(bool sostiene) {
   zonaSostenida_ = sostiene;
-  if (sostiene) zona_.get_style_context()->add_class("tablero-sostiene");
-  else zona_.get_style_context()->remove_class("tablero-sostiene");
+  zona_.queue_draw();
   if (auto* pista = dynamic_cast<Gtk::Label*>(lista_.filaDe(kPista))) {
     pista->set_text(sostiene ? "Soltar acá" : kSinTareas);
     if (sostiene) pista->get_style_context()->add_class("zavilo-acento");

@@ -80,6 +80,7 @@ class ColumnaClasica : public Gtk::EventBox {
   std::unordered_map<std::string, Json> tareas_;
   std::optional<std::string> filaSostenida_;
   bool zonaSostenida_ = false;
+  bool columnaSostenida_ = false;
 };
 
 }  // namespace zavilo

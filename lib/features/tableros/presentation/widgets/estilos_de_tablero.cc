@@ -18,8 +18,6 @@ constexpr const char* kEstilos = R"(
 .tablero-contador { border: 1px solid alpha(currentColor, 0.6); border-radius: 999px; padding: 0 8px; }
 .tablero-mas-personas { background-color: @outline; border-radius: 999px; padding: 2px 4px; font-size: 10px; }
 .tablero-columna { background-color: @surface; border: 1px solid @outline; border-radius: 16px; }
-.tablero-columna.tablero-destino-columna { border: 2px solid @primary; }
-.tablero-zona.tablero-sostiene { background-color: alpha(@primary, 0.08); border-radius: 14px; }
 .tablero-ranura.tablero-sostiene { background-color: alpha(@primary, 0.18); border: 1px solid @primary; border-radius: 14px; }
 .tablero-cola.tablero-sostiene { background-color: alpha(@primary, 0.12); border-radius: 14px; }
 .tablero-con-chips { background-color: @surfaceRaised; border-radius: 12px; }
