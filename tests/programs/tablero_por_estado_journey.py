@@ -50,7 +50,7 @@ with Session() as session:
     resize(1900, 1000)
     press(pyatspi.ROLE_PUSH_BUTTON, "Equipo de producto")
     press(pyatspi.ROLE_PUSH_BUTTON, "Tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Tablero de Equipo de producto")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Cambiar de tablero. Ahora: Tablero de Equipo de producto")
     wait_for(pyatspi.ROLE_HEADING, "Pendiente, 1 tarea, 1 columna")
     card = wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     settled(card)
