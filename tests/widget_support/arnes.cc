@@ -328,6 +328,12 @@ void soltarEn(Gtk::Widget& widget, double x, double y, int boton) {
   botonEn(widget, x, y, boton, {GDK_BUTTON_RELEASE});
 }
 
+void soltarDondeSeApreto(Gtk::Widget& widget, double x, double y, int boton) {
+  if (!ultimoApriete.ventana || ultimoApriete.widget != &widget) return;
+  entregar(eventoDeBoton(GDK_BUTTON_RELEASE, ultimoApriete.ventana, ultimoApriete.dx + x, ultimoApriete.dy + y, boton));
+  pumpPending();
+}
+
 void moverEn(Gtk::Widget& widget, double x, double y) {
   // The window holding the pointer since the press, found as it was then
   // (what lies over the point now, a dragged piece's copy, takes nothing).

@@ -89,6 +89,9 @@ void clic(Gtk::Widget& widget, int boton = 1);  // at its centre
 void apretarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
 // The release alone, as where a held press ends.
 void soltarEn(Gtk::Widget& widget, double x, double y, int boton = 1);
+// Lets go through the window that took the press, as the pointer's grab
+// does even when the widget has scrolled out of view meanwhile.
+void soltarDondeSeApreto(Gtk::Widget& widget, double x, double y, int boton = 1);
 // After `apretarEn` on `widget`: a move of the pointer with the primary
 // button held to (x, y) of `widget` (a point that may lie outside it), sent
 // to the window that took the press, as a drag begun there is held.

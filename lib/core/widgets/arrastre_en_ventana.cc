@@ -9,6 +9,7 @@
 #include <gtkmm/window.h>
 
 #include "core/utils/curvas.h"
+#include "core/widgets/lista_bajo_demanda.h"
 #include "core/widgets/tablero_desplazable.h"
 #include "core/widgets/vida_de_widgets.h"
 
@@ -84,7 +85,11 @@ void ArrastreEnVentana::alDestruir(GtkWidget* widget, gpointer yo) {
   Gtk::Widget* envoltura = Glib::wrap(widget);
   self->alMorir_.erase(envoltura);
   self->destinos_.erase(envoltura);
-  if (self->sostenido_ == envoltura) self->sostenido_ = nullptr;
+  if (self->sostenido_ == envoltura) {
+    self->sostenido_ = nullptr;
+    self->lugar_.reset();
+  }
+  if (self->retenida_ == envoltura) self->retenida_ = nullptr;
   if (self->enCurso_ && self->enCurso_->pieza == envoltura) {
     // The piece went with a rebuild: what was lifted stays lifted until the
     // pointer lets go, but nothing can be put back on it.
@@ -180,6 +185,16 @@ void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& ca
   enCurso_->y = oy + enCurso_->agarreY;
   enCurso_->opacidadPrevia = vista.get_opacity();
   vista.set_opacity(opciones.opacidadEnSuLugar);
+  // Its row must outlive scrolling it out of view: the press's window is
+  // the piece's, and so is the release that drops it.
+  for (Gtk::Widget* w = pieza.get_parent(); w; w = w->get_parent()) {
+    if (auto* lista = dynamic_cast<ListaBajoDemanda*>(w)) {
+      lista->retener(&pieza);
+      retenida_ = lista;
+      vigilar(*lista);
+      break;
+    }
+  }
   if (auto* ventana = dynamic_cast<Gtk::Window*>(pieza.get_toplevel())) {
     tecla_ = ventana->signal_key_press_event().connect(
         [this](GdkEventKey* evento) {
@@ -199,24 +214,42 @@ void ArrastreEnVentana::colocarCopia() {
   copia_.show();
 }
 
-Gtk::Widget* ArrastreEnVentana::destinoEn(double x, double y) const {
+ArrastreEnVentana::Sosten ArrastreEnVentana::destinoEn(double x, double y) const {
   Gtk::Widget* mejor = nullptr;
   int hondura = -1;
   for (const auto& [zona, destino] : destinos_) {
     if (!seVeEn(*zona, x, y) || (destino.acepta && !destino.acepta(enCurso_->carga))) continue;
     if (const int p = profundidad(*zona); p > hondura) mejor = zona, hondura = p;
   }
-  return mejor;
+  if (!mejor) return {};
+  const LugaresDeDestino& lugares = destinos_.at(mejor).lugares;
+  int zx = 0, zy = 0;
+  if (!lugares.en || !origenEnVentana(*mejor, zx, zy)) return {mejor, std::nullopt};
+  return {mejor, lugares.en(enCurso_->carga, x - zx, y - zy)};
 }
 
-void ArrastreEnVentana::sostener(Gtk::Widget* destino) {
-  if (destino == sostenido_) return;
-  if (sostenido_) {
-    if (auto d = destinos_.find(sostenido_); d != destinos_.end() && d->second.alSostener) d->second.alSostener(false);
+void ArrastreEnVentana::sostener(Sosten nuevo) {
+  if (nuevo.destino == sostenido_ && nuevo.lugar == lugar_) return;
+  const auto destinoDe = [this](Gtk::Widget* zona) -> DestinoDeArrastre* {
+    auto d = zona ? destinos_.find(zona) : destinos_.end();
+    return d == destinos_.end() ? nullptr : &d->second;
+  };
+  DestinoDeArrastre* antes = destinoDe(sostenido_);
+  DestinoDeArrastre* ahora = destinoDe(nuevo.destino);
+  const bool mismo = antes && antes == ahora;
+  if (antes) {
+    // From one place to another of the same target, the places are told once.
+    if (lugar_ && !(mismo && nuevo.lugar) && antes->lugares.alSostener) antes->lugares.alSostener(std::nullopt);
+    if (!lugar_ && !(mismo && !nuevo.lugar) && antes->alSostener) antes->alSostener(false);
   }
-  sostenido_ = destino;
-  if (sostenido_) {
-    if (auto d = destinos_.find(sostenido_); d != destinos_.end() && d->second.alSostener) d->second.alSostener(true);
+  const bool yaSostenia = mismo && !lugar_ == !nuevo.lugar;
+  sostenido_ = nuevo.destino;
+  lugar_ = nuevo.lugar;
+  if (!ahora) return;
+  if (lugar_) {
+    if (ahora->lugares.alSostener) ahora->lugares.alSostener(lugar_);
+  } else if (!yaSostenia && ahora->alSostener) {
+    ahora->alSostener(true);
   }
 }
 
@@ -237,7 +270,10 @@ void ArrastreEnVentana::terminar(bool soltar) {
   if (soltar) reubicar();
   std::optional<DestinoDeArrastre> destino;
   if (soltar && sostenido_) destino = destinos_.at(sostenido_);
-  sostener(nullptr);
+  const std::optional<int> lugar = lugar_;
+  sostener({});
+  if (retenida_) retenida_->retener(nullptr);
+  retenida_ = nullptr;
   const PiezaArrastrada carga = enCurso_->carga;
   if (enCurso_->vista) enCurso_->vista->set_opacity(enCurso_->opacidadPrevia);
   const auto alFin = enCurso_->opciones.alTerminar;
@@ -254,10 +290,14 @@ void ArrastreEnVentana::terminar(bool soltar) {
   if (tablero_) tablero_->soltado();
   // After the gesture's own handlers: the drop rebuilds the board, and with
   // it the piece whose gesture is ending now.
-  auto alSoltar = destino ? destino->alSoltar : nullptr;
-  Glib::signal_idle().connect_once([this, token = vida_.token(), alSoltar, carga] {
+  std::function<void()> alSoltar;
+  if (destino && lugar && destino->lugares.alSoltar)
+    alSoltar = [soltarEn = destino->lugares.alSoltar, carga, l = *lugar] { soltarEn(carga, l); };
+  else if (destino && !lugar && destino->alSoltar)
+    alSoltar = [soltarAqui = destino->alSoltar, carga] { soltarAqui(carga); };
+  Glib::signal_idle().connect_once([this, token = vida_.token(), alSoltar] {
     --enElAire;
-    if (token && alSoltar) alSoltar(carga);
+    if (token && alSoltar) alSoltar();
     if (token && alAcabar_) alAcabar_();
   });
 }

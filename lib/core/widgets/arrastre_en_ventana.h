@@ -5,7 +5,10 @@
 // pointer from where it was grabbed, and the drop target under the pointer
 // (the innermost one that accepts the piece, found by its allocation) is
 // told it holds it. Letting go drops it there; Esc, or a release over no
-// target, puts it back. The board's auto-scroll hears every move.
+// target, puts it back. The board's auto-scroll hears every move. A target
+// whose inner places are not all built (a list built on demand) finds them
+// from its own layout, and the row the piece was lifted from in such a list
+// stays alive while it is in the air.
 
 #include <functional>
 #include <map>
@@ -22,6 +25,7 @@
 
 namespace zavilo {
 
+class ListaBajoDemanda;
 class TableroDesplazable;
 
 // What is dragged: its kind ("tarjeta", "columna"), its id and its index.
@@ -49,11 +53,23 @@ struct OpcionesDePieza {
   std::function<std::optional<double>(bool soltada)> alTerminar;
 };
 
+// The places inside a target, found from the pointer rather than from
+// widgets; a place holds the piece before its target does.
+struct LugaresDeDestino {
+  // The place at (x, y), in the target's coordinates, for the piece; none
+  // leaves the piece to the target itself.
+  std::function<std::optional<int>(const PiezaArrastrada&, double x, double y)> en;
+  // The place that holds the piece now, and none once no place does.
+  std::function<void(std::optional<int>)> alSostener;
+  std::function<void(const PiezaArrastrada&, int lugar)> alSoltar;
+};
+
 struct DestinoDeArrastre {
   std::function<bool(const PiezaArrastrada&)> acepta;
   // While it holds an acceptable piece (true) and when the piece leaves.
   std::function<void(bool)> alSostener;
   std::function<void(const PiezaArrastrada&)> alSoltar;
+  LugaresDeDestino lugares;  // none without `lugares.en`
 };
 
 class ArrastreEnVentana {
@@ -75,8 +91,9 @@ class ArrastreEnVentana {
   // Whether any piece is lifted now, or was let go in this turn of the main
   // loop: the release that drops a piece is no click on it.
   static bool piezaEnElAire();
-  // The target holding the piece now, if any.
+  // The target holding the piece now, if any, and its place holding it.
   Gtk::Widget* destinoActual() const { return sostenido_; }
+  std::optional<int> lugarActual() const { return lugar_; }
   // Puts the piece back, as Esc does.
   void cancelar();
   // Looks the target up again at the last position (the content moved).
@@ -103,8 +120,12 @@ class ArrastreEnVentana {
                 double y);
   void colocarCopia();
   void aterrizar(double x);
-  void sostener(Gtk::Widget* destino);
-  Gtk::Widget* destinoEn(double x, double y) const;
+  struct Sosten {
+    Gtk::Widget* destino = nullptr;
+    std::optional<int> lugar;
+  };
+  void sostener(Sosten nuevo);
+  Sosten destinoEn(double x, double y) const;
   void terminar(bool soltar);
   void vigilar(Gtk::Widget& widget);
   static void alDestruir(GtkWidget* widget, gpointer yo);
@@ -115,6 +136,8 @@ class ArrastreEnVentana {
   std::optional<EnCurso> enCurso_;
   std::optional<std::pair<double, double>> inicio_;  // the press not lifted yet
   Gtk::Widget* sostenido_ = nullptr;
+  std::optional<int> lugar_;
+  ListaBajoDemanda* retenida_ = nullptr;  // the list the piece was lifted from
   Gtk::DrawingArea copia_;
   Cairo::RefPtr<Cairo::ImageSurface> foto_;
   guint aterrizaje_ = 0;  // the tick callback of a copy gliding to its place

@@ -35,17 +35,70 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
       if (!unaFilaPideOtraAltura()) return;
       revisarAlturas_ = true;
     }
-    pendiente_ = true;
-    // A list destroyed before the idle turn (a screen rebuilt in the same
-    // turn, a window closing) must not be reached by it.
-    Glib::signal_idle().connect_once(
-        [this, vivo = std::weak_ptr<const bool>(vida_)] {
-          if (vivo.expired()) return;
-          pendiente_ = false;
-          actualizar();
-        },
-        Glib::PRIORITY_HIGH_IDLE);
+    actualizarLuego();
   });
+}
+
+void ListaBajoDemanda::actualizarLuego() {
+  if (pendiente_) return;
+  pendiente_ = true;
+  // A list destroyed before the idle turn (a screen rebuilt in the same
+  // turn, a window closing) must not be reached by it.
+  Glib::signal_idle().connect_once(
+      [this, vivo = std::weak_ptr<const bool>(vida_)] {
+        if (vivo.expired()) return;
+        pendiente_ = false;
+        // Taken out of its window meanwhile (a screen torn down), it builds
+        // nothing: back in one, it is allocated and passes again.
+        if (!get_toplevel()->get_is_toplevel()) return;
+        actualizar();
+      },
+      Glib::PRIORITY_HIGH_IDLE);
+}
+
+void ListaBajoDemanda::dormir(bool dormida) {
+  if (dormida == dormida_) return;
+  dormida_ = dormida;
+  // Rows to drop can wait for an idle turn; those in view are built now, so
+  // the frame that brings the list into view shows them (built inside an
+  // allocation, the frame clock lays them out again before it paints).
+  if (dormida) actualizarLuego();
+  else actualizar();
+}
+
+void ListaBajoDemanda::renovar(const std::string& clave) {
+  porMedir_.insert(clave);
+  auto it = vivas_.find(clave);
+  if (it == vivas_.end()) return;
+  if (retenida_ == clave) retenida_.reset();
+  capa_.remove(*it->second);
+  destruirLuego(*it->second);
+  vivas_.erase(it);
+}
+
+void ListaBajoDemanda::medirDeNuevo(const std::string& clave) {
+  if (!vivas_.count(clave)) return;
+  porMedir_.insert(clave);
+  actualizar();
+}
+
+std::optional<std::string> ListaBajoDemanda::claveEn(double y) const {
+  const double contenido = const_cast<ListaBajoDemanda*>(this)->get_vadjustment()->get_value() + y;
+  const auto indices = disposicion_.enRango(contenido, contenido + 0.5);
+  if (indices.empty()) return std::nullopt;
+  return disposicion_.claves()[indices.front()];
+}
+
+void ListaBajoDemanda::retener(Gtk::Widget* dentro) {
+  retenida_.reset();
+  for (Gtk::Widget* w = dentro; w && w != &capa_; w = w->get_parent()) {
+    for (const auto& [clave, fila] : vivas_) {
+      if (fila == w) {
+        retenida_ = clave;
+        return;
+      }
+    }
+  }
 }
 
 Gtk::Widget* ListaBajoDemanda::filaDe(const std::string& clave) const {
@@ -148,10 +201,11 @@ void ListaBajoDemanda::medirVivas() {
   const bool todas = revisarAlturas_;
   revisarAlturas_ = false;
   for (const auto& [clave, fila] : vivas_) {
-    if (!todas && disposicion_.medida(clave)) continue;
+    if (!todas && disposicion_.medida(clave) && !porMedir_.count(clave)) continue;
     int minimo = 0, natural = 0;
     fila->get_preferred_height_for_width(ancho_, minimo, natural);
     disposicion_.medir(clave, minimo);
+    porMedir_.erase(clave);
   }
 }
 
@@ -213,13 +267,17 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
                                   ? disposicion_.enRango(valor - 2 * margen_, valor + vista + 2 * margen_)
                                   : quedanIndices;
     std::unordered_set<std::string> quedan;
-    quedan.reserve(vivenIndices.size());
-    for (std::size_t i : vivenIndices) quedan.insert(disposicion_.claves()[i]);
+    quedan.reserve(vivenIndices.size() + 1);
+    if (!dormida_)
+      for (std::size_t i : vivenIndices) quedan.insert(disposicion_.claves()[i]);
+    const auto retenida = retenida_ ? disposicion_.indiceDe(*retenida_) : std::nullopt;
+    if (retenida) quedan.insert(*retenida_);
     for (auto it = vivas_.begin(); it != vivas_.end();) {
       if (quedan.count(it->first)) {
         ++it;
         continue;
       }
+      if (retenida_ == it->first) retenida_.reset();
       capa_.remove(*it->second);
       destruirLuego(*it->second);
       it = vivas_.erase(it);
@@ -229,17 +287,22 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
     // made before that turn (a new width, a row asking for room), so that
     // the frame it waits for pays only for the rows in view.
     const bool soloLaVista = (diferirMargen_ || margenEnEspera_) && !conMargen_;
-    for (std::size_t i : soloLaVista ? disposicion_.enRango(valor, valor + vista) : quedanIndices) {
-      const std::string& clave = disposicion_.claves()[i];
-      if (!vivas_.count(clave)) crear(clave);
+    if (!dormida_) {
+      for (std::size_t i : soloLaVista ? disposicion_.enRango(valor, valor + vista) : quedanIndices) {
+        const std::string& clave = disposicion_.claves()[i];
+        if (!vivas_.count(clave)) crear(clave);
+      }
     }
     std::vector<std::size_t> indices;
-    indices.reserve(vivenIndices.size());
+    indices.reserve(vivenIndices.size() + 1);
     for (std::size_t i : vivenIndices) {
       if (vivas_.count(disposicion_.claves()[i])) indices.push_back(i);
     }
-    const bool faltan = std::any_of(quedanIndices.begin(), quedanIndices.end(),
-                                    [&](std::size_t i) { return !vivas_.count(disposicion_.claves()[i]); });
+    if (retenida && vivas_.count(*retenida_) && std::find(indices.begin(), indices.end(), *retenida) == indices.end())
+      indices.push_back(*retenida);
+    const bool faltan = !dormida_ && std::any_of(quedanIndices.begin(), quedanIndices.end(), [&](std::size_t i) {
+      return !vivas_.count(disposicion_.claves()[i]);
+    });
     if (faltan) construirMargenLuego();
     const double totalAntes = disposicion_.total();
     medirVivas();

@@ -6,12 +6,15 @@
 // more or less room. Reversed, row 0 sits at the
 // bottom. When rows come or go, the row under the reader's eye stays still,
 // unless the reader rests at the list's start edge, which it then follows.
+// Asleep (a board's column outside its view), it keeps its keys and heights
+// and builds no row.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <gtkmm/layout.h>
@@ -48,6 +51,24 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // turned off meanwhile.
   void diferirMargen(bool diferir) { diferirMargen_ = diferir; }
 
+  // Asleep, the list drops its rows and builds none (a retained one stays);
+  // awake again, it builds those in view at once.
+  void dormir(bool dormida);
+  bool dormida() const { return dormida_; }
+  // The content of a key's row changed: its live row is built again at the
+  // next pass (not from inside a row's factory) and measured again, its old
+  // height serving until then.
+  void renovar(const std::string& clave);
+  // A live row's content asks for another height now (a class that gives it
+  // room): it is measured again and the rows are placed at once.
+  void medirDeNuevo(const std::string& clave);
+  // The key of the row at `y` in the list's own coordinates, from the
+  // layout: whether or not its row is built.
+  std::optional<std::string> claveEn(double y) const;
+  // Keeps the live row that holds `dentro` (a piece lifted out of it) alive
+  // and placed wherever the list scrolls; nullptr lets it go.
+  void retener(Gtk::Widget* dentro);
+
  private:
   bool enElBorde() const;
   void ajustarContenido();
@@ -63,6 +84,8 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   void llenarElAncho(int ancho);
   Gtk::Widget& crear(const std::string& clave);
   void construirMargenLuego();
+  // A pass on an idle turn before the next frame, once.
+  void actualizarLuego();
 
   Fabrica fabrica_;
   double margen_;
@@ -81,6 +104,9 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   bool diferirMargen_ = false;
   bool margenEnEspera_ = false;  // an idle turn will build the margin's rows
   bool conMargen_ = false;       // that turn is running
+  bool dormida_ = false;
+  std::unordered_set<std::string> porMedir_;  // rows to measure again at the next pass
+  std::optional<std::string> retenida_;
   sigc::connection trasElCuadro_;
 };
 

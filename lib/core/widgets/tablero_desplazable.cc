@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
+
 #include "core/widgets/animaciones.h"
 #include "core/widgets/color_del_tema.h"
 
@@ -43,6 +46,8 @@ std::pair<double, double> deltaDe(GdkEventScroll* evento) {
   return {evento->delta_x * escala, evento->delta_y * escala};
 }
 
+bool puedeBajar(Gtk::ScrolledWindow& columna) { return maximo(columna.get_vadjustment()) > 0; }
+
 void pintarDesvanecido(Gtk::Widget& banda, const Cairo::RefPtr<Cairo::Context>& cr, bool izquierdo) {
   const Argb fondo = colorDelTema(banda, "background", ZaviloColors::light().background);
   const double ancho = banda.get_allocated_width();
@@ -72,14 +77,11 @@ ScrollDeColumna::~ScrollDeColumna() {
 }
 
 bool ScrollDeColumna::puedeDesplazarse() const {
-  auto ajuste = const_cast<ScrollDeColumna*>(this)->get_vadjustment();
-  return maximo(ajuste) > 0;
+  return puedeBajar(*const_cast<ScrollDeColumna*>(this));
 }
 
 bool ScrollDeColumna::on_scroll_event(GdkEventScroll* evento) {
-  const auto [dx, dy] = deltaDe(evento);
-  // Left to the board: Shift, a sideways wheel, or a column that fits.
-  if ((evento->state & GDK_SHIFT_MASK) || std::fabs(dy) < std::fabs(dx) || !puedeDesplazarse()) return false;
+  if (!TableroDesplazable::esRuedaDeColumna(*this, evento)) return false;
   Gtk::ScrolledWindow::on_scroll_event(evento);
   // At the column's ends nothing scrolls, and the board does not take over.
   return true;
@@ -87,11 +89,34 @@ bool ScrollDeColumna::on_scroll_event(GdkEventScroll* evento) {
 
 void ScrollDeColumna::on_hierarchy_changed(Gtk::Widget* anterior) {
   Gtk::ScrolledWindow::on_hierarchy_changed(anterior);
-  TableroDesplazable* nuevo = TableroDesplazable::de(*this);
-  if (nuevo == tablero_) return;
+  TableroDesplazable::reunir(*this, tablero_);
+}
+
+ListaDeColumna::ListaDeColumna(Fabrica fabrica, double alturaEstimada)
+    : ListaBajoDemanda(std::move(fabrica), alturaEstimada) {
+  set_vexpand(true);
+  set_can_focus(false);
+  // The frame that shows a column pays only for the cards in view, and a
+  // column builds none until its board sees it near its view.
+  diferirMargen(true);
+  dormir(true);
+}
+
+ListaDeColumna::~ListaDeColumna() {
   if (tablero_) tablero_->olvidar(this);
-  tablero_ = nuevo;
-  if (tablero_) tablero_->registrar(this);
+}
+
+bool ListaDeColumna::puedeDesplazarse() const { return puedeBajar(*const_cast<ListaDeColumna*>(this)); }
+
+bool ListaDeColumna::on_scroll_event(GdkEventScroll* evento) {
+  if (!TableroDesplazable::esRuedaDeColumna(*this, evento)) return false;
+  ListaBajoDemanda::on_scroll_event(evento);
+  return true;
+}
+
+void ListaDeColumna::on_hierarchy_changed(Gtk::Widget* anterior) {
+  ListaBajoDemanda::on_hierarchy_changed(anterior);
+  TableroDesplazable::reunir(*this, tablero_);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,7 +157,13 @@ TableroDesplazable::TableroDesplazable(std::unique_ptr<Cuadros> cuadros) : cuadr
 
   scroll_.signal_scroll_event().connect(sigc::mem_fun(*this, &TableroDesplazable::alRueda), false);
   horizontal()->signal_changed().connect([this] { actualizarBordes(); });
-  horizontal()->signal_value_changed().connect([this] { actualizarBordes(); });
+  horizontal()->signal_value_changed().connect([this] {
+    actualizarBordes();
+    despertarColumnas();
+  });
+  // After the columns have their places: a new view, or new columns.
+  scroll_.signal_size_allocate().connect([this](Gtk::Allocation&) { despertarColumnas(); });
+  fondo_.signal_size_allocate().connect([this](Gtk::Allocation&) { despertarColumnas(); });
   signal_button_release_event().connect([this](GdkEventButton*) {
     soltado();
     return false;
@@ -148,7 +179,7 @@ TableroDesplazable::TableroDesplazable(std::unique_ptr<Cuadros> cuadros) : cuadr
 }
 
 TableroDesplazable::~TableroDesplazable() {
-  for (ScrollDeColumna* columna : columnas_) columna->tablero_ = nullptr;
+  for (const Columna& columna : columnas_) *columna.tablero = nullptr;
 }
 
 void TableroDesplazable::ponerContenido(Gtk::Widget& contenido, int margen) {
@@ -166,8 +197,50 @@ TableroDesplazable* TableroDesplazable::de(Gtk::Widget& widget) {
   return nullptr;
 }
 
-void TableroDesplazable::registrar(ScrollDeColumna* columna) { columnas_.push_back(columna); }
-void TableroDesplazable::olvidar(ScrollDeColumna* columna) { std::erase(columnas_, columna); }
+void TableroDesplazable::reunir(Gtk::ScrolledWindow& columna, TableroDesplazable*& tablero) {
+  TableroDesplazable* nuevo = de(columna);
+  if (nuevo == tablero) return;
+  if (tablero) tablero->olvidar(&columna);
+  tablero = nuevo;
+  if (tablero) tablero->columnas_.push_back({&columna, &tablero});
+}
+
+void TableroDesplazable::olvidar(Gtk::ScrolledWindow* columna) {
+  std::erase_if(columnas_, [columna](const Columna& c) { return c.cuerpo == columna; });
+}
+
+bool TableroDesplazable::esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEventScroll* evento) {
+  const auto [dx, dy] = deltaDe(evento);
+  // Left to the board: Shift, a sideways wheel, or a column that fits.
+  return !(evento->state & GDK_SHIFT_MASK) && std::fabs(dy) >= std::fabs(dx) && puedeBajar(columna);
+}
+
+void TableroDesplazable::despertarColumnas(bool conMargen) {
+  auto ajuste = horizontal();
+  const double desde = ajuste->get_value(), hasta = desde + ajuste->get_page_size();
+  if (hasta <= desde) return;
+  bool enElMargen = false;
+  for (const Columna& columna : columnas_) {
+    auto* lista = dynamic_cast<ListaDeColumna*>(columna.cuerpo);
+    int x = 0, y = 0;
+    if (!lista || !lista->translate_coordinates(fondo_, 0, 0, x, y)) continue;
+    const double izquierda = x, derecha = x + lista->get_allocated_width();
+    const auto cerca = [&](double margen) { return derecha >= desde - margen && izquierda <= hasta + margen; };
+    if (cerca(conMargen ? kMargenDeColumnas : 0)) lista->dormir(false);
+    else if (cerca(kMargenDeColumnas)) enElMargen |= lista->dormida();
+    else if (!cerca(2 * kMargenDeColumnas)) lista->dormir(true);
+  }
+  // Columns just beyond the view are woken after the frame that shows the
+  // ones in it, so that frame pays only for what it shows.
+  if (!enElMargen || margenEnEspera_) return;
+  margenEnEspera_ = true;
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [this] {
+        margenEnEspera_ = false;
+        despertarColumnas(true);
+      },
+      *this));
+}
 
 bool TableroDesplazable::sinAnimaciones() const { return !hayAnimaciones(*this); }
 
@@ -311,10 +384,11 @@ bool TableroDesplazable::mover(const Glib::RefPtr<Gtk::Adjustment>& ajuste, doub
   return true;
 }
 
-ScrollDeColumna* TableroDesplazable::columnaBajo(double x, double y, double& arriba, double& alto) {
+Gtk::ScrolledWindow* TableroDesplazable::columnaBajo(double x, double y, double& arriba, double& alto) {
   Gtk::Widget* ventana = get_toplevel();
-  for (ScrollDeColumna* columna : columnas_) {
-    if (!columna->get_mapped() || !columna->puedeDesplazarse()) continue;
+  for (const Columna& registrada : columnas_) {
+    Gtk::ScrolledWindow* columna = registrada.cuerpo;
+    if (!columna->get_mapped() || !puedeBajar(*columna)) continue;
     int cx = 0, cy = 0;
     if (!columna->translate_coordinates(*ventana, 0, 0, cx, cy)) continue;
     const double ancho = columna->get_allocated_width();
@@ -343,7 +417,7 @@ void TableroDesplazable::alCuadroAuto(std::int64_t ms) {
   bool movido = v != 0 && dt > 0 && mover(horizontal(), v * kVelocidadDelTablero * dt);
 
   double arriba = 0, alto = 0;
-  ScrollDeColumna* columna =
+  Gtk::ScrolledWindow* columna =
       soloHorizontal_ || !dentro ? nullptr : columnaBajo(posicion_->first, posicion_->second, arriba, alto);
   if (!columna) {
     zonaV_.actualizar(ms, impulso, 0, 0, dt);

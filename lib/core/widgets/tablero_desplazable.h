@@ -9,7 +9,9 @@
 //   flings on when let go;
 // - fades at the edges while there is more board that way;
 // - auto-scroll while a card or a column is dragged near an edge, the board
-//   sideways and the column under the pointer up and down.
+//   sideways and the column under the pointer up and down;
+// - columns built on demand (`ListaDeColumna`) that sleep while they lie
+//   outside its view, so a board of many columns costs what it shows.
 // Its steps run on the frame clock (`Cuadros`), so a test steps them with
 // manual frames.
 
@@ -28,6 +30,7 @@
 
 #include "core/theme/cuadros.h"
 #include "core/utils/autodesplazamiento.h"
+#include "core/widgets/lista_bajo_demanda.h"
 
 namespace zavilo {
 
@@ -41,6 +44,24 @@ class ScrollDeColumna : public Gtk::ScrolledWindow {
   ScrollDeColumna();
   ~ScrollDeColumna() override;
   // Whether its content is taller than it.
+  bool puedeDesplazarse() const;
+
+ protected:
+  bool on_scroll_event(GdkEventScroll* evento) override;
+  void on_hierarchy_changed(Gtk::Widget* anterior) override;
+
+ private:
+  friend class TableroDesplazable;
+  TableroDesplazable* tablero_ = nullptr;
+};
+
+// A column body built on demand (the rows of its cards by key), with the
+// wheel and drag behaviour of `ScrollDeColumna`. Its board puts it to sleep
+// while it lies outside the board's view and a margin.
+class ListaDeColumna : public ListaBajoDemanda {
+ public:
+  explicit ListaDeColumna(Fabrica fabrica, double alturaEstimada = 90);
+  ~ListaDeColumna() override;
   bool puedeDesplazarse() const;
 
  protected:
@@ -87,14 +108,23 @@ class TableroDesplazable : public Gtk::Overlay {
 
   // The board a widget sits in, or none.
   static TableroDesplazable* de(Gtk::Widget& widget);
+  // How far beyond its view a column is woken; twice as far it sleeps.
+  static constexpr double kMargenDeColumnas = 320;
 
  protected:
   bool on_key_press_event(GdkEventKey* evento) override;
 
  private:
   friend class ScrollDeColumna;
-  void registrar(ScrollDeColumna* columna);
-  void olvidar(ScrollDeColumna* columna);
+  friend class ListaDeColumna;
+  // A column body joins the board it now sits in and leaves the old one.
+  static void reunir(Gtk::ScrolledWindow& columna, TableroDesplazable*& tablero);
+  // Whether a wheel event over a column is the column's to scroll.
+  static bool esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEventScroll* evento);
+  void olvidar(Gtk::ScrolledWindow* columna);
+  // Wakes the columns built on demand in the view (and beside it, with
+  // `conMargen`) and puts the far ones to sleep.
+  void despertarColumnas(bool conMargen = false);
 
   bool alRueda(GdkEventScroll* evento);
   void desplazarDirecto(double delta);
@@ -102,7 +132,7 @@ class TableroDesplazable : public Gtk::Overlay {
   void alCuadroSuave(std::int64_t ms);
   void alCuadroAuto(std::int64_t ms);
   bool mover(const Glib::RefPtr<Gtk::Adjustment>& ajuste, double delta);
-  ScrollDeColumna* columnaBajo(double x, double y, double& arriba, double& alto);
+  Gtk::ScrolledWindow* columnaBajo(double x, double y, double& arriba, double& alto);
   void actualizarBordes();
   void empezarAgarre(double x, double y);
   void moverAgarre(double dx, double dy);
@@ -115,7 +145,12 @@ class TableroDesplazable : public Gtk::Overlay {
   Gtk::DrawingArea desvanecidoIzquierdo_;
   Gtk::DrawingArea desvanecidoDerecho_;
   Glib::RefPtr<Gtk::GestureDrag> agarre_;
-  std::vector<ScrollDeColumna*> columnas_;
+  // The column bodies in it, each with its pointer back to this board.
+  struct Columna {
+    Gtk::ScrolledWindow* cuerpo;
+    TableroDesplazable** tablero;
+  };
+  std::vector<Columna> columnas_;
   std::function<void()> avisoDeDesplazamiento_;
 
   // Smooth scroll.
@@ -140,6 +175,7 @@ class TableroDesplazable : public Gtk::Overlay {
 
   bool hayAntes_ = false;
   bool hayDespues_ = false;
+  bool margenEnEspera_ = false;  // an idle turn will wake the columns beside the view
 };
 
 }  // namespace zavilo

@@ -10,6 +10,7 @@
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "support/cuadros_manuales.h"
+#include "unit/controller/controller_access.h"
 #include "widgets/tableros/arrastre_de_prueba.h"
 #include "widget_support/espacio_en_pantalla.h"
 
@@ -21,9 +22,10 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
   TableroDeGrupo() : EspacioEnPantalla(1200, 700) {
     // The classic board: the account has no columns by state.
     server.setColumnasPorEstado(false);
-    // Enough tasks for the pending column to scroll.
+    // Enough tasks for the pending column to scroll, and for its end to lie
+    // beyond what it builds.
     Json& tareas = (*server.workspace().chat("c-producto"))["milestones"];
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 40; ++i)
       tareas.push_back({{"id", "t-extra-" + std::to_string(i)},
                         {"title", "Tarea extra " + std::to_string(i)},
                         {"status", "active"},
@@ -76,6 +78,22 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
     for (const Json& tarea : json::list(*server.workspace().chat("c-producto"), "milestones"))
       if (json::text(tarea, "id") == id) return json::text(tarea, "workflowState");
     return "";
+  }
+
+  // The card of a task, shown and drawn, pressed near its top-left corner.
+  Gtk::Widget& apretarTarjeta(const std::string& id) {
+    en("board-card-" + id);
+    EXPECT_TRUE(esperarCuadro(*vista_));
+    Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-" + id);
+    apretarEn(tarjeta, 30, 14);
+    return tarjeta;
+  }
+
+  int lugarEnPendiente(const std::string& id) {
+    const auto tareas = boardTasks(controller_->activeChat(), BoardColumn::estado(TaskWorkflow::pending));
+    for (std::size_t i = 0; i < tareas.size(); ++i)
+      if (json::text(tareas[i], "id") == id) return static_cast<int>(i);
+    return -1;
   }
 
   ValueNotifier<bool> panoramico_{false};
@@ -157,10 +175,7 @@ TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) 
 }
 
 TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {
-  en("board-card-t-103");
-  ASSERT_TRUE(esperarCuadro(*vista_));
-  Gtk::Widget& tarjeta = *buscar(*vista_, "board-card-t-103");
-  apretarEn(tarjeta, 30, 14);
+  Gtk::Widget& tarjeta = apretarTarjeta("t-103");
   moverEn(tarjeta, 60, 30);
   moverEn(tarjeta, 400, 40);
   ASSERT_TRUE(vista_->arrastre().activo());
@@ -175,6 +190,89 @@ TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {
   pumpPending();
   EXPECT_EQ(columnaDe("t-103"), "status:pending");
   EXPECT_EQ(server.lastRequest("PATCH", "/api/milestones/t-103"), nullptr);
+}
+
+TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuardaLasDemas) {
+  auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
+  EXPECT_EQ(buscar(*vista_, "board-card-t-extra-39"), nullptr) << "the column's end is out of view";
+  pendiente.desplazarA(pendiente.disposicion().total());
+  Gtk::Widget* ultima = buscar(*vista_, "board-card-t-extra-39");
+  ASSERT_NE(ultima, nullptr);
+  const double valor = pendiente.get_vadjustment()->get_value();
+  ASSERT_GT(valor, 0);
+
+  // One task changes: the column keeps its other cards and its scroll.
+  Json* chat = WorkspaceControllerTestAccess::chat(*controller_, "c-producto");
+  for (Json& tarea : (*chat)["milestones"])
+    if (json::text(tarea, "id") == "t-extra-38") tarea["title"] = "Tarea extra renombrada";
+  controller_->notifyListeners();
+  EXPECT_EQ(buscar(*vista_, "board-card-t-extra-39"), ultima);
+  EXPECT_DOUBLE_EQ(pendiente.get_vadjustment()->get_value(), valor);
+  auto* renombrada = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-38"));
+  ASSERT_NE(renombrada, nullptr);
+  EXPECT_NE(buscar(*renombrada, "tarjeta-titulo"), nullptr);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(buscar(*renombrada, "tarjeta-titulo"))->get_text(), "Tarea extra renombrada");
+}
+
+TEST_F(TableroDeGrupo, UnaTarjetaSoltadaSobreUnaRanuraQueNoEstabaConstruida) {
+  // The slot under the pointer comes from the column's layout: the card of
+  // the last task is dropped where the column's end lies after scrolling.
+  auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
+  ASSERT_EQ(buscar(*vista_, "board-card-t-extra-39"), nullptr);
+  ASSERT_LT(lugarEnPendiente("t-103"), 3);
+  Gtk::Widget& tarjeta = apretarTarjeta("t-103");
+  moverEn(tarjeta, 40, 30);
+  moverEn(tarjeta, 40, 60);
+  ASSERT_TRUE(vista_->arrastre().activo());
+  // The column scrolls to its end under the still pointer (as the edge
+  // auto-scroll does), then the drop target is looked up again.
+  pendiente.desplazarA(pendiente.disposicion().total());
+  vista_->arrastre().reubicar();
+  ASSERT_NE(vista_->arrastre().destinoActual(), nullptr);
+  EXPECT_TRUE(vista_->arrastre().destinoActual()->get_name().raw().ends_with("status:pending"));
+  EXPECT_TRUE(vista_->arrastre().lugarActual().has_value());
+  EXPECT_EQ(buscar(*vista_, "board-card-t-103"), &tarjeta) << "the lifted card's row stays alive";
+  soltarDondeSeApreto(tarjeta, 40, 60);
+  // It lands far below its old place, before the card of that slot.
+  EXPECT_TRUE(esperarHasta([&] { return lugarEnPendiente("t-103") > 5; })) << lugarEnPendiente("t-103");
+}
+
+TEST_F(TableroDeGrupo, UnaColumnaLejosDeLaVistaSueltaSusTarjetasYVuelveConElTablero) {
+  ventana_.redimensionar(400, 700);
+  auto& primera = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return vista_->tablero().hayDespues() && primera.filasVivas() > 0; }));
+  auto horizontal = vista_->tablero().horizontal();
+  horizontal->set_value(horizontal->get_upper());
+  EXPECT_TRUE(esperarHasta([&] { return primera.dormida() && primera.filasVivas() == 0; }));
+  EXPECT_EQ(buscar(*vista_, "board-card-t-103"), nullptr);
+  // Back in view, its cards are there in the same turn, without a frame of
+  // empty column.
+  horizontal->set_value(0);
+  EXPECT_FALSE(primera.dormida());
+  EXPECT_NE(buscar(*vista_, "board-card-t-103"), nullptr);
+}
+
+TEST_F(TableroDeGrupo, UnaTarjetaCercaDelPieDeSuColumnaLaDesplazaYSiguenLasRanuras) {
+  auto& pendiente = dynamic_cast<ListaDeColumna&>(en("lista-de-columna-status:pending"));
+  ASSERT_TRUE(esperarHasta([&] { return pendiente.puedeDesplazarse(); }));
+  Gtk::Widget& tarjeta = apretarTarjeta("t-103");
+  int lx = 0, ly = 0;
+  tarjeta.translate_coordinates(pendiente, 0, 0, lx, ly);
+  // From the column's middle into its bottom zone, 10 px over its lower edge.
+  moverEn(tarjeta, 30, 40);
+  moverEn(tarjeta, 30, pendiente.get_allocated_height() / 2.0 - ly);
+  cuadros_->cuadro(0);
+  moverEn(tarjeta, 30, pendiente.get_allocated_height() - ly - 10);
+  ASSERT_TRUE(vista_->arrastre().activo());
+  const auto antes = vista_->arrastre().lugarActual();
+  for (int ms = 16; ms <= 1500; ms += 16) cuadros_->cuadro(ms);
+  EXPECT_GT(pendiente.get_vadjustment()->get_value(), 0);
+  EXPECT_NE(vista_->arrastre().lugarActual(), antes) << "the slot under the still pointer is found again";
+  EXPECT_EQ(buscar(*vista_, "board-card-t-103"), &tarjeta);
+  tecla(tarjeta, GDK_KEY_Escape);
+  EXPECT_FALSE(vista_->arrastre().activo());
 }
 
 TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
@@ -199,7 +297,7 @@ void rueda(Gtk::Widget& widget, double dy) {
 TEST_F(TableroDeGrupo, LaRuedaMueveLaColumnaQuePuedeYElTableroEnLoDemas) {
   // Narrow enough for the board to scroll sideways.
   ventana_.redimensionar(700, 700);
-  auto* pendiente = dynamic_cast<ScrollDeColumna*>(en("board-column-area-status:pending").get_parent()->get_parent());
+  auto* pendiente = dynamic_cast<ListaDeColumna*>(&en("lista-de-columna-status:pending"));
   ASSERT_NE(pendiente, nullptr);
   ASSERT_TRUE(esperarHasta([&] { return pendiente->puedeDesplazarse(); }));
   TableroDesplazable& tablero = vista_->tablero();

@@ -177,6 +177,51 @@ TEST_P(ListaTest, LasFilasSeDibujanAlAnchoDeLaListaDesdeSuPrimerCuadro) {
   EXPECT_EQ(dibujos.back().first, 320);
 }
 
+TEST_P(ListaTest, DormidaNoTieneFilasPeroSiSuDisposicion) {
+  mostrar(200);
+  lista_.dormir(true);
+  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return lista_.filasVivas() == 0; }));
+  // The layout still answers where each row is, built or not.
+  const auto& d = lista_.disposicion();
+  for (const char* clave : {"0", "3", "7"}) {
+    const double y = d.arriba(*d.indiceDe(clave)) + 1 - ajuste_->get_value();
+    if (y < 0 || y > ajuste_->get_page_size()) continue;
+    EXPECT_EQ(lista_.claveEn(y), std::optional<std::string>(clave));
+  }
+  lista_.dormir(false);
+  EXPECT_GT(lista_.filasVivas(), 5u) << "awake, the rows in view are built at once";
+  EXPECT_NE(lista_.filaDe("0"), nullptr);
+}
+
+TEST_P(ListaTest, RenovarConstruyeDeNuevoSoloEsaFila) {
+  mostrar(50);
+  Gtk::Widget* quieta = lista_.filaDe("0");
+  Gtk::Widget* vieja = lista_.filaDe("1");
+  ASSERT_NE(quieta, nullptr);
+  ASSERT_NE(vieja, nullptr);
+  lista_.renovar("1");
+  lista_.actualizar();
+  EXPECT_EQ(lista_.filaDe("0"), quieta);
+  ASSERT_NE(lista_.filaDe("1"), nullptr);
+  EXPECT_NE(lista_.filaDe("1"), vieja);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }));
+}
+
+TEST_P(ListaTest, UnaFilaRetenidaViveLejosDeLaVista) {
+  mostrar(2000);
+  Gtk::Widget* retenida = lista_.filaDe("2");
+  ASSERT_NE(retenida, nullptr);
+  lista_.retener(retenida);
+  lista_.desplazarA(GetParam() ? 0 : lista_.disposicion().total());
+  EXPECT_EQ(lista_.filaDe("2"), retenida);
+  lista_.dormir(true);
+  lista_.actualizar();
+  EXPECT_EQ(lista_.filaDe("2"), retenida) << "asleep too";
+  lista_.retener(nullptr);
+  lista_.actualizar();
+  EXPECT_EQ(lista_.filaDe("2"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "invertida" : "normal"); });
 

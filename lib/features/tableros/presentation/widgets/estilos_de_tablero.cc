@@ -23,12 +23,8 @@ constexpr const char* kEstilos = R"(
 .tablero-contador { border: 1px solid alpha(currentColor, 0.6); border-radius: 999px; padding: 0 8px; }
 .tablero-mas-personas { background-color: @outline; border-radius: 999px; padding: 2px 4px; font-size: 10px; }
 .tablero-columna { background-color: @surface; border: 1px solid @outline; border-radius: 16px; }
-.tablero-columna.tablero-destino-columna { border: 2px solid @primary; }
-.tablero-zona.tablero-sostiene { background-color: alpha(@primary, 0.08); border-radius: 14px; }
-.tablero-ranura { min-height: 4px; }
-.tablero-ranura.tablero-sostiene { min-height: 34px; background-color: alpha(@primary, 0.18); border: 1px solid @primary; border-radius: 14px; margin: 2px 0; }
-.tablero-cola { min-height: 24px; }
-.tablero-cola.tablero-sostiene { min-height: 48px; background-color: alpha(@primary, 0.12); border-radius: 14px; margin-top: 4px; }
+.tablero-ranura.tablero-sostiene { background-color: alpha(@primary, 0.18); border: 1px solid @primary; border-radius: 14px; }
+.tablero-cola.tablero-sostiene { background-color: alpha(@primary, 0.12); border-radius: 14px; }
 .tablero-con-chips { background-color: @surfaceRaised; border-radius: 12px; }
 .tablero-chip { border-radius: 999px; padding: 5px 10px; }
 .tablero-chip.zavilo-compacto { padding: 3px 8px; }

@@ -1,11 +1,14 @@
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 
+#include <algorithm>
+#include <map>
+
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include "core/navegacion/navegacion_segura.h"
+#include "core/navegacion/navegador.h"
 #include "core/runtime/error_text.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/avisos.h"
@@ -28,21 +31,6 @@
 #include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 
 namespace zavilo {
-namespace {
-
-constexpr const char* kTarjeta = "tarjeta";
-constexpr const char* kColumna = "columna";
-
-// Marks a drop target while it holds a piece.
-std::function<void(bool)> marcar(Gtk::Widget& zona) {
-  return [&zona](bool sostiene) {
-    if (sostiene) zona.get_style_context()->add_class("tablero-sostiene");
-    else zona.get_style_context()->remove_class("tablero-sostiene");
-  };
-}
-
-
-}  // namespace
 
 MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones opciones)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -58,6 +46,19 @@ MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones
   capa_.add(tablero_);
   modelo_.add(capa_, "clasico");
   pack_start(modelo_, Gtk::PACK_EXPAND_WIDGET);
+  fila_.set_name("tablero-columnas");
+  tablero_.ponerContenido(fila_, 16);
+  acciones_ = {
+      .recibirTarjeta = [this](const BoardColumn& columna, const std::string& id,
+                               int indice) { moverTarjeta(id, columna, indice); },
+      .recibirColumna = [this](const std::string& desde, const std::string& hacia) { reordenarColumna(desde, hacia); },
+      .menu = [this](Gtk::Widget& ancla, const std::string& labelId,
+                     const std::string& nombre) { menuDeColumna(ancla, labelId, nombre); },
+      .nuevaTarea =
+          [this](const BoardColumn& columna, const std::string& nombre) {
+            spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
+          },
+  };
   arrastre_.alAcabar([this] {
     if (std::exchange(pendiente_, false)) reconstruir();
   });
@@ -83,33 +84,54 @@ void MilestoneBoardView::reconstruir() {
   // Only what the board shows: the controller notifies for much else.
   const Json& chat = controller_.activeChat();
   const bool porEstado = controller_.usaColumnasPorEstado;
-  std::string firma = json::text(chat, "id") + "|" + json::text(chat, "name") + "|" +
-                      json::dump(json::list(chat, "labels")) + "|" + json::dump(json::list(chat, "milestones")) +
-                      "|" + json::dump(json::list(chat, "members")) + (panoramico() ? "|p" : "|") +
-                      (porEstado ? "|e" : "|") + (json::flag(chat, "visita") ? "|v" : "|");
+  // Every card reads the members (avatars) and, in label columns, the labels.
+  std::string deTodas = json::text(chat, "id") + "|" + json::dump(json::list(chat, "labels")) + "|" +
+                        json::dump(json::list(chat, "members"));
+  std::string firma = deTodas + "|" + json::text(chat, "name") + "|" + json::dump(json::list(chat, "milestones")) +
+                      (panoramico() ? "|p" : "|") + (porEstado ? "|e" : "|") +
+                      (json::flag(chat, "visita") ? "|v" : "|");
   if (const Json* orden = json::find(chat, "boardColumnOrder")) firma += json::dump(*orden);
   if (firma == firma_) return;
   firma_ = std::move(firma);
   armarCabecera(porEstado);
   if (porEstado) {
+    // The classic columns kept meanwhile read everything again if they come back.
+    firmaDeTodas_.clear();
     mostrarPorEstado();
     return;
   }
+  const bool todoDeNuevo = deTodas != firmaDeTodas_;
+  firmaDeTodas_ = std::move(deTodas);
   modelo_.set_visible_child(capa_);
-  anteriores_ = std::move(tarjetas_);
-  tarjetas_.clear();
-  const std::vector<BoardColumn> columnas = boardColumns(controller_.activeChat());
-  fila_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  fila_->set_name("tablero-columnas");
+  ponerColumnas(todoDeNuevo);
+}
+
+void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
+  const Json& chat = controller_.activeChat();
+  const std::vector<BoardColumn> columnas = boardColumns(chat);
+  const ZaviloColors colores = coloresDelTema(*this);
+  std::vector<ColumnaClasica*> antes = std::move(columnas_);
   columnas_.clear();
-  for (std::size_t i = 0; i < columnas.size(); ++i) {
-    columnas_.push_back(&columna(columnas[i], static_cast<int>(i)));
-    fila_->pack_start(*columnas_.back(), Gtk::PACK_SHRINK);
+  for (const BoardColumn& columna : columnas) {
+    const std::string clave = columna.key();
+    auto hecha = std::find_if(antes.begin(), antes.end(), [&](ColumnaClasica* c) { return c->clave() == clave; });
+    ColumnaClasica* c = nullptr;
+    if (hecha != antes.end()) {
+      c = *hecha;
+      antes.erase(hecha);
+    } else {
+      c = Gtk::make_managed<ColumnaClasica>(controller_, arrastre_, columna, acciones_);
+      fila_.pack_start(*c, Gtk::PACK_SHRINK);
+    }
+    fila_.reorder_child(*c, static_cast<int>(columnas_.size()));
+    c->poner(boardColumnState(colores, chat, columna), boardTasks(chat, columna), todoDeNuevo);
+    columnas_.push_back(c);
   }
-  tablero_.ponerContenido(*fila_, 16);
-  anteriores_.clear();
+  for (ColumnaClasica* ida : antes) {
+    fila_.remove(*ida);
+    destruirLuego(*ida);
+  }
   ponerAnchos();
-  fila_->show_all();
 }
 
 void MilestoneBoardView::ponerAnchos() {
@@ -223,174 +245,6 @@ void MilestoneBoardView::armarCabecera(bool porEstado) {
   cabecera_.show_all();
 }
 
-Gtk::Widget& MilestoneBoardView::columna(const BoardColumn& columna, int indice) {
-  const std::string clave = columna.key();
-  const Json& chat = controller_.activeChat();
-  const std::vector<Json> tareas = boardTasks(chat, columna);
-  const MilestoneState estado = boardColumnState(coloresDelTema(*this), chat, columna);
-
-  auto& caja = *Gtk::make_managed<Gtk::EventBox>();
-  caja.set_name("board-column-" + clave);
-  caja.set_margin_end(12);
-  caja.get_style_context()->add_class("tablero-columna");
-  caja.get_accessible()->set_name("Columna " + estado.name);
-  auto& cuerpo = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  caja.add(cuerpo);
-
-  OpcionesDeEncabezado encabezado{.name = estado.name,
-                                  .color = estado.color,
-                                  .count = static_cast<int>(tareas.size()),
-                                  .icon = estado.icon,
-                                  .surfaceKey = "board-column-header-fondo-" + clave,
-                                  .topRadius = 15};
-  encabezado.leading = [](Argb tinta) -> Gtk::Widget* {
-    Gtk::Image& asa = iconoDeTablero("list-drag-handle-symbolic", 16, tinta);
-    asa.set_opacity(0.7);
-    return &asa;
-  };
-  if (columna.labelId()) {
-    encabezado.trailing = [this, labelId = *columna.labelId(), nombre = estado.name](Argb) -> Gtk::Widget* {
-      Gtk::Button& menu = botonDeIcono("board-column-menu-" + labelId, "view-more-symbolic", "Opciones de la columna", 16);
-      menu.get_style_context()->add_class("zavilo-plano");
-      menu.signal_clicked().connect([this, &menu, labelId, nombre] { menuDeColumna(menu, labelId, nombre); });
-      return &menu;
-    };
-  }
-  auto& cabeza = *Gtk::make_managed<TaskColumnHeader>(encabezado);
-  cabeza.set_name("board-column-header-" + clave);
-  cuerpo.pack_start(cabeza, Gtk::PACK_SHRINK);
-
-  auto& scroll = *Gtk::make_managed<ScrollDeColumna>();
-  auto& zona = *Gtk::make_managed<Gtk::EventBox>();
-  zona.set_name("board-column-area-" + clave);
-  zona.get_style_context()->add_class("tablero-zona");
-  auto& lista = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  lista.set_margin_start(8);
-  lista.set_margin_end(8);
-  lista.set_margin_top(6);
-  lista.set_margin_bottom(6);
-  zona.add(lista);
-  scroll.add(zona);
-  cuerpo.pack_start(scroll, Gtk::PACK_EXPAND_WIDGET);
-
-  for (std::size_t i = 0; i < tareas.size(); ++i) {
-    bool reusada = false;
-    Gtk::Widget& hecha = tarjeta(columna, tareas[i], static_cast<int>(i), columna.labelId().has_value(), reusada);
-    lista.pack_start(hecha, Gtk::PACK_SHRINK);
-    if (reusada) hecha.unreference();
-  }
-  Gtk::Label* pista = nullptr;
-  if (tareas.empty()) {
-    pista = &etiqueta("Sin tareas. Arrastrá una acá o creá una nueva.", {"zavilo-apagado"});
-    pista->set_name("board-column-vacia-" + clave);
-    pista->set_justify(Gtk::JUSTIFY_CENTER);
-    pista->set_xalign(0.5);
-    pista->set_margin_top(20);
-    pista->set_margin_bottom(20);
-    lista.pack_start(*pista, Gtk::PACK_SHRINK);
-  }
-  auto& cola = *Gtk::make_managed<Gtk::EventBox>();
-  cola.set_name("board-column-cola-" + clave);
-  cola.get_style_context()->add_class("tablero-cola");
-  lista.pack_start(cola, Gtk::PACK_SHRINK);
-  lista.pack_start(botonNuevaTareaDeColumna("board-add-card-" + clave, estado.name, 44,
-                                            [this, columna, nombre = estado.name] {
-                                              spawn(createGroupTask(*this, controller_, columna, nombre), "[tablero] ");
-                                            }),
-                   Gtk::PACK_SHRINK);
-
-  // Cards land at the end of the column from its tail and its whole area.
-  auto alFinal = [this, columna](const PiezaArrastrada& pieza) { moverTarjeta(pieza.id, columna, 1 << 30); };
-  auto esTarjeta = [](const PiezaArrastrada& pieza) { return pieza.tipo == kTarjeta; };
-  arrastre_.destino(cola, {esTarjeta, marcar(cola), alFinal});
-  arrastre_.destino(zona, {esTarjeta,
-                           [&zona, pista](bool sostiene) {
-                             marcar(zona)(sostiene);
-                             if (!pista) return;
-                             pista->set_text(sostiene ? "Soltar acá" : "Sin tareas. Arrastrá una acá o creá una nueva.");
-                             if (sostiene) pista->get_style_context()->add_class("zavilo-acento");
-                             else pista->get_style_context()->remove_class("zavilo-acento");
-                           },
-                           alFinal});
-
-  // The column itself moves sideways onto another column's place.
-  arrastre_.fuente(caja, {kColumna, clave, indice}, {.opacidadEnSuLugar = 0.3, .opacidadDeCopia = 0.85, .soloHorizontal = true});
-  arrastre_.destino(caja, {[indice](const PiezaArrastrada& pieza) { return pieza.tipo == kColumna && pieza.indice != indice; },
-                           [&caja](bool sostiene) {
-                             if (sostiene) caja.get_style_context()->add_class("tablero-destino-columna");
-                             else caja.get_style_context()->remove_class("tablero-destino-columna");
-                           },
-                           [this, indice](const PiezaArrastrada& pieza) { reordenarColumna(pieza.indice, indice); }});
-  return caja;
-}
-
-Gtk::Widget& MilestoneBoardView::tarjeta(const BoardColumn& columna, const Json& tarea, int indice, bool enEtiqueta,
-                                         bool& reusada) {
-  const Json* crudo = json::find(tarea, "id");
-  const auto id = crudo ? json::asString(*crudo) : std::nullopt;
-  std::string firma = columna.key() + "|" + json::dump(tarea);
-  if (enEtiqueta) firma += "|" + json::dump(json::list(controller_.activeChat(), "labels"));
-  if (id && !id->empty()) {
-    if (auto vieja = anteriores_.find(*id); vieja != anteriores_.end() && vieja->second.firma == firma) {
-      Gtk::Widget& widget = *vieja->second.widget;
-      anteriores_.erase(vieja);
-      widget.reference();
-      if (Gtk::Container* padre = widget.get_parent()) padre->remove(widget);
-      tarjetas_[*id] = {firma, &widget};
-      reusada = true;
-      return widget;
-    }
-  }
-  OpcionesDeTarjeta opciones;
-  opciones.id = id;
-  opciones.lugar = columna.key();
-  if (id) {
-    opciones.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
-    opciones.onLongPress = [this, id = *id] {
-      spawn(showMilestoneStateSelector(*this, controller_, id, "Mover a…"), "[tablero] ");
-    };
-  }
-  auto& card = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), opciones);
-  card.set_name("board-card-" + id.value_or(""));
-  Gtk::Widget* mostrada = &card;
-  if (enEtiqueta) {
-    auto& conChips = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    conChips.get_style_context()->add_class("tablero-con-chips");
-    conChips.pack_start(card, Gtk::PACK_SHRINK);
-    Gtk::Widget& chips = milestoneStateChips(*this, tarea, {.compact = true});
-    chips.set_margin_start(12);
-    chips.set_margin_end(12);
-    chips.set_margin_bottom(12);
-    conChips.pack_start(chips, Gtk::PACK_SHRINK);
-    mostrada = &conChips;
-  }
-  auto& conRanura = *Gtk::make_managed<Gtk::EventBox>();
-  conRanura.set_name("board-slot-" + id.value_or(""));
-  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  auto& ranura = *Gtk::make_managed<Gtk::Box>();
-  ranura.get_style_context()->add_class("tablero-ranura");
-  caja.pack_start(ranura, Gtk::PACK_SHRINK);
-  caja.pack_start(*mostrada, Gtk::PACK_SHRINK);
-  conRanura.add(caja);
-  if (!id || id->empty()) return conRanura;
-  tarjetas_[*id] = {firma, &conRanura};
-  arrastre_.fuente(card, {kTarjeta, *id, indice});
-  // A card dropped on this one's slot lands right before it.
-  arrastre_.destino(conRanura, {[id = *id](const PiezaArrastrada& pieza) { return pieza.tipo == kTarjeta && pieza.id != id; },
-                                marcar(ranura),
-                                [this, columna, id = *id](const PiezaArrastrada& pieza) {
-                                  const std::vector<Json> tareas = boardTasks(controller_.activeChat(), columna);
-                                  int antes = 0;
-                                  for (const Json& t : tareas) {
-                                    const std::string otro = json::text(t, "id");
-                                    if (otro == id) break;
-                                    if (otro != pieza.id) ++antes;
-                                  }
-                                  moverTarjeta(pieza.id, columna, antes);
-                                }});
-  return conRanura;
-}
-
 void MilestoneBoardView::moverTarjeta(const std::string& id, const BoardColumn& columna, int indice) {
   const std::vector<std::string> orden = ordenConTareaEn(boardTasks(controller_.activeChat(), columna), id, indice);
   spawn(moveMilestoneWithNotice(Toaster::maybeOf(*this), controller_, id,
@@ -401,8 +255,13 @@ void MilestoneBoardView::moverTarjeta(const std::string& id, const BoardColumn& 
         "[tablero] ");
 }
 
-void MilestoneBoardView::reordenarColumna(int desde, int hasta) {
-  const auto claves = clavesReordenadas(boardColumns(controller_.activeChat()), desde, hasta);
+void MilestoneBoardView::reordenarColumna(const std::string& desde, const std::string& hacia) {
+  const std::vector<BoardColumn> columnas = boardColumns(controller_.activeChat());
+  const auto indiceDe = [&](const std::string& clave) {
+    const auto it = std::find_if(columnas.begin(), columnas.end(), [&](const BoardColumn& c) { return c.key() == clave; });
+    return it == columnas.end() ? -1 : static_cast<int>(it - columnas.begin());
+  };
+  const auto claves = clavesReordenadas(columnas, indiceDe(desde), indiceDe(hacia));
   if (!claves) return;
   spawn(avisarSiFalla(*this, controller_.reorderBoardColumns(*claves), "No se guardó el orden de las columnas"),
         "[tablero] ");

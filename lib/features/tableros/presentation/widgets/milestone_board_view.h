@@ -1,13 +1,14 @@
 #pragma once
 // The desktop board of the active group: its header and its columns of task
 // cards. Columns and tasks are read afresh from the controller at every
-// rebuild (while nothing is being dragged); cards move between and inside
-// columns, and columns among themselves, by dragging them in the window.
+// rebuild (while nothing is being dragged) and reconciled by key: columns
+// and cards that did not change keep their widgets, and cards are built only
+// where they are seen. Cards move between and inside columns, and columns
+// among themselves, by dragging them in the window.
 // With the columns-by-state capability the board is the group's board by
 // state (`TableroDeEstados`) under the same header.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/widgets/arrastre_en_ventana.h"
 #include "core/widgets/tablero_desplazable.h"
 #include "features/tableros/domain/tablero_clasico.h"
+#include "features/tableros/presentation/widgets/columna_clasica.h"
 #include "features/tableros/presentation/widgets/tablero_de_estados.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
@@ -49,13 +51,10 @@ class MilestoneBoardView : public Gtk::Box {
   void armarCabecera(bool porEstado);
   Gtk::Widget& tituloPorDefecto();
   void mostrarPorEstado();
-  Gtk::Widget& columna(const BoardColumn& columna, int indice);
-  // The card of a task with its drop slot; the one of the last build when the
-  // task and its column did not change, taken out of its old place (with a
-  // reference the caller drops once it placed it: `reusada`).
-  Gtk::Widget& tarjeta(const BoardColumn& columna, const Json& tarea, int indice, bool enEtiqueta, bool& reusada);
+  // The columns in the chat's order, the ones already built kept.
+  void ponerColumnas(bool todoDeNuevo);
   void moverTarjeta(const std::string& id, const BoardColumn& columna, int indice);
-  void reordenarColumna(int desde, int hasta);
+  void reordenarColumna(const std::string& desde, const std::string& hacia);
   void menuDeColumna(Gtk::Widget& ancla, const std::string& labelId, const std::string& nombre);
   void ponerAnchos();
   bool panoramico() const { return opciones_.panoramico && opciones_.panoramico->value(); }
@@ -68,19 +67,12 @@ class MilestoneBoardView : public Gtk::Box {
   TableroDesplazable tablero_;
   ArrastreEnVentana arrastre_;
   TableroDeEstados* porEstado_ = nullptr;
-  Gtk::Box* fila_ = nullptr;
-  std::vector<Gtk::Widget*> columnas_;
-  // The cards of the last build by task id, with what they were built from:
-  // a rebuild keeps a card whose task did not change, so its pulse and its
-  // place in the drag survive a notification.
-  struct TarjetaHecha {
-    std::string firma;
-    Gtk::Widget* widget;
-  };
-  std::map<std::string, TarjetaHecha> tarjetas_;
-  std::map<std::string, TarjetaHecha> anteriores_;
+  Gtk::Box fila_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  ColumnaClasica::Acciones acciones_;
+  std::vector<ColumnaClasica*> columnas_;
   bool pendiente_ = false;
-  std::string firma_;  // what the last build showed
+  std::string firma_;          // what the last build showed
+  std::string firmaDeTodas_;   // what every card reads besides its task
   int anchoVisto_ = 0;
   ScopedConnection escucha_;
   ScopedConnection escuchaPanoramico_;

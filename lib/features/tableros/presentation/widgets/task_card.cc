@@ -73,15 +73,18 @@ class TaskMovedPulse::Borde : public Lienzo {
   }
 };
 
-TaskMovedPulse::TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido)
-    : borde_(Gtk::make_managed<Borde>()), cuadros_(std::make_unique<CuadrosDeWidget>(*this)) {
+TaskMovedPulse::TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido) {
   add(contenido);
+  const auto edad = MarcasDeMovida::delProceso().tomarPulso(id, lugar);
+  pulsa_ = edad.has_value();
+  // Only a card that pulses pays for the border and its frames: boards
+  // build many cards at once.
+  if (!pulsa_) return;
+  borde_ = Gtk::make_managed<Borde>();
+  cuadros_ = std::make_unique<CuadrosDeWidget>(*this);
   add_overlay(*borde_);
   set_overlay_pass_through(*borde_, true);
   borde_->set_name("tarjeta-pulso");
-  const auto edad = MarcasDeMovida::delProceso().tomarPulso(id, lugar);
-  pulsa_ = edad.has_value();
-  if (!pulsa_) return;
   borde_->valor = static_cast<double>(*edad) / kPulsoMs;
   // Frames come only once the card is on screen.
   signal_map().connect([this] {

@@ -39,7 +39,7 @@ class TaskMovedPulse : public Gtk::Overlay {
 
  private:
   class Borde;
-  Borde* borde_;
+  Borde* borde_ = nullptr;
   std::unique_ptr<class Cuadros> cuadros_;
   Timer cuadro_;
   std::optional<std::int64_t> inicio_;
