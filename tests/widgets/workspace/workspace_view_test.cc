@@ -757,11 +757,14 @@ TEST_F(Resumen, TheDesktopShowsBothSectionsWithTheirHeaders) {
 TEST_F(Resumen, ThePhonesBottomBarLeadsToTheBoardsList) {
   entrar(560);
   ASSERT_TRUE(aparece("navegacion-inicio"));
-  const int sinLeer = vista_->controller().chatsSinLeerParaAvisar();
   auto* chats = buscarComo<Gtk::Button>(raiz(), "inicio-chats");
   ASSERT_NE(chats, nullptr);
-  EXPECT_EQ(std::string(chats->get_tooltip_text()),
-            sinLeer < 1 ? std::string("Chats") : "Chats, " + std::to_string(sinLeer) + " sin leer");
+  // The count follows the chat list, which may still be arriving.
+  EXPECT_TRUE(esperarHasta([&] {
+    const int sinLeer = vista_->controller().chatsSinLeerParaAvisar();
+    return std::string(chats->get_tooltip_text()) ==
+           (sinLeer < 1 ? std::string("Chats") : "Chats, " + std::to_string(sinLeer) + " sin leer");
+  })) << chats->get_tooltip_text();
   // The phone's levels settle before the bar takes a click.
   ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "navegacion-inicio")));
   pulsar("inicio-mi-tablero");
@@ -778,6 +781,18 @@ TEST_F(Resumen, ThePhonesBottomBarLeadsToTheBoardsList) {
   };
   EXPECT_TRUE(esperarHasta([&] { return rotulo() == "Equipo"; })) << rotulo();
   EXPECT_TRUE(aparece("navegacion-inicio"));
+}
+
+TEST_F(Resumen, DespuesDeSerAnchaLaBarraDelTelefonoLlevaALasSecciones) {
+  entrar(1280);
+  ASSERT_TRUE(aparece("desktop-chats"));
+  ventana_.redimensionar(560, 760);
+  ASSERT_TRUE(aparece("navegacion-inicio"));
+  ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "navegacion-inicio")));
+  pulsar("inicio-equipo");
+  EXPECT_TRUE(aparece("inicio-estado"));
+  pulsar("inicio-mi-tablero");
+  EXPECT_TRUE(aparece("inicio-mi-tablero-cuerpo"));
 }
 
 }  // namespace
