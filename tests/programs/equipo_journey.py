@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """Section 2 in the real program, as a new member of the organisation (in
-no team yet) meets it. In a narrow window (800 pixels: sections 1 and 2
-take the phone's form below the desktop width) they open "Equipo" from the
-bottom bar, see everyone's status in the people grid, make the status "En foco"
+no team yet) meets it. At a phone's width (560 pixels) they open "Equipo"
+from the bottom bar, see everyone's status in the people grid, make the status "En foco"
 with a typed colour code and choose it, open the team "Soporte" and enter
 it as a visitor, which opens its group. On the desktop they open "Equipo"
 from the rail, see a team's people with their status, make "Concentrada"
@@ -115,8 +114,8 @@ def choose(name):
 with Session() as session:
     sign_in()
 
-    # A narrow window: the bottom bar's "Equipo", in the phone's form.
-    resize(800, 900)
+    # A phone's width: the bottom bar's "Equipo".
+    resize(560, 900)
     section_two()
     button_starting("Mi estado, ")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, None, match=starts("Producto, "))
