@@ -19,8 +19,8 @@ MI_TABLERO = "Cambiar de tablero. Ahora: Mi tablero"
 # What each bar button shows, and how a person leaves it again.
 RAIL = [
     ("Mi tablero", (BUTTON, MI_TABLERO), None),
-    # The organisation has teams: the section's own title says "Equipo".
-    ("Estado", (LABEL, "Equipo"), None),
+    # The organisation has teams: once the overview read them, "Equipo".
+    ("Equipo", (LABEL, "Equipo"), None),
     ("Chats", (pyatspi.ROLE_SCROLL_PANE, "Lista de chats"), None),
     ("Expandir barra", (BUTTON, "Contraer barra"), "Contraer barra"),
     ("Configuración", (LABEL, "Configuración"), "Atrás"),
