@@ -81,6 +81,11 @@ TEST(BusquedaDeUbicacion, CerradaConUnaUbicacionNoCancelaLaFuente) {
   busqueda.cerrar();
   busqueda.cerrar();
   EXPECT_EQ(fuente.cancelados, 0);
+  // The address asked for before the close still ends, for nobody.
+  ASSERT_EQ(fuente.direcciones.size(), 1u);
+  fuente.direcciones[0].resolve(std::string("Puerta del Sol"));
+  ASSERT_TRUE(busqueda.ubicacion());
+  EXPECT_EQ(busqueda.ubicacion()->address, std::nullopt);
 }
 
 TEST(BusquedaDeUbicacion, ProblemasSusTextosYBotones) {
