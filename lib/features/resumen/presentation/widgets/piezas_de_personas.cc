@@ -111,7 +111,12 @@ bool PuntoDeEstado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 VistaQueSigue::VistaQueSigue(Notifier& fuente, Constructor construir)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), construir_(std::move(construir)) {
+    : ContenidoReconstruible([construir = std::move(construir)]() -> Gtk::Widget& {
+        Gtk::Widget& vista = construir();
+        vista.show_all();
+        return vista;
+      }) {
+  set_orientation(Gtk::ORIENTATION_VERTICAL);
   escucha_ = fuente.addListener([this] { luego_.pedir(); });
   reconstruir();
 }
@@ -129,22 +134,7 @@ void UnaVezLuego::pedir() {
 
 void VistaQueSigue::reconstruir() {
   luego_.cancelar();
-  if (actual_) {
-    remove(*actual_);
-    destruirLuego(*actual_);
-  }
-  actual_ = &construir_();
-  pack_start(*actual_, Gtk::PACK_EXPAND_WIDGET);
-  actual_->show_all();
-}
-
-std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget) {
-  auto vivo = std::make_shared<bool>(true);
-  auto apagar = +[](GtkWidget*, gpointer datos) { **static_cast<std::shared_ptr<bool>*>(datos) = false; };
-  auto soltar = +[](gpointer datos, GClosure*) { delete static_cast<std::shared_ptr<bool>*>(datos); };
-  g_signal_connect_data(widget.gobj(), "destroy", G_CALLBACK(apagar), new std::shared_ptr<bool>(vivo), soltar,
-                        GConnectFlags(0));
-  return vivo;
+  ContenidoReconstruible::reconstruir();
 }
 
 void reemplazarEn(Gtk::ScrolledWindow& desplazable, Gtk::Widget& contenido) {

@@ -2,8 +2,7 @@
 // What the people, status and teams screens of the overview share beyond
 // the overview's common pieces: their style rules, a status dot, a view
 // that builds itself again whenever the overview controller notifies
-// (coalesced to one build per main-loop turn), a liveness flag for flows
-// that await, and a page with its top bar.
+// (coalesced to one build per main-loop turn) and a page with its top bar.
 
 #include <functional>
 #include <initializer_list>
@@ -17,6 +16,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/notifier.h"
+#include "core/widgets/escucha_fina.h"
 #include "core/widgets/lienzo.h"
 #include "features/workspace/domain/models/availability.h"
 
@@ -72,23 +72,16 @@ class UnaVezLuego {
 
 // Holds the view `construir` makes and makes it again after every change of
 // `fuente`, at most once per main-loop turn.
-class VistaQueSigue : public Gtk::Box {
+class VistaQueSigue : public ContenidoReconstruible {
  public:
-  using Constructor = std::function<Gtk::Widget&()>;
   VistaQueSigue(Notifier& fuente, Constructor construir);
   // Builds the view again now.
   void reconstruir();
 
  private:
-  Constructor construir_;
   UnaVezLuego luego_{[this] { reconstruir(); }};
   ScopedConnection escucha_;
-  Gtk::Widget* actual_ = nullptr;
 };
-
-// False from the moment `widget` is destroyed on: what an awaiting flow
-// checks before it touches the widget again.
-std::shared_ptr<const bool> vigiaDe(Gtk::Widget& widget);
 
 // Shows `contenido` (managed) in `desplazable` in place of what it showed,
 // keeping where the reader had scrolled to.

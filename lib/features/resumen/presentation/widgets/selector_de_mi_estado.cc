@@ -9,6 +9,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/widgets/adaptativo.h"
 #include "core/widgets/boton_de_icono.h"
+#include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/crear_estado.h"
 #include "features/resumen/presentation/widgets/piezas_de_personas.h"
@@ -27,9 +28,9 @@ constexpr const char* kTag = "[estados] ";
 Task<> elegir(Gtk::Widget* fila, MobileWorkspaceController* controller, std::string id) {
   Gtk::Widget* contenido = fila;
   while (contenido->get_parent() && contenido->get_name() != "selector-de-estado") contenido = contenido->get_parent();
-  const std::shared_ptr<const bool> abierto = vigiaDe(*contenido);
+  const AliveToken abierto = vidaDelWidget(*contenido);
   const bool hecho = co_await controller->selectAvailability(std::move(id));
-  if (hecho && *abierto) cerrarSiSigueAbierta(*contenido);
+  if (hecho && abierto) cerrarSiSigueAbierta(*contenido);
 }
 
 Gtk::Widget& filaDeOpcion(MobileWorkspaceController& controller, const AvailabilityOption& opcion) {

@@ -227,8 +227,8 @@ void PeopleGrid::construir() {
   for (std::size_t p = 0; p < paginas_; ++p)
     paginador_->add(pagina(PaginasDePersonas::de(otras, p)), "pagina-" + std::to_string(p));
   paginador_->signal_size_allocate().connect([this](Gtk::Allocation&) {
-    Glib::signal_idle().connect_once([this, vida = vigiaDe(*this)] {
-      if (*vida) ajustarFilas();
+    Glib::signal_idle().connect_once([this, vida = vidaDelWidget(*this)] {
+      if (vida) ajustarFilas();
     });
   });
   // A horizontal swipe turns the page; presses still reach the tiles.
