@@ -112,6 +112,15 @@ TEST_F(MensajeAHito, DesdeLaCabeceraDeUnGrupoSeEligeElGrupoYSeCreaConTodo) {
   agregarSubtarea("Llamar");
   ASSERT_TRUE(aparece("nueva-subtarea-texto-1"));
   ASSERT_TRUE(elegir("hito-fecha-Hoy"));
+  // On a loaded machine the click may come while the sheet lays itself out
+  // again after the subtasks and miss the chip: what is tested is the date
+  // the chosen chip sends.
+  auto hoyElegido = [&] {
+    Gtk::Widget* chip = buscar(raiz(), "hito-fecha-Hoy");
+    return chip && chip->get_accessible()->get_description() == "Seleccionado";
+  };
+  if (!esperarHasta(hoyElegido, std::chrono::seconds(2))) ASSERT_TRUE(elegir("hito-fecha-Hoy"));
+  ASSERT_TRUE(esperarHasta(hoyElegido));
   ASSERT_TRUE(elegir("hito-yo-me-encargo"));
   ASSERT_TRUE(pulsar("hito-crear"));
   ASSERT_TRUE(hayToast("Tarea creada"));
