@@ -11,6 +11,7 @@
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/views/workspace_view.h"
+#include "unit/controller/controller_access.h"
 #include "widgets/shell/raiz_fixture.h"
 
 #include <gdkmm/pixbuf.h>
@@ -657,6 +658,10 @@ TEST_F(Workspace, UnBorradoParaTodosYUnaEstrellaLleganALaBurbujaDelChatAbierto) 
   entrar();
   abrirChat("c-lucia");
   ASSERT_TRUE(esperarHasta([&] { return controller().isConnected; }));
+  // The history page asked for when the chat opened replaces the messages'
+  // copies in memory, starred or not: it comes first here (see the star's
+  // race in the history merge).
+  ASSERT_TRUE(esperarHasta([&] { return WorkspaceControllerTestAccess::historiaCargada(controller()).count("c-lucia"); }));
   fake::FakeEvents eventos(server_);
   const std::string borrado =
       json::text(eventos.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "esto se borra"}}), "id");
