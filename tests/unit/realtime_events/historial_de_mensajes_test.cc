@@ -99,6 +99,41 @@ INSTANTIATE_TEST_SUITE_P(
                       EstadoCase{"failed_becomes_sent", "failed", "sent", "sent"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A page asked before the user starred or unstarred a message carries the
+// older star: the held copy's star stands over it, and only then.
+struct EstrellaCase {
+  const char* name;
+  bool held;
+  bool server;
+  bool changedAfterTheRequest;
+  bool merged;
+};
+
+class EstrellaDeLaCopia : public ::testing::TestWithParam<EstrellaCase> {};
+
+TEST_P(EstrellaDeLaCopia, AStarChangedAfterThePageWasAskedForStands) {
+  Json held = msg("a", 10);
+  if (GetParam().held) held["starred"] = true;
+  Json chat{{"messages", Json::array({held})}};
+  Json copia = msg("a", 10);
+  copia["text"] = "editado";
+  if (GetParam().server) copia["starred"] = true;
+  ReglasDeFusion r = reglas();
+  const bool posterior = GetParam().changedAfterTheRequest;
+  r.estrellaPosterior = [posterior](const std::string& id) { return posterior && id == "a"; };
+  EXPECT_TRUE(fusionarMensajes(chat, {copia}, /*desdeDisco=*/false, r));
+  EXPECT_EQ(json::flag(chat["messages"][0], "starred"), GetParam().merged);
+  EXPECT_EQ(json::text(chat["messages"][0], "text"), "editado");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EstrellaDeLaCopia,
+    ::testing::Values(EstrellaCase{"starred_here_after_the_request", true, false, true, true},
+                      EstrellaCase{"unstarred_here_after_the_request", false, true, true, false},
+                      EstrellaCase{"unstarred_elsewhere_before_the_request", true, false, false, false},
+                      EstrellaCase{"starred_elsewhere_before_the_request", false, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FusionarMensajes, DeeplyEqualServerCopyChangesNothing) {
   Json chat{{"messages", Json::array({Json{{"id", "a"}, {"createdAtMs", 10}, {"n", 1}}})}};
   // Same values in another key order and 1.0 for 1.

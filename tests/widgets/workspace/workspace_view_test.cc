@@ -658,10 +658,6 @@ TEST_F(Workspace, UnBorradoParaTodosYUnaEstrellaLleganALaBurbujaDelChatAbierto) 
   entrar();
   abrirChat("c-lucia");
   ASSERT_TRUE(esperarHasta([&] { return controller().isConnected; }));
-  // The history page asked for when the chat opened replaces the messages'
-  // copies in memory, starred or not: it comes first here (see the star's
-  // race in the history merge).
-  ASSERT_TRUE(esperarHasta([&] { return WorkspaceControllerTestAccess::historiaCargada(controller()).count("c-lucia"); }));
   fake::FakeEvents eventos(server_);
   const std::string borrado =
       json::text(eventos.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "esto se borra"}}), "id");

@@ -112,6 +112,14 @@ void sinBajarElEstado(const Json& held, Json& message) {
     message["status"] = *suyo;
 }
 
+void conLaEstrellaDe(const Json& held, Json& message) {
+  if (json::flag(held, "starred")) {
+    message["starred"] = true;
+  } else {
+    message.erase("starred");
+  }
+}
+
 }  // namespace
 
 bool fusionarMensajes(Json& chat, const std::vector<Json>& tanda, bool desdeDisco, const ReglasDeFusion& reglas) {
@@ -137,6 +145,7 @@ bool fusionarMensajes(Json& chat, const std::vector<Json>& tanda, bool desdeDisc
       if (auto held = indice.find(*id); held != indice.end()) {
         if (!desdeDisco) {
           sinBajarElEstado(lista[held->second], message);
+          if (reglas.estrellaPosterior && reglas.estrellaPosterior(*id)) conLaEstrellaDe(lista[held->second], message);
           if (!igualProfundo(lista[held->second], message)) {
             lista[held->second] = std::move(message);
             reemplazo = true;

@@ -56,6 +56,9 @@ struct ReglasDeFusion {
   // Whether a message stays out of the chat: one that blocking its sender
   // took out of view.
   std::function<bool(const Json& message)> fueraDeVista;
+  // Whether the message's star changed here after the batch was asked for:
+  // the held copy's star then stands.
+  std::function<bool(const std::string& id)> estrellaPosterior;
 };
 
 // Merges a batch into the chat's "messages". Memory wins over disk; the

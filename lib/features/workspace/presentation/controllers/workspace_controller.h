@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -989,8 +990,11 @@ class WorkspaceController : public Notifier {
   // Fetches and merges what the server has after `desde` or the sync
   // cursor, whichever is older.
   Task<> _traerNuevos(std::string chatId, std::optional<std::int64_t> desde);
-  ReglasDeFusion _reglasDeFusion(const Json& chat) const;
-  bool _fusionarMensajes(const std::string& chatId, const std::vector<Json>& tanda, bool delDisco);
+  // `pedidaEn`: the star count (`_vueltaDeEstrellas`) when the batch was
+  // asked for; stars changed here since then keep their value over it.
+  ReglasDeFusion _reglasDeFusion(const Json& chat, std::optional<std::uint64_t> pedidaEn) const;
+  bool _fusionarMensajes(const std::string& chatId, const std::vector<Json>& tanda, bool delDisco,
+                         std::optional<std::uint64_t> pedidaEn = std::nullopt);
 
   // The socket's reconnection and revocation, and every frame it receives
   // (workspace_controller_tiempo_real.cc).
@@ -1232,6 +1236,10 @@ class WorkspaceController : public Notifier {
   std::unordered_set<std::string> _ocultosPorBloqueo;
   std::vector<MensajeDestacado> _destacados;  // newest first
   bool _destacadosCargados = false;
+  // Every star set or taken here (by the user or an event) counts one; a
+  // history page asked before a message's last change carries its older star.
+  std::uint64_t _vueltaDeEstrellas = 0;
+  std::unordered_map<std::string, std::uint64_t> _estrellaCambiadaEn;
   bool _cargandoDestacados = false;
   std::map<std::string, Json> _wallpapers;  // chat id, or "*" for every chat
   // Pickers and the sticker maker; see `Opciones`.

@@ -95,6 +95,7 @@ void WorkspaceController::_volverADestacar(const std::string& chatId, const std:
     _destacados.insert(_destacados.begin() + static_cast<std::ptrdiff_t>(std::min(posicion, _destacados.size())),
                        *registro);
   }
+  if (marcado) _estrellaCambiadaEn[messageId] = ++_vueltaDeEstrellas;
   std::optional<Json> copia = marcado ? _mensajeEnMemoria(chatId, messageId) : std::nullopt;
   if (copia && !esDestacado(*copia)) {
     (*copia)["starred"] = true;
@@ -104,6 +105,7 @@ void WorkspaceController::_volverADestacar(const std::string& chatId, const std:
 
 bool WorkspaceController::_ponerDestacado(const std::string& chatId, const std::string& messageId, bool starred,
                                           std::optional<Json> message, std::optional<std::int64_t> starredAt) {
+  _estrellaCambiadaEn[messageId] = ++_vueltaDeEstrellas;
   std::optional<Json> copia = _mensajeEnMemoria(chatId, messageId);
   bool cambio = false;
   if (copia && esDestacado(*copia) != starred) {

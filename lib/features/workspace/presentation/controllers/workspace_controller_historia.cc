@@ -48,8 +48,14 @@ Task<> WorkspaceController::loadMessages(std::string chatId) {
   for (const Completion<>& fin : carga->esperando) fin.resolve();
 }
 
-ReglasDeFusion WorkspaceController::_reglasDeFusion(const Json& chat) const {
+ReglasDeFusion WorkspaceController::_reglasDeFusion(const Json& chat, std::optional<std::uint64_t> pedidaEn) const {
   ReglasDeFusion reglas;
+  if (pedidaEn && !_estrellaCambiadaEn.empty()) {
+    reglas.estrellaPosterior = [this, vuelta = *pedidaEn](const std::string& id) {
+      const auto cambio = _estrellaCambiadaEn.find(id);
+      return cambio != _estrellaCambiadaEn.end() && cambio->second > vuelta;
+    };
+  }
   reglas.quitadosLocalmente = &_quitadosLocalmente;
   reglas.tieneEnvio = [this](const std::string& id) { return _envios.contains(id); };
   reglas.limpiarReacciones = [this, &chat](Json& message) { _sinReaccionesDeBloqueados(message, chat); };
@@ -63,9 +69,9 @@ ReglasDeFusion WorkspaceController::_reglasDeFusion(const Json& chat) const {
 }
 
 bool WorkspaceController::_fusionarMensajes(const std::string& chatId, const std::vector<Json>& tanda,
-                                            bool delDisco) {
+                                            bool delDisco, std::optional<std::uint64_t> pedidaEn) {
   Json* chat = _chatPorId(chatId);
-  return chat && fusionarMensajes(*chat, tanda, delDisco, _reglasDeFusion(*chat));
+  return chat && fusionarMensajes(*chat, tanda, delDisco, _reglasDeFusion(*chat, pedidaEn));
 }
 
 Task<> WorkspaceController::_cargarMensajes(std::string chatId) {
@@ -105,6 +111,7 @@ Task<> WorkspaceController::_cargarMensajes(std::string chatId) {
     if (pedida && cursor && *pedida < *cursor) cursor = pedida;
 
     std::vector<Json> tanda;
+    const std::uint64_t pedidaEn = _vueltaDeEstrellas;
     try {
       tanda = co_await _pedirDesde(chatId, cursor);
     } catch (...) {
@@ -122,7 +129,7 @@ Task<> WorkspaceController::_cargarMensajes(std::string chatId) {
     } else {
       spawn(_guardarTandaSincronizada(store, chatId, tanda, masNuevoDe(tanda), inicio), "[chat] ");
       const bool confirmadas = _reconciliarPendientes(chatId, tanda);
-      if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false) || confirmadas) notifyListeners();
+      if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false, pedidaEn) || confirmadas) notifyListeners();
     }
   } catch (...) {
     debugLog("[chat] ", "no se pudo sincronizar " + chatId + ": " + textoDelError(std::current_exception()));
@@ -169,11 +176,12 @@ Task<> WorkspaceController::_traerNuevos(std::string chatId, std::optional<std::
       // The since-time stays as given.
     }
     if (!vivo) co_return;
+    const std::uint64_t pedidaEn = _vueltaDeEstrellas;
     std::vector<Json> tanda = co_await _pedirDesde(chatId, desde);
     if (!vivo || tanda.empty()) co_return;
     spawn(_guardarTandaSincronizada(store, chatId, tanda, masNuevoDe(tanda), std::nullopt), "[chat] ");
     const bool confirmadas = _reconciliarPendientes(chatId, tanda);
-    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false) || confirmadas) notifyListeners();
+    if (_fusionarMensajes(chatId, tanda, /*delDisco=*/false, pedidaEn) || confirmadas) notifyListeners();
   } catch (...) {
     debugLog("[chat] ", "no se pudieron traer los nuevos de " + chatId + ": " +
                             textoDelError(std::current_exception()));
