@@ -1,7 +1,7 @@
 // The overview's shared pieces on screen: the first-load bar through a
 // failed first load and its retry, the detail opener at both sides of the
-// desktop width, the help line closed for good, and the room the status
-// ring takes around an avatar at each size.
+// desktop width, the help line closed for good, the room the status ring
+// takes around an avatar at each size, and the list pulled to reload.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "core/preferences/preferences.h"
 #include "features/resumen/presentation/widgets/piezas_de_equipos.h"
+#include "features/resumen/presentation/widgets/inicio_del_resumen.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "support/temp_dir.h"
 #include "widgets/resumen/resumen_en_pantalla.h"
@@ -91,6 +92,22 @@ TEST_F(PiezasTest, TheRingTakesItsRoomByTheAvatarsSize) {
     caso.avatar->get_preferred_width(minimo, natural);
     EXPECT_EQ(natural, caso.lado) << caso.nombre;
   }
+}
+
+TEST_F(PiezasTest, PullingTheListDownReloadsTheOverview) {
+  resumenCargado();
+  auto pedidos = [&] {
+    return std::count_if(server.requests().begin(), server.requests().end(),
+                         [](const auto& p) { return p.path == "/api/me/tasks"; });
+  };
+  const auto antes = pedidos();
+  Gtk::Widget& lista = vistaLista(resumen(), EntradasDelResumen{}, nullptr);
+  (void)navegador().push(lista);
+  auto* desplazable = buscar(lista, "mi-tablero-vista-lista");
+  ASSERT_NE(desplazable, nullptr);
+  ASSERT_TRUE(esperarVisible(*desplazable));
+  arrastrarEn(*desplazable, 100, 40, 0, 260, 8);
+  EXPECT_TRUE(pumpUntil([&] { return pedidos() == antes + 1 && !resumen().loading(); }));
 }
 
 TEST_F(PiezasTest, AClosedHelpLineStaysClosedInTheStore) {

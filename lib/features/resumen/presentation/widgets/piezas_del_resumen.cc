@@ -10,6 +10,7 @@
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
+#include "core/widgets/tirar_para_actualizar.h"
 #include "core/widgets/user_avatar.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/domain/color_de_disponibilidad.h"
@@ -47,11 +48,10 @@ bool esTelefono(const Gtk::Widget& widget) {
   return arriba != nullptr && arriba->get_allocated_width() < 600;
 }
 
-void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller) {
-  desplazable.signal_edge_overshot().connect([&controller](Gtk::PositionType lado) {
-    if (lado == Gtk::POS_TOP && !controller.loading() && !controller.disposed())
-      spawn(controller.refresh(), "[resumen] ");
-  });
+Gtk::Widget& tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller) {
+  TirarParaActualizar::Opciones opciones;
+  opciones.actualizar = [&controller] { return controller.refresh(); };
+  return *Gtk::make_managed<TirarParaActualizar>(desplazable, std::move(opciones));
 }
 
 InitialLoadBar::InitialLoadBar(MobileWorkspaceController& controller)

@@ -98,9 +98,9 @@ class PersonAvatar : public Gtk::Box {
 // in the ink colour or, with `apagado`, the muted one. Managed.
 Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso = 400, bool apagado = false);
 
-// Pulling the list past its top (the scroller's overshoot) refreshes the
-// overview, unless a load is running.
-void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
+// `desplazable` inside a pull to refresh that reloads the overview; the
+// wrapper (managed) goes where the scroller would have gone.
+Gtk::Widget& tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
 
 // True when the window holding `widget` is narrower than 600 pixels.
 bool esTelefono(const Gtk::Widget& widget);
