@@ -796,5 +796,27 @@ TEST_F(Resumen, DespuesDeSerAnchaLaBarraDelTelefonoLlevaALasSecciones) {
   EXPECT_TRUE(aparece("inicio-mi-tablero-cuerpo"));
 }
 
+// A task of "Mi tablero" opens as inside its group: the group's task page
+// over the overview with the group's chat active for it, and once closed the
+// chat the user had is the open one again, the section unchanged.
+TEST_F(Resumen, UnaTareaDeMiTableroSeAbreEnSuGrupoYDejaElChatComoEstaba) {
+  entrar(1280);
+  abrirChat("c-lucia");
+  pulsar("riel-mi-tablero");
+  ASSERT_TRUE(muestraUnaTarea());
+  ASSERT_TRUE(aparece("task-t-102"));
+  auto* tarjeta = buscar(*buscar(raiz(), "task-t-102"), "tarjeta-de-tarea");
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_TRUE(esperarVisible(*tarjeta));
+  clic(*tarjeta);
+  ASSERT_TRUE(aparece("detalle-de-tarea"));
+  EXPECT_EQ(abierto(), "c-producto");
+  EXPECT_EQ(buscar(raiz(), "pagina-de-tarea-del-resumen"), nullptr) << "not the overview's own page";
+  pulsar("ticket-cerrar");
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
+  EXPECT_TRUE(esperarHasta([&] { return abierto() == "c-lucia"; })) << abierto();
+  EXPECT_EQ(vista_->navegacion().seccion(), 1);
+}
+
 }  // namespace
 }  // namespace zavilo::testing

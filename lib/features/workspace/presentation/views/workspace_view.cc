@@ -214,16 +214,19 @@ void WorkspaceView::crearResumen() {
     return controller_->shownAvailability(persona);
   };
   resumen_->recargarChats = [this] { return controller_->refreshChats(); };
+  pantalla::TareaEnSuGrupo::Vista vista;
+  vista.abrirPagina = [this](std::string taskId, std::function<void()> alIrAlChat) {
+    return paginaDeTarea(std::move(taskId), std::move(alIrAlChat));
+  };
+  vista.abrirChat = [this](const std::string& chatId) { abrirChatDeTarea(chatId); };
+  tareaEnSuGrupo_ = std::make_unique<pantalla::TareaEnSuGrupo>(*controller_, *resumen_, std::move(vista));
+  resumen_->onOpenTaskInGroup = [this](MobileTask tarea) { return tareaEnSuGrupo_->abrir(std::move(tarea)); };
 }
 
 void WorkspaceView::montarResumen() {
   paneles_.ponerNavegacionInicio(resumen_->equiposHabilitados);
   SeccionesDelResumen::Opciones o;
-  o.entradas.salidas.onOpenChat = [this](const std::string& chatId) {
-    const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
-    navegacion_.openTaskSourceChat(chatId);
-    if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
-  };
+  o.entradas.salidas.onOpenChat = [this](const std::string& chatId) { abrirChatDeTarea(chatId); };
   o.entradas.salidas.onOpenGroupBoard = [this](const std::string& chatId) { onOpenGroupBoard(chatId); };
   o.entradas.onNewChat = [this] { navegacion_.irANuevoChat(); };
   o.entradas.onNewTask = [this](TaskWorkflow estado) {
@@ -374,14 +377,22 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
   controller_->selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
 }
 
-void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
+Task<> WorkspaceView::paginaDeTarea(std::string taskId, std::function<void()> alIrAlChat) {
   // The page holds the task's work log; the controller outlives the pages
   // of this screen's navigator.
   WorkspaceController* c = controller_.get();
   auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
     return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
   };
-  spawn(abrirPaginaDeTarea(*this, *controller_, taskId, seguimiento), "[tarea] ");
+  return abrirPaginaDeTarea(*this, *controller_, std::move(taskId), seguimiento, std::move(alIrAlChat));
+}
+
+void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) { spawn(paginaDeTarea(taskId), "[tarea] "); }
+
+void WorkspaceView::abrirChatDeTarea(const std::string& chatId) {
+  const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
+  navegacion_.openTaskSourceChat(chatId);
+  if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {
