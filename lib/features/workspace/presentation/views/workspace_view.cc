@@ -21,6 +21,7 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 #include "features/workspace/presentation/views/secciones_del_resumen.h"
+#include "features/workspace/presentation/views/tablero_en_mi_tablero.h"
 #include "features/workspace/presentation/widgets/contenidos/mensajes_destacados_panel.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
@@ -246,6 +247,13 @@ void WorkspaceView::montarResumen() {
   o.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   o.grupoEnMiTablero = &navegacion_.grupoEnMiTablero;
   o.panoramico = &navegacion_.panoramico;
+  o.tableroEmbebido = [this](const std::string& chatId, std::function<Gtk::Widget&()> titulo) -> Gtk::Widget* {
+    TableroDeGrupoEnMiTablero::Opciones t;
+    t.titulo = std::move(titulo);
+    t.panoramico = &navegacion_.panoramico;
+    t.abrirChat = [this](const std::string& id) { navegacion_.handleChatSelected(id); };
+    return Gtk::make_managed<TableroDeGrupoEnMiTablero>(*controller_, chatId, std::move(t));
+  };
   secciones_ = std::make_unique<SeccionesDelResumen>(*resumen_, paneles_.ranuraDeSeccion(1),
                                                      paneles_.ranuraDeSeccion(2), std::move(o));
 }
