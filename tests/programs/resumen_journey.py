@@ -31,7 +31,7 @@ def opens_in_its_group(width):
     """Opens the task from its card: the group's task page shows, not the overview's."""
     press(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     wait_for(pyatspi.ROLE_HEADING, PAGINA_DEL_GRUPO)
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Completar y cerrar tarea")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Acciones de la tarea")
     if find(application(), pyatspi.ROLE_LABEL, "Detalle de tarea") is not None:
         fail("se abrió la página propia del resumen en lugar de la del grupo")
     screenshot("resumen-%d-en-su-grupo" % width)
@@ -65,12 +65,17 @@ with Session():
     press(pyatspi.ROLE_PUSH_BUTTON, "Acciones de la tarea")
     press(pyatspi.ROLE_PUSH_BUTTON, "Ir al chat")
     wait_gone(pyatspi.ROLE_HEADING, PAGINA_DEL_GRUPO)
-    wait_for(pyatspi.ROLE_LABEL, GRUPO)
+    # The group's chat, its name in the header over the composer.
+    wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, GRUPO)
     screenshot("resumen-560-chat-del-grupo")
 
-    # On a tablet the section fills the window, the chat pane aside.
-    resize(800, 700)
+    # Back to the list and to "Mi tablero"; on a tablet the section fills
+    # the window, the chat pane aside.
+    press(pyatspi.ROLE_PUSH_BUTTON, "Atrás")
     press(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
+    resize(800, 700)
     wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     screenshot("resumen-800-mi-tablero")
