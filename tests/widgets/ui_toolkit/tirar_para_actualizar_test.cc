@@ -89,6 +89,7 @@ TEST_F(Tirar, TheIndicatorSpinsUntilTheRefreshEndsAndAPullMeanwhileWaits) {
   auto* indicador = t::buscar(tirar_, "tirar-para-actualizar-indicador");
   ASSERT_NE(indicador, nullptr);
   EXPECT_TRUE(indicador->get_visible());
+  t::retratar(tirar_, "tirar-para-actualizar.png");
   t::arrastrarEn(desplazable_, 200, 30, 0, 240, 8);
   EXPECT_EQ(refrescos_, 1) << "one refresh at a time";
   refresco_.resolve();

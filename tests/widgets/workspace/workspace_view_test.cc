@@ -839,6 +839,7 @@ TEST_F(Resumen, ElTableroDeUnGrupoQueNoEraElChatAbiertoSeVeEnMiTablero) {
   EXPECT_TRUE(esperarHasta([&] { return texto("selector-de-tableros-abiertas") == "3 abiertas"; }))
       << texto("selector-de-tableros-abiertas");
   EXPECT_EQ(buscar(raiz(), "mi-tablero-nueva-tarea"), nullptr) << "the group's board carries the header";
+  retratar(raiz(), "mi-tablero-con-el-tablero-de-un-grupo.png");
   // Back to the user's own board.
   vista_->navegacion().irATablero(std::nullopt);
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "tablero-embebido-c-producto") == nullptr; }));
