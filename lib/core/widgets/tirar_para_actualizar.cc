@@ -72,7 +72,7 @@ TirarParaActualizar::TirarParaActualizar(Gtk::ScrolledWindow& desplazable, Opcio
 TirarParaActualizar::~TirarParaActualizar() { *vivo_ = false; }
 
 bool TirarParaActualizar::enLaCima() const {
-  auto ajuste = const_cast<Gtk::ScrolledWindow&>(desplazable_).get_vadjustment();
+  const Glib::RefPtr<const Gtk::Adjustment> ajuste = desplazable_.get_vadjustment();
   return !ajuste || ajuste->get_value() <= ajuste->get_lower() + 0.5;
 }
 
