@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "core/media/superficie_de_imagen.h"
 #include "core/widgets/animaciones.h"
@@ -30,12 +31,20 @@ Task<> esperarY(Task<> tarea, std::function<void()> despues) {
 
 }  // namespace
 
-TirarParaActualizar::TirarParaActualizar(Gtk::ScrolledWindow& desplazable, Opciones opciones)
-    : desplazable_(desplazable),
+TirarParaActualizar::TirarParaActualizar(Gtk::Widget& contenido, Opciones opciones)
+    : contenido_(contenido),
       opciones_(std::move(opciones)),
       reloj_(opciones_.reloj ? *opciones_.reloj : Clock::system()) {
   set_name("tirar-para-actualizar");
-  add(desplazable_);
+  if (!opciones_.enLaCima) {
+    if (auto* desplazable = dynamic_cast<Gtk::ScrolledWindow*>(&contenido_)) {
+      opciones_.enLaCima = [desplazable] {
+        const Glib::RefPtr<const Gtk::Adjustment> ajuste = desplazable->get_vadjustment();
+        return !ajuste || ajuste->get_value() <= ajuste->get_lower() + 0.5;
+      };
+    }
+  }
+  add(contenido_);
   indicador_.set_name("tirar-para-actualizar-indicador");
   indicador_.set_size_request(kLado, kLado);
   indicador_.set_halign(Gtk::ALIGN_CENTER);
@@ -47,7 +56,7 @@ TirarParaActualizar::TirarParaActualizar(Gtk::ScrolledWindow& desplazable, Opcio
   add_overlay(indicador_);
   set_overlay_pass_through(indicador_, true);
 
-  arrastre_ = Gtk::GestureDrag::create(desplazable_);
+  arrastre_ = Gtk::GestureDrag::create(contenido_);
   arrastre_->set_button(GDK_BUTTON_PRIMARY);
   // Before the rows: a pull must be able to take the press from them.
   arrastre_->set_propagation_phase(Gtk::PHASE_CAPTURE);
@@ -64,17 +73,14 @@ TirarParaActualizar::TirarParaActualizar(Gtk::ScrolledWindow& desplazable, Opcio
     tiron_.soltar();
     mostrar();
   });
-  desplazable_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
-  desplazable_.signal_scroll_event().connect([this](GdkEventScroll* evento) { return alRueda(evento); }, false);
-  desplazable_.show();
+  contenido_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  contenido_.signal_scroll_event().connect([this](GdkEventScroll* evento) { return alRueda(evento); }, false);
+  contenido_.show();
 }
 
 TirarParaActualizar::~TirarParaActualizar() { *vivo_ = false; }
 
-bool TirarParaActualizar::enLaCima() const {
-  const Glib::RefPtr<const Gtk::Adjustment> ajuste = desplazable_.get_vadjustment();
-  return !ajuste || ajuste->get_value() <= ajuste->get_lower() + 0.5;
-}
+bool TirarParaActualizar::enLaCima() const { return !opciones_.enLaCima || opciones_.enLaCima(); }
 
 void TirarParaActualizar::alMoverPresion(double dx, double dy) {
   if (posible_) {

@@ -1,7 +1,7 @@
 #pragma once
-// Pull to refresh around a scroller (GTK 3 has none): a press dragged down
-// while the list is at its top, or the wheel or touchpad scrolled on past
-// the top, brings a round indicator down over the list; let go past the
+// Pull to refresh around a scroller or any content (GTK 3 has none): a press
+// dragged down while the content is at its top, or the wheel or touchpad
+// scrolled on past the top, brings a round indicator down over it; let go past the
 // threshold, it refreshes, and the indicator spins until the refresh ends.
 // A press that moves downwards at the top is the pull's, so the row under
 // it gets no click; any other press goes on to the list untouched. Wheels
@@ -14,7 +14,6 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/clock.h"
 #include "core/runtime/task.h"
@@ -30,12 +29,16 @@ class TirarParaActualizar : public Gtk::Overlay {
   struct Opciones {
     // The refresh; a pull let go while one runs does nothing.
     std::function<Task<>()> actualizar;
+    // Whether the content shows its top, where a pull may start; none: a
+    // Gtk::ScrolledWindow's own vertical scroll at its start, and any other
+    // content always (a pager asks its current page).
+    std::function<bool()> enLaCima;
     // Time for the wheel's pause; none: the main loop's.
     Clock* reloj = nullptr;
   };
 
-  // Holds `desplazable` (managed, not yet in a parent) as its child.
-  TirarParaActualizar(Gtk::ScrolledWindow& desplazable, Opciones opciones);
+  // Holds `contenido` (managed, not yet in a parent) as its child.
+  TirarParaActualizar(Gtk::Widget& contenido, Opciones opciones);
   ~TirarParaActualizar() override;
 
   // From 0 to 1 while pulled; the indicator's state, for the screen reader
@@ -53,7 +56,7 @@ class TirarParaActualizar : public Gtk::Overlay {
   void mostrar();
   bool dibujar(const Cairo::RefPtr<Cairo::Context>& cr);
 
-  Gtk::ScrolledWindow& desplazable_;
+  Gtk::Widget& contenido_;
   Opciones opciones_;
   Clock& reloj_;
   TironParaActualizar tiron_;

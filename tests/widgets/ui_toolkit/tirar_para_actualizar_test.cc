@@ -10,6 +10,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "support/manual_clock.h"
 #include "widget_support/arnes.h"
@@ -142,6 +143,29 @@ TEST_F(Tirar, TheWheelDownTheListScrollsItAsBefore) {
   EXPECT_DOUBLE_EQ(tirar_.progreso(), 0);
   EXPECT_TRUE(t::esperarHasta([&] { return desplazable_.get_vadjustment()->get_value() > 0; }));
   EXPECT_EQ(refrescos_, 0);
+}
+
+TEST(TirarSinDesplazable, AnyContentPullsWhereItsHostSaysItShowsItsTop) {
+  t::ConGtk gtk;
+  bool cima = false;
+  int refrescos = 0;
+  auto& pagina = *Gtk::make_managed<Gtk::Button>("página");
+  auto& tirar = *Gtk::make_managed<TirarParaActualizar>(
+      pagina, TirarParaActualizar::Opciones{.actualizar =
+                                                [&refrescos]() -> Task<> {
+                                                  ++refrescos;
+                                                  co_return;
+                                                },
+                                            .enLaCima = [&cima] { return cima; }});
+  t::VentanaDePrueba ventana{400, 500};
+  ventana.mostrar(tirar);
+  ASSERT_TRUE(t::esperarVisible(pagina));
+  t::arrastrarEn(pagina, 200, 30, 0, 240, 8);
+  EXPECT_EQ(refrescos, 0) << "a page scrolled down";
+  cima = true;
+  t::arrastrarEn(pagina, 200, 30, 0, 240, 8);
+  EXPECT_EQ(refrescos, 1);
+  EXPECT_TRUE(t::esperarHasta([&] { return !tirar.actualizando(); }));
 }
 
 }  // namespace
