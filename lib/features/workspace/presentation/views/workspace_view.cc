@@ -217,11 +217,25 @@ void WorkspaceView::crearResumen() {
   resumen_->recargarChats = [this] { return controller_->refreshChats(); };
   pantalla::TareaEnSuGrupo::Vista vista;
   vista.abrirPagina = [this](std::string taskId, std::function<void()> alIrAlChat) {
-    return paginaDeTarea(std::move(taskId), std::move(alIrAlChat));
+    return paginaEnSuGrupo(std::move(taskId), std::move(alIrAlChat));
   };
   vista.abrirChat = [this](const std::string& chatId) { abrirChatDeTarea(chatId); };
   tareaEnSuGrupo_ = std::make_unique<pantalla::TareaEnSuGrupo>(*controller_, *resumen_, std::move(vista));
   resumen_->onOpenTaskInGroup = [this](MobileTask tarea) { return tareaEnSuGrupo_->abrir(std::move(tarea)); };
+}
+
+Task<> WorkspaceView::paginaEnSuGrupo(std::string taskId, std::function<void()> alIrAlChat) {
+  WorkspaceController* c = controller_.get();
+  auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
+    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
+  };
+  return abrirPaginaDeTarea(*this, *controller_, std::move(taskId), seguimiento, std::move(alIrAlChat));
+}
+
+void WorkspaceView::abrirChatDeTarea(const std::string& chatId) {
+  const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
+  navegacion_.openTaskSourceChat(chatId);
+  if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
 }
 
 void WorkspaceView::montarResumen() {
@@ -385,22 +399,14 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
   controller_->selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
 }
 
-Task<> WorkspaceView::paginaDeTarea(std::string taskId, std::function<void()> alIrAlChat) {
+void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
   // The page holds the task's work log; the controller outlives the pages
   // of this screen's navigator.
   WorkspaceController* c = controller_.get();
   auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
     return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
   };
-  return abrirPaginaDeTarea(*this, *controller_, std::move(taskId), seguimiento, std::move(alIrAlChat));
-}
-
-void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) { spawn(paginaDeTarea(taskId), "[tarea] "); }
-
-void WorkspaceView::abrirChatDeTarea(const std::string& chatId) {
-  const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
-  navegacion_.openTaskSourceChat(chatId);
-  if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
+  spawn(abrirPaginaDeTarea(*this, *controller_, taskId, seguimiento), "[tarea] ");
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {

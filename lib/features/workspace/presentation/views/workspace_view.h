@@ -95,8 +95,9 @@ class WorkspaceView : public Gtk::Box {
   AccionesDelMontaje accionesDelMontaje();
   void instalarEnElControlador();
   void crearResumen();
-  // The group task page of a task of the active chat, with its work log.
-  Task<> paginaDeTarea(std::string taskId, std::function<void()> alIrAlChat = nullptr);
+  // The group task page of a task of the active chat, with its work log,
+  // for a task of the overview; ends when it closes.
+  Task<> paginaEnSuGrupo(std::string taskId, std::function<void()> alIrAlChat);
   // The overview's way into a task's chat, at the message it keeps for it.
   void abrirChatDeTarea(const std::string& chatId);
   void seguirLaVentana();
