@@ -1,26 +1,22 @@
 #!/usr/bin/python3
 """The personal board in the real program, at desktop and phone widths:
-Ana opens the rail's "Mi tablero", sees her tasks under the three states,
-opens "Revisar textos del tablero" and marks it "Realizada" from the
-overview's task page; at 560 px she goes to the chats and back to "Mi
-tablero" through the bottom bar, opens the same task and sets it back to
-"Activa"; at 800 px the section fills the window. Run by resumen_journey.sh inside its own sessions.
+Ana opens the rail's "Mi tablero", sees her tasks under the three states and
+opens "Revisar textos del tablero": it opens as inside its group, on the
+group's task page ("Tablero de Equipo de producto"), and closing the page
+leaves her on "Mi tablero". At 560 px she goes to the chats and back to "Mi
+tablero" through the bottom bar, opens the same task and, from the page's
+actions, goes to its chat. At 800 px the section fills the window. Run by
+resumen_journey.sh inside its own sessions.
 """
 import pyatspi
 
-from journey import Session, application, fail, find, key, press, press_action, resize, screenshot, sign_in, \
+from journey import Session, application, fail, find, press, press_action, resize, screenshot, sign_in, \
     wait_for, wait_gone, wait_until
 
 TAREA = "Revisar textos del tablero"
+GRUPO = "Equipo de producto"
+PAGINA_DEL_GRUPO = "Tablero de " + GRUPO
 ESTADOS = ("Pendiente", "Activa", "Realizada")
-TOGGLE = pyatspi.ROLE_TOGGLE_BUTTON
-
-
-def checked(node):
-    try:
-        return node.getState().contains(pyatspi.STATE_CHECKED) or node.getState().contains(pyatspi.STATE_PRESSED)
-    except Exception:  # rebuilt meanwhile
-        return False
 
 
 def sees_the_states():
@@ -31,19 +27,14 @@ def sees_the_states():
                                 match=lambda n: n.name.startswith(estado + ", ")) is not None)
 
 
-def change_state(to, width):
-    """Opens the task from its card and moves it with the page's selector."""
+def opens_in_its_group(width):
+    """Opens the task from its card: the group's task page shows, not the overview's."""
     press(pyatspi.ROLE_PUSH_BUTTON, TAREA)
-    wait_for(pyatspi.ROLE_LABEL, "Detalle de tarea")
-    wait_for(pyatspi.ROLE_LABEL, "Estado")
-    screenshot("resumen-%d-detalle" % width)
-    press(TOGGLE, to)
-    wait_until("la tarea quedó en «%s»" % to,
-               lambda: (lambda n: n is not None and checked(n))(find(application(), TOGGLE, to)))
-    screenshot("resumen-%d-%s" % (width, to.lower()))
-    # Escape closes the page, as its close button does.
-    key("Escape")
-    wait_gone(pyatspi.ROLE_LABEL, "Detalle de tarea")
+    wait_for(pyatspi.ROLE_HEADING, PAGINA_DEL_GRUPO)
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Acciones de la tarea")
+    if find(application(), pyatspi.ROLE_LABEL, "Detalle de tarea") is not None:
+        fail("se abrió la página propia del resumen en lugar de la del grupo")
+    screenshot("resumen-%d-en-su-grupo" % width)
 
 
 with Session():
@@ -54,7 +45,11 @@ with Session():
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     sees_the_states()
     screenshot("resumen-1280-mi-tablero")
-    change_state("Realizada", 1280)
+    opens_in_its_group(1280)
+    press(pyatspi.ROLE_PUSH_BUTTON, "Cerrar")
+    wait_gone(pyatspi.ROLE_HEADING, PAGINA_DEL_GRUPO)
+    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
 
     resize(560, 800)
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
@@ -65,14 +60,24 @@ with Session():
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     sees_the_states()
     screenshot("resumen-560-mi-tablero")
-    change_state("Activa", 560)
-    if find(application(), pyatspi.ROLE_PUSH_BUTTON, "Mi tablero") is None:
-        fail("la barra de abajo no volvió con la lista")
+    opens_in_its_group(560)
+    # "Ir al chat" leaves the page for the task's chat.
+    press(pyatspi.ROLE_PUSH_BUTTON, "Acciones de la tarea")
+    press(pyatspi.ROLE_PUSH_BUTTON, "Ir al chat")
+    wait_gone(pyatspi.ROLE_HEADING, PAGINA_DEL_GRUPO)
+    # The group's chat, its name in the header over the composer.
+    wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, GRUPO)
+    screenshot("resumen-560-chat-del-grupo")
 
-    # On a tablet the section fills the window, the chat pane aside.
+    # Back to the list and to "Mi tablero"; on a tablet the section fills
+    # the window, the chat pane aside.
+    press(pyatspi.ROLE_PUSH_BUTTON, "Atrás")
+    press(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     resize(800, 700)
     wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     screenshot("resumen-800-mi-tablero")
-    print("ok: a 1280 y a 560 px «Mi tablero» mostró las tareas por estado y la tarea cambió de estado desde su "
-          "página del resumen")
+    print("ok: a 1280 y a 560 px «Mi tablero» mostró las tareas por estado, la tarea se abrió en la página de su "
+          "grupo y «Ir al chat» llevó al chat del grupo")

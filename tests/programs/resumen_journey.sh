@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program driven through the accessibility tree: Ana's personal
-# board from the rail and from the phone's bottom bar, a task's state
-# changed from the overview's task page.
+# board from the rail and from the phone's bottom bar, a task opened as
+# inside its group and its chat reached from there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/journey_lib.bash"

@@ -366,6 +366,20 @@ void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, 
   if (pide & GDK_BUTTON_RELEASE_MASK) enviar(eventoDeBoton(GDK_BUTTON_RELEASE, destino, lx, ly, 1));
 }
 
+void ruedaEn(Gtk::Widget& widget, double dy, bool parada) {
+  GdkEvent* evento = gdk_event_new(GDK_SCROLL);
+  evento->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  evento->scroll.direction = GDK_SCROLL_SMOOTH;
+  evento->scroll.delta_y = dy;
+  evento->scroll.is_stop = parada;
+  evento->scroll.x = widget.get_allocation().get_x() + 10;
+  evento->scroll.y = widget.get_allocation().get_y() + 10;
+  GdkSeat* asiento = gdk_display_get_default_seat(gdk_display_get_default());
+  gdk_event_set_device(evento, gdk_seat_get_pointer(asiento));
+  gtk_main_do_event(evento);
+  gdk_event_free(evento);
+}
+
 void clic(Gtk::Widget& widget, int boton) {
   clicEn(widget, widget.get_allocated_width() / 2.0, widget.get_allocated_height() / 2.0, boton);
 }

@@ -100,6 +100,9 @@ void moverEn(Gtk::Widget& widget, double x, double y);
 // and the release there, all to the window under the press (the pointer's
 // implicit grab), as a mouse drag arrives.
 void arrastrarEn(Gtk::Widget& widget, double x, double y, double dx, double dy, int pasos = 4);
+// A smooth wheel event of `dy` steps over `widget`, as a mouse gives it;
+// with `parada`, the touchpad's event that says the fingers lifted.
+void ruedaEn(Gtk::Widget& widget, double dy, bool parada = false);
 // Pointer entering or leaving `widget`'s window.
 void cruzar(Gtk::Widget& widget, bool entrar);
 // The same crossing handled at once, leaving the main loop's other work.

@@ -1,5 +1,5 @@
 // The colour of an availability status: the option's own code taken exactly
-// as written, anything else the muted text colour.
+// as written, anything else the muted text colour; and the ring's size.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,30 @@ INSTANTIATE_TEST_SUITE_P(Casos, ColorDeDisponibilidadTest,
                              if (c == ' ') c = '_';
                            return nombre;
                          });
+
+struct CasoDeAro {
+  const char* nombre;
+  double radio;
+  AroDeAvatar aro;
+};
+
+class AroDeEquipoTest : public ::testing::TestWithParam<CasoDeAro> {};
+
+TEST_P(AroDeEquipoTest, TheRingNarrowsAtSmallRadii) {
+  const AroDeAvatar aro = aroDeEquipo(GetParam().radio);
+  EXPECT_DOUBLE_EQ(aro.grosor, GetParam().aro.grosor);
+  EXPECT_DOUBLE_EQ(aro.hueco, GetParam().aro.hueco);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radios, AroDeEquipoTest,
+                         ::testing::Values(CasoDeAro{"fila_de_integrante_17", 17, {2.5, 2.5}},
+                                           CasoDeAro{"mi_fila_18", 18, {2.5, 2.5}},
+                                           CasoDeAro{"justo_pasado_14", 14.5, {2.5, 2.5}},
+                                           CasoDeAro{"en_14", 14, {2, 1.5}},
+                                           CasoDeAro{"caras_de_tarjeta_12", 12, {2, 1.5}}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(AroDePersona, ThePeopleViewsInsetThePictureThree) { EXPECT_DOUBLE_EQ(kAroDePersona.margen(), 3); }
 
 }  // namespace
 }  // namespace zavilo::testing

@@ -1,12 +1,15 @@
 // The overview's shared pieces on screen: the first-load bar through a
 // failed first load and its retry, the detail opener at both sides of the
-// desktop width, and the help line closed for good.
+// desktop width, the help line closed for good, the room the status ring
+// takes around an avatar at each size, and the list pulled to reload.
 
 #include <gtest/gtest.h>
 
 #include <gtkmm/label.h>
 
 #include "core/preferences/preferences.h"
+#include "features/resumen/presentation/widgets/piezas_de_equipos.h"
+#include "features/resumen/presentation/widgets/inicio_del_resumen.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "support/temp_dir.h"
 #include "widgets/resumen/resumen_en_pantalla.h"
@@ -63,6 +66,48 @@ TEST_F(PiezasTest, TheDetailOpensAsADialogOnlyAboveNinehundredPixels) {
     navegador().cerrar(contenido);
     ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "contenido-del-detalle") == nullptr; }));
   }
+}
+
+TEST_F(PiezasTest, TheRingTakesItsRoomByTheAvatarsSize) {
+  AvailabilityPerson persona;
+  persona.userId = "u-1";
+  persona.name = "Ana";
+  const AvailabilityOption opcion{"o-1", "Libre", "#12AB9F"};
+  struct Caso {
+    const char* nombre;
+    Gtk::Widget* avatar;
+    int lado;  // the picture's diameter plus the ring's whole pixels each side
+  };
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  const Caso casos[] = {
+      {"persona_22", Gtk::make_managed<PersonAvatar>(persona, opcion, 22), 44 + 2 * 3},
+      {"integrante_17", &avatarConAro(persona, opcion, 17), 34 + 2 * 5},
+      {"cara_de_tarjeta_12", &avatarConAro(persona, opcion, 12), 24 + 2 * 4},
+  };
+  for (const Caso& caso : casos) fila.pack_start(*caso.avatar, Gtk::PACK_SHRINK);
+  (void)navegador().push(fila);
+  ASSERT_TRUE(esperarVisible(fila));
+  for (const Caso& caso : casos) {
+    int minimo = 0, natural = 0;
+    caso.avatar->get_preferred_width(minimo, natural);
+    EXPECT_EQ(natural, caso.lado) << caso.nombre;
+  }
+}
+
+TEST_F(PiezasTest, PullingTheListDownReloadsTheOverview) {
+  resumenCargado();
+  auto pedidos = [&] {
+    return std::count_if(server.requests().begin(), server.requests().end(),
+                         [](const auto& p) { return p.path == "/api/me/tasks"; });
+  };
+  const auto antes = pedidos();
+  Gtk::Widget& lista = vistaLista(resumen(), EntradasDelResumen{}, nullptr);
+  (void)navegador().push(lista);
+  auto* desplazable = buscar(lista, "mi-tablero-vista-lista");
+  ASSERT_NE(desplazable, nullptr);
+  ASSERT_TRUE(esperarVisible(*desplazable));
+  arrastrarEn(*desplazable, 100, 40, 0, 260, 8);
+  EXPECT_TRUE(pumpUntil([&] { return pedidos() == antes + 1 && !resumen().loading(); }));
 }
 
 TEST_F(PiezasTest, AClosedHelpLineStaysClosedInTheStore) {

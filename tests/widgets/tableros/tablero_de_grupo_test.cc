@@ -280,20 +280,6 @@ TEST_F(TableroDeGrupo, CadaControlTieneNombre) {
   EXPECT_EQ(interactivosSinNombre(*vista_), std::vector<std::string>{});
 }
 
-// A smooth wheel event over `widget`, as a mouse gives it.
-void rueda(Gtk::Widget& widget, double dy) {
-  GdkEvent* evento = gdk_event_new(GDK_SCROLL);
-  evento->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  evento->scroll.direction = GDK_SCROLL_SMOOTH;
-  evento->scroll.delta_y = dy;
-  evento->scroll.x = widget.get_allocation().get_x() + 10;
-  evento->scroll.y = widget.get_allocation().get_y() + 10;
-  GdkSeat* asiento = gdk_display_get_default_seat(gdk_display_get_default());
-  gdk_event_set_device(evento, gdk_seat_get_pointer(asiento));
-  gtk_main_do_event(evento);
-  gdk_event_free(evento);
-}
-
 TEST_F(TableroDeGrupo, LaRuedaMueveLaColumnaQuePuedeYElTableroEnLoDemas) {
   // Narrow enough for the board to scroll sideways.
   ventana_.redimensionar(700, 700);
@@ -303,12 +289,12 @@ TEST_F(TableroDeGrupo, LaRuedaMueveLaColumnaQuePuedeYElTableroEnLoDemas) {
   TableroDesplazable& tablero = vista_->tablero();
   ASSERT_TRUE(esperarHasta([&] { return tablero.hayDespues(); }));
 
-  rueda(en("board-card-t-extra-0"), 1);
+  ruedaEn(en("board-card-t-extra-0"), 1);
   EXPECT_GT(pendiente->get_vadjustment()->get_value(), 0);
   EXPECT_FALSE(tablero.objetivoSuave());
 
   // A column that fits hands the wheel to the board, which glides there.
-  rueda(en("board-column-area-status:active"), 1);
+  ruedaEn(en("board-column-area-status:active"), 1);
   ASSERT_TRUE(tablero.objetivoSuave());
   EXPECT_DOUBLE_EQ(*tablero.objetivoSuave(), TableroDesplazable::kPasoDeRueda);
   for (int ms = 0; ms <= 1000; ms += 16) cuadros_->cuadro(ms);

@@ -796,5 +796,55 @@ TEST_F(Resumen, DespuesDeSerAnchaLaBarraDelTelefonoLlevaALasSecciones) {
   EXPECT_TRUE(aparece("inicio-mi-tablero-cuerpo"));
 }
 
+// A task of "Mi tablero" opens as inside its group: the group's task page
+// over the overview with the group's chat active for it, and once closed the
+// chat the user had is the open one again, the section unchanged.
+TEST_F(Resumen, UnaTareaDeMiTableroSeAbreEnSuGrupoYDejaElChatComoEstaba) {
+  entrar(1280);
+  abrirChat("c-lucia");
+  pulsar("riel-mi-tablero");
+  ASSERT_TRUE(muestraUnaTarea());
+  ASSERT_TRUE(aparece("task-t-102"));
+  auto* tarjeta = buscar(*buscar(raiz(), "task-t-102"), "tarjeta-de-tarea");
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_TRUE(esperarVisible(*tarjeta));
+  clic(*tarjeta);
+  ASSERT_TRUE(aparece("detalle-de-tarea"));
+  EXPECT_EQ(abierto(), "c-producto");
+  EXPECT_EQ(buscar(raiz(), "pagina-de-tarea-del-resumen"), nullptr) << "not the overview's own page";
+  pulsar("ticket-cerrar");
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
+  EXPECT_TRUE(esperarHasta([&] { return abierto() == "c-lucia"; })) << abierto();
+  EXPECT_EQ(vista_->navegacion().seccion(), 1);
+}
+
+// A group chosen in the board switcher shows its own board in "Mi tablero"
+// although another chat was open: its chat opens behind it.
+TEST_F(Resumen, ElTableroDeUnGrupoQueNoEraElChatAbiertoSeVeEnMiTablero) {
+  entrar(1280);
+  abrirChat("c-lucia");
+  vista_->navegacion().irATablero("c-producto");
+  ASSERT_TRUE(aparece("tablero-embebido-c-producto"));
+  ASSERT_TRUE(aparece("tablero-de-c-producto"));
+  EXPECT_EQ(abierto(), "c-producto");
+  EXPECT_TRUE(esperarHasta([&] { return buscar(*buscar(raiz(), "tablero-de-c-producto"), "board-card-t-101"); }))
+      << "the group's own tasks";
+  EXPECT_EQ(vista_->navegacion().seccion(), 1);
+  auto titulo = [&] {
+    Gtk::Widget* boton = buscar(*buscar(raiz(), "tablero-embebido-c-producto"), "selector-de-tableros-titulo");
+    return boton ? nombreAccesible(*boton) : std::string();
+  };
+  EXPECT_TRUE(esperarHasta([&] { return titulo() == "Cambiar de tablero. Ahora: Tablero de Equipo de producto"; }))
+      << titulo();
+  EXPECT_TRUE(esperarHasta([&] { return texto("selector-de-tableros-abiertas") == "3 abiertas"; }))
+      << texto("selector-de-tableros-abiertas");
+  EXPECT_EQ(buscar(raiz(), "mi-tablero-nueva-tarea"), nullptr) << "the group's board carries the header";
+  retratar(raiz(), "mi-tablero-con-el-tablero-de-un-grupo.png");
+  // Back to the user's own board.
+  vista_->navegacion().irATablero(std::nullopt);
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "tablero-embebido-c-producto") == nullptr; }));
+  EXPECT_TRUE(aparece("mi-tablero-nueva-tarea"));
+}
+
 }  // namespace
 }  // namespace zavilo::testing

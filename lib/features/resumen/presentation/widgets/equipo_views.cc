@@ -243,7 +243,7 @@ void EquipoInicio::construir() {
     lista_ = Gtk::make_managed<Gtk::ScrolledWindow>();
     lista_->set_name("equipo-inicio");
     lista_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    pack_start(*lista_, Gtk::PACK_EXPAND_WIDGET);
+    pack_start(tirarParaActualizar(*lista_, controller_), Gtk::PACK_EXPAND_WIDGET);
   }
   Gtk::Box& lista = columnaDeLista(12);
   listaDeEquipos(lista, controller_, [this](const std::string& id) { abrirPagina(id); }, "");

@@ -142,7 +142,6 @@ Gtk::Widget& vistaLista(MobileWorkspaceController& controller, const EntradasDel
   auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
   desplazable.set_name("mi-tablero-vista-lista");
   desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
-  tirarParaActualizar(desplazable, controller);
   TaskGroups::Opciones opciones;
   opciones.viewBar = std::move(viewBar);
   opciones.onOpen = [&desplazable, &controller, salidas = entradas.salidas](const MobileTask& tarea) {
@@ -153,7 +152,7 @@ Gtk::Widget& vistaLista(MobileWorkspaceController& controller, const EntradasDel
   };
   opciones.hayTablerosDeGrupo = entradas.groupBoards && !entradas.groupBoards().empty();
   desplazable.add(*Gtk::make_managed<TaskGroups>(controller, std::move(opciones)));
-  return desplazable;
+  return tirarParaActualizar(desplazable, controller);
 }
 
 }  // namespace zavilo

@@ -32,7 +32,7 @@ Gtk::Widget& pastillaDeEquipo(const std::string& contenido, bool acento) {
 }
 
 Gtk::Widget& avatarConAro(const AvailabilityPerson& persona, const AvailabilityOption& opcion, double radio) {
-  auto* avatar = Gtk::make_managed<PersonAvatar>(persona, opcion, radio);
+  auto* avatar = Gtk::make_managed<PersonAvatar>(persona, opcion, radio, aroDeEquipo(radio));
   avatar->set_tooltip_text(persona.name + " · " + opcion.name);
   return *avatar;
 }

@@ -10,6 +10,7 @@
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/pintura.h"
+#include "core/widgets/tirar_para_actualizar.h"
 #include "core/widgets/user_avatar.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/domain/color_de_disponibilidad.h"
@@ -47,11 +48,10 @@ bool esTelefono(const Gtk::Widget& widget) {
   return arriba != nullptr && arriba->get_allocated_width() < 600;
 }
 
-void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller) {
-  desplazable.signal_edge_overshot().connect([&controller](Gtk::PositionType lado) {
-    if (lado == Gtk::POS_TOP && !controller.loading() && !controller.disposed())
-      spawn(controller.refresh(), "[resumen] ");
-  });
+Gtk::Widget& tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller) {
+  TirarParaActualizar::Opciones opciones;
+  opciones.actualizar = [&controller] { return controller.refresh(); };
+  return *Gtk::make_managed<TirarParaActualizar>(desplazable, std::move(opciones));
 }
 
 InitialLoadBar::InitialLoadBar(MobileWorkspaceController& controller)
@@ -180,13 +180,16 @@ Argb availabilityColor(const Gtk::Widget& tema, const AvailabilityOption& opcion
   return colorDeDisponibilidad(opcion, coloresDelTema(tema).inkMuted);
 }
 
-PersonAvatar::PersonAvatar(const AvailabilityPerson& persona, AvailabilityOption opcion, double radio)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), opcion_(std::move(opcion)) {
+PersonAvatar::PersonAvatar(const AvailabilityPerson& persona, AvailabilityOption opcion, double radio,
+                           AroDeAvatar aro)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), opcion_(std::move(opcion)), radio_(radio), aro_(aro) {
   set_name("avatar-de-" + persona.userId);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
   auto& avatar = avatarDeNombre(persona.name, radio, ApiConfig::mediaUrl(persona.avatarUrl));
-  avatar.property_margin() = 3;
+  // Whole pixels around the picture; the ring itself is drawn at its exact
+  // distance from the picture below.
+  avatar.property_margin() = static_cast<int>(std::ceil(aro_.margen()));
   pack_start(avatar, Gtk::PACK_SHRINK);
   get_accessible()->set_name(persona.name + ", " + opcion_.name);
   show_all();
@@ -198,11 +201,11 @@ bool PersonAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Argb anillo = colores.legible(availabilityColor(*this, opcion_), colores.background);
   const double ancho = get_allocated_width();
   const double alto = get_allocated_height();
-  const double grosor = 2.5;
+  const double grosor = aro_.grosor;
   usarColor(cr->cobj(), anillo);
   cr->set_line_width(grosor);
   cr->begin_new_path();
-  cr->arc(ancho / 2, alto / 2, std::min(ancho, alto) / 2 - grosor / 2, 0, 2 * M_PI);
+  cr->arc(ancho / 2, alto / 2, radio_ + aro_.hueco + grosor / 2, 0, 2 * M_PI);
   cr->stroke();
   return true;
 }

@@ -15,6 +15,7 @@
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zavilo_colors.h"
+#include "features/resumen/domain/color_de_disponibilidad.h"
 #include "features/resumen/presentation/controllers/preferencias_de_mi_tablero.h"
 #include "features/workspace/domain/models/availability.h"
 
@@ -77,26 +78,29 @@ void openAdaptiveDetail(const Gtk::Widget& contexto, Gtk::Widget& contenido, int
 // The colour of an availability option in the theme of `tema`.
 Argb availabilityColor(const Gtk::Widget& tema, const AvailabilityOption& opcion);
 
-// The person's avatar in a circle inset 3, ringed 2.5 wide in the status
-// colour made legible on the page background.
+// The person's avatar inside a ring in the status colour made legible on
+// the page background; the people views' ring unless told otherwise.
 class PersonAvatar : public Gtk::Box {
  public:
-  PersonAvatar(const AvailabilityPerson& persona, AvailabilityOption opcion, double radio);
+  PersonAvatar(const AvailabilityPerson& persona, AvailabilityOption opcion, double radio,
+               AroDeAvatar aro = kAroDePersona);
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   AvailabilityOption opcion_;
+  double radio_;
+  AroDeAvatar aro_;
 };
 
 // A label of the overview's type scale: `tamano` points, `peso` (400 plain),
 // in the ink colour or, with `apagado`, the muted one. Managed.
 Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso = 400, bool apagado = false);
 
-// Pulling the list past its top (the scroller's overshoot) refreshes the
-// overview, unless a load is running.
-void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
+// `desplazable` inside a pull to refresh that reloads the overview; the
+// wrapper (managed) goes where the scroller would have gone.
+Gtk::Widget& tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
 
 // True when the window holding `widget` is narrower than 600 pixels.
 bool esTelefono(const Gtk::Widget& widget);

@@ -127,6 +127,34 @@ Gtk::Widget& DesktopWorkspaceOverview::cuerpoPersonal() {
 }
 
 
+bool DesktopWorkspaceOverview::ponerTableroDelGrupo(const GroupBoardSummary& elegido, bool otroCuerpo,
+                                                    bool panoramico) {
+  if (!opciones_.embeddedBoardBuilder) return false;
+  Gtk::Widget* tablero = embebido_ && !otroCuerpo ? cuerpo_.get_children().front() : nullptr;
+  if (tablero == nullptr) {
+    // The title reads the group's summary when the board's header is made,
+    // so its count follows the board's tasks.
+    const std::string id = elegido.id;
+    tablero = opciones_.embeddedBoardBuilder(id, [this, id, elegido]() -> Gtk::Widget& {
+      const GroupBoardSummary actual = tableroElegido().value_or(elegido);
+      return titulo("Tablero de " + actual.name, abiertasDelTablero(actual.openCount, false), true, std::nullopt,
+                    false, actual.avatarUrl);
+    });
+    if (tablero == nullptr) return false;
+    vaciar(cuerpo_);
+    tablero->set_name("tablero-embebido-" + id);
+    tablero->set_vexpand(true);
+    cuerpo_.pack_start(*tablero, Gtk::PACK_EXPAND_WIDGET);
+    embebido_ = true;
+  }
+  tablero->set_margin_start(panoramico ? 0 : 24);
+  tablero->set_margin_top(panoramico ? 0 : 16);
+  tablero->set_margin_end(panoramico ? 0 : 24);
+  tablero->set_margin_bottom(panoramico ? 0 : 24);
+  cuerpo_.show_all();
+  return true;
+}
+
 void DesktopWorkspaceOverview::construir() {
   const bool panoramico = !showStatus_ && opciones_.panoramic && opciones_.panoramic->value();
   const auto elegido = tableroElegido();
@@ -141,27 +169,15 @@ void DesktopWorkspaceOverview::construir() {
   if (auto* limite = dynamic_cast<AnchoLimitado*>(columna_.get_parent())) limite->set_name("resumen-ancho-limitado");
   columna_.property_margin() = 0;
   vaciar(cabecera_);
-  Gtk::Widget* tablero = nullptr;
-  if (elegido && opciones_.embeddedBoardBuilder) {
-    Gtk::Widget& tituloDelGrupo = titulo("Tablero de " + elegido->name, abiertasDelTablero(elegido->openCount, false),
-                                         true, std::nullopt, false, elegido->avatarUrl);
-    tablero = opciones_.embeddedBoardBuilder(elegido->id, tituloDelGrupo);
-    if (tablero == nullptr) delete &tituloDelGrupo;
-  }
-  if (tablero == nullptr) cabecera_.pack_start(cabecera(panoramico), Gtk::PACK_SHRINK);
+  // The group's board carries its own header with the title.
+  if (elegido && ponerTableroDelGrupo(*elegido, otroCuerpo, panoramico)) return;
+  cabecera_.pack_start(cabecera(panoramico), Gtk::PACK_SHRINK);
   cabecera_.show_all();
-  if (!otroCuerpo && tablero == nullptr) return;
+  if (!otroCuerpo && !embebido_) return;
+  embebido_ = false;
   vaciar(cuerpo_);
-  Gtk::Widget* contenido = tablero;
-  if (contenido != nullptr) {
-    contenido->set_name("tablero-embebido-" + elegido->id);
-    if (!panoramico) {
-      contenido->set_margin_start(24);
-      contenido->set_margin_top(16);
-      contenido->set_margin_end(24);
-      contenido->set_margin_bottom(24);
-    }
-  } else if (showStatus_) {
+  Gtk::Widget* contenido = nullptr;
+  if (showStatus_) {
     contenido = opciones_.entradas.cuerpoDeEstado ? opciones_.entradas.cuerpoDeEstado(true) : nullptr;
     if (contenido == nullptr) {
       Gtk::Label& vacio = textoDelResumen("", 13, 400, true);

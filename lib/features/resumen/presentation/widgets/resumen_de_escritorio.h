@@ -22,9 +22,11 @@ class DesktopWorkspaceOverview : public Gtk::Box {
  public:
   struct Opciones {
     EntradasDelResumen entradas;
-    // A group's board to show in section 1, given its chat id and its
-    // title; none falls back to the personal board.
-    std::function<Gtk::Widget*(const std::string& chatId, Gtk::Widget& titulo)> embeddedBoardBuilder;
+    // A group's board to show in section 1, given its chat id and the
+    // maker of its title (the board makes it again with its header); none
+    // falls back to the personal board.
+    std::function<Gtk::Widget*(const std::string& chatId, std::function<Gtk::Widget&()> titulo)>
+        embeddedBoardBuilder;
     ValueNotifier<std::optional<std::string>>* embeddedBoardId = nullptr;
     std::function<void()> onOpenBoardSwitcher;
     // The title's key, under which the switcher opens.
@@ -39,6 +41,9 @@ class DesktopWorkspaceOverview : public Gtk::Box {
   Gtk::Widget& titulo(const std::string& texto, const std::string& cuenta, bool compacto,
                       std::optional<std::string> ayuda, bool miTablero, std::optional<std::string> avatarUrl);
   Gtk::Widget& cuerpoPersonal();
+  // The chosen group's board in the body, kept while the same group stays
+  // chosen; false when the builder gives none.
+  bool ponerTableroDelGrupo(const GroupBoardSummary& elegido, bool otroCuerpo, bool panoramico);
   int misAbiertas() const;
   std::optional<GroupBoardSummary> tableroElegido() const;
 
@@ -49,6 +54,7 @@ class DesktopWorkspaceOverview : public Gtk::Box {
   Gtk::Box cabecera_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cuerpo_{Gtk::ORIENTATION_VERTICAL, 0};
   std::string firma_;
+  bool embebido_ = false;  // the body holds a group's board
   ScopedConnection escucha_;
   ScopedConnection escuchaDeTablero_;
   ScopedConnection escuchaPanoramico_;

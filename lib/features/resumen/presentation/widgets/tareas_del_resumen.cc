@@ -402,8 +402,7 @@ TaskGroupScreen::TaskGroupScreen(MobileWorkspaceController& controller, TaskWork
   desplazable.set_vexpand(true);
   cuerpo_.property_margin() = 16;
   desplazable.add(cuerpo_);
-  tirarParaActualizar(desplazable, controller_);
-  pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(tirarParaActualizar(desplazable, controller_), Gtk::PACK_EXPAND_WIDGET);
   escucha_ = controller_.addListener([this] { construir(); });
   construir();
   show_all();

@@ -24,8 +24,8 @@ class SeccionesDelResumen {
     std::function<void()> abrirSelectorDeTableros;
     ValueNotifier<std::optional<std::string>>* grupoEnMiTablero = nullptr;
     ValueNotifier<bool>* panoramico = nullptr;
-    // A group's board inside section 1; none while it cannot be shown there.
-    std::function<Gtk::Widget*(const std::string& chatId, Gtk::Widget& titulo)> tableroEmbebido;
+    // A group's board inside section 1, given the maker of its title.
+    std::function<Gtk::Widget*(const std::string& chatId, std::function<Gtk::Widget&()> titulo)> tableroEmbebido;
   };
   SeccionesDelResumen(MobileWorkspaceController& resumen, Gtk::Box& miTablero, Gtk::Box& equipo, Opciones opciones);
 

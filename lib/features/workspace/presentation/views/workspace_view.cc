@@ -21,6 +21,7 @@
 #include "features/workspace/presentation/composer/reglas_del_compositor.h"
 #include "features/tareas/presentation/widgets/mensaje_a_hito.h"
 #include "features/workspace/presentation/views/secciones_del_resumen.h"
+#include "features/workspace/presentation/views/tablero_en_mi_tablero.h"
 #include "features/workspace/presentation/widgets/contenidos/mensajes_destacados_panel.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/widgets/cabecera/chat_header.h"
@@ -214,16 +215,33 @@ void WorkspaceView::crearResumen() {
     return controller_->shownAvailability(persona);
   };
   resumen_->recargarChats = [this] { return controller_->refreshChats(); };
+  pantalla::TareaEnSuGrupo::Vista vista;
+  vista.abrirPagina = [this](std::string taskId, std::function<void()> alIrAlChat) {
+    return paginaEnSuGrupo(std::move(taskId), std::move(alIrAlChat));
+  };
+  vista.abrirChat = [this](const std::string& chatId) { abrirChatDeTarea(chatId); };
+  tareaEnSuGrupo_ = std::make_unique<pantalla::TareaEnSuGrupo>(*controller_, *resumen_, std::move(vista));
+  resumen_->onOpenTaskInGroup = [this](MobileTask tarea) { return tareaEnSuGrupo_->abrir(std::move(tarea)); };
+}
+
+Task<> WorkspaceView::paginaEnSuGrupo(std::string taskId, std::function<void()> alIrAlChat) {
+  WorkspaceController* c = controller_.get();
+  auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
+    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
+  };
+  return abrirPaginaDeTarea(*this, *controller_, std::move(taskId), seguimiento, std::move(alIrAlChat));
+}
+
+void WorkspaceView::abrirChatDeTarea(const std::string& chatId) {
+  const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
+  navegacion_.openTaskSourceChat(chatId);
+  if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
 }
 
 void WorkspaceView::montarResumen() {
   paneles_.ponerNavegacionInicio(resumen_->equiposHabilitados);
   SeccionesDelResumen::Opciones o;
-  o.entradas.salidas.onOpenChat = [this](const std::string& chatId) {
-    const std::optional<std::string> mensaje = resumen_->tomarMensajeAlAbrirChat();
-    navegacion_.openTaskSourceChat(chatId);
-    if (mensaje && controller_->activeChatId == chatId) navegacion_.ponerMensajeAlAbrir(*mensaje);
-  };
+  o.entradas.salidas.onOpenChat = [this](const std::string& chatId) { abrirChatDeTarea(chatId); };
   o.entradas.salidas.onOpenGroupBoard = [this](const std::string& chatId) { onOpenGroupBoard(chatId); };
   o.entradas.onNewChat = [this] { navegacion_.irANuevoChat(); };
   o.entradas.onNewTask = [this](TaskWorkflow estado) {
@@ -243,6 +261,13 @@ void WorkspaceView::montarResumen() {
   o.abrirSelectorDeTableros = [this] { spawn(abrirSelectorDeTableros(), "[tableros] "); };
   o.grupoEnMiTablero = &navegacion_.grupoEnMiTablero;
   o.panoramico = &navegacion_.panoramico;
+  o.tableroEmbebido = [this](const std::string& chatId, std::function<Gtk::Widget&()> titulo) -> Gtk::Widget* {
+    TableroDeGrupoEnMiTablero::Opciones t;
+    t.titulo = std::move(titulo);
+    t.panoramico = &navegacion_.panoramico;
+    t.abrirChat = [this](const std::string& id) { navegacion_.handleChatSelected(id); };
+    return Gtk::make_managed<TableroDeGrupoEnMiTablero>(*controller_, chatId, std::move(t));
+  };
   secciones_ = std::make_unique<SeccionesDelResumen>(*resumen_, paneles_.ranuraDeSeccion(1),
                                                      paneles_.ranuraDeSeccion(2), std::move(o));
 }

@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/desktop/atajos.h"
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
+#include "features/workspace/presentation/pantalla/tarea_en_su_grupo.h"
 #include "features/workspace/presentation/views/cableado_del_feed.h"
 #include "features/workspace/presentation/views/entradas_de_afuera.h"
 #include "features/workspace/presentation/views/flujos_de_agentes.h"
@@ -94,6 +95,11 @@ class WorkspaceView : public Gtk::Box {
   AccionesDelMontaje accionesDelMontaje();
   void instalarEnElControlador();
   void crearResumen();
+  // The group task page of a task of the active chat, with its work log,
+  // for a task of the overview; ends when it closes.
+  Task<> paginaEnSuGrupo(std::string taskId, std::function<void()> alIrAlChat);
+  // The overview's way into a task's chat, at the message it keeps for it.
+  void abrirChatDeTarea(const std::string& chatId);
   void seguirLaVentana();
   void alCambiarVentana();
   bool alTeclaDeVentana(GdkEventKey* evento);
@@ -119,6 +125,8 @@ class WorkspaceView : public Gtk::Box {
 
   std::shared_ptr<WorkspaceController> controller_;
   std::unique_ptr<MobileWorkspaceController> resumen_;
+  // The overview's tasks opened as inside their group.
+  std::unique_ptr<pantalla::TareaEnSuGrupo> tareaEnSuGrupo_;
   std::function<void()> vincularDispositivo_;
   std::function<void()> alCerrarSesion_;
   bool poseeElControlador_;

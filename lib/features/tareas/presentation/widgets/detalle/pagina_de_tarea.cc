@@ -29,8 +29,12 @@ std::string tituloDelCierre(const std::optional<std::string>& resolucion) {
 // The page's content: the detail, kept up to date with the controller.
 class PaginaDeTarea : public Gtk::Box {
  public:
-  PaginaDeTarea(WorkspaceController& controller, std::string taskId, Json tarea, ConstructorDeSeguimiento seguimiento)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), taskId_(std::move(taskId)) {
+  PaginaDeTarea(WorkspaceController& controller, std::string taskId, Json tarea, ConstructorDeSeguimiento seguimiento,
+                std::function<void()> alIrAlChat)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+        controller_(controller),
+        taskId_(std::move(taskId)),
+        alIrAlChat_(std::move(alIrAlChat)) {
     detalle_ = Gtk::make_managed<MilestoneDetailsWidget>(parametros(std::move(tarea), std::move(seguimiento)));
     auto& protegido = *Gtk::make_managed<ProtegerCambiosSinGuardar>(
         [d = detalle_] { return d->tieneCambiosSinGuardar(); }, [d = detalle_] { return d->confirmarSalida(); },
@@ -72,7 +76,10 @@ class PaginaDeTarea : public Gtk::Box {
     p.onRemoveAttachment = [c = &controller_, id = taskId_](Json adjunto) {
       return c->quitarAdjuntoDeTarea(id, std::move(adjunto));
     };
-    p.onIrAlChat = [this] { cerrar(); };
+    p.onIrAlChat = [this] {
+      if (alIrAlChat_) alIrAlChat_();
+      cerrar();
+    };
     p.reloj = &controller_.reloj();
     return p;
   }
@@ -127,6 +134,7 @@ class PaginaDeTarea : public Gtk::Box {
 
   WorkspaceController& controller_;
   std::string taskId_;
+  std::function<void()> alIrAlChat_;
   MilestoneDetailsWidget* detalle_ = nullptr;
   // The question of this page's task, kept while it is shown.
   SeccionDePregunta* pregunta_ = nullptr;
@@ -137,7 +145,7 @@ class PaginaDeTarea : public Gtk::Box {
 }  // namespace
 
 Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
-                          ConstructorDeSeguimiento seguimiento) {
+                          ConstructorDeSeguimiento seguimiento, std::function<void()> alIrAlChat) {
   if (!controller.selectMilestoneForBoard(taskId)) {
     mostrarAviso(contexto, "No se encontró la tarea", true, "dialog-error-symbolic");
     co_return;
@@ -151,7 +159,7 @@ Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller
   const AliveToken vivo = navegador->vida();
   WorkspaceController* c = &controller;
   co_await abrirTicket(contexto, [&]() -> Gtk::Widget& {
-    return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(seguimiento));
+    return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(seguimiento), std::move(alIrAlChat));
   });
   if (!vivo) co_return;
   // The selection goes with the page, unless the side panel shows that task.

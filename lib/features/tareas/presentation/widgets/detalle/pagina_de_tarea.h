@@ -21,7 +21,8 @@ using ConstructorDeSeguimiento = std::function<Gtk::Widget*(const Json& tarea)>;
 
 // Opens the page of `taskId` (a task of the active chat); ends when it is
 // closed. A task that is not in the active chat shows a notice instead.
+// "Ir al chat" closes the page; `alIrAlChat`, when given, hears of it.
 Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
-                          ConstructorDeSeguimiento seguimiento = nullptr);
+                          ConstructorDeSeguimiento seguimiento = nullptr, std::function<void()> alIrAlChat = nullptr);
 
 }  // namespace zavilo
