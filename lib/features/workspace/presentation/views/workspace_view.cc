@@ -27,8 +27,7 @@
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "features/tareas/domain/detalles_abiertos.h"
-#include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
-#include "features/tareas/presentation/widgets/seguimiento/seguimiento_de_ticket.h"
+#include "features/tableros/presentation/widgets/abrir_tarea.h"
 
 #include <glibmm/main.h>
 
@@ -375,13 +374,10 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
 }
 
 void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
-  // The page holds the task's work log; the controller outlives the pages
-  // of this screen's navigator.
+  // Opened from the chat or beside it, the page leads back to the chat; the
+  // controller outlives the pages of this screen's navigator.
   WorkspaceController* c = controller_.get();
-  auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
-    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
-  };
-  spawn(abrirPaginaDeTarea(*this, *controller_, taskId, seguimiento), "[tarea] ");
+  spawn(showGroupTaskDetail(*this, *controller_, taskId, [c] { c->setShowBoard(false); }), "[tarea] ");
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {

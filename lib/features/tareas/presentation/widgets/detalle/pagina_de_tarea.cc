@@ -29,9 +29,10 @@ std::string tituloDelCierre(const std::optional<std::string>& resolucion) {
 // The page's content: the detail, kept up to date with the controller.
 class PaginaDeTarea : public Gtk::Box {
  public:
-  PaginaDeTarea(WorkspaceController& controller, std::string taskId, Json tarea, ConstructorDeSeguimiento seguimiento)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), taskId_(std::move(taskId)) {
-    detalle_ = Gtk::make_managed<MilestoneDetailsWidget>(parametros(std::move(tarea), std::move(seguimiento)));
+  PaginaDeTarea(WorkspaceController& controller, std::string taskId, Json tarea, ExtrasDeLaPagina extras)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), taskId_(std::move(taskId)),
+        extras_(std::move(extras)) {
+    detalle_ = Gtk::make_managed<MilestoneDetailsWidget>(parametros(std::move(tarea)));
     auto& protegido = *Gtk::make_managed<ProtegerCambiosSinGuardar>(
         [d = detalle_] { return d->tieneCambiosSinGuardar(); }, [d = detalle_] { return d->confirmarSalida(); },
         *detalle_);
@@ -45,8 +46,9 @@ class PaginaDeTarea : public Gtk::Box {
   }
 
  private:
-  ParametrosDelDetalle parametros(Json tarea, ConstructorDeSeguimiento seguimiento) {
+  ParametrosDelDetalle parametros(Json tarea) {
     ParametrosDelDetalle p;
+    if (extras_.nombreDeColumna) p.columnName = extras_.nombreDeColumna(tarea);
     p.milestone = std::move(tarea);
     p.currentUserName = controller_.profileName;
     p.onChanged = [this, c = &controller_, id = taskId_](Json editada) -> Task<bool> {
@@ -60,7 +62,8 @@ class PaginaDeTarea : public Gtk::Box {
     p.showHeader = true;
     const std::string chat = json::text(controller_.activeChat(), "name");
     if (!chat.empty()) p.chatName = chat;
-    p.seguimientoBuilder = std::move(seguimiento);
+    p.seguimientoBuilder = extras_.seguimiento;
+    p.stateChips = extras_.chipsDeEstado;
     p.onResolve = [this](std::optional<std::string> resolucion) { resolver(std::move(resolucion)); };
     p.questionSection = [this](const Json& t) -> Gtk::Widget* { return seccionDePregunta(t); };
     for (const Member& miembro : controller_.activeMembersTyped()) p.teamMembers.push_back(miembro.name);
@@ -72,7 +75,13 @@ class PaginaDeTarea : public Gtk::Box {
     p.onRemoveAttachment = [c = &controller_, id = taskId_](Json adjunto) {
       return c->quitarAdjuntoDeTarea(id, std::move(adjunto));
     };
-    p.onIrAlChat = [this] { cerrar(); };
+    if (extras_.onIrAlChat) {
+      p.onIrAlChat = [this] {
+        const std::function<void()> irAlChat = extras_.onIrAlChat;
+        cerrar();
+        irAlChat();
+      };
+    }
     p.reloj = &controller_.reloj();
     return p;
   }
@@ -106,8 +115,11 @@ class PaginaDeTarea : public Gtk::Box {
     std::weak_ptr<bool> vivo = vivo_;
     if (!co_await confirmarSalidaDeTarea() || vivo.expired()) co_return;
     Gtk::Widget* raiz = Navegador::de(*this);
+    // Closing may take this page with it.
+    WorkspaceController& controller = controller_;
+    ExtrasDeLaPagina extras = extras_;
     cerrar();
-    if (raiz) spawn(abrirPaginaDeTarea(*raiz, controller_, std::move(otra)), "[pregunta] ");
+    if (raiz) spawn(abrirPaginaDeTarea(*raiz, controller, std::move(otra), std::move(extras)), "[pregunta] ");
   }
 
   void resolver(std::optional<std::string> resolucion) {
@@ -127,6 +139,7 @@ class PaginaDeTarea : public Gtk::Box {
 
   WorkspaceController& controller_;
   std::string taskId_;
+  ExtrasDeLaPagina extras_;
   MilestoneDetailsWidget* detalle_ = nullptr;
   // The question of this page's task, kept while it is shown.
   SeccionDePregunta* pregunta_ = nullptr;
@@ -137,7 +150,7 @@ class PaginaDeTarea : public Gtk::Box {
 }  // namespace
 
 Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
-                          ConstructorDeSeguimiento seguimiento) {
+                          ExtrasDeLaPagina extras) {
   if (!controller.selectMilestoneForBoard(taskId)) {
     mostrarAviso(contexto, "No se encontró la tarea", true, "dialog-error-symbolic");
     co_return;
@@ -151,7 +164,7 @@ Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller
   const AliveToken vivo = navegador->vida();
   WorkspaceController* c = &controller;
   co_await abrirTicket(contexto, [&]() -> Gtk::Widget& {
-    return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(seguimiento));
+    return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(extras));
   });
   if (!vivo) co_return;
   // The selection goes with the page, unless the side panel shows that task.

@@ -1,0 +1,61 @@
+// A group task opened from its board over the whole application and the
+// fake server on loopback: a card's click opens the task's page over the
+// board with its place on the board by state, whose line of states changes
+// it, and the selection goes with the page.
+
+#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/views/workspace_view.h"
+#include "widgets/shell/raiz_fixture.h"
+
+namespace zavilo::testing {
+namespace {
+
+class PaginaDesdeElTablero : public RaizFixture {
+ protected:
+  void entrar() { vista_ = &entrarAlWorkspace(1280); }
+  WorkspaceController& controller() { return vista_->controller(); }
+
+  void abrirElTablero() {
+    vista_->onChatSelected("c-producto");
+    ASSERT_TRUE(esperarHasta([&] { return controller().activeChatId == "c-producto"; }));
+    vista_->onOpenGroupBoard("c-producto");
+    ASSERT_TRUE(esperarHasta([&] { return controller().showBoard; }));
+  }
+
+  WorkspaceView* vista_ = nullptr;
+};
+
+TEST_F(PaginaDesdeElTablero, LaTarjetaAbreSuPaginaConSuLugarEnElTablero) {
+  entrar();
+  abrirElTablero();
+  pulsar("board-card-t-102");
+  ASSERT_TRUE(aparece("detalle-de-tarea"));
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-titulo") == "Revisar textos del tablero"; }));
+  EXPECT_EQ(json::text(*controller().selectedMilestone, "id"), "t-102");
+  // On its board by state the task stands in "En revisión", of Activa.
+  ASSERT_TRUE(aparece("linea-de-estados"));
+  EXPECT_EQ(textoDe("linea-columna"), "En revisión");
+  EXPECT_NE(textoDe("ticket-equipo").find("En revisión"), std::string::npos) << textoDe("ticket-equipo");
+  // The page lies over the board: neither the board nor the side panel changed.
+  EXPECT_TRUE(controller().showBoard);
+  EXPECT_NE(controller().rightPanelMode, "details");
+
+  // The line of states changes the task's place.
+  pulsar("linea-de-estados-boton");
+  ASSERT_TRUE(aparece("mover-a-por-estado"));
+  pulsar("mover-a-base:completed");
+  ASSERT_TRUE(esperarHasta([&] {
+    for (const Json& tarea : json::list(*server_.workspace().chat("c-producto"), "milestones"))
+      if (json::text(tarea, "id") == "t-102") return json::text(tarea, "workflowState") == "completed";
+    return false;
+  }));
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "linea-columna") == nullptr; }));
+
+  tecla(*buscar(raiz(), "detalle-de-tarea"), GDK_KEY_Escape);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
+  EXPECT_FALSE(controller().selectedMilestone.has_value());
+  EXPECT_TRUE(controller().showBoard);
+}
+
+}  // namespace
+}  // namespace zavilo::testing
