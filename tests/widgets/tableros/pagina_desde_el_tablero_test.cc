@@ -1,7 +1,8 @@
 // A group task opened from its board over the whole application and the
 // fake server on loopback: a card's click opens the task's page over the
 // board with its place on the board by state, whose line of states changes
-// it, and the selection goes with the page.
+// it, and the selection goes with the page; a message's trail of requested
+// tasks opens the board that holds the tapped one.
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
@@ -55,6 +56,18 @@ TEST_F(PaginaDesdeElTablero, LaTarjetaAbreSuPaginaConSuLugarEnElTablero) {
   ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
   EXPECT_FALSE(controller().selectedMilestone.has_value());
   EXPECT_TRUE(controller().showBoard);
+}
+
+TEST_F(PaginaDesdeElTablero, LaHuellaDeUnMensajeAbreElTableroDeSuTarea) {
+  entrar();
+  vista_->onChatSelected("c-soporte");
+  ASSERT_TRUE(aparece("huella-t-101"));
+  EXPECT_EQ(contar(raiz(), "huella-de-tareas"), 1);
+  EXPECT_EQ(nombreAccesible(*buscar(raiz(), "huella-t-101")),
+            "Tarea para Producto · Activa / Diseño · Mañana: Definir el flujo de alta");
+  pulsar("huella-t-101");
+  EXPECT_TRUE(esperarHasta([&] { return controller().activeChatId == "c-producto" && controller().showBoard; }));
+  EXPECT_TRUE(aparece("board-card-t-101"));
 }
 
 }  // namespace

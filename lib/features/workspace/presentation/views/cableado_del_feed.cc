@@ -124,6 +124,7 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
     };
   }
   if (json::flag(chat, "isGroup")) e.onSenderTap = [this](const Json& mensaje) { abrirPerfil(mensaje); };
+  e.huellaDeTareas = ganchos_.huellaDeTareas;
   e.onTaskMarkTap = [this](const Json& mensaje) {
     if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
   };

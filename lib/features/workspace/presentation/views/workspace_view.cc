@@ -28,6 +28,7 @@
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "features/tareas/domain/detalles_abiertos.h"
 #include "features/tableros/presentation/widgets/abrir_tarea.h"
+#include "features/tableros/presentation/widgets/huella_de_tareas.h"
 
 #include <glibmm/main.h>
 
@@ -139,6 +140,12 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     mostrarCabecera();
   };
   ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
+  // A task of the trail opens on its group's board, when the user is in it.
+  ganchos.huellaDeTareas = [this](const std::vector<TareaCreada>& tareas) -> Gtk::Widget* {
+    return Gtk::make_managed<HuellaDeTareas>(tareas, [this](const TareaCreada& tarea) {
+      abrirTareaCreada(*this, [this](const std::string& chatId) { onOpenGroupBoard(chatId); }, *controller_, tarea);
+    });
+  };
   cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *navegadorDelFeed_, *this,
                                                 std::move(ganchos), controller_->reloj());
   // A task made from a message reports in toasts that may outlive the screen.
