@@ -19,7 +19,8 @@ class PaginaDesdeElTablero : public RaizFixture {
   void abrirElTablero() {
     vista_->onChatSelected("c-producto");
     ASSERT_TRUE(esperarHasta([&] { return controller().activeChatId == "c-producto"; }));
-    vista_->onOpenGroupBoard("c-producto");
+    // The chat header's "Tablero", as a person opens it.
+    pulsar("chat-header-board");
     ASSERT_TRUE(esperarHasta([&] { return controller().showBoard; }));
   }
 
@@ -29,14 +30,17 @@ class PaginaDesdeElTablero : public RaizFixture {
 TEST_F(PaginaDesdeElTablero, LaTarjetaAbreSuPaginaConSuLugarEnElTablero) {
   entrar();
   abrirElTablero();
-  pulsar("board-card-t-102");
+  // The click on a card in view, once the board has drawn it where it stays.
+  ASSERT_TRUE(aparece("board-card-t-101"));
+  ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "board-card-t-101")));
+  clic(*buscar(raiz(), "board-card-t-101"));
   ASSERT_TRUE(aparece("detalle-de-tarea"));
-  ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-titulo") == "Revisar textos del tablero"; }));
-  EXPECT_EQ(json::text(*controller().selectedMilestone, "id"), "t-102");
-  // On its board by state the task stands in "En revisión", of Activa.
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-titulo") == "Definir el flujo de alta"; }));
+  EXPECT_EQ(json::text(*controller().selectedMilestone, "id"), "t-101");
+  // On its board by state the task stands in "Diseño", of Activa.
   ASSERT_TRUE(aparece("linea-de-estados"));
-  EXPECT_EQ(textoDe("linea-columna"), "En revisión");
-  EXPECT_NE(textoDe("ticket-equipo").find("En revisión"), std::string::npos) << textoDe("ticket-equipo");
+  EXPECT_EQ(textoDe("linea-columna"), "Diseño");
+  EXPECT_NE(textoDe("ticket-equipo").find("Diseño"), std::string::npos) << textoDe("ticket-equipo");
   // The page lies over the board: neither the board nor the side panel changed.
   EXPECT_TRUE(controller().showBoard);
   EXPECT_NE(controller().rightPanelMode, "details");
@@ -47,7 +51,7 @@ TEST_F(PaginaDesdeElTablero, LaTarjetaAbreSuPaginaConSuLugarEnElTablero) {
   pulsar("mover-a-base:completed");
   ASSERT_TRUE(esperarHasta([&] {
     for (const Json& tarea : json::list(*server_.workspace().chat("c-producto"), "milestones"))
-      if (json::text(tarea, "id") == "t-102") return json::text(tarea, "workflowState") == "completed";
+      if (json::text(tarea, "id") == "t-101") return json::text(tarea, "workflowState") == "completed";
     return false;
   }));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "linea-columna") == nullptr; }));

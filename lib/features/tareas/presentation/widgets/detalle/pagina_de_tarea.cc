@@ -10,6 +10,7 @@
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
 #include "features/tareas/presentation/widgets/detalle/seccion_de_pregunta.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
 namespace zavilo {
@@ -19,11 +20,6 @@ std::optional<Json> tareaDelChat(const WorkspaceController& controller, const st
   for (const Json& tarea : controller.activeMilestones())
     if (json::optionalText(tarea, "id") == taskId) return tarea;
   return std::nullopt;
-}
-
-std::string tituloDelCierre(const std::optional<std::string>& resolucion) {
-  if (!resolucion) return "No se pudo reabrir la tarea";
-  return *resolucion == "deleted" ? "No se pudo eliminar la tarea" : "No se pudo completar la tarea";
 }
 
 // The page's content: the detail, kept up to date with the controller.
@@ -123,7 +119,7 @@ class PaginaDeTarea : public Gtk::Box {
   }
 
   void resolver(std::optional<std::string> resolucion) {
-    spawn(avisarSiFalla(*this, controller_.closeMilestone(taskId_, resolucion), tituloDelCierre(resolucion)),
+    spawn(avisarSiFalla(*this, controller_.closeMilestone(taskId_, resolucion), tituloDeFalloAlCerrar(resolucion)),
           "[tarea] ");
     // Reopening leaves the task on its page; closing it takes the page away.
     if (resolucion) cerrar();
