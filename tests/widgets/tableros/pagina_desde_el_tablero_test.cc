@@ -1,7 +1,8 @@
 // A group task opened from its board over the whole application and the
 // fake server on loopback: a card's click opens the task's page over the
 // board with its place on the board by state, whose line of states changes
-// it, and the selection goes with the page; a message's trail of requested
+// it, and the selection goes with the page; completing closes the page at
+// once and a refusal is told over the board; a message's trail of requested
 // tasks opens the board that holds the tapped one.
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -24,17 +25,21 @@ class PaginaDesdeElTablero : public RaizFixture {
     ASSERT_TRUE(esperarHasta([&] { return controller().showBoard; }));
   }
 
+  // The card of a task, clicked once the board has drawn it where it stays.
+  void abrirSuPagina(const std::string& id) {
+    ASSERT_TRUE(aparece("board-card-" + id));
+    ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "board-card-" + id)));
+    clic(*buscar(raiz(), "board-card-" + id));
+    ASSERT_TRUE(aparece("detalle-de-tarea"));
+  }
+
   WorkspaceView* vista_ = nullptr;
 };
 
 TEST_F(PaginaDesdeElTablero, LaTarjetaAbreSuPaginaConSuLugarEnElTablero) {
   entrar();
   abrirElTablero();
-  // The click on a card in view, once the board has drawn it where it stays.
-  ASSERT_TRUE(aparece("board-card-t-101"));
-  ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "board-card-t-101")));
-  clic(*buscar(raiz(), "board-card-t-101"));
-  ASSERT_TRUE(aparece("detalle-de-tarea"));
+  abrirSuPagina("t-101");
   ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-titulo") == "Definir el flujo de alta"; }));
   EXPECT_EQ(json::text(*controller().selectedMilestone, "id"), "t-101");
   // On its board by state the task stands in "Diseño", of Activa.
@@ -60,6 +65,29 @@ TEST_F(PaginaDesdeElTablero, LaTarjetaAbreSuPaginaConSuLugarEnElTablero) {
   ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
   EXPECT_FALSE(controller().selectedMilestone.has_value());
   EXPECT_TRUE(controller().showBoard);
+}
+
+TEST_F(PaginaDesdeElTablero, CompletarCierraLaPaginaYUnRechazoLoAvisaSobreElTablero) {
+  entrar();
+  abrirElTablero();
+  server_.addFault("PATCH", "/api/milestones/t-101", fake::Fault::failWith(500, "No se pudo"));
+  abrirSuPagina("t-101");
+  pulsar("tarea-menu");
+  pulsar("tarea-completar");
+  // The page goes at once, without waiting for the server.
+  EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
+  EXPECT_TRUE(esperarHasta([&] {
+    auto* titulo = buscarComo<Gtk::Label>(raiz(), "toast-titulo");
+    return titulo && titulo->get_text() == "No se completó la tarea";
+  }));
+  // Refused: the task is back in its column.
+  EXPECT_TRUE(esperarHasta([&] {
+    for (const Json& tarea : controller().activeMilestones())
+      if (json::text(tarea, "id") == "t-101") return !json::flag(tarea, "closed");
+    return false;
+  }));
+  EXPECT_TRUE(aparece("board-card-t-101"));
+  EXPECT_FALSE(controller().selectedMilestone.has_value());
 }
 
 TEST_F(PaginaDesdeElTablero, LaHuellaDeUnMensajeAbreElTableroDeSuTarea) {
