@@ -3,10 +3,11 @@
 // board with its place on the board by state, whose line of states changes
 // it, and the selection goes with the page; completing closes the page at
 // once and a refusal is told over the board; a message's trail of requested
-// tasks opens the board that holds the tapped one.
+// tasks follows their state and opens the board that holds the tapped one.
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
+#include "support/task_outcome.h"
 #include "widgets/shell/raiz_fixture.h"
 
 namespace zavilo::testing {
@@ -97,6 +98,13 @@ TEST_F(PaginaDesdeElTablero, LaHuellaDeUnMensajeAbreElTableroDeSuTarea) {
   EXPECT_EQ(contar(raiz(), "huella-de-tareas"), 1);
   EXPECT_EQ(nombreAccesible(*buscar(raiz(), "huella-t-101")),
             "Tarea para Producto · Activa / Diseño · Mañana: Definir el flujo de alta");
+  // The requested task moves on its team's board: the trail follows it.
+  auto movida = watch(api_.patch("/api/milestones/t-101", Json{{"workflowState", "completed"}}));
+  ASSERT_TRUE(esperarHasta([&] { return movida->done; }));
+  EXPECT_TRUE(esperarHasta([&] {
+    Gtk::Widget* huella = buscar(raiz(), "huella-t-101");
+    return huella && nombreAccesible(*huella) == "Tarea para Producto · Realizada · Mañana: Definir el flujo de alta";
+  }));
   pulsar("huella-t-101");
   EXPECT_TRUE(esperarHasta([&] { return controller().activeChatId == "c-producto" && controller().showBoard; }));
   EXPECT_TRUE(aparece("board-card-t-101"));
