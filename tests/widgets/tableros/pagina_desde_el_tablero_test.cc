@@ -2,8 +2,9 @@
 // fake server on loopback: a card's click opens the task's page over the
 // board with its place on the board by state, whose line of states changes
 // it, and the selection goes with the page; completing closes the page at
-// once and a refusal is told over the board; a message's trail of requested
-// tasks follows their state and opens the board that holds the tapped one.
+// once and a refusal is told over the board; a task's message shows where
+// the task stands; a message's trail of requested tasks follows their state
+// and opens the board that holds the tapped one.
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
@@ -89,6 +90,19 @@ TEST_F(PaginaDesdeElTablero, CompletarCierraLaPaginaYUnRechazoLoAvisaSobreElTabl
   }));
   EXPECT_TRUE(aparece("board-card-t-101"));
   EXPECT_FALSE(controller().selectedMilestone.has_value());
+}
+
+TEST_F(PaginaDesdeElTablero, ElMensajeDeUnaTareaMuestraSuLugarEnElTablero) {
+  entrar();
+  vista_->onChatSelected("c-producto");
+  // The task made from Ana's message moves: its message learns where it stands.
+  auto movida = watch(api_.patch("/api/milestones/t-102", Json{{"workflowState", "pending"}}));
+  ASSERT_TRUE(esperarHasta([&] { return movida->done; }));
+  ASSERT_TRUE(aparece("burbuja-estado-de-tarea"));
+  EXPECT_TRUE(esperarHasta([&] {
+    Gtk::Widget* lugar = buscar(*buscar(raiz(), "burbuja-estado-de-tarea"), "estado-y-columna");
+    return lugar && nombreAccesible(*lugar) == "Pendiente";
+  }));
 }
 
 TEST_F(PaginaDesdeElTablero, LaHuellaDeUnMensajeAbreElTableroDeSuTarea) {

@@ -52,6 +52,8 @@ struct GanchosDelFeed {
   // The trail under a message that tasks were requested of other teams
   // from (the team marks belong to the boards).
   std::function<Gtk::Widget*(const std::vector<TareaCreada>& tareas)> huellaDeTareas;
+  // A task message's place on its board by state (the view is the boards').
+  VistaDeUbicacion ubicacionDeTarea;
 };
 
 class CableadoDelFeed {

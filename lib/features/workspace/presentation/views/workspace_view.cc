@@ -29,6 +29,7 @@
 #include "features/tareas/domain/detalles_abiertos.h"
 #include "features/tableros/presentation/widgets/abrir_tarea.h"
 #include "features/tableros/presentation/widgets/huella_de_tareas.h"
+#include "features/tableros/presentation/widgets/ubicacion_de_tarea.h"
 
 #include <glibmm/main.h>
 
@@ -145,6 +146,9 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     return Gtk::make_managed<HuellaDeTareas>(tareas, [this](const TareaCreada& tarea) {
       abrirTareaCreada(*this, [this](const std::string& chatId) { onOpenGroupBoard(chatId); }, *controller_, tarea);
     });
+  };
+  ganchos.ubicacionDeTarea = [](const UbicacionDeTarea& ubicacion, Argb fondo) -> Gtk::Widget* {
+    return Gtk::make_managed<EstadoYColumna>(ubicacion, EstadoYColumna::Opciones{.compacta = true, .fondo = fondo});
   };
   cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *navegadorDelFeed_, *this,
                                                 std::move(ganchos), controller_->reloj());

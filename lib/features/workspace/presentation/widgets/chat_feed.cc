@@ -623,7 +623,8 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   // In groups each author's name has a colour of its own, legible on the bubble.
   std::optional<std::string> colorDelAutor;
   if (entradas_.isGroup) colorDelAutor = hexDe(ColoresDeAutor::de(coloresDelTema_, feed::autorDe(mapa)));
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona};
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona,
+                            entradas_.ubicacionDeTarea};
   const std::string id = mensaje.id;
   auto& acciones = burbuja.acciones;
   if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
