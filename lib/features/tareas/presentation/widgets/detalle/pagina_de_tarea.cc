@@ -1,6 +1,7 @@
 #include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
 
 #include "core/navegacion/navegador.h"
+#include "core/utils/utf16.h"
 #include "core/runtime/notifier.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/proteger_cambios.h"
@@ -56,13 +57,20 @@ class PaginaDeTarea : public Gtk::Box {
     };
     p.onClose = [this] { cerrar(); };
     p.showHeader = true;
-    const std::string chat = json::text(controller_.activeChat(), "name");
-    if (!chat.empty()) p.chatName = chat;
+    // The self chat is no team: no chat name, and only its owner to assign.
+    const Json& chat = controller_.activeChat();
+    const bool propio = json::flag(chat, "isSelf");
+    const std::string nombre = json::text(chat, "name");
+    if (!propio && !nombre.empty()) p.chatName = nombre;
     p.seguimientoBuilder = extras_.seguimiento;
     p.stateChips = extras_.chipsDeEstado;
     p.onResolve = [this](std::optional<std::string> resolucion) { resolver(std::move(resolucion)); };
     p.questionSection = [this](const Json& t) -> Gtk::Widget* { return seccionDePregunta(t); };
-    for (const Member& miembro : controller_.activeMembersTyped()) p.teamMembers.push_back(miembro.name);
+    if (!propio) {
+      for (const Member& miembro : controller_.activeMembersTyped()) p.teamMembers.push_back(miembro.name);
+    } else if (const std::string yo(trim(controller_.profileName)); !yo.empty()) {
+      p.teamMembers.push_back(yo);
+    }
     p.memberAvatars = WorkspaceController::fotosPorNombre(json::list(controller_.activeChat(), "members"));
     p.onAddPhoto = [c = &controller_, id = taskId_](std::vector<std::uint8_t> bytes, std::string nombre,
                                                      std::string tipo) {
