@@ -409,6 +409,32 @@ void FakeEvents::actualizarTarea(const std::string& chatId, const Json& task) {
     }
   }
   enviarATodos(sobre("milestone.updated", chatId, task), chatId);
+  seguirPedidos(task);
+}
+
+void FakeEvents::seguirPedidos(const Json& task) {
+  const std::string id = json::text(task, "id");
+  if (id.empty()) return;
+  for (auto& [chatId, mensajes] : server_.workspace().messages) {
+    for (const Json& message : mensajes) {
+      const Json& pedidas = json::list(message, "tareasCreadas");
+      if (std::none_of(pedidas.begin(), pedidas.end(), [&](const Json& p) { return p.is_object() && mismoId(p, id); }))
+        continue;
+      Json nuevas = pedidas;
+      for (Json& pedida : nuevas) {
+        if (!pedida.is_object() || !mismoId(pedida, id)) continue;
+        pedida["estado"] = task.value("workflowState", Json());
+        pedida["cerrada"] = json::flag(task, "closed");
+        pedida["vence"] = task.value("dueDate", Json());
+        const Json& columna = json::map(task, "columna");
+        if (!columna.empty())
+          pedida["columna"] = {{"id", columna.value("id", Json())},
+                               {"nombre", columna.value("nombre", Json())},
+                               {"estado", columna.value("estado", Json())}};
+      }
+      actualizarMensaje(chatId, json::text(message, "id"), Json{{"tareasCreadas", std::move(nuevas)}});
+    }
+  }
 }
 
 void FakeEvents::actualizarEtiqueta(const std::string& chatId, const Json& label) {

@@ -76,7 +76,8 @@ class FakeEvents {
   // --- tasks and boards ---
 
   // Replaces or adds the task; a task made from a message marks it
-  // ("milestone.updated").
+  // ("milestone.updated"), and a message it was requested from follows its
+  // state, column and due date ("message.updated").
   void actualizarTarea(const std::string& chatId, const Json& task);
   void actualizarEtiqueta(const std::string& chatId, const Json& label);     // "label.updated"
   void borrarEtiqueta(const std::string& chatId, const std::string& labelId);  // "label.deleted"
@@ -106,6 +107,7 @@ class FakeEvents {
   Json* mensaje(const std::string& chatId, const std::string& messageId);
   std::vector<std::string> miembros(const std::string& chatId);
   void ponerVistaPrevia(Json& chat, const Json& message);
+  void seguirPedidos(const Json& task);
 
   FakeWorkspaceServer& server_;
 };

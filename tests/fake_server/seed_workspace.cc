@@ -239,7 +239,17 @@ void seedProductGroup(Seeder& seed) {
 
 void seedSupportGroup(Seeder& seed) {
   const std::string chat = "c-soporte";
-  seed.message(chat, "u-diego", "user", "Entró un pedido de un cliente con problemas para ingresar.", 6 * kHour);
+  // Support asked the product team for a task out of this message.
+  seed.message(chat, "u-diego", "user", "Entró un pedido de un cliente con problemas para ingresar.", 6 * kHour,
+               {{"tareasCreadas",
+                 {{{"id", "t-101"},
+                   {"titulo", "Definir el flujo de alta"},
+                   {"chatId", "c-producto"},
+                   {"equipoNombre", "Producto"},
+                   {"equipoColor", "#7C4DFF"},
+                   {"estado", "active"},
+                   {"columna", {{"id", "lab-diseno"}, {"nombre", "Diseño"}, {"estado", "active"}}},
+                   {"vence", "Mañana"}}}}});
   seed.message(chat, "u-valentina", "user", "Lo tomo yo, ya lo anoto en el tablero.", 5 * kHour);
   Json group{{"id", chat},
              {"name", "Soporte"},

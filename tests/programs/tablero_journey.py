@@ -3,13 +3,13 @@
 presses "Tablero", sees its tasks in columns, drags "Preparar la demo con
 clientes" from Pendiente to Activa with the mouse and sees it there, sends
 it to Realizada from its card's state sheet, switches the panoramic mode on
-and off, and opens the task from its card. Run by tablero_journey.sh inside its
+and off, and opens the task's page from its card. Run by tablero_journey.sh inside its
 own sessions.
 """
 import pyatspi
 
-from journey import Session, application, board_columns, centre, click, column_of, drag, extents, fail, find, press, \
-    screenshot, settled, sign_in, wait_for, wait_gone, wait_until
+from journey import Session, application, board_columns, centre, click, column_of, drag, extents, fail, find, key, \
+    press, screenshot, settled, sign_in, wait_for, wait_gone, wait_until
 
 TAREA = "Preparar la demo con clientes"
 # The board's title, which opens the board switcher.
@@ -53,10 +53,13 @@ with Session("--sin-columnas-por-estado") as session:
     press(pyatspi.ROLE_PUSH_BUTTON, "Salir del modo panorámico (Esc)")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Modo panorámico: el tablero ocupa toda la ventana")
 
-    # A click on the card opens the task beside its chat.
+    # A click on the card opens the task's page over the board, with its
+    # state; Escape brings the board back.
     press(pyatspi.ROLE_PUSH_BUTTON, TAREA)
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Tablero")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, "Estado: Realizada. Cambiar")
     wait_gone(pyatspi.ROLE_PUSH_BUTTON, TITULO)
     screenshot("tablero-5-tarea")
+    key("Escape")
+    wait_for(pyatspi.ROLE_PUSH_BUTTON, TITULO)
     print("ok: el tablero abrió con sus columnas, la tarea arrastrada quedó en Activa, pasó a Realizada desde su "
-          "tarjeta, el modo panorámico se prendió y se apagó y la tarea se abrió desde su tarjeta")
+          "tarjeta, el modo panorámico se prendió y se apagó y la página de la tarea se abrió desde su tarjeta")

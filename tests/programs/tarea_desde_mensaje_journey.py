@@ -29,7 +29,8 @@ def task_mark_beside(message):
         words = [n for n in find_all(node, pyatspi.ROLE_LABEL) if n.name and len(n.name) > 20]
         if any(n.name != MENSAJE for n in words):
             return None
-        mark = find(node, pyatspi.ROLE_LABEL, "Tarea")
+        # The plain mark, or the task's place once its board by state has it.
+        mark = find(node, pyatspi.ROLE_LABEL, "Tarea") or find(node, pyatspi.ROLE_PUSH_BUTTON, "Abrir la tarea")
         if mark is not None:
             return mark
     return None

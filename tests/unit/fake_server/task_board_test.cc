@@ -93,6 +93,14 @@ const Case kCases[] = {
        group["labels"].push_back(Json{{"id", "lab-ideas"}, {"name", "Ideas"}, {"estado", "pending"}, {"position", 2}});
        group["boardColumnOrder"] = Json{"label:lab-ideas", "status:pending"};
      }},
+    {"TheMessageATaskWasRequestedFromFollowsIt",
+     {{"PATCH", "/api/milestones/t-101", {{"workflowState", "completed"}}}},
+     200,
+     [](const Json&, fake::FakeWorkspace& w) {
+       const Json& pedida = w.messages["c-soporte"].front()["tareasCreadas"][0];
+       EXPECT_EQ(pedida["estado"], "completed") << json::dump(pedida);
+       EXPECT_EQ(pedida["columna"]["id"], "base:completed") << json::dump(pedida);
+     }},
     {"ToPendingEntersItsBaseColumnAndACriticalTaskStaysCritical",
      {{"PATCH", "/api/milestones/t-102", {{"status", "critical"}}},
       {"PATCH", "/api/milestones/t-102", {{"workflowState", "pending"}}}},

@@ -2,7 +2,8 @@
 // loopback: opened from its mark on a message, edited (title, subtask,
 // assignee) and saved with Ctrl+S, seen by the server and by a second
 // connected member; leaving with unsaved changes asks first; the body takes
-// one or two columns by its width; a question is answered.
+// one or two columns by its width; a question is answered; a task of the
+// self chat names no chat and offers only the user to assign.
 
 #include <gtkmm/entry.h>
 
@@ -181,6 +182,23 @@ TEST_F(PaginaDeTarea, UnaPreguntaSeResponde) {
     return json::text(json::map(enElServidor("c-soporte", "t-202"), "answer"), "text") == "Sí, desde el menú del chat.";
   }));
   EXPECT_TRUE(aparece("pregunta-respuesta"));
+}
+
+TEST_F(PaginaDeTarea, UnaTareaDelChatPropioNoNombraChatYSoloOfreceAlUsuario) {
+  (*server_.workspace().chat("c-notas"))["milestones"] = Json::array(
+      {{{"id", "t-propia"}, {"title", "Comprar el regalo"}, {"status", "active"}, {"workflowState", "active"},
+        {"assignees", Json::array()}}});
+  entrar();
+  abrirChat("c-notas");
+  vista_->abrirTareaEnSuPagina("t-propia");
+  ASSERT_TRUE(aparece("detalle-de-tarea"));
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-titulo") == "Comprar el regalo"; }));
+  EXPECT_EQ(buscar(raiz(), "ticket-equipo"), nullptr) << textoDe("ticket-equipo");
+  pulsar("ticket-lapiz");
+  pulsar("responsable-agregar");
+  ASSERT_TRUE(aparece("selector-de-responsables"));
+  EXPECT_NE(buscar(raiz(), "responsables-fila-Ana Torres"), nullptr);
+  EXPECT_EQ(contar(raiz(), "responsables-fila-Lucía Fernández"), 0);
 }
 
 }  // namespace

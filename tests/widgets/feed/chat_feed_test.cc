@@ -176,6 +176,35 @@ TEST_F(Feed, ConTabSeLlegaALeerMasEntreLasFilasYEnterLoAbre) {
   EXPECT_TRUE(feed::textoAbierto("m7"));
 }
 
+TEST_F(Feed, UnaTareaConSuLugarLoMuestraEnSuPieYUnPedidoLlevaSuHuellaDebajo) {
+  Json lista = mensajes(0, 4);
+  lista[1]["milestoneEstado"] = {{"id", "t1"}, {"workflowState", "active"}, {"columna", {{"id", "L1"}, {"nombre", "Diseño"}}}};
+  lista[2]["milestoneEstado"] = {{"id", "t2"}, {"workflowState", "active"}};  // no column: no place
+  lista[3]["tareasCreadas"] = Json::array({{{"id", "t9"}, {"titulo", "Otra"}, {"chatId", "c9"}}});
+  auto e = entradas(lista);
+  e.messageIdsConHito = {"m1", "m2"};
+  e.ubicacionDeTarea = [](const UbicacionDeTarea& u, Argb) -> Gtk::Widget* {
+    return Gtk::make_managed<Gtk::Label>(u.descripcion());
+  };
+  std::vector<std::string> huellas;
+  e.huellaDeTareas = [&](const std::vector<TareaCreada>& tareas) -> Gtk::Widget* {
+    huellas.push_back(tareas.front().id);
+    auto* huella = Gtk::make_managed<Gtk::Label>("huella");
+    huella->set_name("huella-de-prueba");
+    return huella;
+  };
+  mostrar(std::move(e));
+  auto* lugar = buscar(*feed_.lista().filaDe("m1"), "burbuja-estado-de-tarea");
+  ASSERT_TRUE(lugar);
+  EXPECT_TRUE(dice(*lugar, "Activa, columna Diseño"));
+  EXPECT_FALSE(dice(*feed_.lista().filaDe("m1"), "Tarea"));
+  EXPECT_FALSE(buscar(*feed_.lista().filaDe("m2"), "burbuja-estado-de-tarea"));
+  EXPECT_TRUE(dice(*feed_.lista().filaDe("m2"), "Tarea"));
+  // Only the message tasks were requested from builds a trail.
+  EXPECT_EQ(huellas, std::vector<std::string>{"t9"});
+  EXPECT_TRUE(buscar(*feed_.lista().filaDe("m3"), "huella-de-prueba"));
+}
+
 TEST_F(Feed, UnMensajeConTareaLoDiceEnSuPie) {
   auto e = entradas(mensajes(0, 5));
   e.messageIdsConHito = {"m3", "m4"};

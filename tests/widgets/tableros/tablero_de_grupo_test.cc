@@ -167,11 +167,15 @@ TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) 
   tocar("estado-active");
   ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-extra-0") == "status:active"; }));
 
+  // The click opens the task's page over the board, with the chips of the
+  // classic board's state (there is no line of states without columns by state).
   controller_->setShowBoard(true);
   clic(en("board-card-t-103"));
-  ASSERT_TRUE(esperarHasta([&] { return controller_->selectedMilestone.has_value(); }));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "detalle-de-tarea") != nullptr; }));
   EXPECT_EQ(json::text(*controller_->selectedMilestone, "id"), "t-103");
-  EXPECT_FALSE(controller_->showBoard);
+  EXPECT_NE(buscar(navegador_, "chip-de-estado"), nullptr);
+  EXPECT_EQ(buscar(navegador_, "linea-de-estados"), nullptr);
+  EXPECT_TRUE(controller_->showBoard);
 }
 
 TEST_F(TableroDeGrupo, EscDejaLaTarjetaDondeEstaba) {

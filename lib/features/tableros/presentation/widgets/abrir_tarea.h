@@ -1,9 +1,13 @@
 #pragma once
-// Opening a group task from a board card: the one entry point boards call.
-// Until the group task page exists, the task opens in the right panel's
-// detail beside its chat.
+// Opening a group task on its own page: the one entry point that boards,
+// the chat's task marks and side panels call. The page shows the task's
+// detail with its place on the board (the line of states on a board by
+// state, the state chips on a classic one) and its work log.
 
-#include "core/utils/json.h"
+#include <functional>
+#include <string>
+
+#include "core/runtime/task.h"
 
 namespace Gtk {
 class Widget;
@@ -13,6 +17,10 @@ namespace zavilo {
 
 class WorkspaceController;
 
-void showGroupTaskDetail(Gtk::Widget& contexto, WorkspaceController& controller, const Json& task);
+// Selects `taskId` of the active chat and opens its page; ends when the page
+// has closed. With `onIrAlChat` the page offers "Ir al chat", which closes
+// it and then calls it.
+Task<> showGroupTaskDetail(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
+                           std::function<void()> onIrAlChat = nullptr);
 
 }  // namespace zavilo

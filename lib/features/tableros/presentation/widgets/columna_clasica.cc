@@ -243,7 +243,7 @@ Gtk::Widget& ColumnaClasica::filaDeTarea(const Json& tarea) {
   opciones.id = id;
   opciones.lugar = clave_;
   if (id) {
-    opciones.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
+    opciones.onTap = [this, id = *id] { spawn(showGroupTaskDetail(*this, controller_, id), "[tablero] "); };
     opciones.onLongPress = [this, id = *id] {
       spawn(showMilestoneStateSelector(*this, controller_, id, "Mover a…"), "[tablero] ");
     };

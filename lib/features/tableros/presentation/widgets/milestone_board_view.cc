@@ -163,7 +163,7 @@ void MilestoneBoardView::mostrarPorEstado() {
       OpcionesDeTarjeta opciones;
       opciones.id = id;
       opciones.lugar = columna.id;
-      opciones.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
+      opciones.onTap = [this, id] { spawn(showGroupTaskDetail(*this, controller_, id), "[tablero] "); };
       opciones.onLongPress = [this, id] { spawn(mostrarMoverAPorEstado(*this, controller_, id), "[tablero] "); };
       auto& card = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), opciones);
       card.set_name("board-card-" + id);

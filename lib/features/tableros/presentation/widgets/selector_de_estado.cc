@@ -19,6 +19,7 @@
 #include "features/tableros/presentation/widgets/movidas.h"
 #include "features/tableros/presentation/widgets/movidas_por_estado.h"
 #include "features/tableros/presentation/widgets/task_card.h"
+#include "features/tableros/presentation/widgets/ubicacion_de_tarea.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
 namespace zavilo {
@@ -324,14 +325,23 @@ Gtk::Widget& milestoneStateChips(const Gtk::Widget& tema, const Json& milestone,
   fila->set_column_spacing(6);
   fila->set_row_spacing(4);
   fila->set_homogeneous(false);
-  fila->add(milestoneStateChip(MilestoneState::of(colores, milestone), opciones.onStateTap, opciones.compact));
-  if (auto columna = MilestoneState::columnOf(colores, milestone, opciones.labels))
-    fila->add(milestoneStateChip(*columna, nullptr, true));
+  if (!opciones.ubicacion) {
+    fila->add(milestoneStateChip(MilestoneState::of(colores, milestone), opciones.onStateTap, opciones.compact));
+    if (auto columna = MilestoneState::columnOf(colores, milestone, opciones.labels))
+      fila->add(milestoneStateChip(*columna, nullptr, true));
+  }
   if (opciones.isQuestion) fila->add(taskQuestionBadge(opciones.answered, false));
   if (opciones.showPriority && json::text(milestone, "status") == "critical") fila->add(taskPriorityBadge());
   sinFocoEnLasCeldas(*fila);
   fila->show_all();
-  return *fila;
+  if (!opciones.ubicacion) return *fila;
+  // On a board by state the place says more than a chip: the line of states.
+  auto* columna = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  columna->set_halign(Gtk::ALIGN_START);
+  columna->pack_start(*Gtk::make_managed<LineaDeEstados>(*opciones.ubicacion, opciones.onStateTap), Gtk::PACK_SHRINK);
+  if (!fila->get_children().empty()) columna->pack_start(*fila, Gtk::PACK_SHRINK);
+  columna->show_all();
+  return *columna;
 }
 
 }  // namespace zavilo

@@ -12,6 +12,7 @@
 
 #include "core/runtime/task.h"
 #include "features/tableros/domain/estado_de_tablero.h"
+#include "features/workspace/domain/models/ubicacion_de_tarea.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
@@ -41,6 +42,8 @@ struct OpcionesDeChips {
   bool showPriority = false;
   bool isQuestion = false;
   bool answered = false;
+  // The task's place on a board by state: the line of states stands for the chips.
+  std::optional<UbicacionDeTarea> ubicacion;
 };
 // The task's state chip, its label column's chip and the badges.
 Gtk::Widget& milestoneStateChips(const Gtk::Widget& tema, const Json& milestone, const OpcionesDeChips& opciones);

@@ -124,6 +124,8 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
     };
   }
   if (json::flag(chat, "isGroup")) e.onSenderTap = [this](const Json& mensaje) { abrirPerfil(mensaje); };
+  e.huellaDeTareas = ganchos_.huellaDeTareas;
+  e.ubicacionDeTarea = ganchos_.ubicacionDeTarea;
   e.onTaskMarkTap = [this](const Json& mensaje) {
     if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
   };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtkmm/widget.h>
 
@@ -48,6 +49,11 @@ struct GanchosDelFeed {
   std::function<void()> alCambiarSeleccion;
   // A direct chat was opened from a member's profile.
   std::function<void()> alAbrirChatDirecto;
+  // The trail under a message that tasks were requested of other teams
+  // from (the team marks belong to the boards).
+  std::function<Gtk::Widget*(const std::vector<TareaCreada>& tareas)> huellaDeTareas;
+  // A task message's place on its board by state (the view is the boards').
+  VistaDeUbicacion ubicacionDeTarea;
 };
 
 class CableadoDelFeed {

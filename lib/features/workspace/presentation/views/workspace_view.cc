@@ -28,8 +28,9 @@
 #include "features/workspace/presentation/widgets/dialogs/enviar_imagen_dialog.h"
 #include "features/workspace/presentation/widgets/menu_de_mensaje/barra_de_seleccion.h"
 #include "features/tareas/domain/detalles_abiertos.h"
-#include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
-#include "features/tareas/presentation/widgets/seguimiento/seguimiento_de_ticket.h"
+#include "features/tableros/presentation/widgets/abrir_tarea.h"
+#include "features/tableros/presentation/widgets/huella_de_tareas.h"
+#include "features/tableros/presentation/widgets/ubicacion_de_tarea.h"
 
 #include <glibmm/main.h>
 
@@ -141,6 +142,15 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
     mostrarCabecera();
   };
   ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
+  // A task of the trail opens on its group's board, when the user is in it.
+  ganchos.huellaDeTareas = [this](const std::vector<TareaCreada>& tareas) -> Gtk::Widget* {
+    return Gtk::make_managed<HuellaDeTareas>(tareas, [this](const TareaCreada& tarea) {
+      abrirTareaCreada(*this, [this](const std::string& chatId) { onOpenGroupBoard(chatId); }, *controller_, tarea);
+    });
+  };
+  ganchos.ubicacionDeTarea = [](const UbicacionDeTarea& ubicacion, Argb fondo) -> Gtk::Widget* {
+    return Gtk::make_managed<EstadoYColumna>(ubicacion, EstadoYColumna::Opciones{.compacta = true, .fondo = fondo});
+  };
   cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *navegadorDelFeed_, *this,
                                                 std::move(ganchos), controller_->reloj());
   // A task made from a message reports in toasts that may outlive the screen.
@@ -225,11 +235,7 @@ void WorkspaceView::crearResumen() {
 }
 
 Task<> WorkspaceView::paginaEnSuGrupo(std::string taskId, std::function<void()> alIrAlChat) {
-  WorkspaceController* c = controller_.get();
-  auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
-    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
-  };
-  return abrirPaginaDeTarea(*this, *controller_, std::move(taskId), seguimiento, std::move(alIrAlChat));
+  return showGroupTaskDetail(*this, *controller_, std::move(taskId), std::move(alIrAlChat));
 }
 
 void WorkspaceView::abrirChatDeTarea(const std::string& chatId) {
@@ -400,13 +406,10 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
 }
 
 void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
-  // The page holds the task's work log; the controller outlives the pages
-  // of this screen's navigator.
+  // Opened from the chat or beside it, the page leads back to the chat; the
+  // controller outlives the pages of this screen's navigator.
   WorkspaceController* c = controller_.get();
-  auto seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
-    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
-  };
-  spawn(abrirPaginaDeTarea(*this, *controller_, taskId, seguimiento), "[tarea] ");
+  spawn(showGroupTaskDetail(*this, *controller_, taskId, [c] { c->setShowBoard(false); }), "[tarea] ");
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {

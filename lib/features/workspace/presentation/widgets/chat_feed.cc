@@ -623,7 +623,8 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   // In groups each author's name has a colour of its own, legible on the bubble.
   std::optional<std::string> colorDelAutor;
   if (entradas_.isGroup) colorDelAutor = hexDe(ColoresDeAutor::de(coloresDelTema_, feed::autorDe(mapa)));
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona};
+  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona,
+                            entradas_.ubicacionDeTarea};
   const std::string id = mensaje.id;
   auto& acciones = burbuja.acciones;
   if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
@@ -655,6 +656,16 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   if (hueco > 0) {
     vista.set_margin_top(hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1);
     vista.set_margin_bottom(1);
+  }
+  if (entradas_.huellaDeTareas) {
+    const std::vector<TareaCreada> tareas = TareaCreada::deMensaje(mapa);
+    if (Gtk::Widget* huella = tareas.empty() ? nullptr : entradas_.huellaDeTareas(tareas)) {
+      huella->set_halign(mensaje.isMe.value_or(false) ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+      huella->set_margin_start(20);
+      huella->set_margin_end(20);
+      huella->set_margin_top(4);
+      banda.pack_start(*huella, false, false);
+    }
   }
   columna.pack_start(banda, false, false);
   return columna;

@@ -30,11 +30,13 @@
 #include "core/utils/json.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/lista_bajo_demanda.h"
+#include "features/workspace/domain/models/tarea_creada.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
 #include "features/workspace/presentation/feed/gestos_del_feed.h"
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
 #include "features/workspace/presentation/util/fechas.h"
+#include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
 namespace zavilo {
@@ -80,6 +82,11 @@ struct EntradasDelFeed {
   std::function<void(double x, double y, const Json& mensaje)> onReact;
   std::function<void(const Json& mensaje)> onSenderTap;  // groups only
   std::function<void(const Json& mensaje)> onTaskMarkTap;
+  // The trail under a message that tasks were requested of other teams
+  // from; only such a message builds one, and none leaves it out.
+  std::function<Gtk::Widget*(const std::vector<TareaCreada>& tareas)> huellaDeTareas;
+  // A task message's place on its board by state, in its bubble's footer.
+  VistaDeUbicacion ubicacionDeTarea;
   // A double click with the mouse or a rightward swipe by touch.
   std::function<void(const Json& mensaje)> onReply;
   SeleccionEnFeed seleccion;

@@ -12,6 +12,7 @@
 #include "core/utils/links.h"
 #include "core/utils/utf16.h"
 #include "core/utils/zavilo_colors.h"
+#include "core/widgets/ancho_limitado.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
@@ -375,11 +376,15 @@ Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
   auto& marca = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
   marca.set_name("marca-de-tarea");
   marca.get_style_context()->add_class(cerrada ? "zavilo-tarea-cerrada" : "zavilo-tarea-abierta");
-  auto* icono = Gtk::make_managed<Gtk::Image>();
-  icono->set_from_icon_name(cerrada ? "emblem-ok-symbolic" : "emoji-flags-symbolic", Gtk::ICON_SIZE_MENU);
-  icono->set_pixel_size(12);
-  marca.pack_start(*icono, false, false);
-  marca.pack_start(etiqueta(cerrada ? "Tarea completada" : "Tarea", {"zavilo-marca-de-tarea"}), false, false);
+  if (Gtk::Widget* lugar = lugarDeLaTarea()) {
+    marca.pack_start(*lugar, false, false);
+  } else {
+    auto* icono = Gtk::make_managed<Gtk::Image>();
+    icono->set_from_icon_name(cerrada ? "emblem-ok-symbolic" : "emoji-flags-symbolic", Gtk::ICON_SIZE_MENU);
+    icono->set_pixel_size(12);
+    marca.pack_start(*icono, false, false);
+    marca.pack_start(etiqueta(cerrada ? "Tarea completada" : "Tarea", {"zavilo-marca-de-tarea"}), false, false);
+  }
   if (!e_.acciones.onTaskMarkTap) return marca;
   // The mark opens the task it stands for.
   marca.set_name("");
@@ -389,6 +394,20 @@ Gtk::Widget& ChatMessageBubble::marcaDeTarea() {
   activableConTeclado(*zona, cerrada ? "Abrir la tarea completada" : "Abrir la tarea", e_.acciones.onTaskMarkTap);
   alTocar(*zona, e_.acciones.onTaskMarkTap);
   return *zona;
+}
+
+Gtk::Widget* ChatMessageBubble::lugarDeLaTarea() {
+  const Message& m = e_.message;
+  if (!e_.ubicacionDeTarea || !m.milestoneEstado) return nullptr;
+  const std::optional<UbicacionDeTarea> ubicacion = UbicacionDeTarea::fromJson(&*m.milestoneEstado);
+  if (!ubicacion) return nullptr;
+  const ZaviloColors colores = coloresDelTema(*this);
+  Gtk::Widget* vista = e_.ubicacionDeTarea(*ubicacion, m.isMe.value_or(false) ? colores.bubbleMine : colores.bubble);
+  if (!vista) return nullptr;
+  auto& limite = *Gtk::make_managed<AnchoLimitado>(190);
+  limite.set_name("burbuja-estado-de-tarea");
+  limite.add(*vista);
+  return &limite;
 }
 
 Gtk::Widget& ChatMessageBubble::leerMas() {

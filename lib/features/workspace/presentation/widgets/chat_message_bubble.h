@@ -16,7 +16,9 @@
 #include <gtkmm/box.h>
 
 #include "core/runtime/notifier.h"
+#include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/message.h"
+#include "features/workspace/domain/models/ubicacion_de_tarea.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
@@ -37,6 +39,10 @@ struct AccionesDeBurbuja {
   AccionesDeContenido contenido;  // what the media and structured bodies do
 };
 
+// Draws a task's place on a board by state on the colour it sits on; the
+// screen gives it (the view belongs to the boards).
+using VistaDeUbicacion = std::function<Gtk::Widget*(const UbicacionDeTarea& ubicacion, Argb fondo)>;
+
 struct EntradasDeBurbuja {
   Message message;
   bool isGroupStart = true;
@@ -44,6 +50,9 @@ struct EntradasDeBurbuja {
   std::optional<std::string> authorColor;  // "#rrggbb"; none: the accent
   AccionesDeBurbuja acciones;
   ZonaHoraria zona = ZonaHoraria::local();
+  // A task message whose "milestoneEstado" gives a place shows it in its
+  // footer instead of the plain task mark; none keeps the plain mark.
+  VistaDeUbicacion ubicacionDeTarea;
 };
 
 class ChatMessageBubble : public Gtk::Box {
@@ -67,6 +76,8 @@ class ChatMessageBubble : public Gtk::Box {
   // The glyph of a starred message, before the time.
   Gtk::Widget& florDestacado();
   Gtk::Widget& marcaDeTarea();
+  // The place of the message's task, at most 190 wide, or none.
+  Gtk::Widget* lugarDeLaTarea();
   Gtk::Widget& tick();
   Gtk::Widget& cita(const Json& citado);
   Gtk::Widget& avisoDeFallo();

@@ -1,6 +1,7 @@
 #include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
 
 #include "core/navegacion/navegador.h"
+#include "core/utils/utf16.h"
 #include "core/runtime/notifier.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/proteger_cambios.h"
@@ -10,6 +11,7 @@
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
 #include "features/tareas/presentation/widgets/detalle/seccion_de_pregunta.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/reglas_de_paneles/reglas_de_paneles.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
 namespace zavilo {
@@ -21,21 +23,13 @@ std::optional<Json> tareaDelChat(const WorkspaceController& controller, const st
   return std::nullopt;
 }
 
-std::string tituloDelCierre(const std::optional<std::string>& resolucion) {
-  if (!resolucion) return "No se pudo reabrir la tarea";
-  return *resolucion == "deleted" ? "No se pudo eliminar la tarea" : "No se pudo completar la tarea";
-}
-
 // The page's content: the detail, kept up to date with the controller.
 class PaginaDeTarea : public Gtk::Box {
  public:
-  PaginaDeTarea(WorkspaceController& controller, std::string taskId, Json tarea, ConstructorDeSeguimiento seguimiento,
-                std::function<void()> alIrAlChat)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-        controller_(controller),
-        taskId_(std::move(taskId)),
-        alIrAlChat_(std::move(alIrAlChat)) {
-    detalle_ = Gtk::make_managed<MilestoneDetailsWidget>(parametros(std::move(tarea), std::move(seguimiento)));
+  PaginaDeTarea(WorkspaceController& controller, std::string taskId, Json tarea, ExtrasDeLaPagina extras)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(controller), taskId_(std::move(taskId)),
+        extras_(std::move(extras)) {
+    detalle_ = Gtk::make_managed<MilestoneDetailsWidget>(parametros(std::move(tarea)));
     auto& protegido = *Gtk::make_managed<ProtegerCambiosSinGuardar>(
         [d = detalle_] { return d->tieneCambiosSinGuardar(); }, [d = detalle_] { return d->confirmarSalida(); },
         *detalle_);
@@ -49,8 +43,9 @@ class PaginaDeTarea : public Gtk::Box {
   }
 
  private:
-  ParametrosDelDetalle parametros(Json tarea, ConstructorDeSeguimiento seguimiento) {
+  ParametrosDelDetalle parametros(Json tarea) {
     ParametrosDelDetalle p;
+    if (extras_.nombreDeColumna) p.columnName = extras_.nombreDeColumna(tarea);
     p.milestone = std::move(tarea);
     p.currentUserName = controller_.profileName;
     p.onChanged = [this, c = &controller_, id = taskId_](Json editada) -> Task<bool> {
@@ -62,12 +57,20 @@ class PaginaDeTarea : public Gtk::Box {
     };
     p.onClose = [this] { cerrar(); };
     p.showHeader = true;
-    const std::string chat = json::text(controller_.activeChat(), "name");
-    if (!chat.empty()) p.chatName = chat;
-    p.seguimientoBuilder = std::move(seguimiento);
+    // The self chat is no team: no chat name, and only its owner to assign.
+    const Json& chat = controller_.activeChat();
+    const bool propio = json::flag(chat, "isSelf");
+    const std::string nombre = json::text(chat, "name");
+    if (!propio && !nombre.empty()) p.chatName = nombre;
+    p.seguimientoBuilder = extras_.seguimiento;
+    p.stateChips = extras_.chipsDeEstado;
     p.onResolve = [this](std::optional<std::string> resolucion) { resolver(std::move(resolucion)); };
     p.questionSection = [this](const Json& t) -> Gtk::Widget* { return seccionDePregunta(t); };
-    for (const Member& miembro : controller_.activeMembersTyped()) p.teamMembers.push_back(miembro.name);
+    if (!propio) {
+      for (const Member& miembro : controller_.activeMembersTyped()) p.teamMembers.push_back(miembro.name);
+    } else if (const std::string yo(trim(controller_.profileName)); !yo.empty()) {
+      p.teamMembers.push_back(yo);
+    }
     p.memberAvatars = WorkspaceController::fotosPorNombre(json::list(controller_.activeChat(), "members"));
     p.onAddPhoto = [c = &controller_, id = taskId_](std::vector<std::uint8_t> bytes, std::string nombre,
                                                      std::string tipo) {
@@ -76,10 +79,14 @@ class PaginaDeTarea : public Gtk::Box {
     p.onRemoveAttachment = [c = &controller_, id = taskId_](Json adjunto) {
       return c->quitarAdjuntoDeTarea(id, std::move(adjunto));
     };
-    p.onIrAlChat = [this] {
-      if (alIrAlChat_) alIrAlChat_();
-      cerrar();
-    };
+    if (extras_.onIrAlChat) {
+      // Heard before the page closes: whoever awaits the page may go on
+      // the moment it closes, and must know by then that the chat was asked.
+      p.onIrAlChat = [this] {
+        extras_.onIrAlChat();
+        cerrar();
+      };
+    }
     p.reloj = &controller_.reloj();
     return p;
   }
@@ -113,12 +120,15 @@ class PaginaDeTarea : public Gtk::Box {
     std::weak_ptr<bool> vivo = vivo_;
     if (!co_await confirmarSalidaDeTarea() || vivo.expired()) co_return;
     Gtk::Widget* raiz = Navegador::de(*this);
+    // Closing may take this page with it.
+    WorkspaceController& controller = controller_;
+    ExtrasDeLaPagina extras = extras_;
     cerrar();
-    if (raiz) spawn(abrirPaginaDeTarea(*raiz, controller_, std::move(otra)), "[pregunta] ");
+    if (raiz) spawn(abrirPaginaDeTarea(*raiz, controller, std::move(otra), std::move(extras)), "[pregunta] ");
   }
 
   void resolver(std::optional<std::string> resolucion) {
-    spawn(avisarSiFalla(*this, controller_.closeMilestone(taskId_, resolucion), tituloDelCierre(resolucion)),
+    spawn(avisarSiFalla(*this, controller_.closeMilestone(taskId_, resolucion), tituloDeFalloAlCerrar(resolucion)),
           "[tarea] ");
     // Reopening leaves the task on its page; closing it takes the page away.
     if (resolucion) cerrar();
@@ -134,7 +144,7 @@ class PaginaDeTarea : public Gtk::Box {
 
   WorkspaceController& controller_;
   std::string taskId_;
-  std::function<void()> alIrAlChat_;
+  ExtrasDeLaPagina extras_;
   MilestoneDetailsWidget* detalle_ = nullptr;
   // The question of this page's task, kept while it is shown.
   SeccionDePregunta* pregunta_ = nullptr;
@@ -145,7 +155,7 @@ class PaginaDeTarea : public Gtk::Box {
 }  // namespace
 
 Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
-                          ConstructorDeSeguimiento seguimiento, std::function<void()> alIrAlChat) {
+                          ExtrasDeLaPagina extras) {
   if (!controller.selectMilestoneForBoard(taskId)) {
     mostrarAviso(contexto, "No se encontró la tarea", true, "dialog-error-symbolic");
     co_return;
@@ -159,7 +169,7 @@ Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller
   const AliveToken vivo = navegador->vida();
   WorkspaceController* c = &controller;
   co_await abrirTicket(contexto, [&]() -> Gtk::Widget& {
-    return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(seguimiento), std::move(alIrAlChat));
+    return *Gtk::make_managed<PaginaDeTarea>(controller, taskId, *tarea, std::move(extras));
   });
   if (!vivo) co_return;
   // The selection goes with the page, unless the side panel shows that task.

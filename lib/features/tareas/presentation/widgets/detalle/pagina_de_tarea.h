@@ -5,6 +5,7 @@
 // with unsaved changes. The work log is mounted through `seguimiento`.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtkmm/widget.h>
@@ -16,13 +17,24 @@ namespace zavilo {
 
 class WorkspaceController;
 
-// Builds the work log of a task, or nothing.
-using ConstructorDeSeguimiento = std::function<Gtk::Widget*(const Json& tarea)>;
+// Builds a piece of the page for the task it shows, or nothing.
+using ConstructorDePieza = std::function<Gtk::Widget*(const Json& tarea)>;
+using ConstructorDeSeguimiento = ConstructorDePieza;
+
+// What the opener adds to the page of a task; a task reached from the page
+// (a question's other ticket) opens with the same.
+struct ExtrasDeLaPagina {
+  ConstructorDeSeguimiento seguimiento;  // the work log
+  ConstructorDePieza chipsDeEstado;      // the task's state, above its title
+  // The name of the task's column on its board, for the header.
+  std::function<std::optional<std::string>(const Json& tarea)> nombreDeColumna;
+  // Behind "Ir al chat", once the page has closed; none: no such entry.
+  std::function<void()> onIrAlChat;
+};
 
 // Opens the page of `taskId` (a task of the active chat); ends when it is
 // closed. A task that is not in the active chat shows a notice instead.
-// "Ir al chat" closes the page; `alIrAlChat`, when given, hears of it.
 Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
-                          ConstructorDeSeguimiento seguimiento = nullptr, std::function<void()> alIrAlChat = nullptr);
+                          ExtrasDeLaPagina extras = {});
 
 }  // namespace zavilo
