@@ -86,6 +86,8 @@ Paginador::Paginador(Fabrica fabrica, std::unique_ptr<Cuadros> cuadros)
   if (!cuadros_) cuadros_ = std::make_unique<CuadrosDeWidget>(*this);
   set_name("paginador");
   set_can_focus(true);
+  // Focused, the arrow keys turn its pages; its owner names it better.
+  get_accessible()->set_name("Páginas");
   set_visible_window(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK |
              Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK);
