@@ -9,6 +9,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/viewport.h>
 
 #include "core/utils/curvas.h"
 #include "core/widgets/animaciones.h"
@@ -188,6 +189,11 @@ Gtk::Widget& CabeceraPorEstado::abierto(const EstadoDeIds& estado) {
     pestanas_->set_can_focus(false);
     pestanas_->signal_scroll_event().connect([](GdkEventScroll*) { return true; }, false);
     pestanas_->add(tabs);
+    // The tabs take the width they ask for; the row scrolls to the one in view.
+    if (auto* vista = dynamic_cast<Gtk::Viewport*>(pestanas_->get_child())) {
+      vista->set_hscroll_policy(Gtk::SCROLL_NATURAL);
+      vista->set_shadow_type(Gtk::SHADOW_NONE);
+    }
     auto& conFade = *Gtk::make_managed<Gtk::Overlay>();
     conFade.add(*pestanas_);
     auto& fade = *Gtk::make_managed<Gtk::DrawingArea>();
@@ -252,8 +258,15 @@ Gtk::Widget& CabeceraPorEstado::pestanaDe(const EstadoDeIds& estado, const Pagin
   auto& contenido = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto& linea = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   if (columna && columna->entrada) linea.pack_start(iconoDeTablero("go-next-symbolic", 12, color), Gtk::PACK_SHRINK);
-  Gtk::Label& nombreDePestana = texto(span(todas ? "Todas" : columna->nombre, tinta, elegida ? "bold" : "500"));
-  nombreDePestana.set_max_width_chars(18);  // about 140 px
+  const std::string nombreVisto = todas ? "Todas" : columna->nombre;
+  Gtk::Label& nombreDePestana = texto(span(nombreVisto, tinta, elegida ? "bold" : "500"));
+  // Whole up to about 140 px, then cut with an ellipsis.
+  if (g_utf8_strlen(nombreVisto.c_str(), -1) <= 16) {
+    nombreDePestana.set_ellipsize(Pango::ELLIPSIZE_NONE);
+  } else {
+    nombreDePestana.set_width_chars(16);
+    nombreDePestana.set_max_width_chars(16);
+  }
   linea.pack_start(nombreDePestana, Gtk::PACK_SHRINK);
   if (columna)
     linea.pack_start(texto(span(std::to_string(columna->items.size()), colorDelTema(*this, "textMuted", 0xFF777777),

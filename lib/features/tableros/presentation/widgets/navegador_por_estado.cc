@@ -77,6 +77,7 @@ Gtk::Widget& subrotulo(const std::string& clave, const std::string& nombreDeColu
   fila.pack_start(n, Gtk::PACK_SHRINK);
   fila.get_accessible()->set_role(Atk::ROLE_HEADING);
   fila.get_accessible()->set_name(etiquetaDeSubrotulo(nombreDeColumna, cantidad));
+  fila.show_all();
   return fila;
 }
 
@@ -255,6 +256,7 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
       };
       nav.arrastre_.fuente(fila, {kTipoDeItem, id, -1}, std::move(o));
     }
+    fila.show_all();
     return fila;
   }
 

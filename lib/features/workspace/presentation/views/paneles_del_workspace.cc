@@ -358,7 +358,13 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
   nivelChat_.pack_start(*columnaColocada_, Gtk::PACK_EXPAND_WIDGET);
   // The wide layouts hide the column while no chat is open there.
   columnaColocada_->show();
-  cuerpoNivelPanel_.pack_start(escena.tableroEnPanelMovil ? tablero_ : panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
+  if (escena.tableroEnPanelMovil) {
+    cuerpoNivelPanel_.pack_start(tablero_, Gtk::PACK_EXPAND_WIDGET);
+    // The wide layouts hide the centre's pages out of view, the board among them.
+    tablero_.show();
+  } else {
+    cuerpoNivelPanel_.pack_start(panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
+  }
   pack_start(deslizar_, Gtk::PACK_EXPAND_WIDGET);
   deslizar_.show();
 }
