@@ -117,6 +117,59 @@ TEST_F(TableroMovil, UnaTarjetaLevantadaJuntoAlBordePasaPaginasYCaeAlli) {
   EXPECT_TRUE(esperarHasta([&] { return !pager().arrastrando(); }));
 }
 
+TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
+  auto& menu = menuDelTableroPorEstado(*controller_);
+  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  caja.pack_start(menu, Gtk::PACK_SHRINK);
+  navegador_.reemplazarTodo(caja);
+  caja.show_all();
+  EXPECT_TRUE(hayMenuDelTableroPorEstado(*controller_));
+  tocar("menu-tablero-movil");
+  tocar("menu-tablero-columnas");
+  Gtk::Widget& hoja = en("hoja-columnas-del-tablero");
+  en("hoja-columna-lab-diseno");
+  en("hoja-menu-columna-lab-revision");
+  EXPECT_TRUE(muestra(hoja, "1 tareas")) << "the count reads \" tareas\" for a single task too";
+  EXPECT_TRUE(muestra(hoja, "0 tareas · base"));
+  en("hoja-nueva-columna-completed");
+}
+
+class TableroMovilClasico : public EspacioEnPantalla, public ::testing::Test {
+ protected:
+  TableroMovilClasico() : EspacioEnPantalla(560, 800) {
+    server.setColumnasPorEstado(false);
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+    cargado();
+    abrirChat("Equipo de producto");
+    vista_ = Gtk::make_managed<GroupBoardMobile>(*controller_, clock);
+    navegador_.reemplazarTodo(*vista_);
+    EXPECT_TRUE(esperarVisible(*vista_));
+  }
+  ~TableroMovilClasico() override { Gtk::Settings::get_default()->property_gtk_enable_animations() = true; }
+  GroupBoardMobile* vista_ = nullptr;
+};
+
+TEST_F(TableroMovilClasico, TresPaginasSinPestanasYElDeslizadoSoloCambiaElEstado) {
+  ASSERT_NE(vista_->navegador(), nullptr);
+  EXPECT_EQ(vista_->porEstado(), nullptr);
+  NavegadorDeIds& pager = *vista_->navegador();
+  EXPECT_EQ(textos(pager.paginas()), (std::vector<std::string>{"PaginaNav(pending, todas)", "PaginaNav(active, todas)",
+                                                               "PaginaNav(completed, todas)"}));
+  EXPECT_EQ(buscar(navegador_, "nav-columnas"), nullptr) << "states are never split";
+  EXPECT_EQ(pager.destinoAlDeslizar("t-101", 1)->texto(), "DestinoNav(completed, entrada)");
+  EXPECT_EQ(pager.destinoAlDeslizar("t-101", 1)->nombre, "Realizada");
+  pager.irAEstado(TaskWorkflow::pending);
+  Gtk::Widget* tarjeta = nullptr;
+  ASSERT_TRUE(esperarHasta([&] { return (tarjeta = buscar(navegador_, "board-card-t-103")) && tarjeta->get_mapped(); }));
+  ASSERT_TRUE(esperarCuadro(*tarjeta));
+  arrastrarEn(*tarjeta, 20, 20, tarjeta->get_allocated_width() * 0.6, 0, 8);
+  ASSERT_TRUE(esperarToast("Movida a Activa"));
+  const fake::FakeRequest* pedido = server.lastRequest("PATCH", "/api/milestones/t-103");
+  ASSERT_NE(pedido, nullptr);
+  EXPECT_EQ(json::text(pedido->json, "workflowState"), "active");
+  EXPECT_FALSE(pedido->json.contains("labelId")) << "only the state is asked for";
+}
+
 // The pager alone, over plain texts, its page changes on manual frames.
 class PaginadorPorEstado : public ConGtk, public ::testing::Test {
  protected:
