@@ -117,6 +117,18 @@ TEST_F(TableroMovil, UnaTarjetaLevantadaJuntoAlBordePasaPaginasYCaeAlli) {
   EXPECT_TRUE(esperarHasta([&] { return !pager().arrastrando(); }));
 }
 
+TEST_F(TableroMovil, UnaPresionLargaSoltadaEnSuLugarAbreElSelectorDeDestino) {
+  pager().irAEstado(TaskWorkflow::pending);
+  Gtk::Widget& fila = en("tarea-t-103");
+  ASSERT_TRUE(esperarCuadro(fila));
+  apretarEn(fila, 40, 30);
+  clock.advance(Millis(500));
+  ASSERT_TRUE(pager().arrastrando());
+  soltarDondeSeApreto(fila, 40, 30);
+  en("mover-a-por-estado");
+  EXPECT_EQ(estadoEnServidor("t-103"), "pending") << "nothing moved";
+}
+
 TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
   auto& menu = menuDelTableroPorEstado(*controller_);
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
