@@ -129,6 +129,17 @@ TEST_F(TableroMovil, UnaPresionLargaSoltadaEnSuLugarAbreElSelectorDeDestino) {
   EXPECT_EQ(estadoEnServidor("t-103"), "pending") << "nothing moved";
 }
 
+TEST_F(TableroMovil, UnaPresionLargaEnUnaPestanaAbreLasOpcionesDeSuColumna) {
+  Gtk::Widget& pestana = en("nav-columna-lab-diseno");
+  EXPECT_EQ(pestana.get_accessible()->get_description(), "Mantener apretado para las opciones de la columna");
+  ASSERT_TRUE(esperarCuadro(pestana));
+  apretarEn(pestana, 10, 10);
+  clock.advance(Millis(500));
+  en("menu-columna-renombrar");
+  soltarDondeSeApreto(pestana, 10, 10);
+  EXPECT_EQ(pager().pagina().texto(), "PaginaNav(active, todas)") << "the long press is no tap on the tab";
+}
+
 TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
   auto& menu = menuDelTableroPorEstado(*controller_);
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
