@@ -5,6 +5,7 @@
 // pager alone stepping its page changes on manual frames.
 
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/settings.h>
 
 #include "features/tableros/presentation/widgets/group_board_mobile.h"
@@ -138,6 +139,25 @@ TEST_F(TableroMovil, UnaPresionLargaEnUnaPestanaAbreLasOpcionesDeSuColumna) {
   en("menu-columna-renombrar");
   soltarDondeSeApreto(pestana, 10, 10);
   EXPECT_EQ(pager().pagina().texto(), "PaginaNav(active, todas)") << "the long press is no tap on the tab";
+}
+
+TEST_F(TableroMovil, NuevaTareaDesdeRealizadaLaCreaEnPendienteYVaAllí) {
+  pager().irAEstado(TaskWorkflow::completed);
+  ASSERT_EQ(pager().pagina().estado, TaskWorkflow::completed);
+  tocar("fab_group_board_new_task");
+  auto* titulo = dynamic_cast<Gtk::TextView*>(&en("hito-titulo-texto"));
+  ASSERT_NE(titulo, nullptr);
+  titulo->get_buffer()->set_text("Ordenar el archivo");
+  tocar("hito-crear");
+  Json creada;
+  ASSERT_TRUE(esperarHasta([&] {
+    for (const Json& t : json::list(*server.workspace().chat("c-producto"), "milestones"))
+      if (json::text(t, "title") == "Ordenar el archivo") creada = t;
+    return !creada.is_null();
+  }));
+  EXPECT_EQ(json::text(creada, "workflowState"), "pending");
+  EXPECT_TRUE(esperarHasta([&] { return pager().pagina().estado == TaskWorkflow::pending; }))
+      << "the pager goes where the new task lands";
 }
 
 TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
