@@ -108,7 +108,7 @@ Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
   nueva.add(contenido);
   nueva.get_accessible()->set_name("Nueva tarea");
   nueva.signal_clicked().connect([this] {
-    if (opciones_.entradas.onNewTask) opciones_.entradas.onNewTask(TaskWorkflow::pending);
+    if (opciones_.entradas.onNewTask) opciones_.entradas.onNewTask(TaskWorkflow::pending, std::nullopt);
   });
   std::vector<Gtk::Widget*> botones{&nueva};
   if (opciones_.panoramic) botones.push_back(Gtk::make_managed<BotonPanoramico>(*opciones_.panoramic));
