@@ -99,7 +99,7 @@ TEST(BotonMas, ElMenuAbreEnTrescientosYCierraDesdeLoMasLejano) {
   EXPECT_EQ(menu.estado(), MenuDelBoton::Estado::cerrando);
   EXPECT_FALSE(menu.haciaAbierto());
   EXPECT_FALSE(menu.avanzar(2000));
-  EXPECT_FALSE(menu.avanzar(2070));
+  EXPECT_FALSE(menu.avanzar(2125));  // two thirds of the way back
   EXPECT_DOUBLE_EQ(menu.opacidad(2), 0) << "the farthest leaves first";
   EXPECT_GT(menu.opacidad(0), 0);
   EXPECT_FALSE(menu.avanzar(2179));
