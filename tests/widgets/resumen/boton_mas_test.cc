@@ -50,7 +50,7 @@ class BotonMasTest : public ConGtk, public ::testing::Test {
     ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "mi-tablero-nueva-tarea") != nullptr; }));
     ASSERT_TRUE(esperarVisible(*buscar(navegador_, "mi-tablero-nueva-tarea")));
     reloj_ = 10'000;
-    cuadro(240);  // the entrance
+    if (cuadros_) cuadro(240);  // the phone button's entrance
   }
 
   BotonMasConOpciones& boton() { return *buscarComo<BotonMasConOpciones>(navegador_, "mi-tablero-nueva-tarea"); }
@@ -60,8 +60,15 @@ class BotonMasTest : public ConGtk, public ::testing::Test {
     reloj_ += ms;
     cuadros_->cuadro(reloj_);
   }
-  void tocarYAnclar(Gtk::Widget& widget) {
-    clic(widget);
+  // Taps a control of the board or of the menu's layer once it is on screen.
+  void tocarEn(const std::string& nombre) {
+    Gtk::Widget* widget = nullptr;
+    ASSERT_TRUE(esperarHasta([&] { return (widget = buscar(navegador_, nombre)) && widget->get_mapped(); })) << nombre;
+    ASSERT_TRUE(esperarCuadro(*widget));
+    clic(*widget);
+  }
+  void tocarYAnclar(const std::string& nombre) {
+    tocarEn(nombre);
     cuadro(0);  // the run starts at the first frame after the tap
   }
 
@@ -77,7 +84,7 @@ class BotonMasTest : public ConGtk, public ::testing::Test {
 TEST_F(BotonMasTest, AbreEnTrescientosYCierraEnCientoOchenta) {
   montar(560, true);
   EXPECT_EQ(nombreAccesible(boton()), "Nueva tarea, abrir");
-  tocarYAnclar(boton());
+  tocarYAnclar("mi-tablero-nueva-tarea");
   ASSERT_NE(menu(), nullptr);
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::abriendo);
   EXPECT_EQ(nombreAccesible(boton()), "Nueva tarea, cerrar");
@@ -89,9 +96,9 @@ TEST_F(BotonMasTest, AbreEnTrescientosYCierraEnCientoOchenta) {
   EXPECT_LT(boton().menu().opacidad(1), boton().menu().opacidad(0)) << "the second rises 50 ms later";
   cuadro(225);
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::abierto);
-  EXPECT_TRUE(buscar(navegador_, "mi-tablero-crear-personal")->has_focus()) << "the first option takes the focus";
+  EXPECT_TRUE(buscar(navegador_, "mi-tablero-crear-personal")->is_focus()) << "the first option takes the focus";
 
-  tocarYAnclar(*buscar(navegador_, "mi-tablero-nueva-tarea-cerrar"));
+  tocarYAnclar("mi-tablero-nueva-tarea-cerrar");
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::cerrando);
   cuadro(179);
   EXPECT_NE(menu(), nullptr);
@@ -104,12 +111,12 @@ TEST_F(BotonMasTest, AbreEnTrescientosYCierraEnCientoOchenta) {
 
 TEST_F(BotonMasTest, UnToqueMientrasCierraVuelveAAbrirYEscCierra) {
   montar(560, true);
-  tocarYAnclar(boton());
+  tocarYAnclar("mi-tablero-nueva-tarea");
   cuadro(300);
-  tocarYAnclar(*buscar(navegador_, "mi-tablero-nueva-tarea-cerrar"));
+  tocarYAnclar("mi-tablero-nueva-tarea-cerrar");
   cuadro(90);
   ASSERT_EQ(boton().menu().estado(), MenuDelBoton::Estado::cerrando);
-  tocarYAnclar(*buscar(navegador_, "mi-tablero-nueva-tarea-cerrar"));
+  tocarYAnclar("mi-tablero-nueva-tarea-cerrar");
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::abriendo);
   cuadro(150);
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::abierto);
@@ -124,10 +131,10 @@ TEST_F(BotonMasTest, UnToqueMientrasCierraVuelveAAbrirYEscCierra) {
 TEST_F(BotonMasTest, ConActivaEnVistaNaceEnActivaYElegirNoEsperaAlCierre) {
   montar(560, true);
   host_->visible().setValue(TaskWorkflow::active);
-  tocarYAnclar(boton());
+  tocarYAnclar("mi-tablero-nueva-tarea");
   cuadro(300);
   EXPECT_EQ(textoDe(navegador_, "boton-mas-rotulo"), "Nace en Activa");
-  clic(*buscar(navegador_, "mi-tablero-crear-grupo"));
+  tocarEn("mi-tablero-crear-grupo");
   ASSERT_EQ(pedidos_.size(), 1u);
   EXPECT_EQ(pedidos_[0].estado, TaskWorkflow::active);
   EXPECT_EQ(pedidos_[0].destino, DestinoDeNuevaTarea::grupo);
@@ -138,10 +145,10 @@ TEST_F(BotonMasTest, ConActivaEnVistaNaceEnActivaYElegirNoEsperaAlCierre) {
   cuadro(180);
   ASSERT_TRUE(esperarHasta([&] { return menu() == nullptr; }));
   host_->visible().setValue(TaskWorkflow::completed);
-  tocarYAnclar(boton());
+  tocarYAnclar("mi-tablero-nueva-tarea");
   cuadro(300);
   EXPECT_EQ(buscar(navegador_, "boton-mas-rotulo"), nullptr);
-  clic(*buscar(navegador_, "mi-tablero-crear-personal"));
+  tocarEn("mi-tablero-crear-personal");
   ASSERT_EQ(pedidos_.size(), 2u);
   EXPECT_EQ(pedidos_[1].estado, TaskWorkflow::pending);
   EXPECT_EQ(pedidos_[1].destino, DestinoDeNuevaTarea::personal);
@@ -149,7 +156,7 @@ TEST_F(BotonMasTest, ConActivaEnVistaNaceEnActivaYElegirNoEsperaAlCierre) {
 
 TEST_F(BotonMasTest, SinGruposNoHayMenuYLaTareaEsPersonal) {
   montar(560, false);
-  clic(boton());
+  tocarEn("mi-tablero-nueva-tarea");
   dejarDibujar();
   EXPECT_EQ(menu(), nullptr);
   ASSERT_EQ(pedidos_.size(), 1u);
@@ -160,17 +167,17 @@ TEST_F(BotonMasTest, SinGruposNoHayMenuYLaTareaEsPersonal) {
 TEST_F(BotonMasTest, SinAnimacionesAbreYCierraDeUnaVez) {
   montar(560, true);
   animaciones(false);
-  clic(boton());
+  tocarEn("mi-tablero-nueva-tarea");
   ASSERT_NE(menu(), nullptr);
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::abierto);
-  clic(*buscar(navegador_, "mi-tablero-nueva-tarea-cerrar"));
+  tocarEn("mi-tablero-nueva-tarea-cerrar");
   EXPECT_TRUE(esperarHasta([&] { return menu() == nullptr; }));
 }
 
 TEST_F(BotonMasTest, EnUnaTabletaNuevaTareaEmpiezaPendienteSinDestino) {
   montar(800, true);
   EXPECT_EQ(buscarComo<BotonMasConOpciones>(navegador_, "mi-tablero-nueva-tarea"), nullptr);
-  clic(*buscar(navegador_, "mi-tablero-nueva-tarea"));
+  tocarEn("mi-tablero-nueva-tarea");
   ASSERT_EQ(pedidos_.size(), 1u);
   EXPECT_EQ(pedidos_[0].estado, TaskWorkflow::pending);
   EXPECT_EQ(pedidos_[0].destino, std::nullopt);
