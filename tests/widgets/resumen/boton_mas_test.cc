@@ -134,6 +134,7 @@ TEST_F(BotonMasTest, ConActivaEnVistaNaceEnActivaYElegirNoEsperaAlCierre) {
   tocarYAnclar("mi-tablero-nueva-tarea");
   cuadro(300);
   EXPECT_EQ(textoDe(navegador_, "boton-mas-rotulo"), "Nace en Activa");
+  retratar(navegador_, "boton-mas-abierto-560.png");
   tocarEn("mi-tablero-crear-grupo");
   ASSERT_EQ(pedidos_.size(), 1u);
   EXPECT_EQ(pedidos_[0].estado, TaskWorkflow::active);

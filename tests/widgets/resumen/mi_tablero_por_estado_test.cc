@@ -83,6 +83,7 @@ TEST_F(MiTableroPorEstadoTest, OtroEstadoEsParaTodosYDeshacerLaDevuelve) {
   arrastrarA(tarea.id, destino);
   ASSERT_TRUE(esperarToast("Realizada para todos")) << toast();
   EXPECT_EQ(textoDe(navegador_, "toast-accion"), "Deshacer");
+  retratar(navegador_, "mi-tablero-por-estado-para-todos.png");
   EXPECT_TRUE(esperarHasta([&] { return columnaDe(tarea.id) == destino; }));
   EXPECT_EQ(ultimaUbicacion(tarea.id), destino);
   EXPECT_EQ(resumen().currentTask(tarea.id)->workflowState, TaskWorkflow::completed);
@@ -134,6 +135,7 @@ TEST_F(MiTableroPorEstadoTest, MoverADesdeLaTarjeta) {
   EXPECT_NE(buscar(navegador_, "mi-mover-a-nueva-columna"), nullptr);
   const std::string destino = resumen().tableroPorEstado()->entrada(TaskWorkflow::pending).id;
   EXPECT_TRUE(muestra(en("mi-mover-a-" + destino), "Pasa a Pendiente para todos"));
+  retratar(navegador_, "mi-tablero-mover-a.png");
   tocar("mi-mover-a-" + destino);
   ASSERT_TRUE(esperarToast("Pendiente para todos")) << toast();
   EXPECT_TRUE(esperarHasta([&] { return ultimaUbicacion(tarea.id) == destino; }));

@@ -31,10 +31,10 @@ void instalarEstilos() {
   instalarCss(
       ".boton-mas-pildora { background-color: @surface; border: 1px solid @outline; border-radius: 999px; }"
       ".boton-mas-pildora-icono { background-color: alpha(@primary, 0.16); border-radius: 999px; }"
-      ".boton-mas-titulo { font-size: 14pt; font-weight: 600; color: @ink; }"
-      ".boton-mas-subtitulo { font-size: 12pt; color: @inkMuted; }"
+      ".boton-mas-titulo { font-size: 14px; font-weight: 600; color: @ink; }"
+      ".boton-mas-subtitulo { font-size: 12px; color: @inkMuted; }"
       ".boton-mas-rotulo { background-color: @surfaceRaised; border: 1px solid @outline; border-radius: 999px;"
-      " padding: 4px 12px; font-size: 12pt; font-weight: 600; color: @inkMuted; }");
+      " padding: 4px 12px; font-size: 12px; font-weight: 600; color: @inkMuted; }");
 }
 
 Argb mezcla(Argb a, Argb b, double t) {
@@ -125,18 +125,23 @@ Gtk::Widget& pildora(const OpcionMostrada& opcion, int ancho, std::function<void
   circulo.set_margin_top(8);
   circulo.set_margin_bottom(8);
   Gtk::Image& icono = iconoDeTablero(opcion.icono, 20, colorDelTema(zona, "primary", ZaviloColors::light().primary));
-  icono.set_hexpand(true);
-  circulo.pack_start(icono, Gtk::PACK_EXPAND_WIDGET);
+  circulo.set_center_widget(icono);
   caja.pack_start(circulo, Gtk::PACK_SHRINK);
   auto& textos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   textos.set_valign(Gtk::ALIGN_CENTER);
+  textos.set_hexpand(true);
   textos.set_margin_end(20);
   Gtk::Label& titulo = etiqueta(opcion.titulo, {"boton-mas-titulo"});
+  // The pill's width is its own: the texts take what is left and cut.
   titulo.set_line_wrap(false);
   titulo.set_ellipsize(Pango::ELLIPSIZE_END);
+  titulo.set_max_width_chars(1);
+  titulo.set_xalign(0);
   Gtk::Label& subtitulo = etiqueta(opcion.subtitulo, {"boton-mas-subtitulo"});
   subtitulo.set_lines(2);
   subtitulo.set_ellipsize(Pango::ELLIPSIZE_END);
+  subtitulo.set_max_width_chars(1);
+  subtitulo.set_xalign(0);
   textos.pack_start(titulo, Gtk::PACK_SHRINK);
   textos.pack_start(subtitulo, Gtk::PACK_SHRINK);
   caja.pack_start(textos, Gtk::PACK_EXPAND_WIDGET);
@@ -175,6 +180,7 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
     }
     if (menu.rotulo) {
       Gtk::Label& rotulo = etiqueta(*menu.rotulo, {"boton-mas-rotulo"});
+      rotulo.set_line_wrap(false);
       rotulo.set_name("boton-mas-rotulo");
       elementos_.push_back(Gtk::make_managed<Naciente>(rotulo));
     }
