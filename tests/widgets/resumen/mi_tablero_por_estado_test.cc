@@ -2,7 +2,10 @@
 // dragged to another state's column changes the task for everyone and comes
 // back with "Deshacer", one dragged inside its state moves quietly, a drop on
 // its own column sends nothing, a refusal puts it back with its notice, the
-// card's "Mover a…" sheet, and a new task from a Realizada column.
+// card's "Mover a…" sheet with a new column made from it, and a new task
+// from a Realizada column.
+
+#include <gtkmm/entry.h>
 
 #include "features/resumen/presentation/widgets/mi_tablero_por_estado.h"
 #include "widgets/resumen/resumen_en_pantalla.h"
@@ -139,6 +142,33 @@ TEST_F(MiTableroPorEstadoTest, MoverADesdeLaTarjeta) {
   tocar("mi-mover-a-" + destino);
   ASSERT_TRUE(esperarToast("Pendiente para todos")) << toast();
   EXPECT_TRUE(esperarHasta([&] { return ultimaUbicacion(tarea.id) == destino; }));
+}
+
+TEST_F(MiTableroPorEstadoTest, UnaColumnaNuevaDesdeMoverALaCreaYLleva) {
+  montar(false);
+  const auto [tarea, columna] = movible(TaskWorkflow::active);
+  clic(en("task-" + tarea.id), 3);
+  tocar("mi-mover-a-nueva-columna");
+  auto* nombre = dynamic_cast<Gtk::Entry*>(&en("nueva-columna-nombre"));
+  ASSERT_NE(nombre, nullptr);
+  // The task's own state is chosen; a name the board has, accents aside, is refused.
+  EXPECT_TRUE(muestra(navegador_, "Las tareas que pongas en esta columna quedan Activa para todos."));
+  nombre->set_text("HECHO");
+  nombre->activate();
+  ASSERT_TRUE(esperarToast("No se creó la columna")) << toast();
+  EXPECT_EQ(textoDe(navegador_, "toast-descripcion"), "Ya tenés una columna con ese nombre");
+  EXPECT_EQ(ubicaciones(tarea.id), 0);
+
+  clic(en("task-" + tarea.id), 3);
+  tocar("mi-mover-a-nueva-columna");
+  nombre = dynamic_cast<Gtk::Entry*>(&en("nueva-columna-nombre"));
+  ASSERT_NE(nombre, nullptr);
+  nombre->set_text("Para revisar");
+  nombre->activate();
+  ASSERT_TRUE(esperarHasta([&] { return resumen().tableroPorEstado()->de(TaskWorkflow::active).size() == 3; }));
+  const std::string nueva = resumen().tableroPorEstado()->de(TaskWorkflow::active).back().id;
+  EXPECT_TRUE(esperarHasta([&] { return ultimaUbicacion(tarea.id) == nueva; }));
+  EXPECT_TRUE(esperarHasta([&] { return columnaDe(tarea.id) == nueva; }));
 }
 
 TEST_F(MiTableroPorEstadoTest, SoloElEscritorioOfreceTareaNuevaYRealizadaNacePendiente) {
