@@ -413,7 +413,8 @@ bool BotonMasConOpciones::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->pop_group_to_source();
   cr->paint_with_alpha(entrada_.opacidad());
   cr->restore();
-  return true;
+  // Others may still draw over it (a focus ring, a test waiting for a frame).
+  return false;
 }
 
 void pintarBotonMas(const Cairo::RefPtr<Cairo::Context>& cr, double lado, double giro, Argb primario, Argb tinta,
