@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
@@ -67,6 +68,7 @@ class MiTableroPorEstadoEscritorio : public Gtk::Box {
   MobileWorkspaceController& controller_;
   Opciones opciones_;
   TableroDeEstados& tablero_;
+  std::string firma_;
   ScopedConnection escucha_;
 };
 
