@@ -61,6 +61,10 @@ TEST(MovidaEnMiTablero, ElEstadoNuevoYLoQueSeDice) {
   EXPECT_EQ(descripcionDeMovida(TaskWorkflow::active, TaskWorkflow::completed), "Realizada para todos");
   EXPECT_EQ(descripcionDeMovida(TaskWorkflow::pending, TaskWorkflow::active), "Activa para todos");
   EXPECT_EQ(descripcionDeMovida(TaskWorkflow::active, TaskWorkflow::active), std::nullopt);
+  EXPECT_EQ(vacioDeMiTablero(TaskWorkflow::active, "En curso").first, "No hay tareas en En curso");
+  EXPECT_EQ(vacioDeMiTablero(TaskWorkflow::completed, std::nullopt).first, "No hay tareas en Realizada");
+  EXPECT_EQ(vacioDeMiTablero(TaskWorkflow::pending, std::nullopt).second,
+            "Mantené apretada una tarea para moverla de columna.");
 }
 
 TEST(MovidaEnMiTablero, ElDestinoEsLaColumnaOLaEntradaDeSuEstado) {

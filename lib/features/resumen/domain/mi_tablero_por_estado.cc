@@ -100,6 +100,11 @@ std::optional<std::string> descripcionDeMovida(TaskWorkflow actual, TaskWorkflow
   return std::string(nombre(destino)) + " para todos";
 }
 
+std::pair<std::string, std::string> vacioDeMiTablero(TaskWorkflow estado, const std::optional<std::string>& columna) {
+  return {"No hay tareas en " + columna.value_or(std::string(nombre(estado))),
+          "Mantené apretada una tarea para moverla de columna."};
+}
+
 TaskWorkflow estadoDeNuevaTareaEnColumna(TaskWorkflow estado) {
   return estado == TaskWorkflow::completed ? TaskWorkflow::pending : estado;
 }

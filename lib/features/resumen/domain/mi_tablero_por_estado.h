@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/runtime/task.h"
 #include "features/tableros/domain/acciones_de_columnas.h"
@@ -37,6 +38,10 @@ std::string textoDeNotaDelEquipo(const ColumnaDeTarea& columna);
 // "<state> para todos" when a move from `actual` to `destino` changes the
 // task's state, else none.
 std::optional<std::string> descripcionDeMovida(TaskWorkflow actual, TaskWorkflow destino);
+
+// The empty page of the phone's board: "No hay tareas en <column>" (the
+// state's label on a page of all its columns), and how to fill it.
+std::pair<std::string, std::string> vacioDeMiTablero(TaskWorkflow estado, const std::optional<std::string>& columna);
 
 // The state a new task takes from a column of `estado`: never Realizada.
 TaskWorkflow estadoDeNuevaTareaEnColumna(TaskWorkflow estado);
