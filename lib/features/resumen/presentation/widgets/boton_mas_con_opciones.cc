@@ -27,6 +27,9 @@ constexpr int kAnchoDePildora = 296;
 constexpr int kAltoDePildora = 56;
 constexpr double kOpacidadDelVelo = 0.45;
 
+// How far element i rises into place.
+double distancia(int i) { return 24 + 16.0 * i; }
+
 void instalarEstilos() {
   instalarCss(
       ".boton-mas-pildora { background-color: @surface; border: 1px solid @outline; border-radius: 999px; }"
@@ -46,41 +49,43 @@ Argb mezcla(Argb a, Argb b, double t) {
   return canal(24) | canal(16) | canal(8) | canal(0);
 }
 
-// An element rising into place: drawn at its opacity and scaled from its
-// bottom right corner; where it stands is its parent's business.
-class Naciente : public Gtk::EventBox {
+// The menu's elements in their final places, each drawn as it rises: moved
+// down by what is left of its rise, scaled from its bottom right corner and
+// at its opacity. Taps find the elements where they end, never where they
+// are drawn on the way; the column keeps room below them for the rise.
+class ColumnaNaciente : public Gtk::Fixed {
  public:
-  explicit Naciente(Gtk::Widget& hijo) {
-    set_visible_window(false);
-    add(hijo);
-  }
-  void poner(double movimiento, double opacidad) {
-    movimiento_ = movimiento;
-    opacidad_ = std::clamp(opacidad, 0.0, 1.0);
-    queue_draw();
-  }
+  struct Paso {
+    double bajada = 0;
+    double escala = 1;
+    double opacidad = 1;
+  };
+  std::function<Paso(int)> paso;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    if (opacidad_ <= 0) return true;
-    const double ancho = get_allocated_width();
-    const double alto = get_allocated_height();
-    const double escala = 0.7 + 0.3 * movimiento_;
-    cr->save();
-    cr->translate(ancho, alto);
-    cr->scale(escala, escala);
-    cr->translate(-ancho, -alto);
-    cr->push_group();
-    Gtk::EventBox::on_draw(cr);
-    cr->pop_group_to_source();
-    cr->paint_with_alpha(opacidad_);
-    cr->restore();
+    int i = 0;
+    for (Gtk::Widget* hijo : get_children()) {
+      const Paso p = paso ? paso(i++) : Paso{};
+      if (p.opacidad <= 0) continue;
+      const Gtk::Allocation a = hijo->get_allocation();
+      const Gtk::Allocation propia = get_allocation();
+      // Allocations are in the window's coordinates; `cr` is in this column's.
+      const double derecha = a.get_x() - propia.get_x() + a.get_width();
+      const double abajo = a.get_y() - propia.get_y() + a.get_height();
+      cr->save();
+      cr->translate(0, p.bajada);
+      cr->translate(derecha, abajo);
+      cr->scale(p.escala, p.escala);
+      cr->translate(-derecha, -abajo);
+      cr->push_group();
+      propagate_draw(*hijo, cr);
+      cr->pop_group_to_source();
+      cr->paint_with_alpha(std::clamp(p.opacidad, 0.0, 1.0));
+      cr->restore();
+    }
     return true;
   }
-
- private:
-  double movimiento_ = 0;
-  double opacidad_ = 0;
 };
 
 // The copy of the button over the veil.
@@ -161,13 +166,19 @@ Gtk::Widget& pildora(const OpcionMostrada& opcion, int ancho, std::function<void
 class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeSalida {
  public:
   CapaDelMenu(BotonMasConOpciones& boton, const MenuMostrado& menu, Gdk::Rectangle rectangulo, int anchoDePantalla)
-      : boton_(boton), rectangulo_(rectangulo) {
+      : boton_(boton), vivo_(boton.vida_.token()), rectangulo_(rectangulo) {
     set_name("boton-mas-velo");
     set_visible_window(true);
     set_app_paintable(true);
     add(fijo_);
-    columna_ = Gtk::make_managed<Gtk::Fixed>();
+    columna_ = Gtk::make_managed<ColumnaNaciente>();
     columna_->set_name(boton.opciones_.claveMenu);
+    columna_->paso = [&boton, vivo = vivo_](int i) {
+      if (!vivo) return ColumnaNaciente::Paso{0, 1, 0};
+      const MenuDelBoton& menu = boton.menu();
+      return ColumnaNaciente::Paso{(1 - menu.movimiento(i)) * distancia(i), 0.7 + 0.3 * menu.movimiento(i),
+                                   menu.opacidad(i)};
+    };
     const int ancho = std::min(kAnchoDePildora, anchoDePantalla - 32);
     AliveToken vivo = boton.vida_.token();
     BotonMasConOpciones* b = &boton;
@@ -176,15 +187,15 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
         if (vivo) b->elegir(i);
       });
       if (i == 0) primera_ = &p;
-      elementos_.push_back(Gtk::make_managed<Naciente>(p));
+      elementos_.push_back(&p);
     }
     if (menu.rotulo) {
       Gtk::Label& rotulo = etiqueta(*menu.rotulo, {"boton-mas-rotulo"});
       rotulo.set_line_wrap(false);
       rotulo.set_name("boton-mas-rotulo");
-      elementos_.push_back(Gtk::make_managed<Naciente>(rotulo));
+      elementos_.push_back(&rotulo);
     }
-    for (Naciente* e : elementos_) columna_->put(*e, 0, 0);
+    for (Gtk::Widget* e : elementos_) columna_->put(*e, 0, 0);
     fijo_.put(*columna_, 0, 0);
     // Like the button: it closes an open menu and opens a closing one again.
     copia_ = Gtk::make_managed<CopiaDelBoton>(boton, [b, vivo] {
@@ -196,37 +207,39 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
     colocar();
   }
 
-  // Places and draws every element as the menu stands now.
+  // Places the elements where they end; each frame only draws them again.
   void colocar() {
-    const MenuDelBoton& menu = boton_.menu();
     std::vector<int> altos;
+    std::vector<int> anchos;
     int total = 0;
     int ancho = 0;
-    for (Naciente* e : elementos_) {
+    for (Gtk::Widget* e : elementos_) {
       int minimo = 0, natural = 0, anchoMin = 0, anchoNat = 0;
       e->get_preferred_width(anchoMin, anchoNat);
       e->get_preferred_height_for_width(anchoNat, minimo, natural);
       altos.push_back(natural);
+      anchos.push_back(anchoNat);
       total += natural;
       ancho = std::max(ancho, anchoNat);
     }
-    total += static_cast<int>(kEntreElementos) * std::max(0, static_cast<int>(elementos_.size()) - 1);
+    const int n = static_cast<int>(elementos_.size());
+    total += static_cast<int>(kEntreElementos) * std::max(0, n - 1);
     const int derecha = rectangulo_.get_x() + rectangulo_.get_width();
     const int abajo = rectangulo_.get_y() - static_cast<int>(kSobreElBoton);
+    columna_->set_size_request(ancho, total + static_cast<int>(distancia(std::max(0, n - 1))));
     fijo_.move(*columna_, derecha - ancho, abajo - total);
     // The first option at the bottom, the caption at the top.
     int y = total;
-    for (std::size_t i = 0; i < elementos_.size(); ++i) {
-      int anchoMin = 0, anchoNat = 0;
-      elementos_[i]->get_preferred_width(anchoMin, anchoNat);
+    for (int i = 0; i < n; ++i) {
       y -= altos[i];
-      const int n = static_cast<int>(i);
-      const double distancia = 24 + 16.0 * n;
-      columna_->move(*elementos_[i], ancho - anchoNat,
-                     y + static_cast<int>(std::lround((1 - menu.movimiento(n)) * distancia)));
-      elementos_[i]->poner(menu.movimiento(n), menu.opacidad(n));
+      columna_->move(*elementos_[i], ancho - anchos[i], y);
       y -= static_cast<int>(kEntreElementos);
     }
+    dibujar();
+  }
+
+  void dibujar() {
+    columna_->queue_draw();
     copia_->queue_draw();
     queue_draw();
   }
@@ -237,26 +250,30 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
 
   // Esc and back close the menu through its animation.
   bool puedeSalir() const override { return false; }
-  void salidaRechazada() override { boton_.cerrar(); }
+  void salidaRechazada() override {
+    if (vivo_) boton_.cerrar();
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (!vivo_) return true;
     usarColor(cr->cobj(), 0xFF000000, kOpacidadDelVelo * std::clamp(boton_.menu().velo(), 0.0, 1.0));
     cr->paint();
     return Gtk::EventBox::on_draw(cr);
   }
   bool on_button_release_event(GdkEventButton* evento) override {
     // Only a tap on the veil itself: the elements take their own.
-    if (evento->window == get_window()->gobj() && evento->button == GDK_BUTTON_PRIMARY) boton_.cerrar();
+    if (vivo_ && evento->window == get_window()->gobj() && evento->button == GDK_BUTTON_PRIMARY) boton_.cerrar();
     return true;
   }
 
  private:
   BotonMasConOpciones& boton_;
+  AliveToken vivo_;
   Gdk::Rectangle rectangulo_;
   Gtk::Fixed fijo_;
-  Gtk::Fixed* columna_ = nullptr;
-  std::vector<Naciente*> elementos_;
+  ColumnaNaciente* columna_ = nullptr;
+  std::vector<Gtk::Widget*> elementos_;
   Gtk::Widget* primera_ = nullptr;
   CopiaDelBoton* copia_ = nullptr;
 };
@@ -389,7 +406,7 @@ void BotonMasConOpciones::alCuadro(std::int64_t ms) {
   const bool entra = entrada_.avanzar(ms);
   presion_.en(ms);
   const bool cerrado = menu_.avanzar(ms);
-  if (capa_) capa_->colocar();
+  if (capa_) capa_->dibujar();
   if (cerrado) terminarCierre();
   queue_draw();
   const MenuDelBoton::Estado estado = menu_.estado();
