@@ -1,5 +1,7 @@
 // The user's personal board ("Mi tablero"): its own columns, its columns by
-// workflow state, and where each task sits on it. A task placed in a column
+// workflow state, and where each task sits on it. An account without columns
+// by state sees the classic board: its own columns and their placements
+// alone. A task placed in a column
 // of another state takes that state in its group, as when its column passes
 // to another state or it follows a deleted column to one.
 
@@ -24,7 +26,8 @@ bool isState(const std::string& estado) {
 
 class BoardRoutes {
  public:
-  explicit BoardRoutes(FakeWorkspaceServer& server) : workspace_(server.workspace()), events_(server) {
+  explicit BoardRoutes(FakeWorkspaceServer& server)
+      : server_(server), workspace_(server.workspace()), events_(server) {
     columns_ = Json::array({{{"id", "mt-hoy"}, {"nombre", "Hoy"}, {"color", "#1E88E5"}},
                             {{"id", "mt-semana"}, {"nombre", "Esta semana"}, {"color", "#8E24AA"}},
                             {{"id", "me-pendiente"}, {"nombre", "Por arrancar"}, {"estado", "pending"}},
@@ -55,6 +58,7 @@ class BoardRoutes {
       const Json* found = columnById(column);
       (found && found->contains("estado") ? colocacion : ubicaciones)[task] = column;
     }
+    if (!server_.columnasPorEstado()) return FakeResponse::ok(Json{{"columnas", own}, {"ubicaciones", ubicaciones}});
     return FakeResponse::ok(
         Json{{"columnas", own}, {"ubicaciones", ubicaciones}, {"estados", byState}, {"colocacion", colocacion}});
   }
@@ -175,6 +179,7 @@ class BoardRoutes {
     return nullptr;
   }
 
+  FakeWorkspaceServer& server_;
   FakeWorkspace& workspace_;
   FakeEvents events_;
   Json columns_;                                   // own columns and columns by state, in board order

@@ -11,16 +11,17 @@ import time
 
 import pyatspi
 
-from journey import INVITACION, application, click, fail, find, find_named, key, press, screenshot, start_app, \
+from journey import INVITACION, application, click, fail, find, find_named, focused, key, press, screenshot, start_app, \
     start_server, stop, type_text, wait_for, wait_until
 
 TEXTO = "Nos vemos mañana en la demo"
+COMPOSER = "Escribí un mensaje…"
 
 
 def open_first_chat():
     lista = wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     click(wait_until("la lista tiene filas", lambda: find_named(lista)))
-    return wait_for(pyatspi.ROLE_TEXT, "Escribí un mensaje…")
+    return wait_for(pyatspi.ROLE_TEXT, COMPOSER)
 
 
 server = start_server()
@@ -34,7 +35,10 @@ try:
     time.sleep(0.5)  # the page slides in
     click(entrar)
     composer = open_first_chat()
-    click(composer)
+    # Under load the chat's page may still be sliding in when the first
+    # click lands: click until the composer holds the focus, then type.
+    wait_until("el composer tiene el foco",
+               lambda: (focused() is not None and focused().name == COMPOSER) or click(composer))
     type_text(TEXTO)
     wait_until("el composer muestra lo escrito", lambda: composer.queryText().getText(0, -1) == TEXTO)
     key("Return")

@@ -37,4 +37,6 @@ double curvaEaseOut(double t) { return curvaBezier(0.0, 0.0, 0.58, 1.0, t); }
 
 double curvaEaseInOut(double t) { return curvaBezier(0.42, 0.0, 0.58, 1.0, t); }
 
+double curvaEstandar(double t) { return curvaBezier(0.2, 0.0, 0.0, 1.0, t); }
+
 }  // namespace zavilo

@@ -23,4 +23,8 @@ double curvaEaseOut(double t);
 // "ease-in-out", cubic-bezier(0.42, 0, 0.58, 1).
 double curvaEaseInOut(double t);
 
+// The standard curve of moves between places, cubic-bezier(0.2, 0, 0, 1):
+// quick to leave, long to settle.
+double curvaEstandar(double t);
+
 }  // namespace zavilo

@@ -111,6 +111,11 @@ std::string textoDeSeccionVacia(TaskWorkflow estado, bool conGesto) {
                   : "Todavía no hay tareas terminadas.";
 }
 
+std::string textoDeColumnaPropiaVacia(bool conArrastre) {
+  return conArrastre ? "Vacía. Arrastrá una tarea acá para ordenarla a tu manera."
+                     : "Vacía. Mantené apretada una tarea para traerla acá.";
+}
+
 std::string textoSinTareas(bool conTablerosDeGrupo) {
   return conTablerosDeGrupo ? "Todavía no tenés tareas asignadas. Abrí el tablero de un grupo y tocá \"Yo me "
                               "encargo\" en una tarea para sumarla acá."

@@ -39,6 +39,9 @@ std::optional<TaskWorkflow> estadoAnterior(TaskWorkflow estado);
 // A state section's text when it holds no task; `conGesto` when its rows
 // can be moved (swipe or drag).
 std::string textoDeSeccionVacia(TaskWorkflow estado, bool conGesto);
+// An own column's text when it holds no task; `conArrastre` on the desktop
+// board, where tasks are dragged in.
+std::string textoDeColumnaPropiaVacia(bool conArrastre);
 // The list view's text when the user has no task at all.
 std::string textoSinTareas(bool conTablerosDeGrupo);
 // "Ver las n tareas".

@@ -13,6 +13,11 @@
 
 namespace zavilo {
 
+// The six colours a label column (or an own column of "Mi tablero") may
+// take, in the order offered.
+inline constexpr const char* kColoresDeColumna[] = {"#53F745", "#45ACF7", "#F79045",
+                                                    "#EA45F7", "#FDF52A", "#F74553"};
+
 struct MilestoneState {
   std::string name;
   Argb color;

@@ -79,7 +79,6 @@ class OrdenDeColumnas : public Gtk::Box {
       auto& asa = *Gtk::make_managed<AsaDeOrden>("Arrastrar " + columna.nombre(), i, columnas.size(), fila, 4,
                                                  [this, columnas, i](int pasos) { mover(columnas, i, pasos); });
       asa.set_name("ordenar-asa-" + columna.clave());
-      asa.add(*Gtk::make_managed<Gtk::Image>("list-drag-handle-symbolic", Gtk::ICON_SIZE_BUTTON));
       fila.pack_start(asa, Gtk::PACK_SHRINK);
       filas_.pack_start(fila, Gtk::PACK_SHRINK);
     }

@@ -8,6 +8,7 @@
 #include "core/widgets/vistas_pequenas.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/barra_de_vista.h"
+#include "features/resumen/presentation/widgets/mi_tablero_segun_vista.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/resumen/presentation/widgets/tareas_del_resumen.h"
 
@@ -123,7 +124,7 @@ void MobileWorkspaceHome::mostrarCuerpo() {
   vaciar(cuerpo_);
   Gtk::Widget* cuerpo = nullptr;
   if (!showPeople_) {
-    cuerpo = &vistaLista(controller_, entradas_, [this]() -> Gtk::Widget* { return &barraDeLaLista(controller_); });
+    cuerpo = Gtk::make_managed<MiTableroSegunVista>(controller_, entradas_, MiTableroSegunVista::Opciones{});
   } else if (entradas_.cuerpoDeEstado) {
     cuerpo = entradas_.cuerpoDeEstado(false);
   }

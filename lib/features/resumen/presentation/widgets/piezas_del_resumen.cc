@@ -41,11 +41,13 @@ Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso, bool
   return etiqueta;
 }
 
-bool esTelefono(const Gtk::Widget& widget) {
-  if (const Navegador* navegador = Navegador::de(widget)) return navegador->get_allocated_width() < 600;
+int anchoDeLaPantalla(const Gtk::Widget& widget) {
+  if (const Navegador* navegador = Navegador::de(widget)) return navegador->get_allocated_width();
   const Gtk::Widget* arriba = widget.get_toplevel();
-  return arriba != nullptr && arriba->get_allocated_width() < 600;
+  return arriba != nullptr ? arriba->get_allocated_width() : 0;
 }
+
+bool esTelefono(const Gtk::Widget& widget) { return anchoDeLaPantalla(widget) < 600; }
 
 void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller) {
   desplazable.signal_edge_overshot().connect([&controller](Gtk::PositionType lado) {

@@ -98,6 +98,9 @@ Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso = 400
 // overview, unless a load is running.
 void tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
 
+// The width of the screen holding `widget`: its navigator's, else its
+// window's.
+int anchoDeLaPantalla(const Gtk::Widget& widget);
 // True when the window holding `widget` is narrower than 600 pixels.
 bool esTelefono(const Gtk::Widget& widget);
 

@@ -10,7 +10,8 @@
 #include "core/widgets/boton_de_icono.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
-#include "features/resumen/presentation/widgets/barra_de_vista.h"
+#include "features/resumen/presentation/widgets/columnas_propias.h"
+#include "features/resumen/presentation/widgets/mi_tablero_segun_vista.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/tableros/domain/selector_de_tableros.h"
 #include "features/tableros/presentation/widgets/cabecera_de_tablero.h"
@@ -110,7 +111,14 @@ Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
   nueva.signal_clicked().connect([this] {
     if (opciones_.entradas.onNewTask) opciones_.entradas.onNewTask(TaskWorkflow::pending, std::nullopt);
   });
-  std::vector<Gtk::Widget*> botones{&nueva};
+  std::vector<Gtk::Widget*> botones;
+  // Only a server that keeps a personal board takes new columns.
+  if (controller_.columnas())
+    botones.push_back(&botonNuevaColumnaDeCabecera("mi-tablero-nueva-columna", [this] {
+      if (controller_.tableroPorEstado()) spawn(nuevaColumnaPorEstado(*this, controller_), "[resumen] ");
+      else spawn(crearColumna(*this, controller_), "[resumen] ");
+    }));
+  botones.push_back(&nueva);
   if (opciones_.panoramic) botones.push_back(Gtk::make_managed<BotonPanoramico>(*opciones_.panoramic));
   botones.push_back(&recargar);
   return *Gtk::make_managed<CabeceraDeTablero>(
@@ -119,11 +127,10 @@ Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
       std::string(kBajadaPersonal), std::move(botones), panoramico);
 }
 
-// Until the desktop's own board arrives, the personal board shows as its
-// list of sections; the header has "Actualizar" already.
+// The board keeps its own inset, which follows the panoramic mode.
 Gtk::Widget& DesktopWorkspaceOverview::cuerpoPersonal() {
-  return vistaLista(controller_, opciones_.entradas,
-                    [this]() -> Gtk::Widget* { return Gtk::make_managed<BarraDeVista>(controller_); });
+  return *Gtk::make_managed<MiTableroSegunVista>(controller_, opciones_.entradas,
+                                                 MiTableroSegunVista::Opciones{true, opciones_.panoramic});
 }
 
 
@@ -134,6 +141,7 @@ void DesktopWorkspaceOverview::construir() {
   const std::string cuerpo = elegido ? "grupo:" + elegido->id : showStatus_ ? "estado" : "personal";
   const std::string firma = cuerpo + "|" + (panoramico ? "p" : "") + "|" + std::to_string(misAbiertas()) + "|" +
                             (controller_.equipos().habilitado ? "e" : "") + "|" +
+                            (controller_.columnas() ? "c" : "") + (controller_.tableroPorEstado() ? "t" : "") + "|" +
                             (elegido ? elegido->name + std::to_string(elegido->openCount) : "");
   if (firma == firma_) return;
   const bool otroCuerpo = firma_.substr(0, firma_.find('|')) != cuerpo || showStatus_;
@@ -170,8 +178,6 @@ void DesktopWorkspaceOverview::construir() {
     }
   } else {
     contenido = &cuerpoPersonal();
-    contenido->property_margin() = panoramico ? 12 : 24;
-    contenido->set_margin_top(0);
   }
   contenido->set_vexpand(true);
   cuerpo_.pack_start(*contenido, Gtk::PACK_EXPAND_WIDGET);

@@ -18,6 +18,7 @@
 #include "core/widgets/pintura.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/widgets/columnas_propias.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/marcas_de_movida.h"
@@ -67,6 +68,8 @@ TaskMoveTarget<T> destinoDeEstado(const ZaviloColors& colores, TaskWorkflow esta
 Gtk::Widget* chevron(Argb tinta) { return &iconoDeTablero("go-next-symbolic", 20, tinta); }
 
 }  // namespace
+
+void instalarEstilosDeSeccion() { instalarCss(kEstilos); }
 
 Task<> moveTaskWithNotice(std::optional<Toaster> toaster, MobileWorkspaceController& controller, MobileTask tarea,
                           TaskWorkflow estado) {
@@ -196,7 +199,7 @@ Gtk::Widget& TaskRow::deslizable(Gtk::Widget& tarjeta) {
 
 TaskSection::TaskSection(TaskWorkflow estado, const std::vector<MobileTask>& tareas, OpcionesDeSeccion opciones)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  instalarCss(kEstilos);
+  instalarEstilosDeSeccion();
   set_name("task-section-surface");
   get_style_context()->add_class("resumen-seccion");
   const ZaviloColors colores = coloresDelTema(*this);
@@ -346,44 +349,17 @@ void TaskGroups::construir() {
       bloque = Gtk::make_managed<TaskSection>(*columna.estado, controller_.tareasDeEstado(*columna.estado),
                                               std::move(deSeccion));
     } else if (columna.propia) {
-      bloque = &seccionPropia(*columna.propia);
+      // Each task with its state chip, so every task shows in exactly one
+      // place of the list.
+      bloque = Gtk::make_managed<SeccionColumnaPropia>(controller_, *columna.propia, opciones_.onOpen,
+                                                       TaskGesture::swipe);
     }
     if (bloque == nullptr) continue;
     bloque->set_margin_bottom(16);
     lista_.pack_start(*bloque, Gtk::PACK_SHRINK);
   }
+  if (controller_.columnas()) lista_.pack_start(*Gtk::make_managed<BotonNuevaColumna>(controller_), Gtk::PACK_SHRINK);
   lista_.show_all();
-}
-
-// An own column's tasks, each with its state chip, so every task shows in
-// exactly one place of the list.
-Gtk::Widget& TaskGroups::seccionPropia(const ColumnaPropia& columna) {
-  instalarCss(kEstilos);
-  auto& seccion = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  seccion.set_name("seccion-propia-" + columna.id);
-  seccion.get_style_context()->add_class("resumen-seccion");
-  const ZaviloColors colores = coloresDelTema(*this);
-  const std::vector<MobileTask> tareas = controller_.tareasDeColumna(columna.id);
-  OpcionesDeEncabezado deEncabezado;
-  deEncabezado.name = columna.nombre;
-  deEncabezado.color = MilestoneState::parseHex(columna.color).value_or(colores.blue);
-  deEncabezado.count = static_cast<int>(tareas.size());
-  seccion.pack_start(*Gtk::make_managed<TaskColumnHeader>(std::move(deEncabezado)), Gtk::PACK_SHRINK);
-  auto& filas = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  filas.property_margin() = 8;
-  for (const MobileTask& tarea : tareas) {
-    OpcionesDeFila deFila;
-    deFila.onTap = [abrir = opciones_.onOpen, tarea] {
-      if (abrir) abrir(tarea);
-    };
-    deFila.controller = &controller_;
-    deFila.gesture = TaskGesture::swipe;
-    deFila.showState = true;
-    deFila.lugar = "propia-" + columna.id;
-    filas.pack_start(*Gtk::make_managed<TaskRow>(tarea, std::move(deFila)), Gtk::PACK_SHRINK);
-  }
-  seccion.pack_start(filas, Gtk::PACK_SHRINK);
-  return seccion;
 }
 
 TaskGroupScreen::TaskGroupScreen(MobileWorkspaceController& controller, TaskWorkflow estado, SalidasDeTarea salidas)

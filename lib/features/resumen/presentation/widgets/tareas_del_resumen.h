@@ -29,6 +29,9 @@ class MobileWorkspaceController;
 // drag to a drop column of a board (through the board's in-window drag).
 enum class TaskGesture { none, swipe, drag };
 
+// The style of the overview's column cards (surface, corners of 16).
+void instalarEstilosDeSeccion();
+
 // The piece kind a dragged task row carries.
 inline constexpr const char* kTareaDelResumen = "tarea-del-resumen";
 
@@ -105,7 +108,6 @@ class TaskGroups : public Gtk::Box {
  private:
   void construir();
   Gtk::Widget& encabezado(bool telefono);
-  Gtk::Widget& seccionPropia(const ColumnaPropia& columna);
 
   MobileWorkspaceController& controller_;
   Opciones opciones_;

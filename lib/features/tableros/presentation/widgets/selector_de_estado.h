@@ -16,10 +16,6 @@
 
 namespace zavilo {
 
-// The six colours a label column may take, in the order offered.
-inline constexpr const char* kColoresDeColumna[] = {"#53F745", "#45ACF7", "#F79045",
-                                                    "#EA45F7", "#FDF52A", "#F74553"};
-
 // The sheet of a task's place: its state, "Importante", its label column or a
 // new one. With the columns-by-state capability it is the board by state's
 // own sheet (`mostrarMoverAPorEstado`) under this title.

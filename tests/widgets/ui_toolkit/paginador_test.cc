@@ -1,0 +1,157 @@
+#include "core/widgets/paginador.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/settings.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cuadros_manuales.h"
+#include "widget_support/arnes.h"
+
+namespace zavilo {
+namespace {
+
+namespace t = zavilo::testing;
+
+class PaginadorTest : public t::ConGtk, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Moves animate here: the frames are the test's.
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    auto cuadros = std::make_unique<t::CuadrosManuales>();
+    cuadros_ = cuadros.get();
+    paginador_ = Gtk::make_managed<Paginador>(
+        [this](const std::string& clave) -> Gtk::Widget& {
+          ++construidas_;
+          auto* pagina = Gtk::make_managed<Gtk::Label>(clave);
+          pagina->set_name("pagina-" + clave);
+          return *pagina;
+        },
+        std::move(cuadros));
+    paginador_->ponerPaginas({"a", "b", "c", "d", "e", "f", "g", "h"});
+    paginador_->signal_asentado().connect([this](int i) { asentadas_.push_back(i); });
+    ventana_.mostrar(*paginador_);
+    ASSERT_TRUE(t::esperarVisible(*paginador_));
+  }
+
+  // Frames 16 ms apart until no animation runs (bounded).
+  void animarHastaElFinal() {
+    for (int i = 0; i < 100 && paginador_->animando(); ++i) cuadros_->cuadro(ms_ += 16);
+    t::dejarDibujar();
+  }
+
+  // Where a live page sits, in the pager's coordinates, once laid out.
+  int bordeDe(const std::string& clave) {
+    t::esperarCuadro(*paginador_);
+    Gtk::Widget* pagina = paginador_->paginaViva(clave);
+    if (!pagina) return -9999;
+    int x = 0, y = 0;
+    pagina->translate_coordinates(*paginador_, 0, 0, x, y);
+    return x;
+  }
+
+  t::VentanaDePrueba ventana_{400, 300};
+  t::CuadrosManuales* cuadros_ = nullptr;
+  Paginador* paginador_ = nullptr;
+  int construidas_ = 0;
+  std::int64_t ms_ = 0;
+  std::vector<int> asentadas_;
+};
+
+TEST_F(PaginadorTest, APointerDragTurnsThePageAndOnlyItsNeighboursLive) {
+  EXPECT_EQ(paginador_->paginasVivas(), 2u) << "the first page and the next";
+  for (int vuelta = 1; vuelta <= 5; ++vuelta) {
+    t::arrastrarEn(*paginador_, 300, 150, -250, 4, 6);
+    animarHastaElFinal();
+    EXPECT_EQ(paginador_->pagina(), vuelta);
+    EXPECT_DOUBLE_EQ(paginador_->posicion(), vuelta) << "settled on a whole page";
+    EXPECT_LE(paginador_->paginasVivas(), 3u);
+    EXPECT_EQ(bordeDe(paginador_->claves()[vuelta]), 0) << "the page in view starts at the left edge";
+  }
+  EXPECT_EQ(asentadas_, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(paginador_->paginaViva("a"), nullptr) << "pages that left the window are gone";
+
+  t::arrastrarEn(*paginador_, 100, 150, 60, 0, 3);
+  animarHastaElFinal();
+  EXPECT_EQ(paginador_->pagina(), 5) << "a short slow drag springs back";
+
+  t::arrastrarEn(*paginador_, 200, 20, 5, 120, 4);
+  animarHastaElFinal();
+  EXPECT_EQ(paginador_->pagina(), 5) << "a vertical drag is the page's own";
+}
+
+TEST_F(PaginadorTest, GoingToAPageAnimatesOnTheFrameClock) {
+  paginador_->irA(3, 260);
+  ASSERT_TRUE(paginador_->animando());
+  cuadros_->cuadro(1000);
+  EXPECT_DOUBLE_EQ(paginador_->posicion(), 0) << "the first frame is its start";
+  cuadros_->cuadro(1130);
+  EXPECT_GT(paginador_->posicion(), 1.5);
+  EXPECT_LT(paginador_->posicion(), 3);
+  EXPECT_LE(paginador_->paginasVivas(), 3u);
+  EXPECT_TRUE(asentadas_.empty());
+  cuadros_->cuadro(1260);
+  EXPECT_FALSE(paginador_->animando());
+  EXPECT_DOUBLE_EQ(paginador_->posicion(), 3);
+  EXPECT_EQ(asentadas_, std::vector<int>{3});
+
+  paginador_->irA(7);
+  EXPECT_DOUBLE_EQ(paginador_->posicion(), 7) << "no duration jumps";
+  EXPECT_EQ(asentadas_.back(), 7);
+}
+
+TEST_F(PaginadorTest, ANarrowerFractionLetsTheNextPagePeekIn) {
+  paginador_->ponerFraccion(0.75);
+  t::dejarDibujar();
+  EXPECT_EQ(bordeDe("a"), 0);
+  EXPECT_EQ(bordeDe("b"), 300);
+  paginador_->irA(2);
+  t::dejarDibujar();
+  EXPECT_EQ(bordeDe("c"), 0);
+  EXPECT_EQ(bordeDe("d"), 300);
+}
+
+TEST_F(PaginadorTest, NewKeysKeepThePageInViewAndItsWidget) {
+  paginador_->irA(2);
+  Gtk::Widget* c = paginador_->paginaViva("c");
+  paginador_->ponerPaginas({"z", "a", "b", "c", "d"});
+  EXPECT_EQ(paginador_->pagina(), 3) << "the page in view follows its key";
+  EXPECT_EQ(paginador_->paginaViva("c"), c);
+  paginador_->ponerPaginas({"z", "a"});
+  EXPECT_EQ(paginador_->pagina(), 1) << "its key gone, the nearest index stays";
+  const int antes = construidas_;
+  paginador_->renovar("a");
+  EXPECT_EQ(construidas_, antes + 1);
+}
+
+TEST_F(PaginadorTest, WheelAndArrowKeysTurnOnePage) {
+  t::activarVentana(*paginador_);
+  paginador_->grab_focus();
+  t::tecla(*paginador_, GDK_KEY_Right);
+  animarHastaElFinal();
+  EXPECT_EQ(paginador_->pagina(), 1);
+
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(paginador_->get_window()->gobj()));
+  e->scroll.direction = GDK_SCROLL_RIGHT;
+  gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+  animarHastaElFinal();
+  EXPECT_EQ(paginador_->pagina(), 2);
+}
+
+TEST_F(PaginadorTest, APagerNotLaidOutStaysWhereItIs) {
+  Paginador suelto([](const std::string& clave) -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>(clave); });
+  suelto.ponerPaginas({"a", "b"});
+  EXPECT_FALSE(suelto.mostrandoPaginas());
+  suelto.empezarArrastre();
+  suelto.moverArrastre(-100, 10);
+  suelto.terminarArrastre();
+  EXPECT_DOUBLE_EQ(suelto.posicion(), 0);
+}
+
+}  // namespace
+}  // namespace zavilo
