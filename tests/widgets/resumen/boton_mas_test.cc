@@ -37,7 +37,7 @@ class BotonMasTest : public ConGtk, public ::testing::Test {
     MiTableroConBoton::Opciones o;
     o.onNewTask = [this](TaskWorkflow e, std::optional<DestinoDeNuevaTarea> d) { pedidos_.push_back({e, d}); };
     o.hayGrupos = [this] { return grupos_; };
-    o.porEstado = porEstado;
+    o.porEstado = [porEstado] { return porEstado; };
     o.builder = [](ValueNotifier<TaskWorkflow>&) -> Gtk::Widget& { return *Gtk::make_managed<Gtk::Label>("tablero"); };
     o.cuadros = [this] {
       auto cuadros = std::make_unique<CuadrosManuales>();

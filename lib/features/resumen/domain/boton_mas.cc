@@ -158,7 +158,6 @@ double EntradaDelBoton::opacidad() const {
 }
 
 double curvaRebote(double t) { return curvaBezier(0.34, 1.4, 0.64, 1.0, t); }
-double curvaEstandar(double t) { return curvaBezier(0.4, 0, 0.2, 1, t); }
 double curvaAceleradaEnfatizada(double t) { return curvaBezier(0.3, 0, 0.8, 0.15, t); }
 
 double enTramo(double t, TramoDeElemento tramo, double (*curva)(double)) {

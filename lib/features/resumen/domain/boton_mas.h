@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/curvas.h"
 #include "features/workspace/domain/models/task_workflow.h"
 
 namespace zavilo {
@@ -142,10 +143,9 @@ class EntradaDelBoton {
   Progreso progreso_{kMs, kMs};
 };
 
-// The eased curves the button uses.
-double curvaRebote(double t);                // cubic(0.34, 1.4, 0.64, 1.0)
-double curvaEstandar(double t);              // cubic(0.4, 0, 0.2, 1)
-double curvaAceleradaEnfatizada(double t);   // cubic(0.3, 0, 0.8, 0.15)
+// The eased curves of the button beside the shared `curvaEstandar`.
+double curvaRebote(double t);               // cubic(0.34, 1.4, 0.64, 1.0)
+double curvaAceleradaEnfatizada(double t);  // cubic(0.3, 0, 0.8, 0.15)
 // `curva` applied inside [inicio, fin] of t.
 double enTramo(double t, TramoDeElemento tramo, double (*curva)(double));
 // 1 - curva(1 - t).

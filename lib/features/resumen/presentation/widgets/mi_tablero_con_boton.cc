@@ -42,7 +42,7 @@ MiTableroConBoton::MiTableroConBoton(Opciones opciones) : opciones_(std::move(op
 
 TaskWorkflow MiTableroConBoton::estado() const {
   const bool vistaTablero = PreferenciaVistaMiTablero::instancia().value() == VistaMiTablero::tablero;
-  return estadoDeNuevaTarea(opciones_.porEstado, vistaTablero, visible_.value());
+  return estadoDeNuevaTarea(opciones_.porEstado && opciones_.porEstado(), vistaTablero, visible_.value());
 }
 
 std::optional<MenuDelBotonMas<DestinoDeNuevaTarea>> MiTableroConBoton::alTocarMas() {

@@ -25,8 +25,8 @@ class MiTableroConBoton : public Gtk::Overlay {
     AccionNuevaTarea onNewTask;
     // Whether the user's chat list holds a group, asked at each tap.
     std::function<bool()> hayGrupos;
-    // The board is organised by state.
-    bool porEstado = false;
+    // Whether the board is organised by state, asked at each tap.
+    std::function<bool()> porEstado;
     // The board's content, given the visible-state notifier.
     std::function<Gtk::Widget&(ValueNotifier<TaskWorkflow>& visible)> builder;
     // The phone button's frames; none uses the window's frame clock.
