@@ -43,14 +43,27 @@ int paginaMasCercana(double posicion, int cantidad) {
   return std::clamp(static_cast<int>(std::lround(posicion)), 0, std::max(0, cantidad - 1));
 }
 
+namespace {
+
+// The last page whose left edge lies inside the viewport (1 / fraction
+// pages wide, starting at the position).
+int ultimaEnVista(double posicion, double fraccion) {
+  if (!(fraccion > 0) || fraccion > 1) fraccion = 1;
+  return static_cast<int>(std::ceil(posicion + 1.0 / fraccion - 1e-9)) - 1;
+}
+
+}  // namespace
+
 Rango paginasVivas(double posicion, double fraccion, int cantidad) {
   if (cantidad <= 0) return {};
-  if (!(fraccion > 0) || fraccion > 1) fraccion = 1;
   const int cercana = paginaMasCercana(posicion, cantidad);
-  // The last page whose left edge lies inside the viewport (1 / fraction
-  // pages wide, starting at the position).
-  const int ultimaEnVista = static_cast<int>(std::ceil(posicion + 1.0 / fraccion - 1e-9)) - 1;
-  return {std::max(0, cercana - 1), std::min(cantidad - 1, std::max(cercana + 1, ultimaEnVista))};
+  return {std::max(0, cercana - 1), std::min(cantidad - 1, std::max(cercana + 1, ultimaEnVista(posicion, fraccion)))};
+}
+
+Rango paginasEnVista(double posicion, double fraccion, int cantidad) {
+  if (cantidad <= 0) return {};
+  const double p = acotar(posicion, cantidad);
+  return {static_cast<int>(std::floor(p + 1e-9)), std::min(cantidad - 1, ultimaEnVista(p, fraccion))};
 }
 
 bool saltar(double desde, int hasta, int distanciaMaxima) { return std::fabs(hasta - desde) > distanciaMaxima; }

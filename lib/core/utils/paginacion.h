@@ -53,6 +53,8 @@ struct Rango {
   int tamano() const { return hasta < desde ? 0 : hasta - desde + 1; }
 };
 Rango paginasVivas(double posicion, double fraccion, int cantidad);
+// The pages that show in the viewport now, inclusive.
+Rango paginasEnVista(double posicion, double fraccion, int cantidad);
 
 // Whether going from `desde` to page `hasta` is a jump rather than an
 // animated move: more than `distanciaMaxima` pages apart.

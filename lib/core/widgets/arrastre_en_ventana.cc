@@ -10,6 +10,7 @@
 
 #include "core/utils/curvas.h"
 #include "core/widgets/lista_bajo_demanda.h"
+#include "core/widgets/presion_larga.h"
 #include "core/widgets/tablero_desplazable.h"
 #include "core/widgets/vida_de_widgets.h"
 
@@ -90,6 +91,10 @@ void ArrastreEnVentana::alDestruir(GtkWidget* widget, gpointer yo) {
     self->lugar_.reset();
   }
   if (self->retenida_ == envoltura) self->retenida_ = nullptr;
+  if (self->esperando_ == envoltura) {
+    self->espera_.cancel();
+    self->esperando_ = nullptr;
+  }
   if (self->enCurso_ && self->enCurso_->pieza == envoltura) {
     // The piece went with a rebuild: what was lifted stays lifted until the
     // pointer lets go, but nothing can be put back on it.
@@ -105,7 +110,8 @@ void ArrastreEnVentana::fuente(Gtk::EventBox& pieza, PiezaArrastrada carga, Opci
   gesto->set_propagation_phase(Gtk::PHASE_BUBBLE);
   Gtk::EventBox* p = &pieza;
   Gtk::GestureDrag* g = gesto.get();
-  gesto->signal_drag_begin().connect([this, p](double x, double y) { alEmpezar(*p, x, y); });
+  gesto->signal_drag_begin().connect(
+      [this, p, g, carga, opciones](double x, double y) { alEmpezar(*p, *g, carga, opciones, x, y); });
   gesto->signal_drag_update().connect([this, p, g, carga, opciones](double dx, double dy) {
     alMover(*p, *g, carga, opciones, dx, dy);
   });
@@ -120,9 +126,22 @@ void ArrastreEnVentana::destino(Gtk::Widget& zona, DestinoDeArrastre destino) {
   vigilar(zona);
 }
 
-void ArrastreEnVentana::alEmpezar(Gtk::EventBox&, double x, double y) {
+void ArrastreEnVentana::alEmpezar(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto, const PiezaArrastrada& carga,
+                                  const OpcionesDePieza& opciones, double x, double y) {
   if (enCurso_) return;
   inicio_ = {x, y};
+  espera_.cancel();
+  esperando_ = nullptr;
+  if (!opciones.presionLarga) return;
+  esperando_ = &pieza;
+  espera_ = opciones.presionLarga->startTimer(PresionLarga::kEspera, [this, &pieza, &gesto, carga, opciones] {
+    esperando_ = nullptr;
+    if (!inicio_ || enCurso_) return;
+    gesto.set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    levantar(pieza, carga, opciones, inicio_->first, inicio_->second);
+    colocarCopia();
+    if (opciones.alLevantar) opciones.alLevantar();
+  });
 }
 
 void ArrastreEnVentana::alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto,
@@ -130,6 +149,16 @@ void ArrastreEnVentana::alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto,
                                 double dy) {
   if (!enCurso_) {
     if (!inicio_) return;
+    if (opciones.presionLarga) {
+      // Held still it lifts on its timer; moved away it is someone else's.
+      if (std::hypot(dx, dy) > PresionLarga::kHolgura) {
+        espera_.cancel();
+        esperando_ = nullptr;
+        inicio_.reset();
+        gesto.set_state(Gtk::EVENT_SEQUENCE_DENIED);
+      }
+      return;
+    }
     const bool lejos = opciones.soloHorizontal ? std::fabs(dx) > kUmbral && std::fabs(dx) > std::fabs(dy)
                                                : std::hypot(dx, dy) > kUmbral;
     if (!lejos) return;
@@ -158,6 +187,7 @@ void ArrastreEnVentana::alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto,
     sostener(destinoEn(enCurso_->x, enCurso_->y));
   }
   if (tablero_) tablero_->arrastrando(enCurso_->x, enCurso_->y, opciones.soloHorizontal);
+  if (opciones.alArrastrar) opciones.alArrastrar(enCurso_->x, enCurso_->y);
 }
 
 void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& carga, const OpcionesDePieza& opciones,
@@ -259,6 +289,10 @@ void ArrastreEnVentana::reubicar() {
 
 void ArrastreEnVentana::alTerminar(Gtk::EventBox& pieza) {
   inicio_.reset();
+  if (esperando_ == &pieza) {
+    espera_.cancel();
+    esperando_ = nullptr;
+  }
   if (enCurso_ && (enCurso_->pieza == &pieza || !enCurso_->pieza)) terminar(true);
 }
 

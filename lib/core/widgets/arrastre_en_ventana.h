@@ -22,6 +22,7 @@
 #include <gtkmm/overlay.h>
 
 #include "core/runtime/alive.h"
+#include "core/runtime/clock.h"
 
 namespace zavilo {
 
@@ -51,6 +52,15 @@ struct OpcionesDePieza {
   // Told once such a piece is let go (true) or put back (false); answers the
   // window x its copy glides to (180 ms) before it goes, or none.
   std::function<std::optional<double>(bool soltada)> alTerminar;
+  // Lifted by a long press instead of a move: the press held
+  // `PresionLarga::kEspera` on this clock within `PresionLarga::kHolgura`
+  // lifts the piece then, moved or not. A press that moves farther first is
+  // left to whatever else takes it (the pages the piece lies on).
+  Clock* presionLarga = nullptr;
+  // Told when the piece is lifted, and of every move of it after, at the
+  // pointer in the window's coordinates.
+  std::function<void()> alLevantar;
+  std::function<void(double x, double y)> alArrastrar;
 };
 
 // The places inside a target, found from the pointer rather than from
@@ -112,7 +122,8 @@ class ArrastreEnVentana {
     double opacidadPrevia = 1;
   };
 
-  void alEmpezar(Gtk::EventBox& pieza, double x, double y);
+  void alEmpezar(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto, const PiezaArrastrada& carga,
+                 const OpcionesDePieza& opciones, double x, double y);
   void alMover(Gtk::EventBox& pieza, Gtk::GestureDrag& gesto, const PiezaArrastrada& carga,
                const OpcionesDePieza& opciones, double dx, double dy);
   void alTerminar(Gtk::EventBox& pieza);
@@ -135,6 +146,8 @@ class ArrastreEnVentana {
   std::map<Gtk::Widget*, DestinoDeArrastre> destinos_;
   std::optional<EnCurso> enCurso_;
   std::optional<std::pair<double, double>> inicio_;  // the press not lifted yet
+  Timer espera_;                                     // of a press that lifts when held
+  Gtk::EventBox* esperando_ = nullptr;               // the piece that press is on
   Gtk::Widget* sostenido_ = nullptr;
   std::optional<int> lugar_;
   ListaBajoDemanda* retenida_ = nullptr;  // the list the piece was lifted from

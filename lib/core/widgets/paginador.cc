@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include <glibmm/main.h>
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
@@ -86,6 +87,8 @@ Paginador::Paginador(Fabrica fabrica, std::unique_ptr<Cuadros> cuadros)
   if (!cuadros_) cuadros_ = std::make_unique<CuadrosDeWidget>(*this);
   set_name("paginador");
   set_can_focus(true);
+  // Focused, the arrow keys turn its pages; its owner names it better.
+  get_accessible()->set_name("Páginas");
   set_visible_window(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK |
              Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK);
@@ -171,16 +174,35 @@ void Paginador::poblar() {
     quitar(*it->second);
     it = vivas_.erase(it);
   }
+  // The pages in view are built now; their neighbours out of view on an
+  // idle turn after this frame, which then pays only for what shows.
+  const paginacion::Rango enVista = paginacion::paginasEnVista(posicion_, fraccion_, cantidad());
+  bool faltanVecinas = false;
   for (int i = rango.desde; i <= rango.hasta; ++i) {
-    const std::string& clave = claves_[static_cast<std::size_t>(i)];
-    if (vivas_.count(clave)) continue;
-    Gtk::Widget& pagina = fabrica_(clave);
-    vivas_[clave] = &pagina;
-    indices_[&pagina] = i;
-    hoja_->poner(pagina);
-    pagina.show();
+    if (vivas_.count(claves_[static_cast<std::size_t>(i)])) continue;
+    if (enVista.contiene(i) || !diferirVecinas_) construir(i);
+    else faltanVecinas = true;
   }
   hoja_->queue_allocate();
+  if (faltanVecinas && !vecinasEnEspera_) {
+    vecinasEnEspera_ = true;
+    Glib::signal_idle().connect_once([this, vida = std::weak_ptr<const bool>(vida_)] {
+      if (vida.expired()) return;
+      vecinasEnEspera_ = false;
+      diferirVecinas_ = false;
+      poblar();
+      diferirVecinas_ = true;
+    });
+  }
+}
+
+void Paginador::construir(int indice) {
+  const std::string& clave = claves_[static_cast<std::size_t>(indice)];
+  Gtk::Widget& pagina = fabrica_(clave);
+  vivas_[clave] = &pagina;
+  indices_[&pagina] = indice;
+  hoja_->poner(pagina);
+  pagina.show();
 }
 
 // ---------------------------------------------------------------------------

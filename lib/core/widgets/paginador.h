@@ -6,7 +6,8 @@
 // and `irA` animate on the frame clock (`Cuadros`), so tests step them with
 // manual frames. Only the page in view, its neighbours and any other page
 // that shows exist as widgets: a factory builds a page by key when it comes
-// near and the pager destroys it when it leaves. The arithmetic lives in
+// near (a neighbour out of view on an idle turn after the frame) and the
+// pager destroys it when it leaves. The arithmetic lives in
 // core/utils/paginacion.
 
 #include <cstdint>
@@ -100,6 +101,7 @@ class Paginador : public Gtk::EventBox {
   // Moves to `posicion` (clamped), builds and drops pages for it.
   void moverA(double posicion);
   void poblar();
+  void construir(int indice);
   void quitar(Gtk::Widget& pagina);
   void pararAnimacion();
   void alCuadro(std::int64_t ms);
@@ -134,6 +136,10 @@ class Paginador : public Gtk::EventBox {
   std::optional<Arrastre> arrastre_;
   Glib::RefPtr<Gtk::GestureDrag> gesto_;
   bool gestoDecidido_ = false;
+
+  bool diferirVecinas_ = true;
+  bool vecinasEnEspera_ = false;
+  std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the pager
 
   double ruedaAcumulada_ = 0;
   bool ruedaPaso_ = false;  // a touchpad swipe turned its page already

@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeVivas{"una_sola", 0, 1, 1, 0, 0}, CasoDeVivas{"ninguna", 0, 1, 0, 0, -1}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+TEST(PaginasEnVista, SoloLasQueSeVen) {
+  EXPECT_EQ(paginasEnVista(3, 1, 8).tamano(), 1) << "at rest, one page";
+  EXPECT_EQ(paginasEnVista(3.4, 1, 8).desde, 3);
+  EXPECT_EQ(paginasEnVista(3.4, 1, 8).hasta, 4) << "between two, both";
+  EXPECT_EQ(paginasEnVista(3, 0.86, 8).hasta, 4) << "the next one peeks in";
+  EXPECT_EQ(paginasEnVista(7, 0.5, 8).hasta, 7);
+  EXPECT_EQ(paginasEnVista(0, 1, 0).tamano(), 0);
+}
+
 TEST(Saltar, MasDeLaDistanciaMaximaSalta) {
   EXPECT_FALSE(saltar(0, 3, 3));
   EXPECT_TRUE(saltar(0, 4, 3));

@@ -61,7 +61,8 @@ class PaginadorTest : public t::ConGtk, public ::testing::Test {
 };
 
 TEST_F(PaginadorTest, APointerDragTurnsThePageAndOnlyItsNeighboursLive) {
-  EXPECT_EQ(paginador_->paginasVivas(), 2u) << "the first page and the next";
+  EXPECT_TRUE(t::esperarHasta([&] { return paginador_->paginasVivas() == 2u; }))
+      << "the first page and, after its frame, the next";
   for (int vuelta = 1; vuelta <= 5; ++vuelta) {
     t::arrastrarEn(*paginador_, 300, 150, -250, 4, 6);
     animarHastaElFinal();

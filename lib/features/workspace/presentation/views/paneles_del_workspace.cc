@@ -6,6 +6,7 @@
 #include "core/widgets/boton_de_icono.h"
 #include "features/resumen/presentation/widgets/inicio_del_resumen.h"
 #include "core/config/api_config.h"
+#include "features/tableros/presentation/widgets/group_board_mobile.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/selector_de_tableros.h"
 
@@ -32,21 +33,28 @@ Gtk::Widget& enElHueco(Gtk::Widget& barra) {
 
 }  // namespace
 
-void PanelesDelWorkspace::ponerTablero(bool aLaVista) {
-  if (aLaVista == (tableroDeGrupo_ != nullptr)) return;
-  if (!aLaVista) {
+void PanelesDelWorkspace::ponerTablero(bool aLaVista, bool telefono) {
+  const bool comoEsta = tableroDeGrupo_ && tableroEnTelefono_ == telefono;
+  if (aLaVista && comoEsta) return;
+  if (tableroDeGrupo_) {
     tablero_.remove(*tableroDeGrupo_);
     delete std::exchange(tableroDeGrupo_, nullptr);
-    return;
   }
-  MilestoneBoardView::Opciones opciones;
-  opciones.onClose = [this] {
-    if (acciones_.volverAlChat) acciones_.volverAlChat();
-  };
-  opciones.panoramico = acciones_.panoramico;
-  opciones.onRefresh = acciones_.actualizar;
-  opciones.titulo = [this]() -> Gtk::Widget& { return tituloSelectorDelGrupo(); };
-  tableroDeGrupo_ = Gtk::make_managed<MilestoneBoardView>(controller_, std::move(opciones));
+  if (!aLaVista) return;
+  tableroEnTelefono_ = telefono;
+  // The phone pages its board by state; wider layouts show every column.
+  if (telefono) {
+    tableroDeGrupo_ = Gtk::make_managed<GroupBoardMobile>(controller_);
+  } else {
+    MilestoneBoardView::Opciones opciones;
+    opciones.onClose = [this] {
+      if (acciones_.volverAlChat) acciones_.volverAlChat();
+    };
+    opciones.panoramico = acciones_.panoramico;
+    opciones.onRefresh = acciones_.actualizar;
+    opciones.titulo = [this]() -> Gtk::Widget& { return tituloSelectorDelGrupo(); };
+    tableroDeGrupo_ = Gtk::make_managed<MilestoneBoardView>(controller_, std::move(opciones));
+  }
   tablero_.pack_start(*tableroDeGrupo_, Gtk::PACK_EXPAND_WIDGET);
   tableroDeGrupo_->show();
 }
@@ -194,6 +202,9 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   tituloNivelPanel_.set_ellipsize(Pango::ELLIPSIZE_END);
   tituloNivelPanel_.get_style_context()->add_class("zavilo-tinta");
   barraNivel->pack_start(tituloNivelPanel_, Gtk::PACK_SHRINK);
+  menuDelTableroMovil_ = &menuDelTableroPorEstado(controller_);
+  menuDelTableroMovil_->set_no_show_all(true);
+  barraNivel->pack_end(*menuDelTableroMovil_, Gtk::PACK_SHRINK);
   nivelPanel_.pack_start(enElHueco(*barraNivel), Gtk::PACK_SHRINK);
   cuerpoNivelPanel_.set_vexpand(true);
   nivelPanel_.pack_start(cuerpoNivelPanel_, Gtk::PACK_EXPAND_WIDGET);
@@ -347,7 +358,13 @@ void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
   nivelChat_.pack_start(*columnaColocada_, Gtk::PACK_EXPAND_WIDGET);
   // The wide layouts hide the column while no chat is open there.
   columnaColocada_->show();
-  cuerpoNivelPanel_.pack_start(escena.tableroEnPanelMovil ? tablero_ : panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
+  if (escena.tableroEnPanelMovil) {
+    cuerpoNivelPanel_.pack_start(tablero_, Gtk::PACK_EXPAND_WIDGET);
+    // The wide layouts hide the centre's pages out of view, the board among them.
+    tablero_.show();
+  } else {
+    cuerpoNivelPanel_.pack_start(panelDerecho_, Gtk::PACK_EXPAND_WIDGET);
+  }
   pack_start(deslizar_, Gtk::PACK_EXPAND_WIDGET);
   deslizar_.show();
 }
@@ -423,7 +440,8 @@ void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNa
   } else {
     mostrarAncho(escena);
   }
-  ponerTablero(escena.centro == Centro::tablero || escena.tableroEnPanelMovil);
+  ponerTablero(escena.centro == Centro::tablero || escena.tableroEnPanelMovil, telefono);
+  menuDelTableroMovil_->set_visible(telefono && escena.tableroEnPanelMovil && hayMenuDelTableroPorEstado(controller_));
   tituloMovil_.set_text(escena.tituloMovil);
   volverMovil_.set_visible(escena.conVolverMovil);
   nuevoChatMovil_.set_visible(escena.seccion == 0 && !escena.conVolverMovil);

@@ -130,7 +130,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   VolverDeslizando::Opciones opcionesDeDeslizar();
 
   // The group's board while it is in view, else none.
-  void ponerTablero(bool aLaVista);
+  void ponerTablero(bool aLaVista, bool telefono);
   // The group board's title, which opens the board switcher.
   Gtk::Widget& tituloSelectorDelGrupo();
 
@@ -156,7 +156,10 @@ class PanelesDelWorkspace : public Gtk::Box {
   DivisorRedimensionable divisorPanel_;
   Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 0};
-  class MilestoneBoardView* tableroDeGrupo_ = nullptr;
+  // The group's board: the desktop's, or the phone's pager.
+  Gtk::Widget* tableroDeGrupo_ = nullptr;
+  bool tableroEnTelefono_ = false;
+  Gtk::Widget* menuDelTableroMovil_ = nullptr;
   Gtk::Box seccionTablero_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box seccionEquipo_{Gtk::ORIENTATION_VERTICAL, 8};
   // The phone's screens.

@@ -1,0 +1,183 @@
+// The phone's boards on screen: the per-state pager over the group's tasks
+// against the fake server (its pages and header, a card swiped to the next
+// state and put back with "Deshacer", a card lifted by a long press carried
+// to the edge to turn pages on the manual clock and dropped there), and the
+// pager alone stepping its page changes on manual frames.
+
+#include <gtkmm/label.h>
+#include <gtkmm/settings.h>
+
+#include "features/tableros/presentation/widgets/group_board_mobile.h"
+#include "features/tableros/presentation/widgets/navegador_por_estado.h"
+#include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
+#include "support/cuadros_manuales.h"
+#include "widget_support/espacio_en_pantalla.h"
+
+namespace zavilo::testing {
+namespace {
+
+std::vector<std::string> textos(const std::vector<PaginaNav>& paginas) {
+  std::vector<std::string> t;
+  for (const PaginaNav& p : paginas) t.push_back(p.texto());
+  return t;
+}
+
+class TableroMovil : public EspacioEnPantalla, public ::testing::Test {
+ protected:
+  TableroMovil() : EspacioEnPantalla(560, 800) {
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+    cargado();
+    abrirChat("Equipo de producto");
+    vista_ = Gtk::make_managed<GroupBoardMobile>(*controller_, clock);
+    navegador_.reemplazarTodo(*vista_);
+    EXPECT_TRUE(esperarVisible(*vista_));
+  }
+  ~TableroMovil() override { Gtk::Settings::get_default()->property_gtk_enable_animations() = true; }
+
+  NavegadorDeIds& pager() { return vista_->porEstado()->navegador(); }
+
+  Gtk::Widget& en(const std::string& nombre) {
+    Gtk::Widget* widget = nullptr;
+    EXPECT_TRUE(esperarHasta([&] { return (widget = buscar(navegador_, nombre)) && widget->get_mapped(); })) << nombre;
+    return *widget;
+  }
+
+  std::string estadoEnServidor(const std::string& id) {
+    for (const Json& tarea : json::list(*server.workspace().chat("c-producto"), "milestones"))
+      if (json::text(tarea, "id") == id) return json::text(tarea, "workflowState");
+    return "";
+  }
+
+  GroupBoardMobile* vista_ = nullptr;
+};
+
+TEST_F(TableroMovil, ConColumnasPorEstadoPaginaCadaEstadoYSusColumnas) {
+  ASSERT_NE(vista_->porEstado(), nullptr) << "with columns by state, only the board by state";
+  EXPECT_EQ(vista_->navegador(), nullptr);
+  EXPECT_EQ(textos(pager().paginas()),
+            (std::vector<std::string>{"PaginaNav(pending, todas)", "PaginaNav(active, todas)",
+                                      "PaginaNav(active, base:active)", "PaginaNav(active, lab-diseno)",
+                                      "PaginaNav(active, lab-revision)", "PaginaNav(completed, todas)"}));
+  EXPECT_EQ(pager().pagina().texto(), "PaginaNav(active, todas)") << "Activa holds tasks";
+  EXPECT_EQ(nombreAccesible(en("nav-columna-lab-diseno")), "Activa, 2 tareas, columna 2 de 3: Diseño, 1 tarea");
+  EXPECT_EQ(nombreAccesible(en("nav-estado-pending")), "Pendiente, 1 tarea");
+  en("subrotulo-lab-revision");
+  tocar("nav-estado-pending");
+  EXPECT_TRUE(esperarHasta([&] { return pager().pagina().texto() == "PaginaNav(pending, todas)"; }));
+  EXPECT_LE(pager().paginador().paginasVivas(), 3u);
+  en("tarea-t-103");
+}
+
+TEST_F(TableroMovil, UnaTarjetaDeslizadaPasaDeEstadoYDeshacerLaDevuelve) {
+  pager().irAEstado(TaskWorkflow::pending);
+  const auto destino = pager().destinoAlDeslizar("t-103", 1);
+  ASSERT_TRUE(destino);
+  EXPECT_EQ(destino->texto(), "DestinoNav(active, base:active)") << "the entry of a split Activa";
+  EXPECT_FALSE(pager().destinoAlDeslizar("t-103", -1)) << "nothing before Pendiente";
+  Gtk::Widget& tarjeta = en("board-card-t-103");
+  ASSERT_TRUE(esperarCuadro(tarjeta));
+  arrastrarEn(tarjeta, 20, 20, tarjeta.get_allocated_width() * 0.6, 0, 8);
+  ASSERT_TRUE(esperarToast("Movida a Activa"));
+  EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "active"; }));
+  tocar("toast-accion");
+  EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "pending"; }));
+}
+
+TEST_F(TableroMovil, UnaTarjetaLevantadaJuntoAlBordePasaPaginasYCaeAlli) {
+  pager().irAEstado(TaskWorkflow::pending);
+  Gtk::Widget& fila = en("tarea-t-103");
+  ASSERT_TRUE(esperarCuadro(fila));
+  apretarEn(fila, 40, 30);
+  clock.advance(Millis(500));
+  ASSERT_EQ(pager().arrastrando(), std::optional<std::string>("t-103")) << "a long press lifts it";
+  // The pointer at (x, y) of the pager, sent as the press's window takes it:
+  // in the coordinates of the card's row, wherever that row went.
+  auto alPunto = [&](double x, double y, bool soltar = false) {
+    int fx = 0, fy = 0;
+    fila.translate_coordinates(pager(), 0, 0, fx, fy);
+    if (soltar) soltarDondeSeApreto(fila, x - fx, y - fy);
+    else moverEn(fila, x - fx, y - fy);
+  };
+  const double ancho = pager().get_allocated_width();
+  alPunto(ancho / 2, 150);
+  alPunto(ancho - 20, 150);
+  clock.advance(Millis(649));
+  EXPECT_EQ(pager().pagina().texto(), "PaginaNav(pending, todas)");
+  clock.advance(Millis(1));
+  EXPECT_EQ(pager().pagina().texto(), "PaginaNav(active, todas)") << "one turn after 650 ms";
+  clock.advance(Millis(650));
+  EXPECT_EQ(pager().pagina().texto(), "PaginaNav(active, base:active)") << "and one more every 650 ms";
+  alPunto(ancho / 2, 300);
+  clock.advance(Millis(2000));
+  EXPECT_EQ(pager().pagina().texto(), "PaginaNav(active, base:active)") << "back in the middle, it stops";
+  ASSERT_TRUE(esperarCuadro(pager()));
+  alPunto(ancho / 2, 310);
+  alPunto(ancho / 2, 310, true);
+  EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "active"; }));
+  EXPECT_TRUE(esperarHasta([&] { return !pager().arrastrando(); }));
+}
+
+// The pager alone, over plain texts, its page changes on manual frames.
+class PaginadorPorEstado : public ConGtk, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    auto cuadros = std::make_unique<CuadrosManuales>();
+    cuadros_ = cuadros.get();
+    nav_ = Gtk::make_managed<NavegadorPorEstado<std::string>>(reloj_, std::move(cuadros));
+    NavegadorPorEstado<std::string>::Parametros p;
+    EstadoNav<std::string> activa{TaskWorkflow::active, {}, true};
+    for (int i = 1; i <= 6; ++i) activa.columnas.push_back({"a" + std::to_string(i), "Columna " + std::to_string(i), {}});
+    activa.columnas[0].items = {"x"};
+    activa.columnas[0].entrada = true;
+    p.estados = {{TaskWorkflow::pending, {{"p", "Pendiente", {}}}, false}, activa,
+                 {TaskWorkflow::completed, {{"r", "Realizada", {}}}, false}};
+    p.id = [](const std::string& s) { return s; };
+    p.tarjeta = [](const std::string& s, std::function<void()>) -> Gtk::Widget& {
+      return *Gtk::make_managed<Gtk::Label>(s);
+    };
+    p.vacio = [](TaskWorkflow, const ColumnaNav<std::string>*) { return std::pair<std::string, std::string>{"Nada", ""}; };
+    p.alCambiarPagina = [this](const PaginaNav& pagina) { vistas_.push_back(pagina.texto()); };
+    p.puedeMover = [](const std::string&) { return false; };
+    p.puedeSoltar = [](const std::string&, TaskWorkflow, const std::optional<std::string>&) { return false; };
+    p.alSoltar = [](const std::string&, TaskWorkflow, const std::optional<std::string>&) {};
+    p.elegirDestino = [](const std::string&) {};
+    p.mover = [](std::string, TaskWorkflow, std::optional<std::string>) -> Task<bool> { co_return false; };
+    nav_->mostrar(std::move(p));
+    ventana_.mostrar(*nav_);
+    ASSERT_TRUE(esperarVisible(nav_->paginador()));
+    vistas_.clear();
+  }
+
+  void animar() {
+    for (int i = 0; i < 60 && nav_->paginador().animando(); ++i) cuadros_->cuadro(ms_ += 16);
+  }
+
+  ManualClock reloj_;
+  VentanaDePrueba ventana_{560, 700};
+  CuadrosManuales* cuadros_ = nullptr;
+  NavegadorPorEstado<std::string>* nav_ = nullptr;
+  std::vector<std::string> vistas_;
+  std::int64_t ms_ = 0;
+};
+
+TEST_F(PaginadorPorEstado, IrACercaAnimaYLejosSalta) {
+  ASSERT_EQ(nav_->paginas().size(), 9u) << "Pendiente, Todas and six columns, Realizada";
+  ASSERT_EQ(nav_->pagina().texto(), "PaginaNav(active, todas)");
+  nav_->irA(nav_->paginas()[4]);  // three pages on
+  EXPECT_TRUE(nav_->paginador().animando()) << "three pages away animates";
+  cuadros_->cuadro(ms_ += 16);
+  cuadros_->cuadro(ms_ += 130);
+  EXPECT_GT(nav_->paginador().posicion(), 1);
+  EXPECT_LT(nav_->paginador().posicion(), 4);
+  animar();
+  EXPECT_DOUBLE_EQ(nav_->paginador().posicion(), 4);
+  EXPECT_EQ(vistas_, std::vector<std::string>{"PaginaNav(active, a3)"}) << "pages swept past never become current";
+  nav_->irA(nav_->paginas()[8]);
+  EXPECT_FALSE(nav_->paginador().animando()) << "four pages away jumps";
+  EXPECT_DOUBLE_EQ(nav_->paginador().posicion(), 8);
+  EXPECT_EQ(nav_->pagina().texto(), "PaginaNav(completed, todas)");
+}
+
+}  // namespace
+}  // namespace zavilo::testing
