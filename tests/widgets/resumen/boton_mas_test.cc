@@ -28,8 +28,11 @@ struct Pedido {
 class BotonMasTest : public ConGtk, public ::testing::Test {
  protected:
   BotonMasTest() { animaciones(true); }
-  ~BotonMasTest() override { animaciones(false); }
+  // The next tests find the setting as it was.
+  ~BotonMasTest() override { animaciones(antes_); }
   static void animaciones(bool si) { Gtk::Settings::get_default()->property_gtk_enable_animations() = si; }
+
+  const bool antes_ = Gtk::Settings::get_default()->property_gtk_enable_animations();
 
   void montar(int ancho, bool grupos, bool porEstado = true) {
     ventana_ = std::make_unique<VentanaDePrueba>(ancho, 700);
@@ -186,6 +189,7 @@ TEST_F(BotonMasTest, EnUnaTabletaNuevaTareaEmpiezaPendienteSinDestino) {
 
 TEST(EntradaDelBotonMas, CadaCambioDeSuFuenteLaRepite) {
   ConGtk gtk;
+  const bool antes = Gtk::Settings::get_default()->property_gtk_enable_animations();
   Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
   VentanaDePrueba ventana(200, 200);
   Notifier fuente;
@@ -204,7 +208,7 @@ TEST(EntradaDelBotonMas, CadaCambioDeSuFuenteLaRepite) {
   EXPECT_DOUBLE_EQ(boton.entrada().opacidad(), 0);
   cuadros.cuadro(2'240);
   EXPECT_DOUBLE_EQ(boton.entrada().opacidad(), 1);
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+  Gtk::Settings::get_default()->property_gtk_enable_animations() = antes;
 }
 
 }  // namespace

@@ -105,6 +105,18 @@ std::pair<std::string, std::string> vacioDeMiTablero(TaskWorkflow estado, const 
           "Mantené apretada una tarea para moverla de columna."};
 }
 
+std::string firmaDeMiTableroPorEstado(const MobileWorkspaceController& controller) {
+  const std::optional<TableroPorEstado>& tablero = controller.tableroPorEstado();
+  if (!tablero) return "";
+  std::string firma = tablero->toJson().dump();
+  for (const ColumnaDeEstado& columna : tablero->todas()) {
+    firma += "|" + columna.id;
+    for (const MobileTask& tarea : controller.tareasEnColumna(columna.id))
+      firma += "|" + tarea.id + (controller.isTaskBusy(tarea.id) ? "*" : "") + tarea.raw.dump();
+  }
+  return firma + "|" + std::to_string(controller.people().size());
+}
+
 TaskWorkflow estadoDeNuevaTareaEnColumna(TaskWorkflow estado) {
   return estado == TaskWorkflow::completed ? TaskWorkflow::pending : estado;
 }

@@ -43,6 +43,11 @@ std::optional<std::string> descripcionDeMovida(TaskWorkflow actual, TaskWorkflow
 // state's label on a page of all its columns), and how to fill it.
 std::pair<std::string, std::string> vacioDeMiTablero(TaskWorkflow estado, const std::optional<std::string>& columna);
 
+// What the board by state shows, as one text: its columns, their tasks,
+// which of them have a change running, and the people. Views rebuild only
+// when it changes.
+std::string firmaDeMiTableroPorEstado(const MobileWorkspaceController& controller);
+
 // The state a new task takes from a column of `estado`: never Realizada.
 TaskWorkflow estadoDeNuevaTareaEnColumna(TaskWorkflow estado);
 

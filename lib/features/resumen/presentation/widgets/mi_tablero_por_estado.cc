@@ -200,6 +200,11 @@ MiTableroPorEstadoEscritorio::MiTableroPorEstadoEscritorio(MobileWorkspaceContro
 
 void MiTableroPorEstadoEscritorio::mostrar() {
   if (!controller_.tableroPorEstado()) return;
+  // Only a change of what the board shows rebuilds it: a rebuild takes
+  // every card and the board's scroll.
+  std::string firma = firmaDeMiTableroPorEstado(controller_);
+  if (firma == firma_) return;
+  firma_ = std::move(firma);
   TableroDeEstados::Parametros p;
   p.tablero = *controller_.tableroPorEstado();
   // The ids of every column, read once for this build.
@@ -208,19 +213,6 @@ void MiTableroPorEstadoEscritorio::mostrar() {
     std::vector<std::string>& deLaColumna = (*ids)[columna.id];
     for (const MobileTask& tarea : controller_.tareasEnColumna(columna.id)) deLaColumna.push_back(tarea.id);
   }
-  // Only a change of what the board shows rebuilds it: a rebuild takes
-  // every card and the board's scroll.
-  std::string firma = p.tablero.toJson().dump();
-  for (const auto& [columnaId, deLaColumna] : *ids) {
-    firma += "|" + columnaId;
-    for (const std::string& id : deLaColumna) {
-      const std::optional<MobileTask> tarea = controller_.currentTask(id);
-      firma += "|" + id + (controller_.isTaskBusy(id) ? "*" : "") + (tarea ? tarea->raw.dump() : "");
-    }
-  }
-  firma += "|" + std::to_string(controller_.people().size());
-  if (firma == firma_) return;
-  firma_ = std::move(firma);
   p.tasksOf = [ids](const ColumnaDeEstado& columna) { return (*ids)[columna.id]; };
   MobileWorkspaceController* c = &controller_;
   p.cardBuilder = [this, c](const std::string& id, const ColumnaDeEstado&) -> Gtk::EventBox& {

@@ -4,12 +4,15 @@
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/inicio_del_resumen.h"
 #include "features/resumen/presentation/widgets/mi_tablero_por_estado.h"
+#include "features/resumen/presentation/widgets/mi_tablero_por_estado_movil.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
 
 namespace zavilo {
 
 Gtk::Widget& vistaPorEstado(const ContextoDeMiTablero& contexto, const EleccionDeVista& eleccion) {
-  if (eleccion.vista == VistaDelTablero::porEstadoMovil) return vistaLista(contexto.controller, contexto.entradas, {});
+  if (eleccion.vista == VistaDelTablero::porEstadoMovil)
+    return *Gtk::make_managed<MiTableroPorEstadoMovil>(contexto.controller, contexto.abrirTarea,
+                                                        contexto.estadoVisible);
   MiTableroPorEstadoEscritorio::Opciones o;
   o.onOpen = contexto.abrirTarea;
   if (eleccion.nuevaTareaPorColumna) {
