@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """The personal board in the real program, at desktop and phone widths:
-Ana opens the rail's "Mi tablero", sees her tasks under the three states,
-opens "Revisar textos del tablero" and marks it "Realizada" from the
-overview's task page; at 560 px she goes to the chats and back to "Mi
-tablero" through the bottom bar, opens the same task and sets it back to
-"Activa"; at 800 px the section fills the window. Run by resumen_journey.sh inside its own sessions.
+Ana opens the rail's "Mi tablero", sees her board's three states, opens
+"Revisar textos del tablero" and marks it "Realizada" from the overview's
+task page; at 560 px she goes to the chats and back to "Mi tablero" through
+the bottom bar, turns to Realizada in the header of states, opens the same
+task and sets it back to "Activa"; at 800 px the section fills the window. Run by resumen_journey.sh inside its own sessions.
 """
 import pyatspi
 
-from journey import Session, application, fail, find, key, press, press_action, resize, screenshot, sign_in, \
+from journey import Session, application, click, fail, find, key, press, press_action, resize, screenshot, sign_in, \
     wait_for, wait_gone, wait_until
 
 TAREA = "Revisar textos del tablero"
@@ -23,11 +23,12 @@ def checked(node):
         return False
 
 
-def sees_the_states():
+def sees_the_states(role=pyatspi.ROLE_HEADING):
     for estado in ESTADOS:
-        # The section's header opens the state's page: a button "<estado>, <n>".
-        wait_until("se ve la sección «%s»" % estado,
-                   lambda: find(application(), pyatspi.ROLE_PUSH_BUTTON, None,
+        # The board's bracket of each state is a heading "<estado>, <n> tareas, …"; the
+        # phone's header of states has a button "<estado>, <n> tareas".
+        wait_until("se ve el estado «%s»" % estado,
+                   lambda: find(application(), role, None,
                                 match=lambda n: n.name.startswith(estado + ", ")) is not None)
 
 
@@ -50,7 +51,6 @@ with Session():
     sign_in("ANA-VUELVE", "Entrar")
     resize(1280, 800)
     press_action("Mi tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     sees_the_states()
     screenshot("resumen-1280-mi-tablero")
@@ -61,9 +61,9 @@ with Session():
     press(pyatspi.ROLE_PUSH_BUTTON, "Chats")
     wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     press(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas")
+    sees_the_states(pyatspi.ROLE_PUSH_BUTTON)
+    click(wait_for(pyatspi.ROLE_PUSH_BUTTON, None, match=lambda n: n.name.startswith("Realizada, ")))
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
-    sees_the_states()
     screenshot("resumen-560-mi-tablero")
     change_state("Activa", 560)
     if find(application(), pyatspi.ROLE_PUSH_BUTTON, "Mi tablero") is None:
@@ -71,7 +71,7 @@ with Session():
 
     # On a tablet the section fills the window, the chat pane aside.
     resize(800, 700)
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
+    sees_the_states()
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     screenshot("resumen-800-mi-tablero")
     print("ok: a 1280 y a 560 px «Mi tablero» mostró las tareas por estado y la tarea cambió de estado desde su "

@@ -414,6 +414,13 @@ void BotonMasConOpciones::alCuadro(std::int64_t ms) {
   if (!entra && !presion_.corre() && !menuCorre) cuadro_.cancel();
 }
 
+// The window's frames come only once the button is on screen: an entrance
+// asked for before waits for them.
+void BotonMasConOpciones::on_map() {
+  ZonaActivable::on_map();
+  seguirCuadros();
+}
+
 void BotonMasConOpciones::get_preferred_width_vfunc(int& minimo, int& natural) const { minimo = natural = kLado; }
 void BotonMasConOpciones::get_preferred_height_vfunc(int& minimo, int& natural) const { minimo = natural = kLado; }
 

@@ -87,6 +87,7 @@ class BotonMasConOpciones : public ZonaActivable {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_map() override;
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
   void get_preferred_height_vfunc(int& minimo, int& natural) const override;
 
