@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """The personal board in the real program, at desktop and phone widths:
-Ana opens the rail's "Mi tablero", sees her tasks under the three states and
-opens "Revisar textos del tablero": it opens as inside its group, on the
-group's task page ("Tablero de Equipo de producto"), and closing the page
-leaves her on "Mi tablero". At 560 px she goes to the chats and back to "Mi
-tablero" through the bottom bar, opens the same task and, from the page's
-actions, goes to its chat. At 800 px the section fills the window. Run by
-resumen_journey.sh inside its own sessions.
+Ana opens the rail's "Mi tablero", sees her board's three states and opens
+"Revisar textos del tablero": it opens as inside its group, on the group's
+task page ("Tablero de Equipo de producto"), and closing the page leaves her
+on "Mi tablero". At 560 px she goes to the chats and back to "Mi tablero"
+through the bottom bar, turns in the header of states to the task's state,
+opens the same task and, from the page's actions, goes to its chat. At 800 px
+the section fills the window. Run by resumen_journey.sh inside its own
+sessions.
 """
+import time
+
 import pyatspi
 
-from journey import Session, application, fail, find, press, press_action, resize, screenshot, sign_in, \
+from journey import Session, application, click, fail, find, press, press_action, resize, screenshot, sign_in, \
     wait_for, wait_gone, wait_until
 
 TAREA = "Revisar textos del tablero"
@@ -19,12 +22,26 @@ PAGINA_DEL_GRUPO = "Tablero de " + GRUPO
 ESTADOS = ("Pendiente", "Activa", "Realizada")
 
 
-def sees_the_states():
+def sees_the_states(role=pyatspi.ROLE_HEADING):
     for estado in ESTADOS:
-        # The section's header opens the state's page: a button "<estado>, <n>".
-        wait_until("se ve la sección «%s»" % estado,
-                   lambda: find(application(), pyatspi.ROLE_PUSH_BUTTON, None,
+        # The board's bracket of each state is a heading "<estado>, <n> tareas, …"; the
+        # phone's header of states has a button "<estado>, <n> tareas".
+        wait_until("se ve el estado «%s»" % estado,
+                   lambda: find(application(), role, None,
                                 match=lambda n: n.name.startswith(estado + ", ")) is not None)
+
+
+def to_the_state_of_the_task():
+    """On the phone's pager, turns through the header of states to the page that shows the task."""
+    sees_the_states(pyatspi.ROLE_PUSH_BUTTON)
+    for estado in ESTADOS:
+        click(wait_for(pyatspi.ROLE_PUSH_BUTTON, None, match=lambda n: n.name.startswith(estado + ", ")))
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            if find(application(), pyatspi.ROLE_PUSH_BUTTON, TAREA) is not None:
+                return
+            time.sleep(0.1)
+    fail("ninguna página de estado muestra «%s»" % TAREA)
 
 
 def opens_in_its_group(width):
@@ -41,14 +58,13 @@ with Session():
     sign_in("ANA-VUELVE", "Entrar")
     resize(1280, 800)
     press_action("Mi tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     sees_the_states()
     screenshot("resumen-1280-mi-tablero")
     opens_in_its_group(1280)
     press(pyatspi.ROLE_PUSH_BUTTON, "Cerrar")
     wait_gone(pyatspi.ROLE_HEADING, PAGINA_DEL_GRUPO)
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
+    sees_the_states()
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
 
     resize(560, 800)
@@ -56,9 +72,7 @@ with Session():
     press(pyatspi.ROLE_PUSH_BUTTON, "Chats")
     wait_for(pyatspi.ROLE_SCROLL_PANE, "Lista de chats")
     press(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas")
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
-    sees_the_states()
+    to_the_state_of_the_task()
     screenshot("resumen-560-mi-tablero")
     opens_in_its_group(560)
     # "Ir al chat" leaves the page for the task's chat.
@@ -74,9 +88,9 @@ with Session():
     # the window, the chat pane aside.
     press(pyatspi.ROLE_PUSH_BUTTON, "Atrás")
     press(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
-    wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
+    to_the_state_of_the_task()
     resize(800, 700)
-    wait_for(pyatspi.ROLE_LABEL, "Tus tareas asignadas en todos los grupos")
+    sees_the_states()
     wait_for(pyatspi.ROLE_PUSH_BUTTON, TAREA)
     screenshot("resumen-800-mi-tablero")
     print("ok: a 1280 y a 560 px «Mi tablero» mostró las tareas por estado, la tarea se abrió en la página de su "

@@ -24,7 +24,7 @@ class MiTableroEscritorioTest : public ResumenEnPantalla, public ::testing::Test
     server.setColumnasPorEstado(false);
     resumenCargado();
     EntradasDelResumen entradas;
-    entradas.onNewTask = [this](TaskWorkflow estado) { nuevaEn_ = estado; };
+    entradas.onNewTask = [this](TaskWorkflow estado, std::optional<DestinoDeNuevaTarea>) { nuevaEn_ = estado; };
     vista_ = Gtk::make_managed<MiTableroSegunVista>(resumen(), std::move(entradas),
                                                     MiTableroSegunVista::Opciones{true, nullptr});
     (void)navegador().push(*vista_);

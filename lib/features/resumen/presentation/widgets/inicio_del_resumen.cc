@@ -8,6 +8,7 @@
 #include "core/widgets/vistas_pequenas.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/barra_de_vista.h"
+#include "features/resumen/presentation/widgets/mi_tablero_con_boton.h"
 #include "features/resumen/presentation/widgets/mi_tablero_segun_vista.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/resumen/presentation/widgets/tareas_del_resumen.h"
@@ -124,7 +125,18 @@ void MobileWorkspaceHome::mostrarCuerpo() {
   vaciar(cuerpo_);
   Gtk::Widget* cuerpo = nullptr;
   if (!showPeople_) {
-    cuerpo = Gtk::make_managed<MiTableroSegunVista>(controller_, entradas_, MiTableroSegunVista::Opciones{});
+    // The board under its floating new-task button, which reads the state
+    // of the column in view from it.
+    MiTableroConBoton::Opciones o;
+    o.onNewTask = entradas_.onNewTask;
+    o.hayGrupos = [this] { return entradas_.groupBoards && !entradas_.groupBoards().empty(); };
+    o.porEstado = [this] { return controller_.tableroPorEstado().has_value(); };
+    o.builder = [this](ValueNotifier<TaskWorkflow>& visible) -> Gtk::Widget& {
+      MiTableroSegunVista::Opciones vista;
+      vista.estadoVisible = &visible;
+      return *Gtk::make_managed<MiTableroSegunVista>(controller_, entradas_, vista);
+    };
+    cuerpo = Gtk::make_managed<MiTableroConBoton>(std::move(o));
   } else if (entradas_.cuerpoDeEstado) {
     cuerpo = entradas_.cuerpoDeEstado(false);
   }

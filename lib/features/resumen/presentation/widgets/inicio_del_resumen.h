@@ -15,6 +15,7 @@
 #include <gtkmm/label.h>
 
 #include "core/runtime/notifier.h"
+#include "features/resumen/domain/boton_mas.h"
 #include "features/resumen/presentation/widgets/detalle_del_resumen.h"
 #include "features/workspace/domain/models/task_workflow.h"
 #include "features/tableros/domain/selector_de_tableros.h"
@@ -28,8 +29,9 @@ class MobileWorkspaceController;
 struct EntradasDelResumen {
   SalidasDeTarea salidas;
   std::function<void()> onNewChat;
-  // A new task of the personal board in that state.
-  std::function<void(TaskWorkflow)> onNewTask;
+  // A new task of the personal board in that state, for that destination
+  // (none: the sheet offers every destination).
+  AccionNuevaTarea onNewTask;
   // The user's group boards, in chat-list order.
   std::function<std::vector<GroupBoardSummary>()> groupBoards;
   // Section 2's body for the desktop (true) or the phone and tablet; none,

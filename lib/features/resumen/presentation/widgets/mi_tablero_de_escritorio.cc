@@ -196,7 +196,7 @@ void DesktopTaskBoard::reconstruir() {
       deSeccion.gesture = TaskGesture::drag;
       deSeccion.arrastre = &arrastre_;
       deSeccion.onAdd = [nueva = contexto_.entradas.onNewTask, estado] {
-        if (nueva) nueva(estado);
+        if (nueva) nueva(estado, std::nullopt);
       };
       columna.widget->poner(*Gtk::make_managed<TaskSection>(estado, tareas, std::move(deSeccion)));
     }

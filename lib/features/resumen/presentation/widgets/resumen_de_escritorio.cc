@@ -109,7 +109,7 @@ Gtk::Widget& DesktopWorkspaceOverview::cabecera(bool panoramico) {
   nueva.add(contenido);
   nueva.get_accessible()->set_name("Nueva tarea");
   nueva.signal_clicked().connect([this] {
-    if (opciones_.entradas.onNewTask) opciones_.entradas.onNewTask(TaskWorkflow::pending);
+    if (opciones_.entradas.onNewTask) opciones_.entradas.onNewTask(TaskWorkflow::pending, std::nullopt);
   });
   std::vector<Gtk::Widget*> botones;
   // Only a server that keeps a personal board takes new columns.

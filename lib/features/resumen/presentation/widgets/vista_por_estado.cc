@@ -1,23 +1,32 @@
 #include "features/resumen/presentation/widgets/vista_por_estado.h"
 
+#include "features/resumen/domain/mi_tablero_por_estado.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/inicio_del_resumen.h"
+#include "features/resumen/presentation/widgets/mi_tablero_por_estado.h"
+#include "features/resumen/presentation/widgets/mi_tablero_por_estado_movil.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
 
 namespace zavilo {
 
-// Until the board by state has screens of its own, its tasks show in the
-// list view, by their states.
-Gtk::Widget& vistaPorEstado(const ContextoDeMiTablero& contexto, const EleccionDeVista&) {
-  return vistaLista(contexto.controller, contexto.entradas, {});
+Gtk::Widget& vistaPorEstado(const ContextoDeMiTablero& contexto, const EleccionDeVista& eleccion) {
+  if (eleccion.vista == VistaDelTablero::porEstadoMovil)
+    return *Gtk::make_managed<MiTableroPorEstadoMovil>(contexto.controller, contexto.abrirTarea,
+                                                        contexto.estadoVisible);
+  MiTableroPorEstadoEscritorio::Opciones o;
+  o.onOpen = contexto.abrirTarea;
+  if (eleccion.nuevaTareaPorColumna) {
+    o.onNewTask = [nueva = contexto.entradas.onNewTask](TaskWorkflow estado) {
+      if (nueva) nueva(estado, std::nullopt);
+    };
+  }
+  o.margen = eleccion.margen;
+  o.panoramico = eleccion.panoramico;
+  return *Gtk::make_managed<MiTableroPorEstadoEscritorio>(contexto.controller, std::move(o));
 }
 
 Task<> nuevaColumnaPorEstado(Gtk::Widget& contexto, MobileWorkspaceController& controller) {
-  AccionesDeColumnas acciones;
-  acciones.crear = [&controller](std::string nombre, TaskWorkflow estado) {
-    return controller.crearColumnaEnEstado(std::move(nombre), estado);
-  };
-  co_await accionNuevaColumna(contexto, std::move(acciones), TaskWorkflow::active);
+  co_await accionNuevaColumna(contexto, accionesDeMiTablero(controller), TaskWorkflow::active);
 }
 
 }  // namespace zavilo

@@ -21,41 +21,10 @@
 namespace zavilo {
 namespace {
 
-constexpr const char* kNueva = "nueva";
-
 std::optional<Json> tareaActiva(const WorkspaceController& controller, const std::string& id) {
   for (const Json& tarea : controller.activeMilestones())
     if (json::optionalText(tarea, "id") == id) return tarea;
   return std::nullopt;
-}
-
-// One column's row: a tap closes the sheet with its id; the task's own
-// column shows a check and takes no tap.
-Gtk::Widget& filaDeColumna(const ColumnaDeEstado& columna, bool actual, bool entrada, Argb color, Argb acento) {
-  auto& fila = *Gtk::make_managed<Gtk::Button>();
-  fila.set_name("mover-a-" + columna.id);
-  fila.get_style_context()->add_class("zavilo-plano");
-  fila.set_size_request(-1, 48);
-  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  caja.set_margin_start(8);
-  caja.pack_start(iconoDeTablero("media-record-symbolic", 12, color), Gtk::PACK_SHRINK);
-  auto& textos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  Gtk::Label& nombre = etiqueta(columna.nombre, {"zavilo-tinta"});
-  nombre.set_line_wrap(false);
-  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
-  textos.pack_start(nombre, Gtk::PACK_SHRINK);
-  if (entrada) textos.pack_start(etiqueta("Entrada", {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-  caja.pack_start(textos, Gtk::PACK_EXPAND_WIDGET);
-  if (actual) caja.pack_end(iconoDeTablero("object-select-symbolic", 18, acento), Gtk::PACK_SHRINK);
-  else if (entrada) caja.pack_end(iconoDeTablero("go-jump-symbolic", 16), Gtk::PACK_SHRINK);
-  fila.add(caja);
-  fila.get_accessible()->set_name(columna.nombre + (entrada ? ", entrada" : ""));
-  if (actual) {
-    fila.get_style_context()->add_class("tablero-fila-elegida");
-    fila.set_sensitive(false);
-  }
-  fila.signal_clicked().connect([&fila, id = columna.id] { cerrarSiSigueAbierta(fila, id); });
-  return fila;
 }
 
 void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::string& id, const std::string& titulo,
@@ -80,21 +49,13 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
 
   for (TaskWorkflow estado : kTaskWorkflows) {
     const Argb color = workflowColor(colores, estado);
-    const Argb legible = colores.legible(color);
-    auto& seccion = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    seccion.set_margin_start(20);
-    seccion.set_margin_end(20);
-    seccion.set_margin_top(12);
-    seccion.set_margin_bottom(4);
-    seccion.pack_start(iconoDeTablero(iconoDeEstado(estado), 16, legible), Gtk::PACK_SHRINK);
-    Gtk::Label& rotulo = etiqueta(Glib::ustring(std::string(nombre(estado))).uppercase(), {"tablero-seccion-de-estado"});
-    rotulo.override_color(Gdk::RGBA(hexDe(legible)));
-    seccion.pack_start(rotulo, Gtk::PACK_SHRINK);
-    caja.pack_start(seccion, Gtk::PACK_SHRINK);
+    caja.pack_start(cabeceraDeEstadoEnHoja(estado, colores), Gtk::PACK_SHRINK);
     const std::vector<ColumnaDeEstado>& columnas = tablero.de(estado);
     for (const ColumnaDeEstado& columna : columnas) {
       const bool entrada = columna.entrada && columnas.size() > 1;
-      caja.pack_start(filaDeColumna(columna, columna.id == actual.id, entrada, color, colores.primary),
+      caja.pack_start(filaDeColumnaEnHoja(columna, columna.id == actual.id,
+                                          entrada ? std::optional<std::string>("Entrada") : std::nullopt, entrada,
+                                          color, colores.primary, "mover-a-" + columna.id),
                       Gtk::PACK_SHRINK);
     }
   }
@@ -124,18 +85,7 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
   caja.pack_start(importante, Gtk::PACK_SHRINK);
 
   if (controller.puedoArmarColumnas()) {
-    auto& nueva = *Gtk::make_managed<Gtk::Button>();
-    nueva.set_name("mover-a-nueva-columna");
-    nueva.get_style_context()->add_class("zavilo-plano");
-    auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-    fila.set_margin_start(8);
-    fila.pack_start(iconoDeTablero("list-add-symbolic", 20, colores.primary), Gtk::PACK_SHRINK);
-    Gtk::Label& texto = etiqueta("Nueva columna…", {"zavilo-acento", "zavilo-negrita"});
-    fila.pack_start(texto, Gtk::PACK_SHRINK);
-    nueva.add(fila);
-    nueva.get_accessible()->set_name("Nueva columna…");
-    nueva.signal_clicked().connect([&nueva] { cerrarSiSigueAbierta(nueva, std::string(kNueva)); });
-    caja.pack_start(nueva, Gtk::PACK_SHRINK);
+    caja.pack_start(filaNuevaColumnaEnHoja("mover-a-nueva-columna", colores), Gtk::PACK_SHRINK);
   }
   auto& espacio = *Gtk::make_managed<Gtk::Box>();
   espacio.set_size_request(-1, 8);
@@ -144,6 +94,63 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
 }
 
 }  // namespace
+
+Gtk::Widget& filaDeColumnaEnHoja(const ColumnaDeEstado& columna, bool actual, std::optional<std::string> subtitulo,
+                                 bool conSalto, Argb color, Argb acento, const std::string& clave) {
+  auto& fila = *Gtk::make_managed<Gtk::Button>();
+  fila.set_name(clave);
+  fila.get_style_context()->add_class("zavilo-plano");
+  fila.set_size_request(-1, 48);
+  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  caja.set_margin_start(8);
+  caja.pack_start(iconoDeTablero("media-record-symbolic", 12, color), Gtk::PACK_SHRINK);
+  auto& textos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  Gtk::Label& nombre = etiqueta(columna.nombre, {"zavilo-tinta"});
+  nombre.set_line_wrap(false);
+  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
+  textos.pack_start(nombre, Gtk::PACK_SHRINK);
+  if (subtitulo) textos.pack_start(etiqueta(*subtitulo, {"zavilo-apagado"}), Gtk::PACK_SHRINK);
+  caja.pack_start(textos, Gtk::PACK_EXPAND_WIDGET);
+  if (actual) caja.pack_end(iconoDeTablero("object-select-symbolic", 18, acento), Gtk::PACK_SHRINK);
+  else if (conSalto) caja.pack_end(iconoDeTablero("go-jump-symbolic", 16), Gtk::PACK_SHRINK);
+  fila.add(caja);
+  fila.get_accessible()->set_name(columna.nombre + (subtitulo ? ", " + Glib::ustring(*subtitulo).lowercase() : ""));
+  if (actual) {
+    fila.get_style_context()->add_class("tablero-fila-elegida");
+    fila.set_sensitive(false);
+  }
+  fila.signal_clicked().connect([&fila, id = columna.id] { cerrarSiSigueAbierta(fila, id); });
+  return fila;
+}
+
+Gtk::Widget& cabeceraDeEstadoEnHoja(TaskWorkflow estado, const ZaviloColors& colores) {
+  const Argb legible = colores.legible(workflowColor(colores, estado));
+  auto& seccion = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  seccion.set_margin_start(20);
+  seccion.set_margin_end(20);
+  seccion.set_margin_top(12);
+  seccion.set_margin_bottom(4);
+  seccion.pack_start(iconoDeTablero(iconoDeEstado(estado), 16, legible), Gtk::PACK_SHRINK);
+  Gtk::Label& rotulo = etiqueta(Glib::ustring(std::string(nombre(estado))).uppercase(), {"tablero-seccion-de-estado"});
+  rotulo.override_color(Gdk::RGBA(hexDe(legible)));
+  seccion.pack_start(rotulo, Gtk::PACK_SHRINK);
+  return seccion;
+}
+
+Gtk::Widget& filaNuevaColumnaEnHoja(const std::string& clave, const ZaviloColors& colores) {
+  auto& nueva = *Gtk::make_managed<Gtk::Button>();
+  nueva.set_name(clave);
+  nueva.get_style_context()->add_class("zavilo-plano");
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  fila.set_margin_start(8);
+  fila.pack_start(iconoDeTablero("list-add-symbolic", 20, colores.primary), Gtk::PACK_SHRINK);
+  Gtk::Label& texto = etiqueta("Nueva columna…", {"zavilo-acento", "zavilo-negrita"});
+  fila.pack_start(texto, Gtk::PACK_SHRINK);
+  nueva.add(fila);
+  nueva.get_accessible()->set_name("Nueva columna…");
+  nueva.signal_clicked().connect([&nueva] { cerrarSiSigueAbierta(nueva, std::string(kMarcaNuevaColumna)); });
+  return nueva;
+}
 
 Task<bool> moverTareaPorEstadoConAviso(std::optional<Toaster> toaster, WorkspaceController& controller,
                                        std::string taskId, ColumnaDeEstado columna,
@@ -176,7 +183,7 @@ Task<> mostrarMoverAPorEstado(Gtk::Widget& contexto, WorkspaceController& contro
       co_await navegador->abrir<std::string>(Capa::hoja, hojaInferior(contenido), opcionesDeHoja());
   escucha.disconnect();
   if (!elegido) co_return;
-  if (*elegido != kNueva) {
+  if (*elegido != kMarcaNuevaColumna) {
     if (std::optional<ColumnaDeEstado> columna = controller.tableroPorEstado().columna(*elegido))
       co_await moverTareaPorEstadoConAviso(toaster, controller, taskId, *columna);
     co_return;

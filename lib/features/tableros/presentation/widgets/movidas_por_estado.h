@@ -1,7 +1,8 @@
 #pragma once
 // Moving and creating the tasks of a group's board by state: a move to any
 // column of any state with the card's pulse and its failure notice, the
-// "move to" sheet of a task, and a new task in a chosen column.
+// "move to" sheet of a task, and a new task in a chosen column; and the
+// rows of a "move to" sheet by state, which the personal board's shares.
 
 #include <optional>
 #include <string>
@@ -10,10 +11,25 @@
 #include <gtkmm/widget.h>
 
 #include "core/runtime/task.h"
+#include "core/utils/zavilo_colors.h"
 #include "core/widgets/toaster.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
+
+// What a "move to" sheet answers for its "Nueva columna…" row.
+inline constexpr const char* kMarcaNuevaColumna = "+";
+
+// A column's row of a "move to" sheet, named `clave`: a dot in `color`, the
+// name and `subtitulo`; the task's own column (`actual`) shows a check in
+// `acento` and takes no tap, another closes the sheet with the column's id.
+// `conSalto` ends it with a jump icon. Managed.
+Gtk::Widget& filaDeColumnaEnHoja(const ColumnaDeEstado& columna, bool actual, std::optional<std::string> subtitulo,
+                                 bool conSalto, Argb color, Argb acento, const std::string& clave);
+// A state's header of such a sheet: its icon and label in capitals. Managed.
+Gtk::Widget& cabeceraDeEstadoEnHoja(TaskWorkflow estado, const ZaviloColors& colores);
+// "Nueva columna…", closing the sheet with `kMarcaNuevaColumna`. Managed.
+Gtk::Widget& filaNuevaColumnaEnHoja(const std::string& clave, const ZaviloColors& colores);
 
 // True when the move was made; a refused one leaves the task where it was,
 // clears its mark and says "No se pudo mover la tarea. Probá de nuevo.".

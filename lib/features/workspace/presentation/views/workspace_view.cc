@@ -250,14 +250,15 @@ void WorkspaceView::montarResumen() {
   o.entradas.salidas.onOpenChat = [this](const std::string& chatId) { abrirChatDeTarea(chatId); };
   o.entradas.salidas.onOpenGroupBoard = [this](const std::string& chatId) { onOpenGroupBoard(chatId); };
   o.entradas.onNewChat = [this] { navegacion_.irANuevoChat(); };
-  o.entradas.onNewTask = [this](TaskWorkflow estado) {
+  o.entradas.onNewTask = [this](TaskWorkflow estado, std::optional<DestinoDeNuevaTarea> destino) {
     AbrirTablero abrir = [this, vivo = std::weak_ptr<bool>(vivo_)](const std::string& chatId) {
       if (auto sigue = vivo.lock(); sigue && *sigue) onOpenGroupBoard(chatId);
     };
-    const bool conGrupos = !navegacion_.tablerosDeGrupo().empty();
+    // A group's task asks for its group; a personal one offers only the
+    // personal board; without a destination the sheet offers both.
     spawn(crearTareaDesdeMiTablero(
-              *this, [this] { spawn(resumen_->refresh(), "[resumen] "); }, *controller_, std::move(abrir), conGrupos,
-              true, estado),
+              *this, [this] { spawn(resumen_->refresh(), "[resumen] "); }, *controller_, std::move(abrir),
+              destino == DestinoDeNuevaTarea::grupo, destino == DestinoDeNuevaTarea::personal, estado),
           "[tareas] ");
   };
   o.entradas.groupBoards = [this] { return navegacion_.tablerosDeGrupo(); };
