@@ -63,6 +63,7 @@
 #include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
 #include "features/workspace/presentation/controllers/envio/ids_temporales.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
+#include "features/workspace/presentation/controllers/ids_del_turno.h"
 #include "features/workspace/presentation/controllers/confirmacion_de_envios.h"
 #include "features/workspace/presentation/controllers/elector_de_imagenes.h"
 #include "features/workspace/presentation/controllers/escritura.h"
@@ -1201,6 +1202,8 @@ class WorkspaceController : public Notifier {
   std::set<std::string> _sinMasAnteriores;
   std::set<std::string> _pidiendoAnteriores;
   std::unordered_set<std::string> _quitadosLocalmente;
+  // The ids of the lists that new messages of this turn were looked for in.
+  IdsDelTurno _idsDelTurno;
 
   // Sending.
   ColaDeEnvios _turnos;
