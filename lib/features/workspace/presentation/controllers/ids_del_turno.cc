@@ -19,10 +19,6 @@ std::optional<std::size_t> posicionDeId(const Json& mensajes, const std::string&
   return std::nullopt;
 }
 
-IdsDelTurno::~IdsDelTurno() {
-  if (fin_) g_source_remove(fin_);
-}
-
 std::optional<std::size_t> IdsDelTurno::buscar(const std::string& chatId, const Json& mensajes,
                                                 const std::string& id) {
   if (!mensajes.is_array()) return std::nullopt;
@@ -42,10 +38,7 @@ void IdsDelTurno::anotar(const std::string& chatId, const Json& mensajes, const 
 
 void IdsDelTurno::olvidar() {
   listas_.clear();
-  if (fin_) {
-    g_source_remove(fin_);
-    fin_ = 0;
-  }
+  fin_.cancelar();
 }
 
 IdsDelTurno::Lista& IdsDelTurno::leida(const std::string& chatId, const Json& mensajes) {
@@ -57,23 +50,8 @@ IdsDelTurno::Lista& IdsDelTurno::leida(const std::string& chatId, const Json& me
   for (const Json& mensaje : mensajes) {
     if (const std::string* id = idEnSuLugar(mensaje)) lista.ids.insert(*id);
   }
-  forgetAtTurnEnd();
+  fin_.pedir();
   return lista;
-}
-
-void IdsDelTurno::forgetAtTurnEnd() {
-  if (fin_) return;
-  // Before any other source of the next turn: a reply of the server or a
-  // timer may change the lists there.
-  fin_ = g_idle_add_full(
-      G_PRIORITY_HIGH,
-      [](gpointer self) -> gboolean {
-        auto* ids = static_cast<IdsDelTurno*>(self);
-        ids->fin_ = 0;
-        ids->listas_.clear();
-        return G_SOURCE_REMOVE;
-      },
-      this, nullptr);
 }
 
 }  // namespace zavilo

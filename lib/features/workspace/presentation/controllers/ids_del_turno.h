@@ -14,8 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <glib.h>
-
+#include "core/runtime/fin_del_turno.h"
 #include "core/utils/json.h"
 
 namespace zavilo {
@@ -24,7 +23,6 @@ namespace zavilo {
 class IdsDelTurno {
  public:
   IdsDelTurno() = default;
-  ~IdsDelTurno();
   IdsDelTurno(const IdsDelTurno&) = delete;
   IdsDelTurno& operator=(const IdsDelTurno&) = delete;
 
@@ -45,10 +43,10 @@ class IdsDelTurno {
   };
 
   Lista& leida(const std::string& chatId, const Json& mensajes);
-  void forgetAtTurnEnd();
 
   std::unordered_map<std::string, Lista> listas_;
-  guint fin_ = 0;  // the idle source that forgets at the turn's end
+  // A reply of the server or a timer in the next turn may change the lists.
+  FinDelTurno fin_{[this] { listas_.clear(); }};
 };
 
 // The position of the message with that "id" in `mensajes`, walking it.

@@ -262,12 +262,13 @@ bool WorkspaceController::_applyReceipt(const std::optional<std::string>& chatId
   if (ids.empty()) return false;
   Json* chat = _chatPorId(*chatId);
   if (!chat) return false;
-  std::vector<Json> subidos;
-  const bool cambio = aplicarAcuse(*chat, ids, status, [&](const Json& mensaje) { subidos.push_back(mensaje); });
+  // Each raised message is a write of its own: the store keeps only the
+  // last of a turn's copies of one message, and a burst of receipts raises
+  // the same messages again and again. The dispatcher stores the chat.
+  const bool cambio = aplicarAcuse(*chat, ids, status, [&](const Json& mensaje) {
+    _guardarSinEsperar(localStore->upsertMessage(*chatId, mensaje));
+  });
   if (!cambio) return false;
-  // The raised messages go to the store in one write; the dispatcher writes
-  // the chat once the frame's handler is done.
-  if (!subidos.empty()) _guardarSinEsperar(localStore->upsertMessages(*chatId, std::move(subidos)));
   avisoAcuses.avisar(*chatId);
   return true;
 }
