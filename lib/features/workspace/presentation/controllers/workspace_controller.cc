@@ -216,8 +216,6 @@ std::vector<Json> WorkspaceController::copiasParaGuardar(const std::vector<Json>
 }
 
 void WorkspaceController::_olvidarEstadoDelChat(const std::string& chatId) {
-  // A removal already on its way to the store must not be followed by a copy.
-  _chatsPorGuardar.erase(chatId);
   _sinMasAnteriores.erase(chatId);
   _historiaCargada.erase(chatId);
   _recargasPendientes.erase(chatId);
