@@ -130,9 +130,13 @@ class Workspace {
   }
 
   void deliver(const std::string& text) { channel_->events.text(text); }
-  // Once the store has written everything started before: its operations
-  // run in the order they were started.
-  void written() { waitFor([](std::shared_ptr<SqliteLocalStore> store) -> Task<> { co_await store->isHistorySynced("-"); }(store_)); }
+  // Once the turn the frames came in is over (the work the workspace puts
+  // off to the turn's end is started) and the store has written everything
+  // started before: its operations run in the order they were started.
+  void written() {
+    g_main_context_iteration(nullptr, FALSE);
+    waitFor([](std::shared_ptr<SqliteLocalStore> store) -> Task<> { co_await store->isHistorySynced("-"); }(store_));
+  }
   WorkspaceController& controller() { return *controller_; }
 
  private:

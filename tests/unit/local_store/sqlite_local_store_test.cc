@@ -327,6 +327,29 @@ TEST_F(SqliteLocalStoreTest, AReadBetweenWritesSeesOnlyTheWritesBeforeIt) {
   EXPECT_EQ(await(store->loadMessages("c", 10)).size(), 1u);
 }
 
+// The writes of one turn share a transaction; one that the file refuses
+// fails alone, and the ones before and after it are kept.
+TEST_F(SqliteLocalStoreTest, ARefusedWriteOfATurnLeavesTheOthersIn) {
+  {
+    SqliteDatabase db(file);
+    db.execute(
+        "CREATE TRIGGER rechazo BEFORE INSERT ON messages WHEN NEW.id LIKE 'malo%' "
+        "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  }
+  auto before = store->upsertMessage("c", message("a", 1));
+  auto refused = store->upsertMessage("c", message("malo", 2));
+  auto chat = store->upsertChat({{"id", "c"}, {"name", "uno"}});
+  auto refusedPage = store->upsertMessages("c", {message("b", 3), message("malo-2", 4)});
+  auto after = store->upsertMessages("c", {message("d", 5), message("e", 6)});
+
+  EXPECT_THROW(await(std::move(refused)), SqliteError);
+  EXPECT_THROW(await(std::move(refusedPage)), SqliteError);
+  for (auto* write : {&before, &chat, &after}) EXPECT_NO_THROW(await(std::move(*write)));
+  // A page is all or nothing: "b" went with the refused one.
+  EXPECT_EQ(ids(await(store->loadMessages("c", 10))), (std::vector<std::string>{"a", "d", "e"}));
+  EXPECT_EQ(await(store->loadChats()).size(), 1u);
+}
+
 TEST_F(SqliteLocalStoreTest, ALongChatListKeepsItsOrderAndOneBadRowFailsTheRead) {
   // Long enough to be parsed on several threads.
   std::vector<Json> chats;

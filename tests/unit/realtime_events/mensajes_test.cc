@@ -81,6 +81,25 @@ TEST_F(Mensajes, AnEchoOfASendHistoryAlreadyConfirmedIsDropped) {
   EXPECT_EQ(cuantos("c-lucia", "gracias"), 0u);
 }
 
+TEST_F(Mensajes, ABurstInOneTurnHoldsEachMessageOnceInOrder) {
+  conectado();
+  const std::int64_t t = ahora();
+  recibir(sobre("message.new", "c-lucia", delServidor("m-a", "uno", t + 1, false)));
+  enviando("c-lucia", "1700000000009", "dos");
+  recibir(sobre("message.new", "c-lucia", delServidor("m-b", "tres", t + 2, false)));
+  recibir(eco("1700000000009", delServidor("m-c", "dos", t + 3)));
+  recibir(sobre("message.new", "c-lucia", delServidor("m-a", "uno", t + 1, false)));
+  recibir(sobre("message.updated", "c-lucia", delServidor("m-b", "tres, editado", t + 2, false)));
+  recibir(sobre("message.new", "c-lucia", delServidor("m-b", "tres, editado", t + 2, false)));
+  recibir(eco("1700000000009", delServidor("m-c", "dos", t + 3)));
+  for (const char* text : {"uno", "dos", "tres, editado"}) EXPECT_EQ(cuantos("c-lucia", text), 1u) << text;
+  const Json& lista = mensajes("c-lucia");
+  ASSERT_GE(lista.size(), 3u);
+  std::vector<std::string> ultimos;
+  for (std::size_t i = lista.size() - 3; i < lista.size(); ++i) ultimos.push_back(json::text(lista[i], "id"));
+  EXPECT_EQ(ultimos, (std::vector<std::string>{"m-a", "m-b", "m-c"}));
+}
+
 TEST_F(Mensajes, ASystemMessageLeavesThePreviewAndUnreadCountAlone) {
   conectado();
   const Json antes = chat("c-lucia");

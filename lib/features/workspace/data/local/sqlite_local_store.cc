@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -25,29 +24,26 @@ struct SqliteLocalStore::Connection {
   std::unique_ptr<SqliteDatabase> db;
 };
 
-// Writes waiting for the worker. Writes join it on the main loop until the
-// worker takes it; from then on it is the worker's alone.
+// Writes waiting for the end of the main-loop turn, on the main loop; once
+// handed to the worker, they are the worker's alone.
 struct SqliteLocalStore::Batch {
   struct Write {
     std::function<void(SqliteDatabase&)> work;  // null once a later write replaced it
     Completion<> done;
-    std::string key;
   };
-  std::mutex mutex;
-  bool taken = false;
   std::vector<Write> writes;
   std::unordered_map<std::string, std::size_t> byKey;  // the waiting write of each key
 
   // Adds a write; one with a key replaces the write of that key waiting here.
   void join(std::function<void(SqliteDatabase&)> work, Completion<> done, std::string key) {
     if (!key.empty()) {
-      auto [held, added] = byKey.try_emplace(key, writes.size());
+      auto [held, added] = byKey.try_emplace(std::move(key), writes.size());
       if (!added) {
         writes[held->second].work = nullptr;
         held->second = writes.size();
       }
     }
-    writes.push_back({std::move(work), std::move(done), std::move(key)});
+    writes.push_back({std::move(work), std::move(done)});
   }
 };
 
@@ -220,12 +216,12 @@ SqliteLocalStore::SqliteLocalStore(std::filesystem::path file)
     : connection_(std::make_shared<Connection>(Connection{std::move(file), nullptr})),
       worker_("sqlite-local") {}
 
-SqliteLocalStore::~SqliteLocalStore() = default;
+SqliteLocalStore::~SqliteLocalStore() { postOpenBatch(); }
 
 template <typename Work>
 auto SqliteLocalStore::withDatabase(Work work) {
-  // A write started after this must not join a batch that runs before it.
-  openBatch_.reset();
+  // The writes started before it run before it, and the ones after it, after.
+  postOpenBatch();
   return worker_.run([connection = connection_, work = std::move(work)]() mutable {
     if (!connection->db) throw std::logic_error("SqliteLocalStore.init() no fue llamado");
     return work(*connection->db);
@@ -280,22 +276,20 @@ std::vector<std::exception_ptr> runBatch(SqliteDatabase& db, const BatchWrites& 
 Task<> SqliteLocalStore::write(std::function<void(SqliteDatabase&)> work, std::string key) {
   Completion<> done;
   Task<> task = done.task();
-  if (openBatch_) {
-    std::lock_guard lock(openBatch_->mutex);
-    if (!openBatch_->taken) {
-      openBatch_->join(std::move(work), std::move(done), std::move(key));
-      return task;
-    }
+  if (!openBatch_) {
+    openBatch_ = std::make_unique<Batch>();
+    endOfTurn_.pedir();
   }
-  openBatch_ = std::make_shared<Batch>();
   openBatch_->join(std::move(work), std::move(done), std::move(key));
-  worker_.post([connection = connection_, batch = openBatch_] {
-    std::vector<Batch::Write> writes;
-    {
-      std::lock_guard lock(batch->mutex);
-      batch->taken = true;
-      writes = std::move(batch->writes);
-    }
+  return task;
+}
+
+void SqliteLocalStore::postOpenBatch() {
+  endOfTurn_.cancelar();
+  if (!openBatch_) return;
+  worker_.post([connection = connection_, batch = std::shared_ptr<Batch>(std::move(openBatch_))] {
+    // The writes' tasks are finished, and let go, on the main loop.
+    std::vector<Batch::Write> writes = std::move(batch->writes);
     std::vector<std::exception_ptr> failures(writes.size());
     if (!connection->db) {
       auto closed = std::make_exception_ptr(std::logic_error("SqliteLocalStore.init() no fue llamado"));
@@ -316,11 +310,10 @@ Task<> SqliteLocalStore::write(std::function<void(SqliteDatabase&)> work, std::s
       }
     });
   });
-  return task;
 }
 
 Task<> SqliteLocalStore::init() {
-  openBatch_.reset();
+  postOpenBatch();
   return worker_.run([connection = connection_] {
     if (connection->db) return;
     try {
@@ -410,9 +403,15 @@ Task<std::vector<Json>> SqliteLocalStore::loadMessagesBefore(std::string chatId,
 }
 
 Task<> SqliteLocalStore::upsertMessage(std::string chatId, Json message) {
-  return write([chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
-    writeBatch(db, kMessageRows, std::span(&message, 1), chatId);
-  });
+  // The row is the message's id: its newer copy replaces the one still
+  // waiting (receipts of a burst raise one message again and again).
+  const std::string id = json::text(message, "id");
+  std::string key = id.empty() ? std::string() : "message:" + id;
+  return write(
+      [chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
+        writeBatch(db, kMessageRows, std::span(&message, 1), chatId);
+      },
+      std::move(key));
 }
 
 Task<> SqliteLocalStore::upsertMessages(std::string chatId, std::vector<Json> messages) {

@@ -2,11 +2,13 @@
 // The local cache in the SQLite file "zavilo_local.db". One background worker
 // owns the connection: every operation runs there, in the order it was
 // started, and finishes on the main loop, so the main loop never waits on the
-// disk. Writes started while the worker is busy, with no read between them,
-// are committed together in one transaction (a burst of realtime frames
-// writes a few rows per frame, and a commit per write would cost more than
-// the rows); each write is still all or nothing, its task finishes once it is
-// committed, and of two copies of one chat waiting together only the later is
+// disk. The writes started in one main-loop turn, up to a read or to the
+// turn's end, are committed together in one transaction (a burst of realtime
+// frames writes a few rows per frame, and a commit per write would cost more
+// than the rows, and grow the log by whole pages each time); each write is
+// still all or nothing, one that fails leaves the others of its transaction
+// in, its task finishes once it is committed, and of two copies of one chat,
+// or of one message written alone, waiting together only the later is
 // written.
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "core/runtime/background_worker.h"
+#include "core/runtime/fin_del_turno.h"
 #include "features/workspace/data/local/local_store.h"
 
 namespace zavilo {
@@ -80,15 +83,18 @@ class SqliteLocalStore : public LocalStore {
   // write started before it.
   template <typename Work>
   auto withDatabase(Work work);
-  // Runs `work` on the worker thread in the batch of writes the worker has
-  // not taken yet, or a new one. A write with a `key` replaces the write of
-  // the same key that waits in the batch.
+  // Runs `work` on the worker thread in the batch of writes of this turn. A
+  // write with a `key` replaces the write of the same key that waits in the
+  // batch.
   Task<> write(std::function<void(SqliteDatabase&)> work, std::string key = {});
+  // Hands the batch of writes waiting, if any, to the worker.
+  void postOpenBatch();
 
   std::shared_ptr<Connection> connection_;
-  // The batch that writes join until the worker takes it, or until another
-  // operation is started (main loop only).
-  std::shared_ptr<Batch> openBatch_;
+  // The batch that writes join until the turn ends or another operation is
+  // started (main loop only).
+  std::unique_ptr<Batch> openBatch_;
+  FinDelTurno endOfTurn_{[this] { postOpenBatch(); }};
   // Declared last so that it is destroyed first: it finishes the queued
   // operations while the connection is still there.
   BackgroundWorker worker_;

@@ -77,6 +77,7 @@ void WorkspaceController::dispose() {
   }
   seleccion.dispose();
   avisoReproduccion.dispose();
+  _guardarChatsPendientes();
   mandarLeidosPendientes();
   _escritura.cerrar();
   _wsSub.disconnect();
@@ -179,7 +180,18 @@ void WorkspaceController::_persistChat(const std::string& chatId) {
   Json* chat = _chatPorId(chatId);
   if (!chat) return;
   anotarTildeDeVistaPrevia(*chat);
-  _guardarSinEsperar(localStore->upsertChat(copiaParaGuardar(*chat)));
+  // A burst changes a chat once per frame: copying the whole map each time
+  // cost more than the frame's message.
+  _chatsPorGuardar.insert(chatId);
+  _guardadoDeChats.pedir();
+}
+
+void WorkspaceController::_guardarChatsPendientes() {
+  _guardadoDeChats.cancelar();
+  for (const std::string& chatId : std::exchange(_chatsPorGuardar, {})) {
+    // The chat as it is now, or none once it went from the list.
+    if (const Json* chat = _chatPorId(chatId)) _guardarSinEsperar(localStore->upsertChat(copiaParaGuardar(*chat)));
+  }
 }
 
 Json WorkspaceController::copiaParaGuardar(const Json& chat) {

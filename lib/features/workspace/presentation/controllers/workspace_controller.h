@@ -38,6 +38,7 @@
 #include "core/network/web_socket_client.h"
 #include "core/runtime/alive.h"
 #include "core/runtime/clock.h"
+#include "core/runtime/fin_del_turno.h"
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
@@ -63,6 +64,7 @@
 #include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
 #include "features/workspace/presentation/controllers/envio/ids_temporales.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
+#include "features/workspace/presentation/controllers/ids_del_turno.h"
 #include "features/workspace/presentation/controllers/confirmacion_de_envios.h"
 #include "features/workspace/presentation/controllers/elector_de_imagenes.h"
 #include "features/workspace/presentation/controllers/escritura.h"
@@ -875,8 +877,10 @@ class WorkspaceController : public Notifier {
   void _avisarMensajeDe(const std::string& chatId);
   Json* _chatPorId(const std::string& id);
   const Json* _chatPorId(const std::string& id) const;
-  // Recomputes the preview tick and stores a copy of the chat; not awaited.
+  // Recomputes the preview tick; a copy of the chat is stored at the end of
+  // the turn, once however many frames of the turn changed it. Not awaited.
   void _persistChat(const std::string& chatId);
+  void _guardarChatsPendientes();
   void _olvidarEstadoDelChat(const std::string& chatId);
   // Starts a store write; a failure is ignored.
   static void _guardarSinEsperar(Task<> escritura);
@@ -1201,6 +1205,11 @@ class WorkspaceController : public Notifier {
   std::set<std::string> _sinMasAnteriores;
   std::set<std::string> _pidiendoAnteriores;
   std::unordered_set<std::string> _quitadosLocalmente;
+  // The ids of the lists that new messages of this turn were looked for in.
+  IdsDelTurno _idsDelTurno;
+  // The chats to store at the end of this turn.
+  std::set<std::string> _chatsPorGuardar;
+  FinDelTurno _guardadoDeChats{[this] { _guardarChatsPendientes(); }};
 
   // Sending.
   ColaDeEnvios _turnos;

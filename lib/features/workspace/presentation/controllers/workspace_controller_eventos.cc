@@ -25,14 +25,6 @@ namespace {
 // Voice notes preloaded when a chat's history has loaded.
 constexpr std::size_t kNotasAPrecargar = 20;
 
-std::optional<std::size_t> indiceDe(const Json& mensajes, const std::string& id) {
-  for (std::size_t i = 0; i < mensajes.size(); ++i) {
-    const std::string* suyo = idEnSuLugar(mensajes[i]);
-    if (suyo && *suyo == id) return i;
-  }
-  return std::nullopt;
-}
-
 void insertarEnSuLugar(Json& mensajes, Json mensaje) {
   const std::size_t posicion = posicionCronologica(mensajes, json::optionalInteger(mensaje, "createdAtMs"));
   mensajes.insert(mensajes.cbegin() + static_cast<std::ptrdiff_t>(posicion), std::move(mensaje));
@@ -80,9 +72,12 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
   const std::optional<std::string>& tempId = sobre.clientTempId;
 
   if (tempId) {
-    if (auto pendiente = indiceDe(mensajes, *tempId)) return _alConfirmarseEco(*chat, *pendiente, *tempId, std::move(mensaje));
+    if (auto pendiente = _idsDelTurno.buscar(chatId, mensajes, *tempId)) {
+      _idsDelTurno.olvidar();
+      return _alConfirmarseEco(*chat, *pendiente, *tempId, std::move(mensaje));
+    }
   }
-  if (auto duplicado = id ? indiceDe(mensajes, *id) : std::nullopt) {
+  if (auto duplicado = id ? _idsDelTurno.buscar(chatId, mensajes, *id) : std::nullopt) {
     if (igualProfundo(mensajes[*duplicado], mensaje)) {
       _despachoSilencioso = true;
     } else {
@@ -98,6 +93,7 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
   }
 
   insertarEnSuLugar(mensajes, mensaje);
+  if (id) _idsDelTurno.anotar(chatId, mensajes, *id);
   _precargarAudio(mensaje);
   const bool sistema = json::text(mensaje, "type") == "system";
   const bool reordenar = !sistema && ponerEnVistaPrevia(*chat, mensaje);
@@ -121,7 +117,7 @@ bool WorkspaceController::_alConfirmarseEco(Json& chat, std::size_t pendiente, c
   const std::string chatId = json::text(chat, "id");
   _confirmarEnvio(tempId, json::text(mensaje, "id"));
   Json& mensajes = mensajesDe(chat);
-  const auto servidor = indiceDe(mensajes, json::text(mensaje, "id"));
+  const auto servidor = posicionDeId(mensajes, json::text(mensaje, "id"));
   if (!servidor || *servidor == pendiente) {
     mensajes.erase(pendiente);
     insertarEnSuLugar(mensajes, mensaje);
@@ -188,7 +184,7 @@ bool WorkspaceController::_alActualizarseMensaje(const SobreDeTiempoReal& sobre)
   _sinReaccionesDeBloqueados(mensaje, *chat);
   const Json* idValor = json::find(mensaje, "id");
   const std::optional<std::string> idTexto = idValor ? json::asString(*idValor) : std::nullopt;
-  const auto indice = idTexto ? indiceDe(mensajesDe(*chat), *idTexto) : std::nullopt;
+  const auto indice = idTexto ? posicionDeId(mensajesDe(*chat), *idTexto) : std::nullopt;
 
   const bool editada = aplicarEdicionAVistaPrevia(*chat, mensaje);
   const bool borradaEnVistaPrevia = aplicarBorradoAVistaPrevia(*chat, mensaje);
@@ -266,12 +262,13 @@ bool WorkspaceController::_applyReceipt(const std::optional<std::string>& chatId
   if (ids.empty()) return false;
   Json* chat = _chatPorId(*chatId);
   if (!chat) return false;
-  std::vector<Json> subidos;
-  const bool cambio = aplicarAcuse(*chat, ids, status, [&](const Json& mensaje) { subidos.push_back(mensaje); });
+  // Each raised message is a write of its own: the store keeps only the
+  // last of a turn's copies of one message, and a burst of receipts raises
+  // the same messages again and again. The dispatcher stores the chat.
+  const bool cambio = aplicarAcuse(*chat, ids, status, [&](const Json& mensaje) {
+    _guardarSinEsperar(localStore->upsertMessage(*chatId, mensaje));
+  });
   if (!cambio) return false;
-  // The raised messages go to the store in one write; the dispatcher writes
-  // the chat once the frame's handler is done.
-  if (!subidos.empty()) _guardarSinEsperar(localStore->upsertMessages(*chatId, std::move(subidos)));
   avisoAcuses.avisar(*chatId);
   return true;
 }

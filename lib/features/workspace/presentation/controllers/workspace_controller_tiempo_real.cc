@@ -91,6 +91,8 @@ WorkspaceController::ManejadorDeEvento WorkspaceController::_manejadorDe(std::st
 void WorkspaceController::_handleWsEnvelope(const std::string& texto) {
   const std::optional<SobreDeTiempoReal> sobre = leerSobre(texto);
   if (!sobre) return;
+  // Only new messages keep the ids of the lists they were looked for in.
+  if (sobre->type != "message.new") _idsDelTurno.olvidar();
   // Counted before anything is checked: the overview reloads whatever the
   // payload turns out to hold.
   if (cuentaComoCambio(sobre->type)) contadorDeCambios.setValue(contadorDeCambios.value() + 1);
