@@ -455,10 +455,12 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
   claves.front() = claveDeEscritura();
   // The list measures a key once: an open block of notices is a row of its own.
+  // Every message is asked only once the user opened some long text.
   const std::size_t n = filas_->cantidad();
+  const bool conTextosAbiertos = feed::algunTextoAbierto();
   for (std::size_t p = 0; p < n; ++p) {
     if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += kSufijoAbierto;
-    if (textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
+    if (conTextosAbiertos && textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
   }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
