@@ -71,6 +71,7 @@ void ListaBajoDemanda::renovar(const std::string& clave) {
   auto it = vivas_.find(clave);
   if (it == vivas_.end()) return;
   if (retenida_ == clave) retenida_.reset();
+  // Its content changed: built again, never handed to another key half-stale.
   capa_.remove(*it->second);
   destruirLuego(*it->second);
   vivas_.erase(it);
@@ -174,7 +175,38 @@ void ListaBajoDemanda::llenarElAncho(int ancho) {
   }
 }
 
+void ListaBajoDemanda::quitar(Gtk::Widget& fila) {
+  // Enough rows for a window's worth of keys; more would only hold memory.
+  constexpr std::size_t kApartadasComoMucho = 48;
+  if (!reciclaje_.tomar || apartadas_.size() >= kApartadasComoMucho) {
+    capa_.remove(fila);
+    destruirLuego(fila);
+    return;
+  }
+  // Hidden, it stays realized in the layer: taking it back costs no window.
+  fila.hide();
+  if (reciclaje_.soltar) reciclaje_.soltar(fila);
+  apartadas_.push_back(&fila);
+}
+
+Gtk::Widget* ListaBajoDemanda::reusar(const std::string& clave) {
+  while (!apartadas_.empty()) {
+    Gtk::Widget* fila = apartadas_.back();
+    apartadas_.pop_back();
+    if (reciclaje_.tomar(*fila, clave)) return fila;
+    capa_.remove(*fila);
+    destruirLuego(*fila);
+  }
+  return nullptr;
+}
+
 Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
+  if (Gtk::Widget* reusada = reusar(clave)) {
+    ajustarAncho(*reusada, ancho_);
+    reusada->show();
+    vivas_.emplace(clave, reusada);
+    return *reusada;
+  }
   Gtk::Widget& fila = fabrica_(clave);
   ajustarAncho(fila, ancho_);
   fila.show();
@@ -278,9 +310,9 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
         continue;
       }
       if (retenida_ == it->first) retenida_.reset();
-      capa_.remove(*it->second);
-      destruirLuego(*it->second);
+      Gtk::Widget* fila = it->second;
       it = vivas_.erase(it);
+      quitar(*fila);
     }
     // The margin's rows already built stay; the missing ones wait for the
     // idle turn when the margin is deferred, and so do they in every pass

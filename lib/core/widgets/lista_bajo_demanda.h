@@ -7,7 +7,8 @@
 // bottom. When rows come or go, the row under the reader's eye stays still,
 // unless the reader rests at the list's start edge, which it then follows.
 // Asleep (a board's column outside its view), it keeps its keys and heights
-// and builds no row.
+// and builds no row. Given a recycler, rows that leave are kept aside,
+// hidden but realized, and handed to the next keys that need a row.
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,18 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   using Fabrica = std::function<Gtk::Widget&(const std::string& clave)>;
 
   ListaBajoDemanda(Fabrica fabrica, double alturaEstimada = 60, bool invertida = false, double margen = 300);
+
+  // How an owner reuses rows: `soltar` is told of a row put aside (it must
+  // forget what the row showed, as the row may never come back), `tomar`
+  // makes a row put aside show another key's content (false: the row cannot,
+  // and a new one is built).
+  struct Reciclaje {
+    std::function<void(Gtk::Widget& fila)> soltar;
+    std::function<bool(Gtk::Widget& fila, const std::string& clave)> tomar;
+  };
+  void reciclarCon(Reciclaje reciclaje) { reciclaje_ = std::move(reciclaje); }
+  // Rows put aside, waiting for a key.
+  std::size_t filasApartadas() const { return apartadas_.size(); }
 
   // The rows by key in data order; rows whose keys stay keep their widgets.
   void ponerClaves(std::vector<std::string> claves);
@@ -83,6 +96,10 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // Gives the live rows a new width of the layer at once, in their places.
   void llenarElAncho(int ancho);
   Gtk::Widget& crear(const std::string& clave);
+  // A row leaves: put aside for another key when it can, else destroyed.
+  void quitar(Gtk::Widget& fila);
+  // A row put aside, made to show `clave`; nullptr when there is none.
+  Gtk::Widget* reusar(const std::string& clave);
   void construirMargenLuego();
   // A pass on an idle turn before the next frame, once.
   void actualizarLuego();
@@ -107,6 +124,8 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   bool dormida_ = false;
   std::unordered_set<std::string> porMedir_;  // rows to measure again at the next pass
   std::optional<std::string> retenida_;
+  Reciclaje reciclaje_;
+  std::vector<Gtk::Widget*> apartadas_;
   sigc::connection trasElCuadro_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -616,6 +617,46 @@ TEST_F(Feed, UnaPaginaAnteriorNoCuentaComoMensajesNuevos) {
 
 // The selected band starts below the day chip: the chip keeps the feed's
 // own background.
+// Rows of the chat shown before serve the next one: a row taken again
+// shows its new message alone, with none of the old one's tints or islands.
+TEST_F(FeedConSeleccion, UnaFilaReusadaNoGuardaNadaDeSuMensajeAnterior) {
+  ValueNotifier<std::optional<std::string>> menuAbierto{std::string("m1")};
+  auto antes = conSeleccion(mensajes(0, 8));
+  antes.menuAbierto = &menuAbierto;
+  mostrar(std::move(antes));
+  seleccion_.alternar("m6");
+  ASSERT_TRUE(feed_.islas());
+  ASSERT_TRUE(seleccionada("m6") && tenida("m1", "zavilo-menu-abierto"));
+  std::set<Gtk::Widget*> filasDelAnterior;
+  for (const auto& clave : feed_.lista().disposicion().claves())
+    if (Gtk::Widget* fila = feed_.lista().filaDe(clave)) filasDelAnterior.insert(fila);
+
+  // A shorter chat, with the selection and the open menu of the first one
+  // still on: some old rows wait aside, unused.
+  Json otro = mensajes(100, 104);
+  auto despues = conSeleccion(otro);
+  despues.menuAbierto = &menuAbierto;
+  mostrar(std::move(despues));
+  int reusadas = 0;
+  for (const Json& mensaje : otro) {
+    const std::string id = json::text(mensaje, "id");
+    Gtk::Widget* fila = feed_.lista().filaDe(id);
+    ASSERT_TRUE(fila) << id;
+    reusadas += filasDelAnterior.count(fila);
+    EXPECT_EQ(fila->get_name(), id);
+    EXPECT_EQ(textoDe(buscar(*fila, "texto-de-mensaje")), json::text(mensaje, "text"));
+    EXPECT_TRUE(buscar(*fila, "burbuja-" + id)) << id;
+    for (const char* tinte : {"zavilo-seleccionada", "zavilo-menu-abierto", "zavilo-resaltado"}) {
+      EXPECT_FALSE(tenida(id, tinte)) << id << " " << tinte;
+      EXPECT_FALSE(fila->get_style_context()->has_class(tinte)) << id << " " << tinte;
+    }
+  }
+  EXPECT_GT(reusadas, 0) << "ninguna fila se reusó";
+  EXPECT_FALSE(feed_.islas());
+  EXPECT_GT(feed_.lista().filasApartadas(), 0u);
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(buscar(feed_, "burbuja-m" + std::to_string(i))) << i;
+}
+
 TEST_F(FeedConSeleccion, ElTinteDeLaSeleccionNoCubreElSeparadorDeDia) {
   mostrar(conSeleccion(mensajes(0, 4)));
   seleccion_.alternar("m0");

@@ -13,16 +13,61 @@ namespace {
 // them apart from any id the server hands out.
 constexpr std::string_view kPrefijoSinId = "\x1fsin-id-";
 
-std::optional<std::string> idDe(const Json& mensaje) {
-  const Json* id = json::find(mensaje, "id");
-  return id ? json::asString(*id) : std::nullopt;
-}
-
 bool esTipo(const Json& mensaje, std::string_view tipo) { return json::text(mensaje, "type") == tipo; }
 
-std::optional<std::int64_t> creadoEn(const Json& mensaje) {
-  const Json* valor = json::find(mensaje, "createdAtMs");
-  return valor ? json::asInteger(*valor) : std::nullopt;
+// The keys of one message that every build reads, found in one pass over
+// it: a message's keys are a list, and looking each one up walks it again.
+// Pointers into the message, which outlives them.
+struct Campos {
+  const std::string* id = nullptr;  // a text id only
+  const Json* tipo = nullptr;
+  const Json* creado = nullptr;
+  const Json* remitenteId = nullptr;
+  const Json* remitente = nullptr;
+  bool mio = false;
+  bool eliminado = false;
+
+  static Campos de(const Json& mensaje) {
+    Campos c;
+    if (!mensaje.is_object()) return c;
+    for (auto it = mensaje.begin(); it != mensaje.end(); ++it) {
+      const std::string& clave = it.key();
+      const Json& valor = it.value();
+      if (clave == "id") c.id = valor.is_string() ? &valor.get_ref<const std::string&>() : nullptr;
+      else if (clave == "type") c.tipo = &valor;
+      else if (clave == "createdAtMs") c.creado = &valor;
+      else if (clave == "senderId") c.remitenteId = &valor;
+      else if (clave == "sender") c.remitente = &valor;
+      else if (clave == "isMe") c.mio = json::isTrue(valor);
+      else if (clave == "deleted") c.eliminado = json::isTrue(valor);
+    }
+    return c;
+  }
+  // As `json::text(mensaje, "type") == tipo` reads it, for the names of types.
+  bool esTipo(std::string_view nombre) const {
+    return tipo && tipo->is_string() && tipo->get_ref<const std::string&>() == nombre;
+  }
+  bool esAviso() const { return esTipo("system") && !eliminado; }
+  // The author as `autorDe` reads it; a text is not copied.
+  std::string_view autor(std::string& respaldo) const {
+    for (const Json* valor : {remitenteId, remitente}) {
+      if (!valor || valor->is_null()) continue;
+      if (valor->is_string()) return valor->get_ref<const std::string&>();
+      respaldo = json::dump(*valor);
+      return respaldo;
+    }
+    return {};
+  }
+};
+
+// `empiezaTanda` over the keys already read.
+bool empiezaOtraTanda(const Campos* anterior, const Campos& actual) {
+  if (!anterior) return true;
+  if (anterior->esTipo("system") || actual.esTipo("system")) return true;
+  if (anterior->mio != actual.mio) return true;
+  if (anterior->mio) return false;
+  std::string unRespaldo, otroRespaldo;
+  return anterior->autor(unRespaldo) != actual.autor(otroRespaldo);
 }
 
 bool tieneBytes(const Json& mensaje) {
@@ -77,51 +122,59 @@ FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string
   const Json& lista = mensajes.is_array() ? mensajes : json::emptyList();
   const std::size_t n = lista.size();
   filas_.resize(n);
+  // Every build of the feed derives these for the whole chat: each message's
+  // keys are read once, and its texts are looked at where they are.
+  std::vector<Campos> campos;
+  campos.reserve(n);
+  for (const Json& mensaje : lista) campos.push_back(Campos::de(mensaje));
 
-  // An id seen twice is marked, and every marked id leaves the index.
+  // An id seen twice is marked, and every marked id leaves the index once
+  // the rows have read it; each position keeps its id's entry (entries stay
+  // where they are while others are added), so no row looks its id up again.
   constexpr std::size_t kRepetido = static_cast<std::size_t>(-1);
-  std::vector<std::optional<std::string>> idsPorPosicion(n);
+  std::vector<const std::size_t*> entradas(n, nullptr);
   ids_.reserve(n);
   indice_.reserve(n);
   for (std::size_t p = 0; p < n; ++p) {
-    auto& id = idsPorPosicion[p] = idDe(lista[p]);
+    const std::string* id = campos[p].id;
     if (!id) continue;
     ids_.push_back(*id);
     if (id->empty()) continue;
     auto [it, nueva] = indice_.try_emplace(*id, p);
     if (!nueva) it->second = kRepetido;
+    entradas[p] = &it->second;
   }
-  std::erase_if(indice_, [&](const auto& par) { return par.second == kRepetido; });
 
   // The day of the previous message, asked of the time zone only when the
   // day changes.
   std::optional<DiaLocal> diaAnterior;
   for (std::size_t p = 0; p < n; ++p) {
-    const Json& mensaje = lista[p];
-    const Json* anterior = p > 0 ? &lista[p - 1] : nullptr;
+    const Campos& mensaje = campos[p];
     FilaDeMensaje& fila = filas_[p];
-    const auto& id = idsPorPosicion[p];
-    if (id && indice_.count(*id)) fila.clave = *id;
-    if (auto cuando = creadoEn(mensaje)) {
+    const std::string* id = mensaje.id;
+    if (entradas[p] && *entradas[p] != kRepetido) fila.clave = *id;
+    if (auto cuando = mensaje.creado ? json::asInteger(*mensaje.creado) : std::nullopt) {
       fila.nuevoDia = !diaAnterior || !diaAnterior->contiene(*cuando);
       if (fila.nuevoDia) diaAnterior = diaLocalDe(*cuando, zona);
     } else {
       diaAnterior.reset();
     }
     fila.divisor = id && firstUnreadId && *id == *firstUnreadId;
-    fila.empiezaGrupo = fila.nuevoDia || fila.divisor || empiezaTanda(anterior, mensaje);
+    fila.empiezaGrupo = fila.nuevoDia || fila.divisor || empiezaOtraTanda(p > 0 ? &campos[p - 1] : nullptr, mensaje);
     fila.finDeRacha = p;
   }
+
+  std::erase_if(indice_, [&](const auto& par) { return par.second == kRepetido; });
 
   // Runs of notices: a run goes on while the next one is a notice that
   // neither starts a new day nor carries the divider.
   for (std::size_t p = 0; p < n;) {
-    if (!esAviso(lista[p])) {
+    if (!campos[p].esAviso()) {
       ++p;
       continue;
     }
     std::size_t fin = p;
-    while (fin + 1 < n && esAviso(lista[fin + 1]) && !filas_[fin + 1].nuevoDia && !filas_[fin + 1].divisor) ++fin;
+    while (fin + 1 < n && campos[fin + 1].esAviso() && !filas_[fin + 1].nuevoDia && !filas_[fin + 1].divisor) ++fin;
     if (fin > p) {
       filas_[p].forma = FormaDeFila::bloque;
       for (std::size_t q = p; q <= fin; ++q) filas_[q].finDeRacha = fin;
@@ -132,8 +185,8 @@ FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string
 
   for (std::size_t p = 0; p < n; ++p) {
     const Json& mensaje = lista[p];
-    const auto& id = idsPorPosicion[p];
-    if (!id || !esTipo(mensaje, "image") || json::flag(mensaje, "deleted")) continue;
+    const std::string* id = campos[p].id;
+    if (!id || !campos[p].esTipo("image") || campos[p].eliminado) continue;
     const auto media = json::optionalText(mensaje, "mediaUrl");
     const bool conBytes = tieneBytes(mensaje);
     if (!pareceImagen(media, conBytes)) continue;

@@ -145,4 +145,6 @@ bool textoAbierto(const std::string& id) { return textosAbiertos().count(id) > 0
 
 void abrirTexto(const std::string& id) { textosAbiertos().insert(id); }
 
+bool algunTextoAbierto() { return !textosAbiertos().empty(); }
+
 }  // namespace zavilo::feed

@@ -59,6 +59,8 @@ std::string primerosRenglones(const std::string& texto, int renglones);
 // Long texts the user opened, by message id, for the rest of the process.
 bool textoAbierto(const std::string& id);
 void abrirTexto(const std::string& id);
+// Whether the user opened any: until then no message needs asking.
+bool algunTextoAbierto();
 
 // The kind of a message in words ("Foto", "Archivo", ..., "Mensaje").
 std::string etiquetaDe(MessageType tipo);

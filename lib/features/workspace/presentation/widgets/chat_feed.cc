@@ -130,6 +130,33 @@ class ChatFeed::Fila : public Gtk::EventBox {
     }
   }
   const std::string& clave() const { return clave_; }
+
+  // Put aside by the list: it belongs to no message, and the feed forgets
+  // it, until it is taken again. Its content goes now, as a dropped row's
+  // would before the next frame: nothing of it is found while it waits.
+  void apartar() {
+    delete get_child();
+    soltarAncla();
+    if (feed_.deslizada_ == this) feed_.deslizada_ = nullptr;
+    feed_.vivas_.erase(this);
+    if (feed_.capaDeIslas_) feed_.capaDeIslas_->olvidar(this);
+  }
+  // Taken again for `clave`: nothing of what it showed before stays, its
+  // tints, its selection and a half-made double click included.
+  void retomar(std::string clave) {
+    clave_ = std::move(clave);
+    set_name(clave_);
+    mapa.reset();
+    hechos.reset();
+    noLeidos = 0;
+    marcable.reset();
+    lectura = {};
+    focoDeBusqueda = conMenu = resaltada_ = false;
+    dobleClic_ = {};
+    pintarSeleccion();
+    feed_.vivas_.insert(this);
+  }
+
   // What it was built from: a copy of the message map, the row's derived
   // facts and the unread count its divider shows.
   std::optional<Json> mapa;
@@ -327,6 +354,12 @@ ChatFeed::ChatFeed(Clock& reloj)
       }, 60, true)),
       posicion_(std::make_unique<Posicion>(*this)),
       capaDeIslas_(std::make_unique<CapaDeIslas>(*this, lista_, reloj)) {
+  // A row scrolled out, or of the chat shown before, serves the next one:
+  // only its content is built again, its window stays.
+  lista_.reciclarCon({[this](Gtk::Widget& fila) {
+                        if (auto* propia = dynamic_cast<Fila*>(&fila)) propia->apartar();
+                      },
+                      [this](Gtk::Widget& fila, const std::string& clave) { return retomarFila(fila, clave); }});
   instalarEstiloDelFeed();
   instalarEstiloDeIslas();
   set_name("chat-feed");
@@ -455,10 +488,12 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
   claves.front() = claveDeEscritura();
   // The list measures a key once: an open block of notices is a row of its own.
+  // Every message is asked only once the user opened some long text.
   const std::size_t n = filas_->cantidad();
+  const bool conTextosAbiertos = feed::algunTextoAbierto();
   for (std::size_t p = 0; p < n; ++p) {
     if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += kSufijoAbierto;
-    if (textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
+    if (conTextosAbiertos && textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
   }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
@@ -494,13 +529,26 @@ Gtk::Widget& ChatFeed::crearFila(const std::string& clave) {
   fila->set_name(clave);
   rellenar(*fila);
   fila->show_all();
-  if (fila->lectura.solaEsta) {
+  alVolverALaVista(*fila);
+  return *fila;
+}
+
+bool ChatFeed::retomarFila(Gtk::Widget& widget, const std::string& clave) {
+  auto* fila = dynamic_cast<Fila*>(&widget);
+  if (!fila) return false;
+  fila->retomar(clave);
+  rellenar(*fila);
+  alVolverALaVista(*fila);
+  return true;
+}
+
+void ChatFeed::alVolverALaVista(Fila& fila) {
+  if (fila.lectura.solaEsta) {
     // A row scrolled back into view brings its islands back once it is laid out.
     Glib::signal_idle().connect_once([this, vivo = vivo_] {
       if (*vivo) sincronizarIslas();
     });
   }
-  return *fila;
 }
 
 void ChatFeed::rellenar(Fila& fila) {

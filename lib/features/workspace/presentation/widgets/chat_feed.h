@@ -125,6 +125,10 @@ class ChatFeed : public Gtk::Overlay {
   class Fila;
 
   Gtk::Widget& crearFila(const std::string& clave);
+  // A row the list put aside, made to show `clave`.
+  bool retomarFila(Gtk::Widget& fila, const std::string& clave);
+  // A row built or taken again: its islands come back with it.
+  void alVolverALaVista(Fila& fila);
   Gtk::Widget& contenidoDeMensaje(std::size_t posicion);
   void rellenar(Fila& fila);
   void tocarCita(const std::string& id);
