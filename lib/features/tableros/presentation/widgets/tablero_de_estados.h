@@ -1,8 +1,10 @@
 #pragma once
 // A board by state: its columns in three groups side by side, Pendiente,
 // Activa and Realizada, each under a bracket header with its count, its
-// options and its "+". Cards move between and inside columns by dragging
-// them (onto the gap above a card, or a column's free area for its end);
+// options and its "+". A column's cards are built only while they are seen
+// (`CuerpoDeColumna`, as the classic board's). Cards move between and inside
+// columns by dragging them (onto the gap above a card, or a column's free
+// area for its end);
 // where columns may be arranged, a column moves among its state's columns
 // by dragging its header, and is managed through its options menu. The
 // view owns no task data: its owner hands in the board, the tasks of each
@@ -69,7 +71,6 @@ class TableroDeEstados : public Gtk::Overlay {
   Gtk::Widget& ranura(const ColumnaDeEstado& columna, int indice);
   Gtk::Widget& columna(const ColumnaDeEstado& columna, bool sola);
   Gtk::Widget& cabeceraDeColumna(const ColumnaDeEstado& columna, int tareas, Gtk::Widget& vista);
-  Gtk::Widget& tarjetaConHueco(const std::string& id, const ColumnaDeEstado& columna);
   Gtk::Widget& botonDeMenu(const ColumnaDeEstado& columna, int alto, std::optional<Argb> tinta);
   void ponerAnchos();
 
