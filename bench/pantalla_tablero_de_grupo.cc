@@ -11,6 +11,10 @@
 // view (headers, and each card's title and progress) as plain labels in a
 // window of the same size; "veces_el_suelo" is the ratio to it, the steadier
 // figure on a loaded machine. "cpu_ms" is the frame's work on this thread.
+// A drag step's "peor_cpu_ms" is the worst step's work on this thread (the
+// target's application work); "peor_cuadro_ms" is on the clock, from the
+// pointer's move to the frame drawn, and so also waits for the frame clock's
+// next tick and for whatever else the machine runs.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_tablero_de_grupo
 
 #include <benchmark/benchmark.h>
