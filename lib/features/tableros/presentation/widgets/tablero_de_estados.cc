@@ -17,7 +17,6 @@
 #include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/reglas_de_columnas.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
-#include "features/tableros/presentation/widgets/cuerpo_de_columna.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
 #include "features/workspace/presentation/controllers/fallos_de_accion.h"
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
@@ -173,12 +172,23 @@ void TableroDeEstados::construir() {
   filas_.clear();
   ranuras_.clear();
   columnas_.clear();
+  // The card areas of the last build come out of their columns, held, and
+  // go into the new ones of the same columns; the rest go with the old build.
+  std::map<std::string, CuerpoVisto> previos = std::move(cuerpos_);
+  cuerpos_.clear();
+  for (auto& [id, visto] : previos) {
+    visto.cuerpo->reference();
+    if (Gtk::Container* padre = visto.cuerpo->get_parent()) padre->remove(*visto.cuerpo);
+  }
+  previos_ = &previos;
   // Columns take the board's height and scroll inside it.
   fila_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   for (TaskWorkflow estado : kTaskWorkflows) fila_->pack_start(grupo(estado), Gtk::PACK_SHRINK);
+  previos_ = nullptr;
   tablero_.ponerContenido(*fila_, static_cast<int>(p_.margen));
   ponerAnchos();
   fila_->show_all();
+  for (auto& [id, visto] : previos) visto.cuerpo->unreference();
 }
 
 void TableroDeEstados::ponerAnchos() {
@@ -327,10 +337,26 @@ Gtk::Widget& TableroDeEstados::columna(const ColumnaDeEstado& columna, bool sola
       });
     };
   }
-  auto& cuerpo = *Gtk::make_managed<CuerpoDeColumna>(arrastre_, std::move(opciones));
-  cuerpo.get_style_context()->add_class("tablero-zona");
-  cuerpo.poner(ids, std::nullopt);
-  caja.pack_start(cuerpo, Gtk::PACK_EXPAND_WIDGET);
+  CuerpoVisto visto{.columna = columna, .conFinal = static_cast<bool>(opciones.final), .firmaDeTodas = p_.firmaDeTodas};
+  if (p_.versionOf)
+    for (const std::string& id : ids) visto.versiones[id] = p_.versionOf(id);
+  std::optional<std::unordered_set<std::string>> cambiadas;
+  const auto previo = previos_ ? previos_->find(columna.id) : std::map<std::string, CuerpoVisto>::iterator();
+  if (previos_ && previo != previos_->end() && p_.versionOf && previo->second.columna == columna &&
+      previo->second.conFinal == visto.conFinal && previo->second.firmaDeTodas == visto.firmaDeTodas) {
+    visto.cuerpo = previo->second.cuerpo;
+    cambiadas.emplace();
+    for (const auto& [id, version] : visto.versiones) {
+      const auto antes = previo->second.versiones.find(id);
+      if (antes == previo->second.versiones.end() || antes->second != version) cambiadas->insert(id);
+    }
+  } else {
+    visto.cuerpo = Gtk::make_managed<CuerpoDeColumna>(arrastre_, std::move(opciones));
+    visto.cuerpo->get_style_context()->add_class("tablero-zona");
+  }
+  caja.pack_start(*visto.cuerpo, Gtk::PACK_EXPAND_WIDGET);
+  visto.cuerpo->poner(ids, cambiadas);
+  cuerpos_[columna.id] = std::move(visto);
   return caja;
 }
 
