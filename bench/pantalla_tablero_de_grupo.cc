@@ -1,10 +1,20 @@
 // The group board under Xvfb with 12 columns (the three states and nine
-// labels) and 600 tasks. Measures the time from building the board to its
+// labels) and 600 tasks, classic and by state (the labels spread over the
+// three states). Measures the time from building the board to its
 // first frame drawn, then drags a card across the board in steps of 24 px,
 // timing each step from the pointer's move to the frame drawn after it.
 //
 // Targets: first frame under 50 ms of application work, no frame over 16 ms
 // while dragging.
+//
+// The first frame's floor (support/suelo_de_pantalla.h): the board's texts in
+// view (headers, and each card's title and progress) as plain labels in a
+// window of the same size; "veces_el_suelo" is the ratio to it, the steadier
+// figure on a loaded machine. "cpu_ms" is the frame's work on this thread.
+// A drag step's "peor_cpu_ms" is the worst step's work on this thread (the
+// target's application work); "peor_cuadro_ms" is on the clock, from the
+// pointer's move to the frame drawn, and so also waits for the frame clock's
+// next tick and for whatever else the machine runs.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_tablero_de_grupo
 
 #include <benchmark/benchmark.h>
@@ -12,6 +22,7 @@
 #include <chrono>
 
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
+#include "support/suelo_de_pantalla.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "unit/controller/controller_access.h"
 #include "widget_support/arnes.h"
@@ -27,11 +38,13 @@ double msDesde(Reloj::time_point inicio) {
   return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
 }
 
-Json grupo() {
+const char* const kEstados[] = {"pending", "active", "completed"};
+
+Json grupo(bool porEstado) {
   Json etiquetas = Json::array();
   for (int i = 0; i < kEtiquetas; ++i)
     etiquetas.push_back({{"id", "lab-" + std::to_string(i)}, {"name", "Columna " + std::to_string(i)},
-                         {"color", "#7C4DFF"}, {"position", i}});
+                         {"color", "#7C4DFF"}, {"position", i}, {"estado", porEstado ? kEstados[i % 3] : "active"}});
   Json tareas = Json::array();
   for (int i = 0; i < kTareas; ++i) {
     const int columna = i % (3 + kEtiquetas);
@@ -43,10 +56,48 @@ Json grupo() {
                {"assignees", Json::array({"Ana Torres", "Lucía Fernández"})},
                {"checklist", Json::array({{{"title", "Uno"}, {"isDone", true}}, {{"title", "Dos"}, {"isDone", false}}})}};
     if (columna >= 3) tarea["labelId"] = "lab-" + std::to_string(columna - 3);
+    // On the board by state a task stands in its label's column when it has the label's state.
+    if (columna >= 3 && porEstado) tarea["workflowState"] = kEstados[(columna - 3) % 3];
     tareas.push_back(std::move(tarea));
   }
   return {{"id", "c-bench"}, {"name", "Tablero grande"}, {"isGroup", true}, {"labels", etiquetas},
           {"milestones", tareas}, {"members", Json::array()}};
+}
+
+// The texts in view: every label outside the cards, and each card's title
+// and progress, however the card shows them.
+std::vector<std::string> textosEnVista(Gtk::Widget& raiz) {
+  std::vector<std::string> textos;
+  GtkWidget* ventana = gtk_widget_get_toplevel(raiz.gobj());
+  struct Recorrido {
+    std::vector<std::string>* textos;
+    GtkWidget* ventana;
+    static bool enVentana(GtkWidget* widget, GtkWidget* ventana) {
+      int x = 0, y = 0;
+      const int w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
+      return gtk_widget_translate_coordinates(widget, ventana, 0, 0, &x, &y) && x + w > 0 && y + h > 0 &&
+             x < gtk_widget_get_allocated_width(ventana) && y < gtk_widget_get_allocated_height(ventana);
+    }
+    static void visitar(GtkWidget* widget, gpointer datos) {
+      auto* r = static_cast<Recorrido*>(datos);
+      if (!gtk_widget_get_mapped(widget)) return;
+      const std::string nombre = gtk_widget_get_name(widget);
+      if (nombre.starts_with("board-card-t-")) {
+        if (!enVentana(widget, r->ventana)) return;
+        r->textos->push_back("Tarea número " + nombre.substr(std::string("board-card-t-").size()) + " del tablero");
+        r->textos->push_back("1/2");
+        return;
+      }
+      if (GTK_IS_LABEL(widget)) {
+        const char* texto = gtk_label_get_text(GTK_LABEL(widget));
+        if (texto && *texto && enVentana(widget, r->ventana)) r->textos->emplace_back(texto);
+        return;
+      }
+      if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &Recorrido::visitar, datos);
+    }
+  } recorrido{&textos, ventana};
+  Recorrido::visitar(raiz.gobj(), &recorrido);
+  return textos;
 }
 
 struct Escena {
@@ -55,10 +106,11 @@ struct Escena {
   MilestoneBoardView* vista = nullptr;
   int dibujos = 0;
 
-  Escena() {
+  explicit Escena(bool porEstado = false) {
+    controller->usaColumnasPorEstado = porEstado;
     std::vector<Json>& chats = WorkspaceControllerTestAccess::chats(*controller);
     chats.clear();
-    chats.push_back(grupo());
+    chats.push_back(grupo(porEstado));
     controller->activeChatId = "c-bench";
   }
   ~Escena() {
@@ -80,22 +132,40 @@ struct Escena {
   }
 };
 
+// state.range(0): 1 for the board by state.
 void PrimerCuadro(benchmark::State& state) {
   if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
+  bench::ComparacionConSuelo comparacion;
+  double cpu = 0, mejor = 0;
   for (auto _ : state) {
-    Escena escena;
-    const auto inicio = Reloj::now();
-    escena.mostrar();
-    state.SetIterationTime(msDesde(inicio) / 1000);
+    std::vector<std::string> enVista;
+    {
+      Escena escena(state.range(0) == 1);
+      const auto inicio = Reloj::now();
+      const double cpuAntes = bench::msDeCpu();
+      escena.mostrar();
+      const double ms = msDesde(inicio);
+      cpu += bench::msDeCpu() - cpuAntes;
+      state.SetIterationTime(ms / 1000);
+      comparacion.medido(ms);
+      mejor = mejor > 0 ? std::min(mejor, ms) : ms;
+      enVista = textosEnVista(*escena.vista);
+    }
+    bench::PantallaDeSuelo suelo(1600, 900);
+    comparacion.suelo(suelo.mostrar(enVista));
+    state.counters["textos_en_vista"] = static_cast<double>(enVista.size());
   }
+  comparacion.informar(state);
+  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["mejor_ms"] = mejor;
 }
-BENCHMARK(PrimerCuadro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PrimerCuadro)->ArgName("por_estado")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ArrastrarUnaTarjeta(benchmark::State& state) {
   if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
   Escena escena;
   escena.mostrar();
-  double peor = 0, suma = 0;
+  double peor = 0, suma = 0, peorCpu = 0;
   int cuadros = 0;
   for (auto _ : state) {
     Gtk::Widget* tarjeta = testing::buscar(*escena.vista, "board-card-t-0");
@@ -104,10 +174,12 @@ void ArrastrarUnaTarjeta(benchmark::State& state) {
     for (int paso = 1; paso <= 40; ++paso) {
       const int antes = escena.dibujos;
       const auto inicio = Reloj::now();
+      const double cpuAntes = bench::msDeCpu();
       // Where the card was: the press's window holds the pointer.
       testing::moverEn(*tarjeta, 30 + paso * 24, 14 + paso * 4);
       escena.esperarDibujo(antes);
       const double ms = msDesde(inicio);
+      peorCpu = std::max(peorCpu, bench::msDeCpu() - cpuAntes);
       peor = std::max(peor, ms);
       suma += ms;
       ++cuadros;
@@ -116,6 +188,7 @@ void ArrastrarUnaTarjeta(benchmark::State& state) {
   }
   state.counters["cuadros"] = cuadros;
   state.counters["peor_cuadro_ms"] = peor;
+  state.counters["peor_cpu_ms"] = peorCpu;
   state.counters["cuadro_medio_ms"] = cuadros ? suma / cuadros : 0;
 }
 BENCHMARK(ArrastrarUnaTarjeta)->Unit(benchmark::kMillisecond)->Iterations(1);

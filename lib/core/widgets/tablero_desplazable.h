@@ -108,6 +108,8 @@ class TableroDesplazable : public Gtk::Overlay {
 
   // The board a widget sits in, or none.
   static TableroDesplazable* de(Gtk::Widget& widget);
+  // The frames its animations step with; what sits in it animates with them too.
+  Cuadros& cuadros() { return *cuadros_; }
   // How far beyond its view a column is woken; twice as far it sleeps.
   static constexpr double kMargenDeColumnas = 320;
 

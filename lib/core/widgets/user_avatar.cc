@@ -15,6 +15,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/avatar_svg.h"
+#include "core/widgets/letra_de_avatar.h"
 #include "features/multimedia/services/almacen_de_imagenes.h"
 #include "core/widgets/lienzo.h"
 
@@ -87,33 +88,38 @@ bool RespaldoDeAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb superficie) {
+  auto layout = create_pango_layout(*opciones_.letter);
+  pintarLetraDeAvatar(cr, layout, get_style_context()->get_font(), opciones_, superficie, get_allocated_width() / 2.0,
+                      get_allocated_height() / 2.0, radio_);
+}
+
+void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
+                         Pango::FontDescription fuente, const OpcionesDeAvatar& opciones, Argb superficie, double cx,
+                         double cy, double radio) {
   const auto colores =
-      avatar::coloresDeLetra(*opciones_.letter, opciones_.backgroundColor, opciones_.foregroundColor, superficie);
-  const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
+      avatar::coloresDeLetra(opciones.letter.value_or("?"), opciones.backgroundColor, opciones.foregroundColor, superficie);
   // The shadow: the second colour at 0.28, 2 down, softened over its 6 of blur.
   for (int paso = 0; paso < 6; ++paso) {
     usarColor(cr->cobj(), colores.segundo, 0.28 / 6);
-    circulo(cr, cx, cy + 2, radio_ - 3 + paso);
+    circulo(cr, cx, cy + 2, radio - 3 + paso);
     cr->fill();
   }
-  auto gradiente = Cairo::LinearGradient::create(cx - radio_, cy - radio_, cx + radio_, cy + radio_);
+  auto gradiente = Cairo::LinearGradient::create(cx - radio, cy - radio, cx + radio, cy + radio);
   for (auto [parada, color] : {std::pair{0.0, colores.primero}, std::pair{1.0, colores.segundo}}) {
     gradiente->add_color_stop_rgba(parada, canal(color, 16), canal(color, 8), canal(color, 0), canal(color, 24));
   }
   cr->set_source(gradiente);
-  circulo(cr, cx, cy, radio_);
+  circulo(cr, cx, cy, radio);
   cr->fill();
 
-  auto layout = create_pango_layout(*opciones_.letter);
-  Pango::FontDescription fuente = get_style_context()->get_font();
   fuente.set_weight(Pango::WEIGHT_BOLD);
-  fuente.set_absolute_size(0.86 * radio_ * PANGO_SCALE);
-  layout->set_font_description(fuente);
+  fuente.set_absolute_size(0.86 * radio * PANGO_SCALE);
+  letra->set_font_description(fuente);
   int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
+  letra->get_pixel_size(ancho, alto);
   usarColor(cr->cobj(), colores.tinta);
   cr->move_to(cx - ancho / 2.0, cy - alto / 2.0);
-  layout->show_in_cairo_context(cr);
+  letra->show_in_cairo_context(cr);
 }
 
 void RespaldoDeAvatar::pintarIcono(const Cairo::RefPtr<Cairo::Context>& cr, Argb acento) {

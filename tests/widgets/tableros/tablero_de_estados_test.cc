@@ -2,13 +2,15 @@
 // states with their columns, a card dragged to a column of another state, a
 // column passed to another state and put back with "Deshacer", a column
 // deleted with its tasks sent to the chosen column, a column dragged by its
-// header to another place of its state, and Esc during that drag.
+// header to another place of its state, and Esc during that drag; a
+// notification builds again only the cards whose task changed.
 
 #include <gtkmm/entry.h>
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/textview.h>
 
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
+#include "unit/controller/controller_access.h"
 #include "widget_support/espacio_en_pantalla.h"
 #include "widgets/tableros/arrastre_de_prueba.h"
 
@@ -90,6 +92,19 @@ TEST_F(TableroPorEstados, LosTresEstadosConSusColumnas) {
   EXPECT_EQ(nombreAccesible(en("board-corchete-pending")), "Pendiente, 1 tarea, 1 columna");
   EXPECT_EQ(textoDe(*vista_, "board-sin-tareas-base:completed"), "Sin tareas");
   EXPECT_TRUE(interactivosSinNombre(*vista_).empty());
+}
+
+TEST_F(TableroPorEstados, UnaNotificacionGuardaLasTarjetasQueNoCambiaron) {
+  Gtk::Widget* quieta = &en("board-card-t-101");
+  Gtk::Widget* cambiada = &en("board-card-t-103");
+  Json* chat = WorkspaceControllerTestAccess::chat(*controller_, "c-producto");
+  for (Json& tarea : (*chat)["milestones"])
+    if (json::text(tarea, "id") == "t-103") tarea["title"] = "Tarea renombrada";
+  controller_->notifyListeners();
+  ASSERT_TRUE(esperarHasta([&] { return nombreAccesible(en("board-card-t-103")) == "Tarea renombrada"; }));
+  EXPECT_EQ(buscar(*vista_, "board-card-t-101"), quieta) << "its column keeps the card that did not change";
+  EXPECT_NE(buscar(*vista_, "board-card-t-103"), cambiada);
+  EXPECT_TRUE(en("board-card-t-101").get_mapped());
 }
 
 TEST_F(TableroPorEstados, UnaTarjetaArrastradaAOtroEstadoSeMueve) {

@@ -1,12 +1,14 @@
 // The group board on screen against the fake server: a card dragged to
 // another column moves there, is sent and pulses; a refused move puts it
-// back with its notice; columns reorder by dragging; the wheel scrolls a
-// column that can scroll and the board everywhere else.
+// back with its notice; the slot under a dragged card opens and shuts on the
+// board's frames; columns reorder by dragging; the wheel scrolls a column
+// that can scroll and the board everywhere else.
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
 
 #include "core/widgets/tablero_desplazable.h"
+#include "features/tableros/presentation/widgets/cuerpo_de_columna.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/task_card.h"
 #include "support/cuadros_manuales.h"
@@ -142,6 +144,37 @@ TEST_F(TableroDeGrupo, SoltarSobreLaRanuraDeOtraTarjetaLaPoneAntes) {
   EXPECT_FALSE(tarjeta->pulso()->pulsa());
 }
 
+TEST_F(TableroDeGrupo, LaRanuraBajoLaTarjetaSeAbreYSeCierraEnLosCuadrosDelTablero) {
+  Gtk::Widget& fila = en("board-slot-t-extra-0");
+  auto* ranura = dynamic_cast<Gtk::Box&>(fila).get_children().front();
+  const auto alto = [&] {
+    int ancho = 0, alto = 0;
+    ranura->get_size_request(ancho, alto);
+    return alto;
+  };
+  Gtk::Widget& tarjeta = apretarTarjeta("t-extra-3");
+  int x = 0, y = 0;
+  ASSERT_TRUE(fila.translate_coordinates(tarjeta, fila.get_allocated_width() / 2, 2 + fila.get_allocated_height() / 2, x, y));
+  moverEn(tarjeta, 40, 30);
+  moverEn(tarjeta, x, y);
+  ASSERT_TRUE(vista_->arrastre().lugarActual().has_value());
+  EXPECT_EQ(alto(), CuerpoDeColumna::kRanuraCerrada);
+  struct Paso {
+    std::int64_t ms;
+    double alto;  // eased out: most of the way in the first half
+  };
+  for (const Paso& paso : std::vector<Paso>{{1000, 4}, {1060, 30.25}, {1120, 34}}) {
+    cuadros_->cuadro(paso.ms);
+    EXPECT_NEAR(alto(), paso.alto, 1) << paso.ms;
+  }
+  tecla(tarjeta, GDK_KEY_Escape);
+  EXPECT_EQ(alto(), CuerpoDeColumna::kRanuraAbierta) << "it shuts over the next frames";
+  cuadros_->cuadro(2000);
+  cuadros_->cuadro(2120);
+  EXPECT_EQ(alto(), CuerpoDeColumna::kRanuraCerrada);
+  soltarEn(tarjeta, x, y);
+}
+
 TEST_F(TableroDeGrupo, UnaColumnaArrastradaTomaElLugarDeOtra) {
   arrastrar("board-column-header-status:pending", "board-column-status:completed");
   EXPECT_TRUE(esperarHasta([&] {
@@ -215,8 +248,7 @@ TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuarda
   EXPECT_DOUBLE_EQ(pendiente.get_vadjustment()->get_value(), valor);
   auto* renombrada = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-38"));
   ASSERT_NE(renombrada, nullptr);
-  EXPECT_NE(buscar(*renombrada, "tarjeta-titulo"), nullptr);
-  EXPECT_EQ(dynamic_cast<Gtk::Label*>(buscar(*renombrada, "tarjeta-titulo"))->get_text(), "Tarea extra renombrada");
+  EXPECT_EQ(renombrada->get_accessible()->get_name(), "Tarea extra renombrada");
 }
 
 TEST_F(TableroDeGrupo, UnaTarjetaSoltadaSobreUnaRanuraQueNoEstabaConstruida) {

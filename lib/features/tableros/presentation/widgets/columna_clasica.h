@@ -1,11 +1,8 @@
 #pragma once
-// One column of the classic group board: its coloured header, its cards
-// built only while they are seen (the column's list built on demand, by task
-// id), the empty hint, the tail drop zone and the add-card control. A new
-// version of the column keeps the cards whose task did not change, so the
-// column's scroll, a focused card and a card's moved pulse survive it. Cards
-// land on the slot of the card under the pointer, found from the column's
-// layout whether or not that card is built; the column itself drags
+// One column of the classic group board: its coloured header over its card
+// area (`CuerpoDeColumna`: cards built only while they are seen, slots from
+// the layout, the add-card control at its end). A new version of the column
+// builds again only the cards whose task changed; the column itself drags
 // sideways onto another column's place.
 
 #include <functional>
@@ -22,6 +19,7 @@
 #include "core/widgets/tablero_desplazable.h"
 #include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/tablero_clasico.h"
+#include "features/tableros/presentation/widgets/cuerpo_de_columna.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
@@ -49,20 +47,11 @@ class ColumnaClasica : public Gtk::EventBox {
   void poner(const MilestoneState& estado, const std::vector<Json>& tareas, bool todoDeNuevo);
 
   const std::string& clave() const { return clave_; }
-  ListaDeColumna& lista() { return lista_; }
+  ListaDeColumna& lista() { return zona_.lista(); }
 
  private:
-  Gtk::Widget& fila(const std::string& clave);
-  Gtk::Widget& filaDeTarea(const Json& tarea);
+  Gtk::EventBox& tarjeta(const std::string& id);
   void ponerCabecera(const MilestoneState& estado, int cuenta);
-  // The drop place of a card at y in the list: the index of the task whose
-  // slot is there, the number of tasks for the tail, none elsewhere.
-  std::optional<int> lugarEn(const PiezaArrastrada& pieza, double y);
-  void sostenerLugar(std::optional<int> lugar);
-  void soltarEnLugar(const PiezaArrastrada& pieza, int lugar);
-  void sostenerZona(bool sostiene);
-  // Marks or unmarks the row of a key while it holds a card, if it is built.
-  void marcarFila(const std::string& clave, bool sostiene);
 
   WorkspaceController& controller_;
   ArrastreEnVentana& arrastre_;
@@ -73,13 +62,9 @@ class ColumnaClasica : public Gtk::EventBox {
   Gtk::Widget* cabecera_ = nullptr;
   std::string firmaDeCabecera_;
   std::string nombre_;
-  Gtk::EventBox zona_;
-  ListaDeColumna lista_;
-  // The rows' keys of the tasks, in order, and the task each row shows.
-  std::vector<std::string> ids_;
+  CuerpoDeColumna zona_;
+  // The task of each card, by id.
   std::unordered_map<std::string, Json> tareas_;
-  std::optional<std::string> filaSostenida_;
-  bool zonaSostenida_ = false;
   bool columnaSostenida_ = false;
 };
 

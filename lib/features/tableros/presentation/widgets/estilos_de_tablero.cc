@@ -13,19 +13,15 @@ namespace {
 
 constexpr const char* kEstilos = R"(
 .tablero-tarjeta { background-color: @surfaceRaised; border-radius: 12px; }
-.tablero-tarjeta-cuerpo { padding: 10px 12px; }
 .tablero-pastilla { border: 1px solid @outline; border-radius: 999px; padding: 1px 8px; }
 .tablero-semibold { font-weight: 600; }
-.tablero-vencida, .tablero-vencida label { color: @error; font-weight: 600; }
 .tablero-insignia-importante { background-color: alpha(@red, 0.16); color: @red; border-radius: 6px; padding: 1px 6px; }
 .tablero-insignia-pregunta { background-color: alpha(@blue, 0.16); color: @blue; border-radius: 6px; padding: 1px 6px; }
 .tablero-insignia-fotos { background-color: alpha(black, 0.55); color: white; border-radius: 6px; padding: 1px 6px; margin: 6px; }
 .tablero-contador { border: 1px solid alpha(currentColor, 0.6); border-radius: 999px; padding: 0 8px; }
-.tablero-mas-personas { background-color: @outline; border-radius: 999px; padding: 2px 4px; font-size: 10px; }
 .tablero-columna { background-color: @surface; border: 1px solid @outline; border-radius: 16px; }
 .tablero-ranura.tablero-sostiene { background-color: alpha(@primary, 0.18); border: 1px solid @primary; border-radius: 14px; }
 .tablero-cola.tablero-sostiene { background-color: alpha(@primary, 0.12); border-radius: 14px; }
-.tablero-con-chips { background-color: @surfaceRaised; border-radius: 12px; }
 .tablero-chip { border-radius: 999px; padding: 5px 10px; }
 .tablero-chip.zavilo-compacto { padding: 3px 8px; }
 .tablero-cabecera { background-color: @surface; border-bottom: 1px solid @outline; min-height: 52px; }
@@ -39,9 +35,6 @@ constexpr const char* kEstilos = R"(
 .estado-pending .tablero-cabecera-de-columna { background-color: mix(@surface, @orange, 0.12); }
 .estado-active .tablero-cabecera-de-columna { background-color: mix(@surface, @blue, 0.12); }
 .estado-completed .tablero-cabecera-de-columna { background-color: mix(@surface, @success, 0.12); }
-.estado-pending .tablero-zona.tablero-sostiene { background-color: alpha(@orange, 0.10); }
-.estado-active .tablero-zona.tablero-sostiene { background-color: alpha(@blue, 0.10); }
-.estado-completed .tablero-zona.tablero-sostiene { background-color: alpha(@success, 0.10); }
 .tablero-zona { border-radius: 0 0 14px 14px; }
 .tablero-hueco-de-columna { border-radius: 14px; }
 .estado-pending .tablero-hueco-de-columna.tablero-levantada { background-color: alpha(@orange, 0.07); border: 1.5px solid alpha(@orange, 0.55); }

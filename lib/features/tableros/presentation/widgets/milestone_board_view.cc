@@ -97,7 +97,7 @@ void MilestoneBoardView::reconstruir() {
   if (porEstado) {
     // The classic columns kept meanwhile read everything again if they come back.
     firmaDeTodas_.clear();
-    mostrarPorEstado();
+    mostrarPorEstado(deTodas);
     return;
   }
   const bool todoDeNuevo = deTodas != firmaDeTodas_;
@@ -140,7 +140,7 @@ void MilestoneBoardView::ponerAnchos() {
   for (Gtk::Widget* columna : columnas_) columna->set_size_request(static_cast<int>(ancho), -1);
 }
 
-void MilestoneBoardView::mostrarPorEstado() {
+void MilestoneBoardView::mostrarPorEstado(const std::string& firmaDeTodas) {
   if (!porEstado_) {
     porEstado_ = Gtk::make_managed<TableroDeEstados>();
     modelo_.add(*porEstado_, "por-estado");
@@ -171,6 +171,15 @@ void MilestoneBoardView::mostrarPorEstado() {
     }
     return *Gtk::make_managed<Gtk::EventBox>();
   };
+  auto versiones = std::make_shared<std::unordered_map<std::string, std::string>>();
+  for (const auto& [columna, deColumna] : *tareas)
+    for (const Json& tarea : deColumna)
+      if (auto id = json::optionalText(tarea, "id")) (*versiones)[*id] = json::dump(tarea);
+  p.versionOf = [versiones](const std::string& id) {
+    const auto version = versiones->find(id);
+    return version == versiones->end() ? std::string() : version->second;
+  };
+  p.firmaDeTodas = firmaDeTodas;
   p.onMove = [this](const std::string& id, const ColumnaDeEstado& columna, int indice) {
     std::vector<std::string> orden;
     for (const Json& tarea : controller_.tareasDeColumnaPorEstado(columna))

@@ -50,7 +50,8 @@ class MilestoneBoardView : public Gtk::Box {
   void reconstruir();
   void armarCabecera(bool porEstado);
   Gtk::Widget& tituloPorDefecto();
-  void mostrarPorEstado();
+  // `firmaDeTodas`: what every card reads besides its task.
+  void mostrarPorEstado(const std::string& firmaDeTodas);
   // The columns in the chat's order, the ones already built kept.
   void ponerColumnas(bool todoDeNuevo);
   void moverTarjeta(const std::string& id, const BoardColumn& columna, int indice);

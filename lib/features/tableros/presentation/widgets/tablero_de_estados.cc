@@ -24,7 +24,6 @@
 namespace zavilo {
 namespace {
 
-constexpr const char* kTarjeta = "tarjeta";
 constexpr const char* kColumna = "columna";
 
 std::string etiquetaDe(TaskWorkflow estado) { return std::string(nombre(estado)); }
@@ -173,12 +172,23 @@ void TableroDeEstados::construir() {
   filas_.clear();
   ranuras_.clear();
   columnas_.clear();
+  // The card areas of the last build come out of their columns, held, and
+  // go into the new ones of the same columns; the rest go with the old build.
+  std::map<std::string, CuerpoVisto> previos = std::move(cuerpos_);
+  cuerpos_.clear();
+  for (auto& [id, visto] : previos) {
+    visto.cuerpo->reference();
+    if (Gtk::Container* padre = visto.cuerpo->get_parent()) padre->remove(*visto.cuerpo);
+  }
+  previos_ = &previos;
   // Columns take the board's height and scroll inside it.
   fila_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   for (TaskWorkflow estado : kTaskWorkflows) fila_->pack_start(grupo(estado), Gtk::PACK_SHRINK);
+  previos_ = nullptr;
   tablero_.ponerContenido(*fila_, static_cast<int>(p_.margen));
   ponerAnchos();
   fila_->show_all();
+  for (auto& [id, visto] : previos) visto.cuerpo->unreference();
 }
 
 void TableroDeEstados::ponerAnchos() {
@@ -305,57 +315,48 @@ Gtk::Widget& TableroDeEstados::columna(const ColumnaDeEstado& columna, bool sola
   columnas_.push_back(&caja);
   if (!sola) caja.pack_start(cabeceraDeColumna(columna, static_cast<int>(ids.size()), caja), Gtk::PACK_SHRINK);
 
-  auto& scroll = *Gtk::make_managed<ScrollDeColumna>();
-  auto& zona = *Gtk::make_managed<Gtk::EventBox>();
-  zona.set_name(p_.keyPrefix + "-cuerpo-" + columna.id);
-  zona.get_style_context()->add_class("tablero-zona");
-  auto& lista = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  lista.set_margin_start(8);
-  lista.set_margin_end(8);
-  lista.set_margin_top(4);
-  lista.set_margin_bottom(4);
-  zona.add(lista);
-  scroll.add(zona);
-  caja.pack_start(scroll, Gtk::PACK_EXPAND_WIDGET);
-
-  for (const std::string& id : ids) lista.pack_start(tarjetaConHueco(id, columna), Gtk::PACK_SHRINK);
-  Gtk::Label* vacia = nullptr;
-  if (ids.empty()) {
-    vacia = &etiqueta("Sin tareas", {"zavilo-apagado"});
-    vacia->set_name(p_.keyPrefix + "-sin-tareas-" + columna.id);
-    vacia->set_xalign(0.5);
-    vacia->set_justify(Gtk::JUSTIFY_CENTER);
-    vacia->set_margin_top(16);
-    vacia->set_margin_bottom(16);
-    lista.pack_start(*vacia, Gtk::PACK_SHRINK);
-  }
+  CuerpoDeColumna::Opciones opciones{
+      .area = p_.keyPrefix + "-cuerpo-" + columna.id,
+      .lista = p_.keyPrefix + "-lista-" + columna.id,
+      .vacia = p_.keyPrefix + "-sin-tareas-" + columna.id,
+      .cola = p_.keyPrefix + "-cola-" + columna.id,
+      .prefijoDeFila = p_.keyPrefix + "-ranura-",
+      .textoVacio = "Sin tareas",
+      .tinta = colorDeEstadoLegible(*this, columna.estado),
+      .tarjeta = [this, columna](const std::string& id) -> Gtk::EventBox& { return p_.cardBuilder(id, columna); },
+      .recibir =
+          [this, columna](const std::string& id, int indice) {
+            std::vector<std::string> otras = p_.tasksOf(columna);
+            std::erase(otras, id);
+            p_.onMove(id, columna, std::min(indice, static_cast<int>(otras.size())));
+          }};
   if (p_.onCreate) {
-    lista.pack_start(botonNuevaTareaDeColumna(p_.keyPrefix + "-nueva-tarea-" + columna.id, columna.nombre, 36,
-                                              [this, columna] {
-                                                if (p_.onCreate) p_.onCreate(columna);
-                                              }),
-                     Gtk::PACK_SHRINK);
-  } else {
-    auto& espacio = *Gtk::make_managed<Gtk::Box>();
-    espacio.set_size_request(-1, 8);
-    lista.pack_start(espacio, Gtk::PACK_SHRINK);
+    opciones.final = [this, columna]() -> Gtk::Widget& {
+      return botonNuevaTareaDeColumna(p_.keyPrefix + "-nueva-tarea-" + columna.id, columna.nombre, 36, [this, columna] {
+        if (p_.onCreate) p_.onCreate(columna);
+      });
+    };
   }
-
-  // A card dropped anywhere on the column but a card's gap goes to its end.
-  const Argb legible = colorDeEstadoLegible(*this, columna.estado);
-  arrastre_.destino(zona, {[](const PiezaArrastrada& pieza) { return pieza.tipo == kTarjeta; },
-                           [&zona, vacia, legible](bool sostiene) {
-                             conClase(zona, "tablero-sostiene", sostiene);
-                             if (!vacia) return;
-                             vacia->set_text(sostiene ? "Soltar acá" : "Sin tareas");
-                             if (sostiene) vacia->override_color(Gdk::RGBA(hexDe(legible)));
-                             else vacia->unset_color();
-                           },
-                           [this, columna](const PiezaArrastrada& pieza) {
-                             std::vector<std::string> otras = p_.tasksOf(columna);
-                             std::erase(otras, pieza.id);
-                             p_.onMove(pieza.id, columna, static_cast<int>(otras.size()));
-                           }});
+  CuerpoVisto visto{.columna = columna, .conFinal = static_cast<bool>(opciones.final), .firmaDeTodas = p_.firmaDeTodas};
+  if (p_.versionOf)
+    for (const std::string& id : ids) visto.versiones[id] = p_.versionOf(id);
+  std::optional<std::unordered_set<std::string>> cambiadas;
+  const auto previo = previos_ ? previos_->find(columna.id) : std::map<std::string, CuerpoVisto>::iterator();
+  if (previos_ && previo != previos_->end() && p_.versionOf && previo->second.columna == columna &&
+      previo->second.conFinal == visto.conFinal && previo->second.firmaDeTodas == visto.firmaDeTodas) {
+    visto.cuerpo = previo->second.cuerpo;
+    cambiadas.emplace();
+    for (const auto& [id, version] : visto.versiones) {
+      const auto antes = previo->second.versiones.find(id);
+      if (antes == previo->second.versiones.end() || antes->second != version) cambiadas->insert(id);
+    }
+  } else {
+    visto.cuerpo = Gtk::make_managed<CuerpoDeColumna>(arrastre_, std::move(opciones));
+    visto.cuerpo->get_style_context()->add_class("tablero-zona");
+  }
+  caja.pack_start(*visto.cuerpo, Gtk::PACK_EXPAND_WIDGET);
+  visto.cuerpo->poner(ids, cambiadas);
+  cuerpos_[columna.id] = std::move(visto);
   return caja;
 }
 
@@ -411,29 +412,6 @@ Gtk::Widget& TableroDeEstados::cabeceraDeColumna(const ColumnaDeEstado& columna,
   opciones.alTerminar = [this](bool soltada) { return alSoltarColumna(soltada); };
   arrastre_.fuente(asa, {kColumna, columna.id, 0}, opciones);
   return asa;
-}
-
-Gtk::Widget& TableroDeEstados::tarjetaConHueco(const std::string& id, const ColumnaDeEstado& columna) {
-  auto& conHueco = *Gtk::make_managed<Gtk::EventBox>();
-  conHueco.set_name(p_.keyPrefix + "-ranura-" + id);
-  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  auto& hueco = *Gtk::make_managed<Gtk::Box>();
-  hueco.get_style_context()->add_class("tablero-ranura");
-  caja.pack_start(hueco, Gtk::PACK_SHRINK);
-  Gtk::EventBox& tarjeta = p_.cardBuilder(id, columna);
-  caja.pack_start(tarjeta, Gtk::PACK_SHRINK);
-  conHueco.add(caja);
-  arrastre_.fuente(tarjeta, {kTarjeta, id, 0});
-  // A card dropped on this one's gap lands right before it.
-  arrastre_.destino(conHueco, {[id](const PiezaArrastrada& pieza) { return pieza.tipo == kTarjeta && pieza.id != id; },
-                               [&hueco](bool sostiene) { conClase(hueco, "tablero-sostiene", sostiene); },
-                               [this, id, columna](const PiezaArrastrada& pieza) {
-                                 std::vector<std::string> otras = p_.tasksOf(columna);
-                                 std::erase(otras, pieza.id);
-                                 const auto en = std::find(otras.begin(), otras.end(), id) - otras.begin();
-                                 p_.onMove(pieza.id, columna, static_cast<int>(en));
-                               }});
-  return conHueco;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // A board by state: its columns in three groups side by side, Pendiente,
 // Activa and Realizada, each under a bracket header with its count, its
-// options and its "+". Cards move between and inside columns by dragging
-// them (onto the gap above a card, or a column's free area for its end);
+// options and its "+". A column's cards are built only while they are seen
+// (`CuerpoDeColumna`, as the classic board's). Cards move between and inside
+// columns by dragging them (onto the gap above a card, or a column's free
+// area for its end);
 // where columns may be arranged, a column moves among its state's columns
 // by dragging its header, and is managed through its options menu. The
 // view owns no task data: its owner hands in the board, the tasks of each
@@ -27,6 +29,7 @@
 #include "core/widgets/tablero_desplazable.h"
 #include "features/tableros/domain/acciones_de_columnas.h"
 #include "features/tableros/domain/tablero_de_estados.h"
+#include "features/tableros/presentation/widgets/cuerpo_de_columna.h"
 
 namespace zavilo {
 
@@ -38,6 +41,11 @@ class TableroDeEstados : public Gtk::Overlay {
     std::function<std::vector<std::string>(const ColumnaDeEstado&)> tasksOf;
     // The card of one task (managed); it is dragged by itself.
     std::function<Gtk::EventBox&(const std::string& taskId, const ColumnaDeEstado&)> cardBuilder;
+    // What a task's card shows, as a text, and what every card reads besides
+    // its task: a later `mostrar` keeps each column's cards whose text did not
+    // change, and its scroll. Without `versionOf` every card is built again.
+    std::function<std::string(const std::string& taskId)> versionOf;
+    std::string firmaDeTodas;
     // A card was dropped on a column, to stand at `indice` among its other tasks.
     std::function<void(const std::string& taskId, const ColumnaDeEstado&, int indice)> onMove;
     AccionesDeColumnas acciones;
@@ -69,7 +77,6 @@ class TableroDeEstados : public Gtk::Overlay {
   Gtk::Widget& ranura(const ColumnaDeEstado& columna, int indice);
   Gtk::Widget& columna(const ColumnaDeEstado& columna, bool sola);
   Gtk::Widget& cabeceraDeColumna(const ColumnaDeEstado& columna, int tareas, Gtk::Widget& vista);
-  Gtk::Widget& tarjetaConHueco(const std::string& id, const ColumnaDeEstado& columna);
   Gtk::Widget& botonDeMenu(const ColumnaDeEstado& columna, int alto, std::optional<Argb> tinta);
   void ponerAnchos();
 
@@ -79,6 +86,15 @@ class TableroDeEstados : public Gtk::Overlay {
   void guardarOrden(TaskWorkflow estado, std::vector<std::string> ids);
   void ponerNota(bool fuera);
 
+  // A column's card area from the last build, with what its cards showed.
+  struct CuerpoVisto {
+    CuerpoDeColumna* cuerpo = nullptr;
+    ColumnaDeEstado columna;
+    bool conFinal = false;
+    std::string firmaDeTodas;
+    std::map<std::string, std::string> versiones;
+  };
+
   Parametros p_;
   TableroDesplazable tablero_;
   ArrastreEnVentana arrastre_;
@@ -87,6 +103,9 @@ class TableroDeEstados : public Gtk::Overlay {
   std::map<TaskWorkflow, Gtk::Box*> filas_;
   std::map<std::string, Gtk::Widget*> ranuras_;
   std::vector<Gtk::Widget*> columnas_;
+  std::map<std::string, CuerpoVisto> cuerpos_;
+  // While a build runs: the areas of the last one, out of their columns.
+  std::map<std::string, CuerpoVisto>* previos_ = nullptr;
   Gtk::Label nota_;
   OrdenesPendientes pendientes_;
   std::unique_ptr<ArrastreEnCurso> enCurso_;

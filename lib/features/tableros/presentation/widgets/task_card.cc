@@ -3,27 +3,23 @@
 #include <cmath>
 
 #include <glibmm/markup.h>
-#include <gtkmm/fixed.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/tooltip.h>
 
-#include "core/config/api_config.h"
 #include "core/media/superficie_de_imagen.h"
 #include "core/theme/cuadros.h"
-#include "core/utils/utf16.h"
 #include "core/widgets/animaciones.h"
 #include "core/widgets/arrastre_en_ventana.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/foco_y_toque.h"
-#include "core/widgets/imagen_de_red.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/presion_larga.h"
 #include "core/widgets/user_avatar.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tableros/domain/marcas_de_movida.h"
 #include "features/tableros/presentation/widgets/estilos_de_tablero.h"
-#include "features/tableros/presentation/widgets/marcas_de_equipo.h"
 
 namespace zavilo {
 namespace {
@@ -115,8 +111,20 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
   set_name("tarjeta-de-tarea");
   set_visible_window(true);
   get_style_context()->add_class("tablero-tarjeta");
-  Gtk::Widget& cuerpo = contenido(data);
+  dibujo_ = Gtk::make_managed<DibujoDeTarjeta>(data, opciones_.estado);
+  Gtk::Widget& cuerpo = CuerpoDeTarjeta::haceFalta(data) ? *Gtk::make_managed<CuerpoDeTarjeta>(*dibujo_)
+                                                         : static_cast<Gtk::Widget&>(*dibujo_);
   cuerpo.set_opacity(opciones_.dimmed ? 0.6 : 1);
+  // Its parts are drawn, not widgets: the card reads them, and tells their tooltips.
+  get_accessible()->set_description(DibujoDeTarjeta::lectura(data));
+  set_has_tooltip(true);
+  signal_query_tooltip().connect([this](int x, int y, bool teclado, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+    int dx = 0, dy = 0;
+    if (teclado || !translate_coordinates(*dibujo_, x, y, dx, dy)) return false;
+    const std::optional<std::string> ayuda = dibujo_->ayudaEn(dx, dy);
+    if (ayuda) tooltip->set_text(*ayuda);
+    return ayuda.has_value();
+  });
   if (opciones_.id) {
     pulso_ = Gtk::make_managed<TaskMovedPulse>(*opciones_.id, opciones_.lugar, cuerpo);
     add(*pulso_);
@@ -156,93 +164,6 @@ bool TaskCard::on_button_press_event(GdkEventButton* evento) {
     return true;
   }
   return ZonaActivable::on_button_press_event(evento);
-}
-
-Gtk::Widget& TaskCard::contenido(const TaskCardData& data) {
-  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  caja.set_size_request(-1, 44);
-  caja.get_style_context()->add_class("tablero-tarjeta-cuerpo");
-  if (data.coverPhoto) {
-    auto& portada = *Gtk::make_managed<Gtk::Overlay>();
-    portada.set_name("tarjeta-portada");
-    ImagenDeRed::Opciones foto;
-    foto.url = ApiConfig::mediaUrl(json::optionalText(*data.coverPhoto, "mediaUrl")).value_or("");
-    foto.alto = 112;
-    foto.anchoDeDecodificacion = 512;
-    foto.altoDeDecodificacion = 112;
-    foto.descripcion = "Portada";
-    portada.add(*Gtk::make_managed<ImagenDeRed>(foto));
-    portada.set_size_request(-1, 112);
-    if (data.photoCount > 1) {
-      auto& cuenta = insignia("tablero-insignia-fotos", "image-x-generic-symbolic", std::to_string(data.photoCount));
-      cuenta.set_halign(Gtk::ALIGN_END);
-      cuenta.set_valign(Gtk::ALIGN_END);
-      portada.add_overlay(cuenta);
-    }
-    caja.pack_start(portada, Gtk::PACK_SHRINK);
-  }
-
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  Gtk::Label& titulo = etiqueta(data.title, {"zavilo-negrita", "zavilo-tinta"});
-  titulo.set_name("tarjeta-titulo");
-  titulo.set_line_wrap(true);
-  titulo.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  titulo.set_lines(2);
-  titulo.set_max_width_chars(1);
-  titulo.set_valign(Gtk::ALIGN_START);
-  fila.pack_start(titulo, Gtk::PACK_EXPAND_WIDGET);
-  if (data.isQuestion) fila.pack_start(taskQuestionBadge(data.answered, true), Gtk::PACK_SHRINK);
-  if (data.critical) fila.pack_start(taskPriorityBadge(), Gtk::PACK_SHRINK);
-  caja.pack_start(fila, Gtk::PACK_SHRINK);
-
-  if (const std::string nota(trim(data.description)); !nota.empty()) {
-    Gtk::Label& descripcion = etiqueta(nota, {"zavilo-apagado"});
-    descripcion.set_name("tarjeta-descripcion");
-    descripcion.set_line_wrap(true);
-    descripcion.set_lines(2);
-    descripcion.set_max_width_chars(1);
-    caja.pack_start(descripcion, Gtk::PACK_SHRINK);
-  }
-  if (data.desdeEquipo) caja.pack_start(*Gtk::make_managed<PastillaDesdeEquipo>(*data.desdeEquipo), Gtk::PACK_SHRINK);
-
-  if (data.originLabel || !data.dueText.empty()) {
-    auto& datos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    if (data.originLabel) {
-      datos.pack_start(iconoDeTablero("mail-unread-symbolic", 14), Gtk::PACK_SHRINK);
-      datos.pack_start(etiqueta(*data.originLabel, {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-    }
-    if (!data.dueText.empty()) {
-      datos.pack_start(iconoDeTablero(data.overdue ? "appointment-missed-symbolic" : "x-office-calendar-symbolic", 14),
-                       Gtk::PACK_SHRINK);
-      Gtk::Label& fecha = etiqueta(data.dueText, {"zavilo-apagado"});
-      if (data.overdue) {
-        fecha.set_name("tarjeta-vencida");
-        fecha.get_style_context()->add_class("tablero-vencida");
-        datos.get_style_context()->add_class("tablero-vencida");
-      }
-      datos.pack_start(fecha, Gtk::PACK_SHRINK);
-    }
-    caja.pack_start(datos, Gtk::PACK_SHRINK);
-  }
-
-  const bool conAvance = data.checklistTotal >= 1 || data.progress > 0;
-  if (conAvance || !data.assignees.empty() || data.creator) {
-    auto& pie = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    if (data.creator) pie.pack_start(taskCreatorAvatar(*data.creator, 11), Gtk::PACK_SHRINK);
-    if (conAvance) {
-      Gtk::Widget& barra = taskProgressBar(data.progress, 6);
-      barra.set_valign(Gtk::ALIGN_CENTER);
-      pie.pack_start(barra, Gtk::PACK_EXPAND_WIDGET);
-      if (data.checklistTotal >= 1) pie.pack_start(iconoDeTablero("view-list-symbolic", 14), Gtk::PACK_SHRINK);
-      pie.pack_start(etiqueta(data.progressLabel(), {"zavilo-apagado"}), Gtk::PACK_SHRINK);
-    } else {
-      pie.pack_start(*Gtk::make_managed<Gtk::Box>(), Gtk::PACK_EXPAND_WIDGET);
-    }
-    if (!data.assignees.empty()) pie.pack_start(taskAssigneeAvatars(data.assignees, 3, 11), Gtk::PACK_SHRINK);
-    caja.pack_start(pie, Gtk::PACK_SHRINK);
-  }
-  caja.show_all();
-  return caja;
 }
 
 // ---------------------------------------------------------------------------
@@ -347,36 +268,6 @@ Gtk::Widget& taskProgressBar(double value, int height) {
   barra->set_size_request(24, height);
   barra->get_accessible()->set_name("Avance " + std::to_string(std::lround(value * 100)) + " por ciento");
   return *barra;
-}
-
-Gtk::Widget& taskCreatorAvatar(const TaskCardPerson& person, double radius) {
-  UserAvatar& avatar = avatarDeNombre(person.name, radius, person.avatarUrl);
-  avatar.set_name("tarjeta-creador");
-  avatar.set_tooltip_text("Creada por " + person.name);
-  avatar.get_accessible()->set_name("Creada por " + person.name);
-  avatar.set_valign(Gtk::ALIGN_CENTER);
-  return avatar;
-}
-
-Gtk::Widget& taskAssigneeAvatars(const std::vector<TaskCardPerson>& people, int max, double radius) {
-  // Each avatar in a slot 80 % of its width, so neighbours overlap.
-  auto* fila = Gtk::make_managed<Gtk::Fixed>();
-  std::string nombres;
-  for (std::size_t i = 0; i < people.size(); ++i) nombres += (i ? ", " : "") + people[i].name;
-  const int paso = static_cast<int>(std::lround(1.6 * radius));
-  const int mostradas = std::min<int>(max, people.size());
-  for (int i = 0; i < mostradas; ++i)
-    fila->put(avatarDeNombre(people[i].name, radius, people[i].avatarUrl), i * paso, 0);
-  if (static_cast<int>(people.size()) > max) {
-    auto& mas = etiqueta("+" + std::to_string(people.size() - max), {"tablero-mas-personas", "zavilo-negrita"});
-    mas.set_size_request(22, 22);
-    fila->put(mas, mostradas * paso, 0);
-  }
-  fila->set_tooltip_text(nombres);
-  fila->get_accessible()->set_name("Responsables: " + nombres);
-  fila->set_valign(Gtk::ALIGN_CENTER);
-  fila->show_all();
-  return *fila;
 }
 
 }  // namespace zavilo

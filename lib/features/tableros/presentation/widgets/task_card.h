@@ -1,7 +1,7 @@
 #pragma once
-// The card every board draws a task with, and the pieces boards also use on
-// their own: the column header, the "Importante" and question badges, the
-// progress bar, the creator's and the assignees' avatars, the pulse of a card
+// The card every board draws a task with (its body one drawn surface), and
+// the pieces boards also use on their own: the column header, the
+// "Importante" and question badges, the progress bar, the pulse of a card
 // that lands after a move and the notice of a move that failed.
 
 #include <functional>
@@ -17,7 +17,9 @@
 #include "core/widgets/boton_accesible.h"
 #include "core/widgets/lienzo.h"
 #include "core/widgets/toaster.h"
+#include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/tarjeta_de_tarea.h"
+#include "features/tableros/presentation/widgets/dibujo_de_tarjeta.h"
 
 namespace zavilo {
 
@@ -53,6 +55,8 @@ struct OpcionesDeTarjeta {
   std::optional<Argb> background;
   std::optional<std::string> id;  // links the card to the moved mark
   std::string lugar;              // the column it stands in
+  // The chip of the task's state, drawn under it (label columns show it).
+  std::optional<MilestoneState> estado;
 };
 
 class TaskCard : public ZonaActivable {
@@ -60,14 +64,15 @@ class TaskCard : public ZonaActivable {
   TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones);
   ~TaskCard() override;
   TaskMovedPulse* pulso() { return pulso_; }
+  DibujoDeTarjeta& dibujo() { return *dibujo_; }
 
  protected:
   bool on_key_press_event(GdkEventKey* evento) override;
   bool on_button_press_event(GdkEventButton* evento) override;
 
  private:
-  Gtk::Widget& contenido(const TaskCardData& data);
   OpcionesDeTarjeta opciones_;
+  DibujoDeTarjeta* dibujo_ = nullptr;
   std::unique_ptr<PresionLarga> presion_;
   TaskMovedPulse* pulso_ = nullptr;
 };
@@ -100,7 +105,5 @@ Gtk::Widget& taskPriorityBadge();
 Gtk::Widget& taskQuestionBadge(bool answered, bool compact);
 // `value` clamped to 0..1 on the outline track; read "Avance n por ciento".
 Gtk::Widget& taskProgressBar(double value, int height);
-Gtk::Widget& taskCreatorAvatar(const TaskCardPerson& person, double radius);
-Gtk::Widget& taskAssigneeAvatars(const std::vector<TaskCardPerson>& people, int max, double radius);
 
 }  // namespace zavilo
