@@ -16,9 +16,8 @@ namespace {
 
 using Parte = ParteDeTarjeta;
 
-class TarjetaDibujada : public ::testing::Test {
+class TarjetaDibujada : public ConGtk, public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(iniciarGtk()); }
 
   // The cards in a column 280 wide, shown and drawn.
   std::vector<TaskCard*> mostrar(const std::vector<TaskCardData>& datos, OpcionesDeTarjeta opciones = {}) {
