@@ -840,6 +840,13 @@ TEST_F(Resumen, ElTableroDeUnGrupoQueNoEraElChatAbiertoSeVeEnMiTablero) {
       << texto("selector-de-tableros-abiertas");
   EXPECT_EQ(buscar(raiz(), "mi-tablero-nueva-tarea"), nullptr) << "the group's board carries the header";
   retratar(raiz(), "mi-tablero-con-el-tablero-de-un-grupo.png");
+  // Another chat made the open one meanwhile: the board waits and opens its
+  // group's chat again, rather than show that chat's tasks.
+  controller().selectChat("c-lucia");
+  EXPECT_EQ(buscar(raiz(), "tablero-de-c-producto"), nullptr);
+  EXPECT_NE(buscar(raiz(), "tablero-embebido-esperando"), nullptr);
+  EXPECT_TRUE(esperarHasta([&] { return abierto() == "c-producto"; })) << abierto();
+  EXPECT_TRUE(aparece("tablero-de-c-producto"));
   // Back to the user's own board.
   vista_->navegacion().irATablero(std::nullopt);
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "tablero-embebido-c-producto") == nullptr; }));

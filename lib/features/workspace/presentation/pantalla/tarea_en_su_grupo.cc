@@ -38,12 +38,14 @@ Task<bool> TareaEnSuGrupo::abrir(MobileTask tarea) {
 
 Task<> TareaEnSuGrupo::mostrar(MobileTask tarea, bool prestada) {
   std::weak_ptr<bool> vivo = vivo_;
-  const AliveToken controllerVivo = controller_.vida();
-  const bool habiaChatAbierto = !controller_.chatCerrado;
-  const std::string activoAntes = controller_.activeChatId;
+  // The controller may outlive this screen's object, which may go meanwhile.
+  WorkspaceController* controller = &controller_;
+  const AliveToken controllerVivo = controller->vida();
+  const bool habiaChatAbierto = !controller->chatCerrado;
+  const std::string activoAntes = controller->activeChatId;
   // The page reads the active chat; the one the user had comes back after.
   const bool cambiado = activoAntes != tarea.chatId;
-  if (cambiado) controller_.selectChat(tarea.chatId);
+  if (cambiado) controller->selectChat(tarea.chatId);
   // Shared: the page may call it, or keep it, after this wait is over.
   auto pidioElChat = std::make_shared<bool>(false);
   std::exception_ptr fallo;
@@ -54,10 +56,10 @@ Task<> TareaEnSuGrupo::mostrar(MobileTask tarea, bool prestada) {
   }
   if (controllerVivo) {
     if (cambiado && !vivo.expired()) {
-      controller_.selectChat(activoAntes);
-      if (!habiaChatAbierto) controller_.cerrarChat();
+      controller->selectChat(activoAntes);
+      if (!habiaChatAbierto) controller->cerrarChat();
     }
-    if (prestada) controller_.devolverTareaPrestada(tarea.chatId, tarea.id);
+    if (prestada) controller->devolverTareaPrestada(tarea.chatId, tarea.id);
   }
   if (fallo) std::rethrow_exception(fallo);
   if (vivo.expired()) co_return;

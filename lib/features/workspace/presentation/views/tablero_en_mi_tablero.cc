@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 
+#include "core/widgets/pintura.h"
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -25,7 +26,19 @@ TableroDeGrupoEnMiTablero::TableroDeGrupoEnMiTablero(WorkspaceController& contro
   pack_start(lugar_, Gtk::PACK_EXPAND_WIDGET);
   lugar_.show();
   escucha_ = controller_.addListener([this] { seguir(); });
+  if (opciones_.panoramico) escuchaPanoramica_ = opciones_.panoramico->addListener([this] { queue_draw(); });
   seguir();
+}
+
+bool TableroDeGrupoEnMiTablero::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (opciones_.panoramico && opciones_.panoramico->value()) return Gtk::Box::on_draw(cr);
+  // The board's own views draw square: everything is clipped to the card.
+  cr->save();
+  trazarRectanguloRedondeado(cr, 0, 0, get_allocated_width(), get_allocated_height(), 16);
+  cr->clip();
+  Gtk::Box::on_draw(cr);
+  cr->restore();
+  return true;
 }
 
 TableroDeGrupoEnMiTablero::~TableroDeGrupoEnMiTablero() { *vivo_ = false; }

@@ -4,7 +4,7 @@
 // chat a centred spinner shows and the group's chat is opened after the
 // frame; then the group's board (keyed "tablero-de-<chat id>") shows, with
 // the title the overview makes, no close control, and the chat list's
-// reload as its refresh.
+// reload as its refresh. Its corners are round (16), but in panoramic mode.
 
 #include <functional>
 #include <memory>
@@ -32,6 +32,9 @@ class TableroDeGrupoEnMiTablero : public Gtk::Box {
   TableroDeGrupoEnMiTablero(WorkspaceController& controller, std::string chatId, Opciones opciones);
   ~TableroDeGrupoEnMiTablero() override;
 
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
  private:
   bool abierto() const;
   void seguir();
@@ -45,6 +48,7 @@ class TableroDeGrupoEnMiTablero : public Gtk::Box {
   MilestoneBoardView* tablero_ = nullptr;
   bool aperturaPedida_ = false;
   ScopedConnection escucha_;
+  ScopedConnection escuchaPanoramica_;
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };
 
