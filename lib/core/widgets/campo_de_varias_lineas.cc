@@ -25,6 +25,11 @@ CampoDeVariasLineas::CampoDeVariasLineas(const std::string& pista, int minimoDeL
   pista_.get_style_context()->add_class("zavilo-apagado");
   capas_.add_overlay(pista_);
   capas_.set_overlay_pass_through(pista_, true);
+  // The hint shows only over an empty text: a container's show_all must not
+  // bring it back over what is written.
+  pista_.set_no_show_all(true);
+  show_all_children();
+  mostrarPista();
 
   vista_.get_buffer()->signal_changed().connect([this] { mostrarPista(); });
   vista_.signal_focus_in_event().connect([this](GdkEventFocus*) {

@@ -115,6 +115,11 @@ MilestoneDetailsWidget::MilestoneDetailsWidget(ParametrosDelDetalle parametros)
 
   construirCabeza();
   construirCabecera();
+  // Reading and editing show either the title and description or their
+  // fields: the page's show_all must leave that to the mode.
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&titulo_, &campoTitulo_, &etiquetaDescripcion_,
+                                                             &campoDescripcion_})
+    w->set_no_show_all(true);
   refrescarCabeza();
   reconstruir();
   registrarDetalle(*this);

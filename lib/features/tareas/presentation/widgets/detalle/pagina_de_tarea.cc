@@ -1,8 +1,8 @@
 #include "features/tareas/presentation/widgets/detalle/pagina_de_tarea.h"
 
 #include "core/navegacion/navegador.h"
-#include "core/utils/utf16.h"
 #include "core/runtime/notifier.h"
+#include "core/utils/utf16.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/proteger_cambios.h"
 #include "core/widgets/toaster.h"

@@ -19,13 +19,12 @@ class WorkspaceController;
 
 // Builds a piece of the page for the task it shows, or nothing.
 using ConstructorDePieza = std::function<Gtk::Widget*(const Json& tarea)>;
-using ConstructorDeSeguimiento = ConstructorDePieza;
 
 // What the opener adds to the page of a task; a task reached from the page
 // (a question's other ticket) opens with the same.
 struct ExtrasDeLaPagina {
-  ConstructorDeSeguimiento seguimiento;  // the work log
-  ConstructorDePieza chipsDeEstado;      // the task's state, above its title
+  ConstructorDePieza seguimiento;    // the work log
+  ConstructorDePieza chipsDeEstado;  // the task's state, above its title
   // The name of the task's column on its board, for the header.
   std::function<std::optional<std::string>(const Json& tarea)> nombreDeColumna;
   // Behind "Ir al chat", once the page has closed; none: no such entry.
