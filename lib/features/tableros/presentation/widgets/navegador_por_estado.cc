@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "core/media/superficie_de_imagen.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/animaciones.h"
 #include "core/widgets/color_del_tema.h"
@@ -32,10 +33,6 @@ const EstadoDeIds* estadoDe(const std::vector<EstadoDeIds>& estados, TaskWorkflo
   for (const EstadoDeIds& e : estados)
     if (e.estado == estado) return &e;
   return nullptr;
-}
-
-void colorDeCairo(const Cairo::RefPtr<Cairo::Context>& cr, Argb c, double alfa = 1) {
-  cr->set_source_rgba(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alfa);
 }
 
 std::string iconoDeEstado(TaskWorkflow estado) {
@@ -63,7 +60,7 @@ Gtk::Widget& subrotulo(const std::string& clave, const std::string& nombreDeColu
   barra.set_size_request(14, 4);
   barra.set_valign(Gtk::ALIGN_CENTER);
   barra.signal_draw().connect([color](const Cairo::RefPtr<Cairo::Context>& cr) {
-    colorDeCairo(cr, color);
+    usarColor(cr->cobj(), color);
     cr->paint();
     return true;
   });
@@ -104,9 +101,7 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
   void actualizar() {
     const EntradasDelNavegador& e = nav_.e_;
     const EstadoDeIds* estado = estadoDe(e.estados, pagina_.estado);
-    static const EstadoDeIds kVacio;
     estado_ = estado ? *estado : EstadoDeIds{pagina_.estado, {}, false};
-    (void)kVacio;
     columnas_.clear();
     for (const auto* c : columnasDePagina(estado_, pagina_)) columnas_.push_back(*c);
     const bool todas = !pagina_.columnaId || columnas_.size() != 1 || columnas_[0].id != *pagina_.columnaId;
@@ -326,7 +321,7 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
       }
       if (desde) arriba = *desde - desplazado, alto = *hasta - *desde;
     }
-    colorDeCairo(cr, colorDeEstadoLegible(nav_, pagina_.estado));
+    usarColor(cr->cobj(), colorDeEstadoLegible(nav_, pagina_.estado));
     cr->set_line_width(2);
     trazarRectanguloRedondeado(cr, 6, arriba, contorno_.get_allocated_width() - 12, alto, 12);
     cr->stroke();
