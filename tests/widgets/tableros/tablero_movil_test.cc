@@ -130,6 +130,17 @@ TEST_F(TableroMovil, UnaPresionLargaSoltadaEnSuLugarAbreElSelectorDeDestino) {
   EXPECT_EQ(estadoEnServidor("t-103"), "pending") << "nothing moved";
 }
 
+TEST_F(TableroMovil, LaFilaDeUnaTareaOfreceMoverAComoAccion) {
+  pager().irAEstado(TaskWorkflow::pending);
+  AtkObject* accesible = en("tarea-t-103").get_accessible()->gobj();
+  ASSERT_TRUE(ATK_IS_ACTION(accesible));
+  AtkAction* accion = ATK_ACTION(accesible);
+  ASSERT_EQ(atk_action_get_n_actions(accion), 1);
+  EXPECT_STREQ(atk_action_get_name(accion, 0), "Mover a…");
+  EXPECT_TRUE(atk_action_do_action(accion, 0));
+  en("mover-a-por-estado");
+}
+
 TEST_F(TableroMovil, UnaPresionLargaEnUnaPestanaAbreLasOpcionesDeSuColumna) {
   Gtk::Widget& pestana = en("nav-columna-lab-diseno");
   EXPECT_EQ(pestana.get_accessible()->get_description(), "Mantener apretado para las opciones de la columna");

@@ -11,6 +11,7 @@
 #include "core/media/superficie_de_imagen.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/animaciones.h"
+#include "core/widgets/acciones_accesibles.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "core/widgets/pintura.h"
@@ -77,6 +78,16 @@ Gtk::Widget& subrotulo(const std::string& clave, const std::string& nombreDeColu
   fila.show_all();
   return fila;
 }
+
+// A card's row on a page: what a long press lifts, and the action
+// assistive technologies ask of it instead ("Mover a…", the chooser).
+class FilaDeItem : public ConAccionesDeMovida, public Gtk::EventBox {
+ public:
+  explicit FilaDeItem(std::function<void()> elegir) : Glib::ObjectBase("ZaviloFilaPorEstado") {
+    set_visible_window(false);
+    if (elegir) ponerAccionesAccesibles(*this, {{"Mover a…", "Mover a…", nullptr, std::move(elegir)}});
+  }
+};
 
 }  // namespace
 
@@ -229,16 +240,18 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
                                                                atras, true, 12, "Avanzar a", "Volver a");
       tarjeta->get_accessible()->set_name(nombreDeTarjeta);
     }
-    auto& fila = *Gtk::make_managed<Gtk::EventBox>();
+    std::function<void()> elegir;
+    if (movible) elegir = [&nav, id] {
+      if (nav.e_.elegirDestino) nav.e_.elegirDestino(id);
+    };
+    auto& fila = *Gtk::make_managed<FilaDeItem>(std::move(elegir));
     fila.set_name(e.prefijo + "tarea-" + id);
-    fila.set_visible_window(false);
     fila.set_margin_start(16);
     fila.set_margin_end(16);
     fila.set_margin_top(4);
     fila.set_margin_bottom(4);
     fila.add(*tarjeta);
     if (movible) {
-      fila.get_accessible()->set_description("Mover a…");
       OpcionesDePieza o;
       o.opacidadEnSuLugar = 0.35;
       o.opacidadDeCopia = 0.92;
