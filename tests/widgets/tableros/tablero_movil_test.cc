@@ -12,6 +12,7 @@
 #include "features/tableros/presentation/widgets/navegador_por_estado.h"
 #include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
 #include "support/cuadros_manuales.h"
+#include "unit/controller/controller_access.h"
 #include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -169,6 +170,18 @@ TEST_F(TableroMovil, NuevaTareaDesdeRealizadaLaCreaEnPendienteYVaAllí) {
   EXPECT_EQ(json::text(creada, "workflowState"), "pending");
   EXPECT_TRUE(esperarHasta([&] { return pager().pagina().estado == TaskWorkflow::pending; }))
       << "the pager goes where the new task lands";
+}
+
+TEST_F(TableroMovil, EnUnChatDeVisitaNoSeArmanColumnas) {
+  en("nav-nueva-columna");
+  EXPECT_FALSE(nombreAccesible(en("nav-columna-lab-diseno")).empty());
+  (*WorkspaceControllerTestAccess::chat(*controller_, "c-producto"))["visita"] = true;
+  controller_->notifyListeners();
+  EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "nav-nueva-columna") == nullptr; }))
+      << "no new-column button while only visiting";
+  EXPECT_EQ(en("nav-columna-lab-diseno").get_accessible()->get_description(), "")
+      << "nor the long press's options on a tab";
+  EXPECT_FALSE(hayMenuDelTableroPorEstado(*controller_)) << "nor the board menu in the title bar";
 }
 
 TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
