@@ -12,6 +12,7 @@
 #include "features/tableros/presentation/widgets/navegador_por_estado.h"
 #include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
 #include "support/cuadros_manuales.h"
+#include "unit/controller/controller_access.h"
 #include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -130,6 +131,17 @@ TEST_F(TableroMovil, UnaPresionLargaSoltadaEnSuLugarAbreElSelectorDeDestino) {
   EXPECT_EQ(estadoEnServidor("t-103"), "pending") << "nothing moved";
 }
 
+TEST_F(TableroMovil, LaFilaDeUnaTareaOfreceMoverAComoAccion) {
+  pager().irAEstado(TaskWorkflow::pending);
+  AtkObject* accesible = en("tarea-t-103").get_accessible()->gobj();
+  ASSERT_TRUE(ATK_IS_ACTION(accesible));
+  AtkAction* accion = ATK_ACTION(accesible);
+  ASSERT_EQ(atk_action_get_n_actions(accion), 1);
+  EXPECT_STREQ(atk_action_get_name(accion, 0), "Mover a…");
+  EXPECT_TRUE(atk_action_do_action(accion, 0));
+  en("mover-a-por-estado");
+}
+
 TEST_F(TableroMovil, UnaPresionLargaEnUnaPestanaAbreLasOpcionesDeSuColumna) {
   Gtk::Widget& pestana = en("nav-columna-lab-diseno");
   EXPECT_EQ(pestana.get_accessible()->get_description(), "Mantener apretado para las opciones de la columna");
@@ -158,6 +170,18 @@ TEST_F(TableroMovil, NuevaTareaDesdeRealizadaLaCreaEnPendienteYVaAllí) {
   EXPECT_EQ(json::text(creada, "workflowState"), "pending");
   EXPECT_TRUE(esperarHasta([&] { return pager().pagina().estado == TaskWorkflow::pending; }))
       << "the pager goes where the new task lands";
+}
+
+TEST_F(TableroMovil, EnUnChatDeVisitaNoSeArmanColumnas) {
+  en("nav-nueva-columna");
+  EXPECT_FALSE(nombreAccesible(en("nav-columna-lab-diseno")).empty());
+  (*WorkspaceControllerTestAccess::chat(*controller_, "c-producto"))["visita"] = true;
+  controller_->notifyListeners();
+  EXPECT_TRUE(esperarHasta([&] { return buscar(navegador_, "nav-nueva-columna") == nullptr; }))
+      << "no new-column button while only visiting";
+  EXPECT_EQ(en("nav-columna-lab-diseno").get_accessible()->get_description(), "")
+      << "nor the long press's options on a tab";
+  EXPECT_FALSE(hayMenuDelTableroPorEstado(*controller_)) << "nor the board menu in the title bar";
 }
 
 TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
@@ -221,9 +245,19 @@ class PaginadorPorEstado : public ConGtk, public ::testing::Test {
     auto cuadros = std::make_unique<CuadrosManuales>();
     cuadros_ = cuadros.get();
     nav_ = Gtk::make_managed<NavegadorPorEstado<std::string>>(reloj_, std::move(cuadros));
+    nav_->mostrar(parametros("grupo-1", 6));
+    ventana_.mostrar(*nav_);
+    ASSERT_TRUE(esperarVisible(nav_->paginador()));
+    vistas_.clear();
+  }
+
+  // Activa split in `columnas` columns (the first one holds an item), for
+  // what `clave` names.
+  NavegadorPorEstado<std::string>::Parametros parametros(std::string clave, int columnas) {
     NavegadorPorEstado<std::string>::Parametros p;
     EstadoNav<std::string> activa{TaskWorkflow::active, {}, true};
-    for (int i = 1; i <= 6; ++i) activa.columnas.push_back({"a" + std::to_string(i), "Columna " + std::to_string(i), {}});
+    for (int i = 1; i <= columnas; ++i)
+      activa.columnas.push_back({"a" + std::to_string(i), "Columna " + std::to_string(i), {}});
     activa.columnas[0].items = {"x"};
     activa.columnas[0].entrada = true;
     p.estados = {{TaskWorkflow::pending, {{"p", "Pendiente", {}}}, false}, activa,
@@ -233,16 +267,14 @@ class PaginadorPorEstado : public ConGtk, public ::testing::Test {
       return *Gtk::make_managed<Gtk::Label>(s);
     };
     p.vacio = [](TaskWorkflow, const ColumnaNav<std::string>*) { return std::pair<std::string, std::string>{"Nada", ""}; };
+    p.clave = std::move(clave);
     p.alCambiarPagina = [this](const PaginaNav& pagina) { vistas_.push_back(pagina.texto()); };
     p.puedeMover = [](const std::string&) { return false; };
     p.puedeSoltar = [](const std::string&, TaskWorkflow, const std::optional<std::string>&) { return false; };
     p.alSoltar = [](const std::string&, TaskWorkflow, const std::optional<std::string>&) {};
     p.elegirDestino = [](const std::string&) {};
     p.mover = [](std::string, TaskWorkflow, std::optional<std::string>) -> Task<bool> { co_return false; };
-    nav_->mostrar(std::move(p));
-    ventana_.mostrar(*nav_);
-    ASSERT_TRUE(esperarVisible(nav_->paginador()));
-    vistas_.clear();
+    return p;
   }
 
   void animar() {
@@ -273,6 +305,22 @@ TEST_F(PaginadorPorEstado, IrACercaAnimaYLejosSalta) {
   EXPECT_FALSE(nav_->paginador().animando()) << "four pages away jumps";
   EXPECT_DOUBLE_EQ(nav_->paginador().posicion(), 8);
   EXPECT_EQ(nav_->pagina().texto(), "PaginaNav(completed, todas)");
+}
+
+
+TEST_F(PaginadorPorEstado, OtroTableroVuelveAlInicioYUnaColumnaQueSeVaALaPrimeraDeSuEstado) {
+  nav_->irA(PaginaNav{TaskWorkflow::active, "a3"});
+  animar();
+  ASSERT_EQ(nav_->pagina().texto(), "PaginaNav(active, a3)");
+  nav_->mostrar(parametros("grupo-1", 2));
+  EXPECT_EQ(nav_->pagina().texto(), "PaginaNav(active, todas)") << "its column gone";
+  EXPECT_FALSE(nav_->paginador().animando()) << "at once";
+  EXPECT_DOUBLE_EQ(nav_->paginador().posicion(), 1);
+  nav_->irA(PaginaNav{TaskWorkflow::active, "a2"});
+  animar();
+  nav_->mostrar(parametros("grupo-2", 2));
+  EXPECT_EQ(nav_->pagina().texto(), "PaginaNav(active, todas)")
+      << "another board starts on its initial page, even where the same page exists";
 }
 
 }  // namespace
