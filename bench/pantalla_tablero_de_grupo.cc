@@ -64,14 +64,16 @@ Json grupo(bool porEstado) {
           {"milestones", tareas}, {"members", Json::array()}};
 }
 
-// The texts in view: every label outside the cards, and each card's title
-// and progress, however the card shows them.
-std::vector<std::string> textosEnVista(Gtk::Widget& raiz) {
+// The texts in view: every label outside the cards, and each card's title,
+// progress and, in a label column of the classic board, its state's chip,
+// however the card shows them.
+std::vector<std::string> textosEnVista(Gtk::Widget& raiz, bool porEstado) {
   std::vector<std::string> textos;
   GtkWidget* ventana = gtk_widget_get_toplevel(raiz.gobj());
   struct Recorrido {
     std::vector<std::string>* textos;
     GtkWidget* ventana;
+    bool porEstado;
     static bool enVentana(GtkWidget* widget, GtkWidget* ventana) {
       int x = 0, y = 0;
       const int w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
@@ -84,8 +86,10 @@ std::vector<std::string> textosEnVista(Gtk::Widget& raiz) {
       const std::string nombre = gtk_widget_get_name(widget);
       if (nombre.starts_with("board-card-t-")) {
         if (!enVentana(widget, r->ventana)) return;
-        r->textos->push_back("Tarea número " + nombre.substr(std::string("board-card-t-").size()) + " del tablero");
+        const std::string numero = nombre.substr(std::string("board-card-t-").size());
+        r->textos->push_back("Tarea número " + numero + " del tablero");
         r->textos->push_back("1/2");
+        if (!r->porEstado && std::stoi(numero) % (3 + kEtiquetas) >= 3) r->textos->push_back("Activa");
         return;
       }
       if (GTK_IS_LABEL(widget)) {
@@ -95,7 +99,7 @@ std::vector<std::string> textosEnVista(Gtk::Widget& raiz) {
       }
       if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &Recorrido::visitar, datos);
     }
-  } recorrido{&textos, ventana};
+  } recorrido{&textos, ventana, porEstado};
   Recorrido::visitar(raiz.gobj(), &recorrido);
   return textos;
 }
@@ -149,7 +153,7 @@ void PrimerCuadro(benchmark::State& state) {
       state.SetIterationTime(ms / 1000);
       comparacion.medido(ms);
       mejor = mejor > 0 ? std::min(mejor, ms) : ms;
-      enVista = textosEnVista(*escena.vista);
+      enVista = textosEnVista(*escena.vista, state.range(0) == 1);
     }
     bench::PantallaDeSuelo suelo(1600, 900);
     comparacion.suelo(suelo.mostrar(enVista));

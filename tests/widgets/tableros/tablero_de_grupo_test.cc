@@ -112,10 +112,15 @@ TEST_F(TableroDeGrupo, UnaTarjetaArrastradaAOtraColumnaSeMueveSeEnviaYLatido) {
   ASSERT_NE(tarjeta->pulso(), nullptr);
   EXPECT_TRUE(tarjeta->pulso()->pulsa());
   EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "active"; }));
-  // The move, then the column's new positions.
+  // The move, then the column's new positions, which may come a turn later.
   std::vector<Json> pedidos;
-  for (const fake::FakeRequest& pedido : server.requests())
-    if (pedido.method == "PATCH" && pedido.path == "/api/milestones/t-103") pedidos.push_back(pedido.json);
+  const auto leer = [&] {
+    pedidos.clear();
+    for (const fake::FakeRequest& pedido : server.requests())
+      if (pedido.method == "PATCH" && pedido.path == "/api/milestones/t-103") pedidos.push_back(pedido.json);
+    return pedidos.size() >= 2;
+  };
+  ASSERT_TRUE(esperarHasta(leer));
   ASSERT_EQ(pedidos.size(), 2u);
   EXPECT_EQ(json::text(pedidos[0], "workflowState"), "active");
   EXPECT_EQ(json::integer(pedidos[1], "position", -1), 0);

@@ -2,7 +2,8 @@
 // the width it gets (a title of any length in at most two lines), names
 // itself and reads its drawn parts to screen readers, tells the tooltips of
 // the question badge, the creator and the assignees where they are drawn,
-// puts a photo avatar over its letter, and reacts to a click anywhere on it.
+// puts the cover photo and a photo avatar where its layout keeps their room,
+// and reacts to a click anywhere on it.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ namespace {
 
 using Parte = ParteDeTarjeta;
 
-class TarjetaDibujada : public ConGtk, public ::testing::Test {
+class TarjetaDibujada : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(gtk_); }
 
   // The cards in a column 280 wide, shown and drawn.
   std::vector<TaskCard*> mostrar(const std::vector<TaskCardData>& datos, OpcionesDeTarjeta opciones = {}) {
@@ -55,6 +57,8 @@ class TarjetaDibujada : public ConGtk, public ::testing::Test {
     return datos;
   }
 
+  // GTK before the window.
+  bool gtk_ = iniciarGtk();
   VentanaDePrueba ventana_{400, 700};
 };
 
@@ -102,6 +106,23 @@ TEST_F(TarjetaDibujada, LasAyudasSalenDondeSeDibujaCadaParte) {
     EXPECT_EQ(dibujo.ayudaEn(r.x + r.ancho / 2, r.y + r.alto / 2), caso.ayuda) << static_cast<int>(caso.parte);
   }
   EXPECT_EQ(dibujo.ayudaEn(1, 1), std::nullopt);
+}
+
+TEST_F(TarjetaDibujada, LaPortadaVaArribaConElAltoQueSeLeGuarda) {
+  TaskCardData datos = conTitulo("Con portada");
+  datos.coverPhoto = Json{{"mediaUrl", "/media/portada.jpg"}};
+  datos.photoCount = 3;
+  TaskCard& tarjeta = *mostrar({datos})[0];
+  Gtk::Widget* portada = buscar(tarjeta, "tarjeta-portada");
+  ASSERT_NE(portada, nullptr);
+  const RectDeTarjeta lugar = *tarjeta.dibujo().disposicion().rect(Parte::portada);
+  int x = 0, y = 0;
+  ASSERT_TRUE(portada->translate_coordinates(tarjeta.dibujo(), 0, 0, x, y));
+  EXPECT_EQ(x, lugar.x);
+  EXPECT_EQ(y, lugar.y);
+  EXPECT_EQ(portada->get_allocated_width(), lugar.ancho);
+  EXPECT_EQ(portada->get_allocated_height(), DisposicionDeTarjeta::kAltoDePortada);
+  EXPECT_GT(tarjeta.dibujo().disposicion().rect(Parte::titulo)->y, lugar.y + lugar.alto) << "the title under it";
 }
 
 TEST_F(TarjetaDibujada, UnAvatarConFotoVaSobreSuLetraYLosDemasSeDibujan) {
