@@ -1,6 +1,6 @@
 // The desktop personal board's column widths and drop rules, the colours own
-// columns take as they are made, and the swipe board's page share and page
-// kept as columns come and go.
+// columns take as they are made, an own column's menu, and the swipe
+// board's page share and page kept as columns come and go.
 
 #include <gtest/gtest.h>
 
@@ -122,12 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Casos, Fracciones,
                                            CasoDeFraccion{"muy_ancho", 2000, 0.3},
                                            CasoDeFraccion{"sin_ancho", 0, 1.0}),
                          [](const auto& info) { return std::string(info.param.nombre); });
-
-TEST(Paginador, IsKeptWhileTheShareMovesByAThousandthAtMost) {
-  EXPECT_TRUE(mismaFraccion(0.425, 0.426));
-  EXPECT_TRUE(mismaFraccion(0.425, 0.424));
-  EXPECT_FALSE(mismaFraccion(0.425, 0.4262));
-}
 
 TEST(PaginaVigente, StaysUnlessPastTheNewEnd) {
   EXPECT_EQ(paginaVigente(2, 5), 2u);

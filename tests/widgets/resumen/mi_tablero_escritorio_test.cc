@@ -177,14 +177,21 @@ TEST_F(MiTableroEscritorioTest, AnOwnColumnIsMadeWithTheNextColourThenRenamedRec
 
   spawn(menu()->elegir("renombrar"), "[prueba] ");
   responderPrompt("Esperando respuesta");
+  // Shown at once, then sent.
   ASSERT_TRUE(esperarHasta([&] { return resumen().columnas()->back().nombre == "Esperando respuesta"; }));
-  EXPECT_EQ(server.lastRequest("PATCH", ruta)->json.value("nombre", ""), "Esperando respuesta");
+  ASSERT_TRUE(esperarHasta([&] {
+    const auto* pedido = server.lastRequest("PATCH", ruta);
+    return pedido && pedido->json.value("nombre", "") == "Esperando respuesta";
+  }));
 
   ASSERT_TRUE(esperarHasta([&] { return menu() != nullptr; }));
   spawn(menu()->elegir("color"), "[prueba] ");
   ASSERT_TRUE(pulsarCuandoEste([&] { return buscar(navegador(), "color-F74553"); }));
   ASSERT_TRUE(esperarHasta([&] { return resumen().columnas()->back().color == "#F74553"; }));
-  EXPECT_EQ(server.lastRequest("PATCH", ruta)->json.value("color", ""), "#F74553");
+  ASSERT_TRUE(esperarHasta([&] {
+    const auto* pedido = server.lastRequest("PATCH", ruta);
+    return pedido && pedido->json.value("color", "") == "#F74553";
+  }));
 
   ASSERT_TRUE(esperarHasta([&] { return menu() != nullptr; }));
   spawn(menu()->elegir("borrar"), "[prueba] ");

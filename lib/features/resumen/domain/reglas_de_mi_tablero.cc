@@ -1,8 +1,8 @@
 #include "features/resumen/domain/reglas_de_mi_tablero.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/utils/paginacion.h"
 #include "features/tableros/domain/estado_de_tablero.h"
 
 namespace zavilo {
@@ -37,12 +37,7 @@ std::vector<EntradaDeMenuPropio> entradasDelMenuPropio(std::size_t posicion, std
   return entradas;
 }
 
-double fraccionDePagina(double ancho) {
-  if (ancho <= 0) return 1;
-  return std::clamp(std::min(0.86 * ancho, 340.0) / ancho, 0.3, 1.0);
-}
-
-bool mismaFraccion(double hecha, double nueva) { return std::abs(hecha - nueva) <= 0.001 + 1e-12; }
+double fraccionDePagina(double ancho) { return paginacion::fraccionDeVista(std::min(0.86 * ancho, 340.0), ancho); }
 
 std::size_t paginaVigente(std::size_t actual, std::size_t paginas) {
   if (paginas == 0) return 0;

@@ -47,8 +47,6 @@ std::vector<EntradaDeMenuPropio> entradasDelMenuPropio(std::size_t posicion, std
 // The swipe board: the share of the width a page takes, min(0.86 × ancho,
 // 340) / ancho within 0.3 and 1; 1 without a width.
 double fraccionDePagina(double ancho);
-// A pager made for `hecha` serves `nueva` too when they differ by 0.001 at most.
-bool mismaFraccion(double hecha, double nueva);
 // The page to show when there are `paginas`: the same one, or the last when
 // it went past the end.
 std::size_t paginaVigente(std::size_t actual, std::size_t paginas);

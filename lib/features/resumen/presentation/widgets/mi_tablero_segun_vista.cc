@@ -8,6 +8,7 @@
 #include "features/resumen/presentation/widgets/barra_de_vista.h"
 #include "features/resumen/presentation/widgets/mi_tablero_de_escritorio.h"
 #include "features/resumen/presentation/widgets/piezas_del_resumen.h"
+#include "features/resumen/presentation/widgets/tablero_deslizable.h"
 
 namespace zavilo {
 
@@ -71,8 +72,9 @@ Gtk::Widget& MiTableroSegunVista::construir(const EleccionDeVista& eleccion) {
       return vistaPorEstado(contexto_, eleccion);
     case VistaDelTablero::clasico:
       return *Gtk::make_managed<DesktopTaskBoard>(contexto_, eleccion.margen, eleccion.panoramico);
-    case VistaDelTablero::lista:
     case VistaDelTablero::deslizable:
+      return vistaTablero(contexto_);
+    case VistaDelTablero::lista:
       break;
   }
   return vistaLista(controller_, entradas_, [this]() -> Gtk::Widget* { return &barraDeLaLista(controller_); });
