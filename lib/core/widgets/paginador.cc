@@ -183,6 +183,13 @@ void Paginador::poblar() {
     if (enVista.contiene(i) || !diferirVecinas_) construir(i);
     else faltanVecinas = true;
   }
+  // Pages out of view stay built but unmapped: screen readers and hit tests
+  // meet only what shows. The page a lifted piece came from keeps its
+  // window, which holds the pointer.
+  for (const auto& [clave, pagina] : vivas_) {
+    const bool seVe = enVista.contiene(indices_[pagina]) || retenida_ == clave;
+    if (pagina->get_child_visible() != seVe) pagina->set_child_visible(seVe);
+  }
   hoja_->queue_allocate();
   if (faltanVecinas && !vecinasEnEspera_) {
     vecinasEnEspera_ = true;

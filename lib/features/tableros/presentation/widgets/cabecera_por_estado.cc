@@ -11,6 +11,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/viewport.h>
 
+#include "core/media/superficie_de_imagen.h"
 #include "core/utils/curvas.h"
 #include "core/widgets/animaciones.h"
 #include "core/widgets/color_del_tema.h"
@@ -32,8 +33,6 @@ const char* kEstilos = R"(
 .nav-pestana:hover, .nav-cerrado:hover, .nav-rotulo:hover { background-color: alpha(currentColor, 0.06); }
 )";
 
-std::string rgb(Argb c) { return hexDe(c); }
-
 Gtk::Label& texto(const std::string& markup) {
   auto& l = *Gtk::make_managed<Gtk::Label>();
   l.set_markup(markup);
@@ -43,7 +42,7 @@ Gtk::Label& texto(const std::string& markup) {
 }
 
 std::string span(const std::string& t, Argb color, const char* peso, int tamano = 13) {
-  return "<span foreground=\"" + rgb(color) + "\" weight=\"" + peso + "\" size=\"" + std::to_string(tamano * 1024) +
+  return "<span foreground=\"" + hexDe(color) + "\" weight=\"" + peso + "\" size=\"" + std::to_string(tamano * 1024) +
          "\">" + Glib::Markup::escape_text(t) + "</span>";
 }
 
@@ -125,12 +124,11 @@ Gtk::Widget& CabeceraPorEstado::cerrado(const EstadoDeIds& estado) {
   const int cantidad = estado.cantidad();
   dibujo.signal_draw().connect([color, cantidad, &dibujo](const Cairo::RefPtr<Cairo::Context>& cr) {
     const double ancho = dibujo.get_allocated_width(), alto = dibujo.get_allocated_height();
-    const double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0, a = (color & 0xFF) / 255.0;
-    cr->set_source_rgb(r, g, a);
+    usarColor(cr->cobj(), color);
     cr->arc(ancho / 2, alto / 2 - 8, 4, 0, 2 * M_PI);
     cr->fill();
     // The bar near the bottom edge, at half strength.
-    cr->set_source_rgba(r, g, a, 0.5);
+    usarColor(cr->cobj(), color, 0.5);
     trazarRectanguloRedondeado(cr, ancho / 2 - 12, alto - 5, 24, 3, 1.5);
     cr->fill();
     auto capa = dibujo.create_pango_layout(std::to_string(cantidad));
@@ -146,11 +144,9 @@ Gtk::Widget& CabeceraPorEstado::cerrado(const EstadoDeIds& estado) {
     return true;
   });
   b.add(dibujo);
-  const PaginaNav pagina{estado.estado, std::nullopt};
   b.signal_clicked().connect([this, e = estado.estado] {
     if (p_.alElegir) p_.alElegir(PaginaNav{e, std::nullopt});
   });
-  (void)pagina;
   return b;
 }
 
@@ -230,7 +226,7 @@ Gtk::Widget& CabeceraPorEstado::abierto(const EstadoDeIds& estado) {
   corchete.set_size_request(-1, 14);
   corchete.signal_draw().connect([color, &corchete](const Cairo::RefPtr<Cairo::Context>& cr) {
     const double w = corchete.get_allocated_width(), h = corchete.get_allocated_height();
-    cr->set_source_rgb(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
+    usarColor(cr->cobj(), color);
     cr->set_line_width(2);
     const double y = h - 6, arriba = h - 12;
     cr->move_to(2, arriba);
@@ -278,7 +274,7 @@ Gtk::Widget& CabeceraPorEstado::pestanaDe(const EstadoDeIds& estado, const Pagin
     subrayado.set_name(p_.prefijo + "nav-subrayado");
     subrayado.set_size_request(-1, 3);
     subrayado.signal_draw().connect([color](const Cairo::RefPtr<Cairo::Context>& cr) {
-      cr->set_source_rgb(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
+      usarColor(cr->cobj(), color);
       cr->paint();
       return true;
     });

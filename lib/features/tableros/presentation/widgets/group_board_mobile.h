@@ -16,15 +16,11 @@
 #include "core/runtime/alive.h"
 #include "core/runtime/notifier.h"
 #include "core/runtime/task.h"
-#include "core/utils/zavilo_colors.h"
 #include "features/tableros/presentation/widgets/navegador_por_estado.h"
 #include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
-
-// The classic board's three states for the pager, from the chat map.
-std::vector<EstadoNav<Json>> estadosDelTableroClasico(const Json& chat, const ZaviloColors& colores);
 
 class GroupBoardMobile : public Gtk::Stack {
  public:

@@ -8,8 +8,10 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "core/media/superficie_de_imagen.h"
 #include "core/navegacion/navegador.h"
 #include "core/widgets/animaciones.h"
+#include "core/widgets/acciones_accesibles.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "core/widgets/pintura.h"
@@ -32,10 +34,6 @@ const EstadoDeIds* estadoDe(const std::vector<EstadoDeIds>& estados, TaskWorkflo
   for (const EstadoDeIds& e : estados)
     if (e.estado == estado) return &e;
   return nullptr;
-}
-
-void colorDeCairo(const Cairo::RefPtr<Cairo::Context>& cr, Argb c, double alfa = 1) {
-  cr->set_source_rgba(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alfa);
 }
 
 std::string iconoDeEstado(TaskWorkflow estado) {
@@ -63,7 +61,7 @@ Gtk::Widget& subrotulo(const std::string& clave, const std::string& nombreDeColu
   barra.set_size_request(14, 4);
   barra.set_valign(Gtk::ALIGN_CENTER);
   barra.signal_draw().connect([color](const Cairo::RefPtr<Cairo::Context>& cr) {
-    colorDeCairo(cr, color);
+    usarColor(cr->cobj(), color);
     cr->paint();
     return true;
   });
@@ -80,6 +78,16 @@ Gtk::Widget& subrotulo(const std::string& clave, const std::string& nombreDeColu
   fila.show_all();
   return fila;
 }
+
+// A card's row on a page: what a long press lifts, and the action
+// assistive technologies ask of it instead ("Mover a…", the chooser).
+class FilaDeItem : public ConAccionesDeMovida, public Gtk::EventBox {
+ public:
+  explicit FilaDeItem(std::function<void()> elegir) : Glib::ObjectBase("ZaviloFilaPorEstado") {
+    set_visible_window(false);
+    if (elegir) ponerAccionesAccesibles(*this, {{"Mover a…", "Mover a…", nullptr, std::move(elegir)}});
+  }
+};
 
 }  // namespace
 
@@ -104,9 +112,7 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
   void actualizar() {
     const EntradasDelNavegador& e = nav_.e_;
     const EstadoDeIds* estado = estadoDe(e.estados, pagina_.estado);
-    static const EstadoDeIds kVacio;
     estado_ = estado ? *estado : EstadoDeIds{pagina_.estado, {}, false};
-    (void)kVacio;
     columnas_.clear();
     for (const auto* c : columnasDePagina(estado_, pagina_)) columnas_.push_back(*c);
     const bool todas = !pagina_.columnaId || columnas_.size() != 1 || columnas_[0].id != *pagina_.columnaId;
@@ -234,16 +240,18 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
                                                                atras, true, 12, "Avanzar a", "Volver a");
       tarjeta->get_accessible()->set_name(nombreDeTarjeta);
     }
-    auto& fila = *Gtk::make_managed<Gtk::EventBox>();
+    std::function<void()> elegir;
+    if (movible) elegir = [&nav, id] {
+      if (nav.e_.elegirDestino) nav.e_.elegirDestino(id);
+    };
+    auto& fila = *Gtk::make_managed<FilaDeItem>(std::move(elegir));
     fila.set_name(e.prefijo + "tarea-" + id);
-    fila.set_visible_window(false);
     fila.set_margin_start(16);
     fila.set_margin_end(16);
     fila.set_margin_top(4);
     fila.set_margin_bottom(4);
     fila.add(*tarjeta);
     if (movible) {
-      fila.get_accessible()->set_description("Mover a…");
       OpcionesDePieza o;
       o.opacidadEnSuLugar = 0.35;
       o.opacidadDeCopia = 0.92;
@@ -326,7 +334,7 @@ class NavegadorDeIds::Pagina : public Gtk::Overlay {
       }
       if (desde) arriba = *desde - desplazado, alto = *hasta - *desde;
     }
-    colorDeCairo(cr, colorDeEstadoLegible(nav_, pagina_.estado));
+    usarColor(cr->cobj(), colorDeEstadoLegible(nav_, pagina_.estado));
     cr->set_line_width(2);
     trazarRectanguloRedondeado(cr, 6, arriba, contorno_.get_allocated_width() - 12, alto, 12);
     cr->stroke();

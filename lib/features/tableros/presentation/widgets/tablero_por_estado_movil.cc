@@ -12,6 +12,7 @@
 #include "core/widgets/vida_de_widgets.h"
 #include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/reglas_de_columnas.h"
+#include "features/tableros/domain/tablero_movil.h"
 #include "features/tableros/domain/tarjeta_de_tarea.h"
 #include "features/tableros/presentation/widgets/abrir_tarea.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
@@ -21,17 +22,6 @@
 #include "features/workspace/presentation/widgets/dialogos/piezas.h"
 
 namespace zavilo {
-
-std::string idDeTareaEnNavegador(const Json& tarea) {
-  if (std::optional<std::string> id = json::optionalText(tarea, "id")) return *id;
-  return json::text(tarea, "title");
-}
-
-std::optional<std::string> idMovibleDeTarea(const Json& tarea) {
-  std::optional<std::string> id = json::optionalText(tarea, "id");
-  if (id && id->empty()) return std::nullopt;
-  return id;
-}
 
 Gtk::Button& botonFlotanteNuevaTarea(std::function<void()> alTocar) {
   instalarEstilosDeTablero();

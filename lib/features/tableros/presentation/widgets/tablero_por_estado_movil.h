@@ -23,11 +23,6 @@
 
 namespace zavilo {
 
-// The pager's id of a group task: its "id" text, else its "title" text.
-std::string idDeTareaEnNavegador(const Json& tarea);
-// The id a move, the detail and the chooser need: a non-empty "id" text.
-std::optional<std::string> idMovibleDeTarea(const Json& tarea);
-
 // What a phone board shows of the active chat: it rebuilds only when this
 // changes (the controller notifies for much else).
 std::string firmaDelTableroMovil(const WorkspaceController& controller);
