@@ -3,8 +3,8 @@
 rail's "Mi tablero", drags "Revisar textos del tablero" from Activa onto the
 Realizada column "Hecho" with the mouse, reads "Realizada para todos" and
 presses "Deshacer", and the task is back where it was; at 560 px she presses
-the floating "+", chooses "Tarea personal" and creates "Llamar al proveedor",
-which shows on her board. Run by mi_tablero_por_estado_journey.sh inside its
+the floating "+" on the pager's Activa page, reads "Nace en Activa", chooses
+"Tarea personal" and creates "Llamar al proveedor", which shows on her board. Run by mi_tablero_por_estado_journey.sh inside its
 own sessions.
 """
 import pyatspi
@@ -50,6 +50,8 @@ with Session():
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Mi tablero")
     press(pyatspi.ROLE_PUSH_BUTTON, "Nueva tarea, abrir")
     wait_for(pyatspi.ROLE_PUSH_BUTTON, "Nueva tarea, cerrar")
+    # The pager opens on Activa, which holds her task: a new one would start there.
+    wait_for(pyatspi.ROLE_LABEL, "Nace en Activa")
     screenshot("mi-tablero-boton-mas-560")
     press(pyatspi.ROLE_PUSH_BUTTON, "Tarea personal. Solo para vos, en Mi tablero")
     titulo = wait_for(pyatspi.ROLE_TEXT, "Título de la tarea")

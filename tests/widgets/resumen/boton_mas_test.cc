@@ -2,8 +2,9 @@
 // clock: the phone's "+" opens its menu over the veil in 300 ms and closes it
 // in 180 ms, a tap while closing opens it again, Esc closes it, a choice
 // starts the task at once in the state in view, "Nace en …" tells that
-// state, and a user without groups starts a personal task with no menu. On
-// a tablet an extended "Nueva tarea" starts one with no destination.
+// state, a user without groups starts a personal task with no menu, and a
+// board that goes takes its open menu with it. On a tablet an extended
+// "Nueva tarea" starts one with no destination.
 
 #include <gtkmm/label.h>
 #include <gtkmm/settings.h>
@@ -176,6 +177,16 @@ TEST_F(BotonMasTest, SinAnimacionesAbreYCierraDeUnaVez) {
   EXPECT_EQ(boton().menu().estado(), MenuDelBoton::Estado::abierto);
   tocarEn("mi-tablero-nueva-tarea-cerrar");
   EXPECT_TRUE(esperarHasta([&] { return menu() == nullptr; }));
+}
+
+TEST_F(BotonMasTest, ElTableroQueSeVaConElMenuAbiertoSeLoLleva) {
+  montar(560, true);
+  tocarYAnclar("mi-tablero-nueva-tarea");
+  cuadro(300);
+  ASSERT_NE(menu(), nullptr);
+  navegador_.reemplazarTodo(*Gtk::make_managed<Gtk::Label>("otra pantalla"));
+  EXPECT_TRUE(esperarHasta([&] { return menu() == nullptr && buscar(navegador_, "boton-mas-velo") == nullptr; }));
+  EXPECT_TRUE(pedidos_.empty());
 }
 
 TEST_F(BotonMasTest, EnUnaTabletaNuevaTareaEmpiezaPendienteSinDestino) {

@@ -2,10 +2,12 @@
 // the personal board's states and columns, the page in view tells the
 // new-task button its state, and a card swiped to the next state changes it
 // for everyone ("Movida a Realizada", "Realizada para todos") until
-// "Deshacer" puts it back.
+// "Deshacer" puts it back, and a swipe to the card's own column is done
+// without asking the server.
 
 #include <gtkmm/settings.h>
 
+#include "features/resumen/presentation/widgets/mi_tablero_por_estado.h"
 #include "features/resumen/presentation/widgets/mi_tablero_por_estado_movil.h"
 #include "widgets/resumen/resumen_en_pantalla.h"
 
@@ -84,6 +86,17 @@ TEST_F(MiTableroMovilTest, DeslizadaAOtroEstadoEsParaTodosYDeshacerLaDevuelve) {
   tocar("toast-accion");
   EXPECT_TRUE(esperarHasta([&] { return ultimaUbicacion(tarea.id) == columna.id; }));
   EXPECT_TRUE(esperarHasta([&] { return resumen().currentTask(tarea.id)->workflowState == TaskWorkflow::active; }));
+}
+
+TEST_F(MiTableroMovilTest, UnDeslizamientoASuPropiaColumnaEstaHechoSinPedirNada) {
+  const auto [tarea, columna] = movible();
+  auto movida = watch(moverEnMiTableroAlDeslizar(std::nullopt, resumen(), tarea, columna.id));
+  ASSERT_TRUE(esperarHasta([&] { return movida->done; }));
+  EXPECT_EQ(movida->value, std::optional(true));
+  EXPECT_EQ(server.lastRequest("PUT", kUbicaciones + tarea.id), nullptr);
+  auto aNinguna = watch(moverEnMiTableroAlDeslizar(std::nullopt, resumen(), tarea, "no-esta"));
+  ASSERT_TRUE(esperarHasta([&] { return aNinguna->done; }));
+  EXPECT_EQ(aNinguna->value, std::optional(false)) << "no such column";
 }
 
 }  // namespace

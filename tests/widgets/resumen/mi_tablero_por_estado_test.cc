@@ -87,6 +87,14 @@ TEST_F(MiTableroPorEstadoTest, OtroEstadoEsParaTodosYDeshacerLaDevuelve) {
   ASSERT_TRUE(esperarToast("Realizada para todos")) << toast();
   EXPECT_EQ(textoDe(navegador_, "toast-accion"), "Deshacer");
   retratar(navegador_, "mi-tablero-por-estado-para-todos.png");
+  // Its group's board keeps it in a column of another name: the card says where.
+  const std::optional<ColumnaDeTarea> delGrupo = resumen().currentTask(tarea.id)->columnaDelEquipo();
+  ASSERT_TRUE(delGrupo && delGrupo->tableroNombre);
+  EXPECT_TRUE(esperarHasta([&] {
+    Gtk::Widget* tarjeta = buscar(*vista_, "task-" + tarea.id);
+    return tarjeta && buscar(*tarjeta, "nota-columna-del-equipo") &&
+           muestra(*tarjeta, "En " + *delGrupo->tableroNombre + ": " + delGrupo->nombre);
+  }));
   EXPECT_TRUE(esperarHasta([&] { return columnaDe(tarea.id) == destino; }));
   EXPECT_EQ(ultimaUbicacion(tarea.id), destino);
   EXPECT_EQ(resumen().currentTask(tarea.id)->workflowState, TaskWorkflow::completed);

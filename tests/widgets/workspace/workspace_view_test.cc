@@ -715,7 +715,7 @@ TEST_F(Workspace, LaSesionRechazadaAlEntrarVuelveALaBienvenida) {
 
 // The overview's sections: the desktop's "Mi tablero" and "Equipo" beside
 // the rail, and the phone's bottom bar at 560 pixels leading to the
-// personal board's list.
+// personal board (by state, as the fake server serves it) under its "+".
 class Resumen : public Workspace {
  protected:
   std::string texto(std::string_view nombre) {
@@ -747,7 +747,7 @@ TEST_F(Resumen, TheDesktopShowsBothSectionsWithTheirHeaders) {
     return texto("selector-de-tableros-abiertas") == (abiertas == 1 ? std::string("1 tuya abierta")
                                                       : std::to_string(abiertas) + " tuyas abiertas");
   })) << texto("selector-de-tableros-abiertas");
-  EXPECT_TRUE(aparece("task-section-surface"));
+  EXPECT_TRUE(aparece("mi-tablero-tablero-por-estado"));
 
   pulsar("riel-equipo");
   ASSERT_TRUE(aparece("resumen-escritorio-estado"));
@@ -755,7 +755,7 @@ TEST_F(Resumen, TheDesktopShowsBothSectionsWithTheirHeaders) {
   EXPECT_EQ(buscar(raiz(), "mi-tablero-nueva-tarea"), nullptr);
 }
 
-TEST_F(Resumen, ThePhonesBottomBarLeadsToTheBoardsList) {
+TEST_F(Resumen, ThePhonesBottomBarLeadsToThePersonalBoard) {
   entrar(560);
   ASSERT_TRUE(aparece("navegacion-inicio"));
   auto* chats = buscarComo<Gtk::Button>(raiz(), "inicio-chats");
@@ -770,7 +770,8 @@ TEST_F(Resumen, ThePhonesBottomBarLeadsToTheBoardsList) {
   ASSERT_TRUE(esperarCuadro(*buscar(raiz(), "navegacion-inicio")));
   pulsar("inicio-mi-tablero");
   ASSERT_TRUE(aparece("inicio-mi-tablero-cuerpo"));
-  EXPECT_TRUE(aparece("mi-tablero-titulo-tus-tareas"));
+  EXPECT_TRUE(aparece("mi-tablero-por-estado-movil"));
+  EXPECT_TRUE(aparece("mi-tablero-nueva-tarea"));
   ASSERT_TRUE(muestraUnaTarea());
   // The organisation has teams: the third section is "Equipo".
   auto* equipo = buscar(raiz(), "inicio-equipo");

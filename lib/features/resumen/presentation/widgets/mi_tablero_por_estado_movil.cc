@@ -1,9 +1,12 @@
 #include "features/resumen/presentation/widgets/mi_tablero_por_estado_movil.h"
 
+#include <gtkmm/scrolledwindow.h>
+
 #include "core/widgets/toaster.h"
 #include "features/resumen/domain/mi_tablero_por_estado.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/resumen/presentation/widgets/mi_tablero_por_estado.h"
+#include "features/resumen/presentation/widgets/piezas_del_resumen.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
 #include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
 
@@ -84,6 +87,11 @@ void MiTableroPorEstadoMovil::reconstruir() {
   };
   p.nuevaColumna = [this, c](TaskWorkflow estado) {
     spawn(accionNuevaColumna(*this, accionesDeMiTablero(*c), estado), kEtiqueta);
+  };
+  // A page's list pulled past its top refreshes the board, as the list view does.
+  p.envolver = [c](Gtk::Widget& pagina) -> Gtk::Widget* {
+    if (auto* lista = dynamic_cast<Gtk::ScrolledWindow*>(&pagina)) tirarParaActualizar(*lista, *c);
+    return nullptr;
   };
   p.espacioInferior = kEspacioInferior;
   navegador_.mostrar(std::move(p));
