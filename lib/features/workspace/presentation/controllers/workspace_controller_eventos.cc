@@ -25,9 +25,10 @@ namespace {
 // Voice notes preloaded when a chat's history has loaded.
 constexpr std::size_t kNotasAPrecargar = 20;
 
-void insertarEnSuLugar(Json& mensajes, Json mensaje) {
+// The message where it goes in time, as the list holds it.
+const Json& insertarEnSuLugar(Json& mensajes, Json mensaje) {
   const std::size_t posicion = posicionCronologica(mensajes, json::optionalInteger(mensaje, "createdAtMs"));
-  mensajes.insert(mensajes.cbegin() + static_cast<std::ptrdiff_t>(posicion), std::move(mensaje));
+  return *mensajes.insert(mensajes.cbegin() + static_cast<std::ptrdiff_t>(posicion), std::move(mensaje));
 }
 
 Json& mensajesDe(Json& chat) {
@@ -81,8 +82,8 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
     if (igualProfundo(mensajes[*duplicado], mensaje)) {
       _despachoSilencioso = true;
     } else {
-      mensajes[*duplicado] = mensaje;
-      _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
+      mensajes[*duplicado] = std::move(mensaje);
+      _guardarSinEsperar(localStore->upsertMessage(chatId, mensajes[*duplicado]));
     }
     return false;
   }
@@ -92,12 +93,16 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
     return false;
   }
 
-  insertarEnSuLugar(mensajes, mensaje);
+  // Read from the list's own copy: the chat's changes below leave the list's
+  // storage where it is.
+  const Json& nuevo = insertarEnSuLugar(mensajes, std::move(mensaje));
   if (id) _idsDelTurno.anotar(chatId, mensajes, *id);
-  _precargarAudio(mensaje);
-  const bool sistema = json::text(mensaje, "type") == "system";
-  const bool reordenar = !sistema && ponerEnVistaPrevia(*chat, mensaje);
-  if (!sistema && !json::flag(mensaje, "isMe")) {
+  _guardarSinEsperar(localStore->upsertMessage(chatId, nuevo));
+  _precargarAudio(nuevo);
+  const bool sistema = json::text(nuevo, "type") == "system";
+  const bool mio = json::flag(nuevo, "isMe");
+  const bool reordenar = !sistema && ponerEnVistaPrevia(*chat, nuevo);
+  if (!sistema && !mio) {
     if (_isViewingChat(chatId)) {
       (*chat)["unreadCount"] = 0;
       _marcarLeidoAgrupado(chatId);
@@ -105,7 +110,6 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
       (*chat)["unreadCount"] = json::integer(*chat, "unreadCount") + 1;
     }
   }
-  _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
   if (reordenar) _reubicarChat(*chat);
   if (irAlFinal) irAlFinal();
   _avisarMensajeDe(chatId);
@@ -128,7 +132,7 @@ bool WorkspaceController::_alConfirmarseEco(Json& chat, std::size_t pendiente, c
     mensajes.erase(pendiente);
   }
   const bool reordenar = ponerEnVistaPrevia(chat, mensaje);
-  _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
+  _guardarSinEsperar(localStore->upsertMessage(chatId, mensaje));
   _guardarSinEsperar(localStore->deleteMessage(chatId, tempId));
   if (reordenar) _reubicarChat(chat);
   _persistChat(chatId);
