@@ -47,8 +47,9 @@ class LocalStore {
   // The newest `limit` messages with 0 < createdAtMs < `beforeMs`, oldest first.
   virtual Task<std::vector<Json>> loadMessagesBefore(std::string chatId, std::int64_t beforeMs,
                                                      int limit) = 0;
-  // Inserts or replaces by "id"; a message without an id is not kept.
-  virtual Task<> upsertMessage(std::string chatId, Json message) = 0;
+  // Inserts or replaces by "id"; a message without an id is not kept. The
+  // map is read before this returns.
+  virtual Task<> upsertMessage(std::string chatId, const Json& message) = 0;
   virtual Task<> upsertMessages(std::string chatId, std::vector<Json> messages) = 0;
   virtual Task<> deleteMessage(std::string chatId, std::string messageId) = 0;
 

@@ -18,7 +18,7 @@ Task<std::vector<Json>> NoopLocalStore::loadMessages(std::string, int) {
 Task<std::vector<Json>> NoopLocalStore::loadMessagesBefore(std::string, std::int64_t, int) {
   co_return std::vector<Json>{};
 }
-Task<> NoopLocalStore::upsertMessage(std::string, Json) { co_return; }
+Task<> NoopLocalStore::upsertMessage(std::string, const Json&) { co_return; }
 Task<> NoopLocalStore::upsertMessages(std::string, std::vector<Json>) { co_return; }
 Task<> NoopLocalStore::deleteMessage(std::string, std::string) { co_return; }
 

@@ -22,7 +22,7 @@ class NoopLocalStore : public LocalStore {
   Task<std::vector<Json>> loadMessages(std::string chatId, int limit) override;
   Task<std::vector<Json>> loadMessagesBefore(std::string chatId, std::int64_t beforeMs,
                                              int limit) override;
-  Task<> upsertMessage(std::string chatId, Json message) override;
+  Task<> upsertMessage(std::string chatId, const Json& message) override;
   Task<> upsertMessages(std::string chatId, std::vector<Json> messages) override;
   Task<> deleteMessage(std::string chatId, std::string messageId) override;
 

@@ -51,6 +51,10 @@ namespace {
 
 constexpr std::string_view kTag = "[local] ";
 
+// Writes that share a transaction at most: enough that its commit costs
+// little beside its rows.
+constexpr std::size_t kWritesPerTransaction = 256;
+
 std::unique_ptr<SqliteDatabase> openDatabase(const std::filesystem::path& file) {
   const auto folder = file.parent_path();
   if (!folder.empty() && g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
@@ -196,6 +200,21 @@ constexpr RowKind kMessageRows = {
       return true;
     }};
 
+// A message's row, encoded.
+struct MessageRow {
+  std::string id;
+  std::string chatId;
+  std::int64_t createdAt = 0;
+  std::string data;
+};
+
+void writeMessageRow(SqliteDatabase& db, const MessageRow& row) {
+  auto& statement = db.cached(kMessageRows.sql);
+  statement.bindAll(row.id, row.chatId, row.createdAt, row.data);
+  statement.run();
+  statement.reset();
+}
+
 // The first column of the chat's preferences row as an integer, when the row
 // exists and the column holds one.
 std::optional<std::int64_t> readPref(SqliteDatabase& db, std::string_view sql,
@@ -278,9 +297,12 @@ Task<> SqliteLocalStore::write(std::function<void(SqliteDatabase&)> work, std::s
   Task<> task = done.task();
   if (!openBatch_) {
     openBatch_ = std::make_unique<Batch>();
+    openBatch_->writes.reserve(kWritesPerTransaction);
     endOfTurn_.pedir();
   }
   openBatch_->join(std::move(work), std::move(done), std::move(key));
+  // A long burst is written while it is still being applied.
+  if (openBatch_->writes.size() >= kWritesPerTransaction) postOpenBatch();
   return task;
 }
 
@@ -402,16 +424,17 @@ Task<std::vector<Json>> SqliteLocalStore::loadMessagesBefore(std::string chatId,
   });
 }
 
-Task<> SqliteLocalStore::upsertMessage(std::string chatId, Json message) {
+Task<> SqliteLocalStore::upsertMessage(std::string chatId, const Json& message) {
+  // Encoded here, on the main loop: the worker only binds a text, and the
+  // caller's map is neither copied nor freed on another thread (freeing
+  // another thread's allocations contends with it for the allocator).
+  const std::string id = json::text(message, "id");
+  if (id.empty()) return write([](SqliteDatabase&) {});
+  MessageRow row{id, std::move(chatId), json::integer(message, "createdAtMs"),
+                 std::move(encodeRows(std::span(&message, 1), kMessageRows.omittedKey).front())};
   // The row is the message's id: its newer copy replaces the one still
   // waiting (receipts of a burst raise one message again and again).
-  const std::string id = json::text(message, "id");
-  std::string key = id.empty() ? std::string() : "message:" + id;
-  return write(
-      [chatId = std::move(chatId), message = std::move(message)](SqliteDatabase& db) {
-        writeBatch(db, kMessageRows, std::span(&message, 1), chatId);
-      },
-      std::move(key));
+  return write([row = std::move(row)](SqliteDatabase& db) { writeMessageRow(db, row); }, "message:" + id);
 }
 
 Task<> SqliteLocalStore::upsertMessages(std::string chatId, std::vector<Json> messages) {

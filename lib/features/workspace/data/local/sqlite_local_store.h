@@ -2,8 +2,9 @@
 // The local cache in the SQLite file "zavilo_local.db". One background worker
 // owns the connection: every operation runs there, in the order it was
 // started, and finishes on the main loop, so the main loop never waits on the
-// disk. The writes started in one main-loop turn, up to a read or to the
-// turn's end, are committed together in one transaction (a burst of realtime
+// disk. The writes started in one main-loop turn, up to a read, to the
+// turn's end or to a few hundred writes (a long burst is written while it is
+// applied), are committed together in one transaction (a burst of realtime
 // frames writes a few rows per frame, and a commit per write would cost more
 // than the rows, and grow the log by whole pages each time); each write is
 // still all or nothing, one that fails leaves the others of its transaction
@@ -58,7 +59,7 @@ class SqliteLocalStore : public LocalStore {
   Task<std::vector<Json>> loadMessages(std::string chatId, int limit) override;
   Task<std::vector<Json>> loadMessagesBefore(std::string chatId, std::int64_t beforeMs,
                                              int limit) override;
-  Task<> upsertMessage(std::string chatId, Json message) override;
+  Task<> upsertMessage(std::string chatId, const Json& message) override;
   Task<> upsertMessages(std::string chatId, std::vector<Json> messages) override;
   Task<> deleteMessage(std::string chatId, std::string messageId) override;
 

@@ -1,5 +1,8 @@
 #include "features/workspace/presentation/controllers/ids_del_turno.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "features/workspace/presentation/controllers/historial_de_mensajes.h"
 
 namespace zavilo {
@@ -22,7 +25,8 @@ std::optional<std::size_t> posicionDeId(const Json& mensajes, const std::string&
 std::optional<std::size_t> IdsDelTurno::buscar(const std::string& chatId, const Json& mensajes,
                                                 const std::string& id) {
   if (!mensajes.is_array()) return std::nullopt;
-  if (!leida(chatId, mensajes).ids.contains(id)) return std::nullopt;
+  const std::vector<std::size_t>& ids = leida(chatId, mensajes).ids;
+  if (std::find(ids.begin(), ids.end(), std::hash<std::string>{}(id)) == ids.end()) return std::nullopt;
   // Held: where, the list says (a message that went out of it leaves its
   // id behind, and is not found).
   return posicionDeId(mensajes, id);
@@ -33,7 +37,7 @@ void IdsDelTurno::anotar(const std::string& chatId, const Json& mensajes, const 
   if (lista == listas_.end() || !mensajes.is_array()) return;
   lista->second.valores = valoresDe(mensajes);
   lista->second.cuantos = mensajes.size();
-  lista->second.ids.insert(id);
+  lista->second.ids.push_back(std::hash<std::string>{}(id));
 }
 
 void IdsDelTurno::olvidar() {
@@ -47,8 +51,9 @@ IdsDelTurno::Lista& IdsDelTurno::leida(const std::string& chatId, const Json& me
   lista.valores = valoresDe(mensajes);
   lista.cuantos = mensajes.size();
   lista.ids.clear();
+  lista.ids.reserve(mensajes.size() + 16);
   for (const Json& mensaje : mensajes) {
-    if (const std::string* id = idEnSuLugar(mensaje)) lista.ids.insert(*id);
+    if (const std::string* id = idEnSuLugar(mensaje)) lista.ids.push_back(std::hash<std::string>{}(*id));
   }
   fin_.pedir();
   return lista;

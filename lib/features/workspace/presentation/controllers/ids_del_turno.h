@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "core/runtime/fin_del_turno.h"
 #include "core/utils/json.h"
@@ -35,11 +35,12 @@ class IdsDelTurno {
   void olvidar();
 
  private:
-  // A list as it was read: where its maps were, how many, and their ids.
+  // A list as it was read: where its maps were, how many, and the hashes of
+  // their ids (a hash that matches is checked against the list itself).
   struct Lista {
     const Json* valores = nullptr;
     std::size_t cuantos = 0;
-    std::unordered_set<std::string> ids;
+    std::vector<std::size_t> ids;
   };
 
   Lista& leida(const std::string& chatId, const Json& mensajes);

@@ -1010,14 +1010,15 @@ class WorkspaceController : public Notifier {
   void _handleLegacyString(const std::string& texto);
   void _alRevocarseLaSesion();
   // An event handler; answers whether the chat is still written afterwards.
-  using ManejadorDeEvento = bool (WorkspaceController::*)(const SobreDeTiempoReal& sobre);
+  // It may take the payload out of the frame: nothing reads it after.
+  using ManejadorDeEvento = bool (WorkspaceController::*)(SobreDeTiempoReal& sobre);
   static ManejadorDeEvento _manejadorDe(std::string_view type);
 
   // Message events (workspace_controller_eventos.cc).
-  bool _alLlegarMensaje(const SobreDeTiempoReal& sobre);
+  bool _alLlegarMensaje(SobreDeTiempoReal& sobre);
   bool _alConfirmarseEco(Json& chat, std::size_t pendiente, const std::string& tempId, Json mensaje);
-  bool _alRechazarseMensaje(const SobreDeTiempoReal& sobre);
-  bool _alActualizarseMensaje(const SobreDeTiempoReal& sobre);
+  bool _alRechazarseMensaje(SobreDeTiempoReal& sobre);
+  bool _alActualizarseMensaje(SobreDeTiempoReal& sobre);
   Task<> _traerChatDesconocido(std::string chatId);
   // The send of a temporary id is confirmed: its timer and its job end, and
   // the id is remembered so a late echo is not shown twice.
@@ -1027,33 +1028,33 @@ class WorkspaceController : public Notifier {
   void _precargarAudiosDe(const std::string& chatId) const;
 
   // Receipts, read sync, typing and presence (workspace_controller_eventos.cc).
-  bool _alEntregarse(const SobreDeTiempoReal& sobre);
-  bool _alLeerse(const SobreDeTiempoReal& sobre);
-  bool _alAcusarse(const SobreDeTiempoReal& sobre);
+  bool _alEntregarse(SobreDeTiempoReal& sobre);
+  bool _alLeerse(SobreDeTiempoReal& sobre);
+  bool _alAcusarse(SobreDeTiempoReal& sobre);
   // Answers whether a status was raised.
   bool _applyReceipt(const std::optional<std::string>& chatId, const Json& payload, MessageStatus status);
   void _avisarAcuse(const std::optional<std::string>& chatId, const Json& payload);
-  bool _alLeerseEnOtroLado(const SobreDeTiempoReal& sobre);
-  bool _alEscribir(const SobreDeTiempoReal& sobre);
-  bool _alCambiarPresencia(const SobreDeTiempoReal& sobre);
+  bool _alLeerseEnOtroLado(SobreDeTiempoReal& sobre);
+  bool _alEscribir(SobreDeTiempoReal& sobre);
+  bool _alCambiarPresencia(SobreDeTiempoReal& sobre);
 
   // Chat, board, link and availability events
   // (workspace_controller_eventos_de_chat.cc).
-  bool _alActualizarseChat(const SobreDeTiempoReal& sobre);
-  bool _alQuitarseChat(const SobreDeTiempoReal& sobre);
-  bool _alFijarseChat(const SobreDeTiempoReal& sobre);
-  bool _alFijarseMensaje(const SobreDeTiempoReal& sobre);
-  bool _aplicarArchivoOMarcaRemota(const SobreDeTiempoReal& sobre);
-  bool _alCambiarFiltros(const SobreDeTiempoReal& sobre);
-  bool _aplicarDestacadoRemoto(const SobreDeTiempoReal& sobre);
-  bool _alActualizarseTarea(const SobreDeTiempoReal& sobre);
-  bool _alActualizarseEtiqueta(const SobreDeTiempoReal& sobre);
-  bool _alBorrarseEtiqueta(const SobreDeTiempoReal& sobre);
-  bool _alReordenarseTablero(const SobreDeTiempoReal& sobre);
-  bool _alCambiarColumnas(const SobreDeTiempoReal& sobre);
-  bool _alCambiarPresenciaDeEnlace(const SobreDeTiempoReal& sobre);
-  bool _alCerrarseEnlace(const SobreDeTiempoReal& sobre);
-  bool _alCambiarDisponibilidad(const SobreDeTiempoReal& sobre);
+  bool _alActualizarseChat(SobreDeTiempoReal& sobre);
+  bool _alQuitarseChat(SobreDeTiempoReal& sobre);
+  bool _alFijarseChat(SobreDeTiempoReal& sobre);
+  bool _alFijarseMensaje(SobreDeTiempoReal& sobre);
+  bool _aplicarArchivoOMarcaRemota(SobreDeTiempoReal& sobre);
+  bool _alCambiarFiltros(SobreDeTiempoReal& sobre);
+  bool _aplicarDestacadoRemoto(SobreDeTiempoReal& sobre);
+  bool _alActualizarseTarea(SobreDeTiempoReal& sobre);
+  bool _alActualizarseEtiqueta(SobreDeTiempoReal& sobre);
+  bool _alBorrarseEtiqueta(SobreDeTiempoReal& sobre);
+  bool _alReordenarseTablero(SobreDeTiempoReal& sobre);
+  bool _alCambiarColumnas(SobreDeTiempoReal& sobre);
+  bool _alCambiarPresenciaDeEnlace(SobreDeTiempoReal& sobre);
+  bool _alCerrarseEnlace(SobreDeTiempoReal& sobre);
+  bool _alCambiarDisponibilidad(SobreDeTiempoReal& sobre);
   // The chat of an event, when it names one that is in memory.
   Json* _chatDelSobre(const SobreDeTiempoReal& sobre);
   // The chat list sorted again after the time of one chat (in memory)

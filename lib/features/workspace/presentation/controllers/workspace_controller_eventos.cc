@@ -25,9 +25,10 @@ namespace {
 // Voice notes preloaded when a chat's history has loaded.
 constexpr std::size_t kNotasAPrecargar = 20;
 
-void insertarEnSuLugar(Json& mensajes, Json mensaje) {
+// The message where it goes in time, as the list holds it.
+const Json& insertarEnSuLugar(Json& mensajes, Json mensaje) {
   const std::size_t posicion = posicionCronologica(mensajes, json::optionalInteger(mensaje, "createdAtMs"));
-  mensajes.insert(mensajes.cbegin() + static_cast<std::ptrdiff_t>(posicion), std::move(mensaje));
+  return *mensajes.insert(mensajes.cbegin() + static_cast<std::ptrdiff_t>(posicion), std::move(mensaje));
 }
 
 Json& mensajesDe(Json& chat) {
@@ -37,20 +38,19 @@ Json& mensajesDe(Json& chat) {
 }
 
 // A message map of the server, without the keys only this device writes.
-Json delServidor(const Json& payload) {
-  Json mensaje = payload;
-  answer::dropClientOnlyKeys(mensaje);
-  return mensaje;
+Json delServidor(Json payload) {
+  answer::dropClientOnlyKeys(payload);
+  return payload;
 }
 
 }  // namespace
 
 // --- "message.new" ---
 
-bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alLlegarMensaje(SobreDeTiempoReal& sobre) {
   if (!sobre.chatId || !sobre.payload.is_object()) return false;
   const std::string& chatId = *sobre.chatId;
-  Json mensaje = delServidor(sobre.payload);
+  Json mensaje = delServidor(std::move(sobre.payload));
   if (onNuevoMensaje) {
     // Every new message reaches the hook, echoes and duplicates included;
     // its failure is only logged.
@@ -81,8 +81,8 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
     if (igualProfundo(mensajes[*duplicado], mensaje)) {
       _despachoSilencioso = true;
     } else {
-      mensajes[*duplicado] = mensaje;
-      _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
+      mensajes[*duplicado] = std::move(mensaje);
+      _guardarSinEsperar(localStore->upsertMessage(chatId, mensajes[*duplicado]));
     }
     return false;
   }
@@ -92,12 +92,16 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
     return false;
   }
 
-  insertarEnSuLugar(mensajes, mensaje);
+  // Read from the list's own copy: the chat's changes below leave the list's
+  // storage where it is.
+  const Json& nuevo = insertarEnSuLugar(mensajes, std::move(mensaje));
   if (id) _idsDelTurno.anotar(chatId, mensajes, *id);
-  _precargarAudio(mensaje);
-  const bool sistema = json::text(mensaje, "type") == "system";
-  const bool reordenar = !sistema && ponerEnVistaPrevia(*chat, mensaje);
-  if (!sistema && !json::flag(mensaje, "isMe")) {
+  _guardarSinEsperar(localStore->upsertMessage(chatId, nuevo));
+  _precargarAudio(nuevo);
+  const bool sistema = json::text(nuevo, "type") == "system";
+  const bool mio = json::flag(nuevo, "isMe");
+  const bool reordenar = !sistema && ponerEnVistaPrevia(*chat, nuevo);
+  if (!sistema && !mio) {
     if (_isViewingChat(chatId)) {
       (*chat)["unreadCount"] = 0;
       _marcarLeidoAgrupado(chatId);
@@ -105,7 +109,6 @@ bool WorkspaceController::_alLlegarMensaje(const SobreDeTiempoReal& sobre) {
       (*chat)["unreadCount"] = json::integer(*chat, "unreadCount") + 1;
     }
   }
-  _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
   if (reordenar) _reubicarChat(*chat);
   if (irAlFinal) irAlFinal();
   _avisarMensajeDe(chatId);
@@ -128,7 +131,7 @@ bool WorkspaceController::_alConfirmarseEco(Json& chat, std::size_t pendiente, c
     mensajes.erase(pendiente);
   }
   const bool reordenar = ponerEnVistaPrevia(chat, mensaje);
-  _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
+  _guardarSinEsperar(localStore->upsertMessage(chatId, mensaje));
   _guardarSinEsperar(localStore->deleteMessage(chatId, tempId));
   if (reordenar) _reubicarChat(chat);
   _persistChat(chatId);
@@ -162,7 +165,7 @@ bool WorkspaceController::_reconciliarPendientes(const std::string& chatId, cons
 
 // --- "message.rejected" and "message.updated" ---
 
-bool WorkspaceController::_alRechazarseMensaje(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alRechazarseMensaje(SobreDeTiempoReal& sobre) {
   if (!sobre.chatId || !sobre.clientTempId) return false;
   const std::string& tempId = *sobre.clientTempId;
   const Json* error = sobre.payload.is_object() ? json::find(sobre.payload, "error") : nullptr;
@@ -176,11 +179,11 @@ bool WorkspaceController::_alRechazarseMensaje(const SobreDeTiempoReal& sobre) {
   return true;
 }
 
-bool WorkspaceController::_alActualizarseMensaje(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alActualizarseMensaje(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object()) return false;
   const std::string& chatId = *sobre.chatId;
-  Json mensaje = delServidor(sobre.payload);
+  Json mensaje = delServidor(std::move(sobre.payload));
   _sinReaccionesDeBloqueados(mensaje, *chat);
   const Json* idValor = json::find(mensaje, "id");
   const std::optional<std::string> idTexto = idValor ? json::asString(*idValor) : std::nullopt;
@@ -201,8 +204,8 @@ bool WorkspaceController::_alActualizarseMensaje(const SobreDeTiempoReal& sobre)
   const bool silenciosa = held && !editada && !borradaEnVistaPrevia && !quitada &&
                           (soloCambioLaAsistencia(*held, mensaje) || soloCambiaronLasReacciones(*held, mensaje));
   if (held) {
-    *held = mensaje;
-    _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(mensaje)));
+    *held = std::move(mensaje);
+    _guardarSinEsperar(localStore->upsertMessage(chatId, *held));
   }
   if (silenciosa) {
     _avisarMensajeDe(chatId);
@@ -237,19 +240,19 @@ void WorkspaceController::_precargarAudiosDe(const std::string& chatId) const {
 // Receipts write their chat only when they raised a status: most receipts
 // of a busy group repeat what earlier ones did, and rewriting an unchanged
 // chat would only cost time.
-bool WorkspaceController::_alEntregarse(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alEntregarse(SobreDeTiempoReal& sobre) {
   const bool subio = _applyReceipt(sobre.chatId, sobre.payload, MessageStatus::delivered);
   _alAcusarse(sobre);
   return subio;
 }
 
-bool WorkspaceController::_alLeerse(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alLeerse(SobreDeTiempoReal& sobre) {
   const bool subio = _applyReceipt(sobre.chatId, sobre.payload, MessageStatus::read);
   _alAcusarse(sobre);
   return subio;
 }
 
-bool WorkspaceController::_alAcusarse(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alAcusarse(SobreDeTiempoReal& sobre) {
   _avisarAcuse(sobre.chatId, sobre.payload);
   _despachoSilencioso = true;
   return false;
@@ -284,7 +287,7 @@ void WorkspaceController::_avisarAcuse(const std::optional<std::string>& chatId,
   }
 }
 
-bool WorkspaceController::_alLeerseEnOtroLado(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alLeerseEnOtroLado(SobreDeTiempoReal& sobre) {
   if (!sobre.chatId) return false;
   if (alLeerseEnOtroLado) alLeerseEnOtroLado(*sobre.chatId);
   Json* chat = _chatPorId(*sobre.chatId);
@@ -301,14 +304,14 @@ bool WorkspaceController::_alLeerseEnOtroLado(const SobreDeTiempoReal& sobre) {
 
 // --- typing and presence ---
 
-bool WorkspaceController::_alEscribir(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alEscribir(SobreDeTiempoReal& sobre) {
   if (!sobre.chatId || !sobre.payload.is_object()) return false;
   _escritura.aplicar(*sobre.chatId, sobre.payload);
   _despachoSilencioso = true;
   return false;
 }
 
-bool WorkspaceController::_alCambiarPresencia(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alCambiarPresencia(SobreDeTiempoReal& sobre) {
   const Json* userId = json::find(sobre.payload, "userId");
   if (!userId || !userId->is_string()) return true;
   const std::string& id = userId->get_ref<const std::string&>();

@@ -45,7 +45,7 @@ void WorkspaceController::_reubicarChat(const Json& chat) {
   if (destino > desde) std::rotate(inicio + desde, inicio + desde + 1, inicio + destino + 1);
 }
 
-bool WorkspaceController::_alActualizarseChat(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alActualizarseChat(SobreDeTiempoReal& sobre) {
   if (!sobre.chatId || !sobre.payload.is_object()) return false;
   const std::string& chatId = *sobre.chatId;
   Json* chat = _chatPorId(chatId);
@@ -67,7 +67,7 @@ bool WorkspaceController::_alActualizarseChat(const SobreDeTiempoReal& sobre) {
   return true;
 }
 
-bool WorkspaceController::_alQuitarseChat(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alQuitarseChat(SobreDeTiempoReal& sobre) {
   if (!sobre.chatId) return false;
   const std::string chatId = *sobre.chatId;
   std::erase_if(_chats, [&](const Json& chat) { return json::optionalText(chat, "id") == chatId; });
@@ -82,21 +82,21 @@ bool WorkspaceController::_alQuitarseChat(const SobreDeTiempoReal& sobre) {
   return false;
 }
 
-bool WorkspaceController::_alFijarseChat(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alFijarseChat(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object() || !aplicarFijado(*chat, sobre.payload)) return false;
   notifyListeners();
   return true;
 }
 
-bool WorkspaceController::_alFijarseMensaje(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alFijarseMensaje(SobreDeTiempoReal& sobre) {
   if (!_chatDelSobre(sobre) || !sobre.payload.is_object()) return false;
   const Json* fijado = json::find(sobre.payload, "pinnedMessage");
   _ponerMensajeFijado(*sobre.chatId, fijado ? *fijado : Json());
   return true;
 }
 
-bool WorkspaceController::_aplicarArchivoOMarcaRemota(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_aplicarArchivoOMarcaRemota(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object() ||
       !aplicarArchivoOMarcaRemota(sobre.type, *chat, sobre.payload, _isViewingChat(*sobre.chatId)))
@@ -105,12 +105,12 @@ bool WorkspaceController::_aplicarArchivoOMarcaRemota(const SobreDeTiempoReal& s
   return true;
 }
 
-bool WorkspaceController::_alCambiarFiltros(const SobreDeTiempoReal&) {
+bool WorkspaceController::_alCambiarFiltros(SobreDeTiempoReal&) {
   spawn(refreshChatFilters(), "[filtros] ");
   return true;
 }
 
-bool WorkspaceController::_aplicarDestacadoRemoto(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_aplicarDestacadoRemoto(SobreDeTiempoReal& sobre) {
   const Json* chatId = json::find(sobre.payload, "chatId");
   const Json* messageId = json::find(sobre.payload, "messageId");
   if (!chatId || !chatId->is_string() || !messageId || !messageId->is_string()) return true;
@@ -126,7 +126,7 @@ bool WorkspaceController::_aplicarDestacadoRemoto(const SobreDeTiempoReal& sobre
   return true;
 }
 
-bool WorkspaceController::_alActualizarseTarea(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alActualizarseTarea(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object()) return false;
   if (std::optional<Json> marcado = aplicarTarea(*chat, sobre.payload))
@@ -135,28 +135,28 @@ bool WorkspaceController::_alActualizarseTarea(const SobreDeTiempoReal& sobre) {
   return true;
 }
 
-bool WorkspaceController::_alActualizarseEtiqueta(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alActualizarseEtiqueta(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object()) return false;
   aplicarEtiqueta(*chat, sobre.payload);
   return true;
 }
 
-bool WorkspaceController::_alBorrarseEtiqueta(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alBorrarseEtiqueta(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object()) return false;
   borrarEtiqueta(*chat, sobre.payload);
   return true;
 }
 
-bool WorkspaceController::_alReordenarseTablero(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alReordenarseTablero(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   if (!chat || !sobre.payload.is_object()) return false;
   aplicarOrdenDeTablero(*chat, sobre.payload);
   return true;
 }
 
-bool WorkspaceController::_alCambiarColumnas(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alCambiarColumnas(SobreDeTiempoReal& sobre) {
   Json* chat = _chatDelSobre(sobre);
   const Json* estados = json::find(sobre.payload, "estados");
   if (!chat || !estados || !estados->is_array()) return false;
@@ -165,7 +165,7 @@ bool WorkspaceController::_alCambiarColumnas(const SobreDeTiempoReal& sobre) {
   return true;
 }
 
-bool WorkspaceController::_alCambiarPresenciaDeEnlace(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alCambiarPresenciaDeEnlace(SobreDeTiempoReal& sobre) {
   if (!_chatDelSobre(sobre) || *sobre.chatId != activeChatId || !sobre.payload.is_object()) return false;
   if (aplicarPresenciaDeEnlace(chatLinks, sobre.payload) == PresenciaDeEnlace::desconocida)
     spawn(loadChatLinks(), "[enlaces] ");
@@ -173,13 +173,13 @@ bool WorkspaceController::_alCambiarPresenciaDeEnlace(const SobreDeTiempoReal& s
   return true;
 }
 
-bool WorkspaceController::_alCerrarseEnlace(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alCerrarseEnlace(SobreDeTiempoReal& sobre) {
   if (!_chatDelSobre(sobre) || *sobre.chatId != activeChatId || !sobre.payload.is_object()) return false;
   if (aplicarEnlaceCerrado(chatLinks, sobre.payload)) notifyListeners();
   return true;
 }
 
-bool WorkspaceController::_alCambiarDisponibilidad(const SobreDeTiempoReal& sobre) {
+bool WorkspaceController::_alCambiarDisponibilidad(SobreDeTiempoReal& sobre) {
   const Json* userId = json::find(sobre.payload, "userId");
   const Json* disponibilidad = json::find(sobre.payload, "availability");
   if (!userId || !userId->is_string() || !disponibilidad || !disponibilidad->is_object()) return true;

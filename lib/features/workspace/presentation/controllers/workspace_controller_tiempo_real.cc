@@ -89,7 +89,7 @@ WorkspaceController::ManejadorDeEvento WorkspaceController::_manejadorDe(std::st
 }
 
 void WorkspaceController::_handleWsEnvelope(const std::string& texto) {
-  const std::optional<SobreDeTiempoReal> sobre = leerSobre(texto);
+  std::optional<SobreDeTiempoReal> sobre = leerSobre(texto);
   if (!sobre) return;
   // Only new messages keep the ids of the lists they were looked for in.
   if (sobre->type != "message.new") _idsDelTurno.olvidar();
