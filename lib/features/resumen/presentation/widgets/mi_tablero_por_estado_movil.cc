@@ -90,8 +90,8 @@ void MiTableroPorEstadoMovil::reconstruir() {
   };
   // A page's list pulled past its top refreshes the board, as the list view does.
   p.envolver = [c](Gtk::Widget& pagina) -> Gtk::Widget* {
-    if (auto* lista = dynamic_cast<Gtk::ScrolledWindow*>(&pagina)) tirarParaActualizar(*lista, *c);
-    return nullptr;
+    auto* lista = dynamic_cast<Gtk::ScrolledWindow*>(&pagina);
+    return lista ? &tirarParaActualizar(*lista, *c) : nullptr;
   };
   p.espacioInferior = kEspacioInferior;
   navegador_.mostrar(std::move(p));

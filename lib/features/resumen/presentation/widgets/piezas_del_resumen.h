@@ -100,7 +100,7 @@ Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso = 400
 
 // `desplazable` inside a pull to refresh that reloads the overview; the
 // wrapper (managed) goes where the scroller would have gone.
-Gtk::Widget& tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
+[[nodiscard]] Gtk::Widget& tirarParaActualizar(Gtk::ScrolledWindow& desplazable, MobileWorkspaceController& controller);
 
 // The width of the screen holding `widget`: its navigator's, else its
 // window's.
