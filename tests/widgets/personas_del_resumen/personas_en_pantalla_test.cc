@@ -148,6 +148,24 @@ TEST_F(PersonasTest, ChoosingAStatusInThePickerClosesIt) {
   EXPECT_EQ(c.shown(*c.me()).id, "ocupado");
 }
 
+// A reload that brings the same statuses leaves the picker's rows as they
+// are: a row built again between a press and its release lost the click.
+TEST_F(PersonasTest, AReloadThatChangesNoStatusKeepsThePickersRows) {
+  equiposEnPantalla();
+  MobileWorkspaceController& c = resumen();
+  tocar("equipo-mi-estado");
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "estado-opcion-ocupado") != nullptr; }));
+  Gtk::Widget* fila = buscar(navegador(), "estado-opcion-ocupado");
+  bool recargado = false;
+  spawn([](MobileWorkspaceController& c, bool& listo) -> Task<> {
+    co_await c.refresh();
+    listo = true;
+  }(c, recargado), "[prueba] ");
+  ASSERT_TRUE(esperarHasta([&] { return recargado; }));
+  ASSERT_TRUE(esperarCuadro(*fila));
+  EXPECT_EQ(buscar(navegador(), "estado-opcion-ocupado"), fila);
+}
+
 TEST_F(PersonasTest, ATeamOfTheUserIsAskedForATaskFromItsDetail) {
   equiposEnPantalla();
   MobileWorkspaceController& c = resumen();

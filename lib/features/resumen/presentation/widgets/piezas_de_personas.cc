@@ -110,14 +110,20 @@ bool PuntoDeEstado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
-VistaQueSigue::VistaQueSigue(Notifier& fuente, Constructor construir)
+VistaQueSigue::VistaQueSigue(Notifier& fuente, Constructor construir, std::function<std::string()> firma)
     : ContenidoReconstruible([construir = std::move(construir)]() -> Gtk::Widget& {
         Gtk::Widget& vista = construir();
         vista.show_all();
         return vista;
-      }) {
+      }),
+      firma_(std::move(firma)) {
   set_orientation(Gtk::ORIENTATION_VERTICAL);
   escucha_ = fuente.addListener([this] { luego_.pedir(); });
+  reconstruir();
+}
+
+void VistaQueSigue::alCambiar() {
+  if (firma_ && firma_() == ultimaFirma_) return;
   reconstruir();
 }
 
@@ -134,6 +140,7 @@ void UnaVezLuego::pedir() {
 
 void VistaQueSigue::reconstruir() {
   luego_.cancelar();
+  if (firma_) ultimaFirma_ = firma_();
   ContenidoReconstruible::reconstruir();
 }
 

@@ -71,15 +71,21 @@ class UnaVezLuego {
 };
 
 // Holds the view `construir` makes and makes it again after every change of
-// `fuente`, at most once per main-loop turn.
+// `fuente`, at most once per main-loop turn; with `firma`, only when what it
+// gives changed, so a click on the view is not lost to a rebuild that would
+// show the same.
 class VistaQueSigue : public ContenidoReconstruible {
  public:
-  VistaQueSigue(Notifier& fuente, Constructor construir);
+  VistaQueSigue(Notifier& fuente, Constructor construir, std::function<std::string()> firma = {});
   // Builds the view again now.
   void reconstruir();
 
  private:
-  UnaVezLuego luego_{[this] { reconstruir(); }};
+  void alCambiar();
+
+  std::function<std::string()> firma_;
+  std::string ultimaFirma_;
+  UnaVezLuego luego_{[this] { alCambiar(); }};
   ScopedConnection escucha_;
 };
 

@@ -72,6 +72,20 @@ Gtk::Widget& filaDeOpcion(MobileWorkspaceController& controller, const Availabil
   return *fila;
 }
 
+// What the picker shows: the options, the chosen one, a save running and
+// the error. The controller notifies of many other changes (tasks, people,
+// teams) while the picker is open.
+std::string firmaDelSelector(MobileWorkspaceController& controller) {
+  std::string firma;
+  for (const AvailabilityOption& o : controller.options())
+    firma += o.id + '\x1f' + o.name + '\x1f' + o.color + (o.custom ? "\x1f+" : "\x1f-") + '\x1e';
+  const std::optional<AvailabilityPerson> yo = controller.me();
+  if (yo) firma += controller.shown(*yo).id;
+  firma += controller.saving() ? "\x1eguardando" : "\x1e";
+  if (controller.error()) firma += '\x1e' + *controller.error();
+  return firma;
+}
+
 Gtk::Widget& contenidoDelSelector(MobileWorkspaceController& controller) {
   personas_del_resumen::usarEstilos();
   auto* lista = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -133,7 +147,8 @@ Task<> chooseStatus(const Gtk::Widget& contexto, MobileWorkspaceController& cont
     desplazable->set_name("selector-de-estado");
     desplazable->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     desplazable->set_propagate_natural_height(true);
-    desplazable->add(*Gtk::make_managed<VistaQueSigue>(*c, [c]() -> Gtk::Widget& { return contenidoDelSelector(*c); }));
+    desplazable->add(*Gtk::make_managed<VistaQueSigue>(
+        *c, [c]() -> Gtk::Widget& { return contenidoDelSelector(*c); }, [c] { return firmaDelSelector(*c); }));
     // At most three quarters of the window's height.
     desplazable->signal_map().connect([desplazable] {
       if (Navegador* navegador = Navegador::de(*desplazable))
