@@ -200,6 +200,14 @@ TEST_F(MiTableroEscritorioTest, AnOwnColumnIsMadeWithTheNextColourThenRenamedRec
   EXPECT_TRUE(esperarHasta([&] { return en("mi-columna-" + nueva.id) == nullptr; }));
 }
 
+TEST_F(MiTableroEscritorioTest, AnOwnColumnsMenuOpensFromItsButtonWithTheSideBySideWording) {
+  const ColumnaPropia primera = resumen().columnas()->front();
+  ASSERT_TRUE(pulsarCuandoEste([&] { return en("mi-columna-menu-" + primera.id); }));
+  ASSERT_TRUE(esperarHasta([&] { return buscar(navegador(), "mi-columna-opcion-renombrar") != nullptr; }));
+  EXPECT_NE(buscar(navegador(), "mi-columna-opcion-antes"), nullptr);
+  EXPECT_NE(buscar(navegador(), "mi-columna-opcion-borrar"), nullptr);
+}
+
 TEST_F(MiTableroEscritorioTest, ABlankNameMakesNoColumn) {
   spawn(crearColumna(*vista_, resumen()), "[prueba] ");
   responderPrompt("   ");

@@ -103,6 +103,17 @@ TEST_F(TableroDeslizableTest, AChipsTapAnimatesToItsPageAndSelectsIt) {
   EXPECT_NE(buscar(*tablero_, "mi-tablero-columna-estado-completed"), nullptr);
 }
 
+TEST_F(TableroDeslizableTest, APointerSwipeOverAPageTurnsToTheNextColumn) {
+  montar();
+  Gtk::Widget* pagina = tablero_->paginador().paginaViva("estado-pending");
+  ASSERT_NE(pagina, nullptr);
+  const int alto = pagina->get_allocated_height();
+  arrastrarEn(*pagina, pagina->get_allocated_width() * 0.8, alto - 120, -pagina->get_allocated_width() * 0.6, 0, 10);
+  animar();
+  ASSERT_TRUE(esperarHasta([&] { return tablero_->indice() == 1 && elegido("estado-active"); }));
+  EXPECT_EQ(visible_.value(), TaskWorkflow::active);
+}
+
 TEST_F(TableroDeslizableTest, AnOwnColumnThatGoesAwayLeavesTheIndexOnTheNextPage) {
   montar();
   const auto propias = resumen().columnas().value();

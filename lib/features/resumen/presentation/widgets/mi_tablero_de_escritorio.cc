@@ -110,11 +110,9 @@ DesktopTaskBoard::DesktopTaskBoard(const ContextoDeMiTablero& contexto, int inse
   capa_.add(tablero_);
   pack_start(capa_, Gtk::PACK_EXPAND_WIDGET);
   fila_.set_name("mi-tablero-columnas");
-  fila_.set_margin_start(inset_);
-  fila_.set_margin_end(inset_);
-  fila_.set_margin_bottom(inset_);
-  fila_.set_valign(Gtk::ALIGN_FILL);
-  tablero_.ponerContenido(fila_, 0);
+  // Inset on the sides and the bottom; the header above is the top's.
+  tablero_.ponerContenido(fila_, inset_);
+  fila_.set_margin_top(0);
   arrastre_.alAcabar([this] {
     if (std::exchange(pendiente_, false)) reconstruir();
   });

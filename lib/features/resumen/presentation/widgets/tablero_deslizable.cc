@@ -48,8 +48,9 @@ class EtiquetaAcotada : public Gtk::Label {
  protected:
   void get_preferred_width_vfunc(int& minimo, int& natural) const override {
     Gtk::Label::get_preferred_width_vfunc(minimo, natural);
+    // The chip row scrolls: each name takes its width up to the cap.
     natural = std::min(natural, maximo_);
-    minimo = std::min(minimo, natural);
+    minimo = natural;
   }
 
  private:
@@ -164,6 +165,8 @@ TableroDeslizable::TableroDeslizable(const ContextoDeMiTablero& contexto,
   paginador_ = Gtk::make_managed<Paginador>([this](const std::string& clave) -> Gtk::Widget& { return pagina(clave); },
                                             cuadros ? cuadros() : nullptr);
   paginador_->set_name("mi-tablero-deslizable");
+  paginador_->get_accessible()->set_role(Atk::ROLE_PANEL);
+  paginador_->get_accessible()->set_name("Páginas de las columnas");
   paginador_->set_vexpand(true);
   paginador_->signal_asentado().connect([this](int i) { alAsentar(i); });
   pack_start(*paginador_, Gtk::PACK_EXPAND_WIDGET);
