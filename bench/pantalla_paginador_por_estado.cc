@@ -5,6 +5,10 @@
 // drawn meanwhile: this thread's CPU time from the frame's start to its
 // paint's end (the application's work in it), and the pages alive.
 //
+// Beside it, its floor (support/suelo_de_pantalla.h): the texts each page
+// shows once it has turned, drawn as plain labels in a window of the same
+// size; "veces_el_suelo" is a turn's CPU time over its floor's.
+//
 // Targets: no frame over 16 ms of application work, at most three pages
 // alive while swiping.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_paginador_por_estado
@@ -19,6 +23,7 @@
 #include "features/tableros/presentation/widgets/group_board_mobile.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "support/suelo.h"
+#include "support/suelo_de_pantalla.h"
 #include "unit/controller/controller_access.h"
 #include "widget_support/arnes.h"
 
@@ -96,18 +101,34 @@ void DeslizarOchoPaginas(benchmark::State& state) {
                                             ++m->cuadros;
                                           }),
                                           &medida);
+  bench::ComparacionConSuelo comparacion;
+  std::vector<std::vector<std::string>> vistas;  // what each turn ended showing
   for (auto _ : state) {
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
       for (std::size_t paso = 1; paso < pager.paginas().size(); ++paso) {
         const std::size_t i = vuelta == 0 ? paso : pager.paginas().size() - 1 - paso;
+        const double cpu = bench::msDeCpu();
         pager.irA(pager.paginas()[i]);
         testing::esperarHasta([&] { return !pager.paginador().animando(); }, std::chrono::seconds(5));
         testing::esperarCuadro(pager);
+        comparacion.medido(bench::msDeCpu() - cpu);
+        vistas.push_back(bench::textosVisibles(pager));
       }
     }
   }
   g_signal_handler_disconnect(reloj, antes);
   g_signal_handler_disconnect(reloj, despues);
+  // The floor alone on screen: a covered window draws no frame.
+  ventana.ventana().hide();
+  {
+    bench::PantallaDeSuelo suelo(560, 900);
+    for (const auto& textos : vistas) {
+      suelo.mostrar({});
+      suelo.mostrar(textos);
+      comparacion.suelo(suelo.cpuMs());
+    }
+  }
+  comparacion.informar(state);
   state.counters["cuadros"] = medida.cuadros;
   state.counters["peor_cuadro_ms"] = medida.peor;
   state.counters["cuadro_medio_ms"] = medida.cuadros ? medida.suma / medida.cuadros : 0;
