@@ -5,7 +5,8 @@ columns; drags "Revisar textos del tablero" from "Hoy" to "Esta semana" and
 then to Realizada with the mouse; makes the column "Esperando" from the
 header's "Columna", renames it "Esperando respuesta" and gives it another
 colour from its menu. At 560 px she chooses the "Tablero" view, swipes from
-Pendiente to Activa with the mouse and taps the chip of Realizada. Run by
+Pendiente to Activa with the mouse and taps the chip of Realizada; at 800 px
+the same page stays in view. Run by
 mi_tablero_journey.sh inside its own sessions.
 """
 import time
@@ -139,6 +140,14 @@ with Session("--sin-columnas-por-estado"):
     click(chip("Realizada"))
     wait_until("Realizada quedó en vista", lambda: selected("Realizada") and not selected("Activa"))
     screenshot("mi-tablero-9-realizada")
+
+    # A tablet's width: the pages carry their column's header and the help
+    # cannot be closed.
+    resize(800, 900)
+    wait_for(pyatspi.ROLE_LABEL, "Deslizá para cambiar de columna. Mantené apretada una tarea para moverla.")
+    wait_until("Realizada sigue en vista", lambda: selected("Realizada"))
+    time.sleep(0.4)
+    screenshot("mi-tablero-10-tableta")
     print("ok: en el escritorio la tarea pasó de Hoy a Esta semana y a Realizada arrastrándola, la columna "
           "Esperando se creó, pasó a llamarse Esperando respuesta y cambió de color; a 560 px la vista "
-          "Tablero pasó de Pendiente a Activa deslizando y a Realizada con su chip")
+          "Tablero pasó de Pendiente a Activa deslizando y a Realizada con su chip, que siguió en vista a 800 px")

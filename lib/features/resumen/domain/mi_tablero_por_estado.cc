@@ -49,23 +49,24 @@ auto mientrasViva(MobileWorkspaceController* c, F operacion) {
 }  // namespace
 
 AccionesDeColumnas accionesDeMiTablero(MobileWorkspaceController& controller) {
-  MobileWorkspaceController* c = &controller;
+  using C = MobileWorkspaceController;
+  C* c = &controller;
   AccionesDeColumnas acciones;
-  acciones.crear = mientrasViva(c, [](MobileWorkspaceController* c, std::string nombre, TaskWorkflow estado) {
+  acciones.crear = mientrasViva(c, [](C* c, std::string nombre, TaskWorkflow estado) {
     return c->crearColumnaEnEstado(std::move(nombre), estado);
   });
-  acciones.renombrar = mientrasViva(c, [](MobileWorkspaceController* c, std::string id, std::string nombre) {
+  acciones.renombrar = mientrasViva(c, [](C* c, std::string id, std::string nombre) {
     return c->renombrarColumnaEnEstado(std::move(id), std::move(nombre));
   });
   acciones.mover = mientrasViva(
-      c, [](MobileWorkspaceController* c, std::string id, int paso) { return c->moverColumnaEnSuEstado(std::move(id), paso); });
-  acciones.ordenar = mientrasViva(c, [](MobileWorkspaceController* c, TaskWorkflow estado, std::vector<std::string> ids) {
+      c, [](C* c, std::string id, int paso) { return c->moverColumnaEnSuEstado(std::move(id), paso); });
+  acciones.ordenar = mientrasViva(c, [](C* c, TaskWorkflow estado, std::vector<std::string> ids) {
     return c->ordenarColumnasDeEstado(estado, std::move(ids));
   });
   acciones.pasar = [c, vivo = c->vida()](std::string id, TaskWorkflow estado) {
     return pasarEn(c, vivo, std::move(id), estado);
   };
-  acciones.borrar = mientrasViva(c, [](MobileWorkspaceController* c, std::string id, std::optional<std::string> destino) {
+  acciones.borrar = mientrasViva(c, [](C* c, std::string id, std::optional<std::string> destino) {
     return c->borrarColumnaEnEstado(std::move(id), std::move(destino));
   });
   acciones.tareasDe = [c, vivo = c->vida()](const std::string& id) {

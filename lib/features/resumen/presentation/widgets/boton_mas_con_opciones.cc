@@ -26,6 +26,7 @@ constexpr double kEntreElementos = 8;
 constexpr int kAnchoDePildora = 296;
 constexpr int kAltoDePildora = 56;
 constexpr double kOpacidadDelVelo = 0.45;
+constexpr std::int64_t kPresionMs = 90;
 
 // How far element i rises into place.
 double distancia(int i) { return 24 + 16.0 * i; }
@@ -115,7 +116,9 @@ class CopiaDelBoton : public ZonaActivable {
   const BotonMasConOpciones& boton_;
 };
 
-Gtk::Widget& pildora(const OpcionMostrada& opcion, int ancho, std::function<void()> alElegir) {
+// `alApretar` hears a pointer go down (true) and up (false) on the pill.
+Gtk::Widget& pildora(const OpcionMostrada& opcion, int ancho, std::function<void()> alElegir,
+                     std::function<void(bool)> alApretar) {
   auto& zona = *Gtk::make_managed<ZonaActivable>();
   zona.set_name(opcion.clave);
   zona.set_visible_window(false);
@@ -154,7 +157,12 @@ Gtk::Widget& pildora(const OpcionMostrada& opcion, int ancho, std::function<void
   activableConTeclado(zona, opcion.titulo + ". " + opcion.subtitulo, alElegir);
   auto toque = Gtk::GestureMultiPress::create(zona);
   toque->set_button(GDK_BUTTON_PRIMARY);
-  toque->signal_released().connect([alElegir](int, double, double) { alElegir(); });
+  toque->signal_pressed().connect([alApretar](int, double, double) { alApretar(true); });
+  toque->signal_released().connect([alElegir, alApretar](int, double, double) {
+    alApretar(false);
+    alElegir();
+  });
+  toque->signal_cancel().connect([alApretar](GdkEventSequence*) { alApretar(false); });
   mantenerConElWidget(zona, toque);
   return zona;
 }
@@ -173,19 +181,33 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
     add(fijo_);
     columna_ = Gtk::make_managed<ColumnaNaciente>();
     columna_->set_name(boton.opciones_.claveMenu);
-    columna_->paso = [&boton, vivo = vivo_](int i) {
+    columna_->paso = [this, &boton, vivo = vivo_](int i) {
       if (!vivo) return ColumnaNaciente::Paso{0, 1, 0};
       const MenuDelBoton& menu = boton.menu();
-      return ColumnaNaciente::Paso{(1 - menu.movimiento(i)) * distancia(i), 0.7 + 0.3 * menu.movimiento(i),
-                                   menu.opacidad(i)};
+      // A pill held down shrinks to 0.96.
+      const double presion = i < static_cast<int>(presiones_.size()) ? presiones_[i].valor() : 0;
+      return ColumnaNaciente::Paso{(1 - menu.movimiento(i)) * distancia(i),
+                                   (0.7 + 0.3 * menu.movimiento(i)) * (1 - 0.04 * presion), menu.opacidad(i)};
     };
     const int ancho = std::min(kAnchoDePildora, anchoDePantalla - 32);
     AliveToken vivo = boton.vida_.token();
     BotonMasConOpciones* b = &boton;
     for (std::size_t i = 0; i < menu.opciones.size(); ++i) {
-      Gtk::Widget& p = pildora(menu.opciones[i], ancho, [b, vivo, i] {
-        if (vivo) b->elegir(i);
-      });
+      presiones_.emplace_back(kPresionMs, kPresionMs);
+      Gtk::Widget& p = pildora(
+          menu.opciones[i], ancho,
+          [b, vivo, i] {
+            if (vivo) b->elegir(i);
+          },
+          [this, b, vivo, i](bool abajo) {
+            if (!vivo) return;
+            Progreso& presion = presiones_[i];
+            if (!hayAnimaciones(*this)) presion.saltarA(abajo ? 1 : 0);
+            else if (abajo) presion.adelante();
+            else presion.atras();
+            b->seguirCuadros();
+            dibujar();
+          });
       if (i == 0) primera_ = &p;
       elementos_.push_back(&p);
     }
@@ -238,6 +260,16 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
     dibujar();
   }
 
+  // Steps the pills' presses; true while one still runs.
+  bool avanzar(std::int64_t ms) {
+    bool corre = false;
+    for (Progreso& presion : presiones_) {
+      presion.en(ms);
+      corre = corre || presion.corre();
+    }
+    return corre;
+  }
+
   void dibujar() {
     columna_->queue_draw();
     copia_->queue_draw();
@@ -274,6 +306,7 @@ class BotonMasConOpciones::CapaDelMenu : public Gtk::EventBox, public GuardiaDeS
   Gtk::Fixed fijo_;
   ColumnaNaciente* columna_ = nullptr;
   std::vector<Gtk::Widget*> elementos_;
+  std::vector<Progreso> presiones_;
   Gtk::Widget* primera_ = nullptr;
   CopiaDelBoton* copia_ = nullptr;
 };
@@ -406,12 +439,13 @@ void BotonMasConOpciones::alCuadro(std::int64_t ms) {
   const bool entra = entrada_.avanzar(ms);
   presion_.en(ms);
   const bool cerrado = menu_.avanzar(ms);
+  const bool aprieta = capa_ && capa_->avanzar(ms);
   if (capa_) capa_->dibujar();
   if (cerrado) terminarCierre();
   queue_draw();
   const MenuDelBoton::Estado estado = menu_.estado();
   const bool menuCorre = estado == MenuDelBoton::Estado::abriendo || estado == MenuDelBoton::Estado::cerrando;
-  if (!entra && !presion_.corre() && !menuCorre) cuadro_.cancel();
+  if (!entra && !presion_.corre() && !menuCorre && !aprieta) cuadro_.cancel();
 }
 
 // The window's frames come only once the button is on screen: an entrance

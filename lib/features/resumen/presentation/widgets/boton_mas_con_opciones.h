@@ -107,7 +107,7 @@ class BotonMasConOpciones : public ZonaActivable {
   Timer cuadro_;
   MenuDelBoton menu_;
   EntradaDelBoton entrada_;
-  Progreso presion_{90, 90};
+  Progreso presion_{90, 90};  // the button held down: 0.9 of its size
   std::optional<MenuMostrado> mostrado_;
   CapaDelMenu* capa_ = nullptr;
   Navegador* navegador_ = nullptr;

@@ -71,7 +71,8 @@ void llenarHoja(Gtk::Box& caja, MobileWorkspaceController& controller, const Mob
   for (TaskWorkflow estado : kTaskWorkflows) {
     caja.pack_start(cabeceraDeEstadoEnHoja(estado, colores), Gtk::PACK_SHRINK);
     const std::optional<std::string> subtitulo =
-        estado == tarea.workflowState ? std::nullopt : std::optional("Pasa a " + std::string(nombre(estado)) + " para todos");
+        estado == tarea.workflowState ? std::nullopt
+                                      : std::optional("Pasa a " + std::string(nombre(estado)) + " para todos");
     for (const ColumnaDeEstado& columna : tablero->de(estado)) {
       const bool esActual = actual && actual->id == columna.id;
       caja.pack_start(filaDeColumnaEnHoja(columna, esActual, subtitulo, false, workflowColor(colores, estado),
@@ -115,7 +116,8 @@ Task<bool> moverEnMiTableroAlDeslizar(std::optional<Toaster> toaster, MobileWork
   AliveToken vivo = controller.vida();
   const MovidaEnMiTablero movida = co_await moverEnMiTablero(controller, actual, std::move(columnaId));
   using R = MovidaEnMiTablero::Resultado;
-  if (movida.resultado == R::fallo && vivo && toaster && toaster->mounted()) showTaskErrorNotice(*toaster, movida.texto);
+  if (movida.resultado == R::fallo && vivo && toaster && toaster->mounted())
+    showTaskErrorNotice(*toaster, movida.texto);
   co_return movida.resultado == R::enSuEstado || movida.resultado == R::paraTodos;
 }
 
@@ -150,7 +152,8 @@ Task<> moverAEnMiTablero(Gtk::Widget& contexto, MobileWorkspaceController& contr
   const std::optional<std::string> error = co_await controller.crearColumnaEnEstado(pedida->first, pedida->second);
   if (!vivo) co_return;
   if (error) {
-    if (toaster && toaster->mounted()) toaster->mostrar("No se creó la columna", {.descripcion = *error, .error = true});
+    if (toaster && toaster->mounted())
+      toaster->mostrar("No se creó la columna", {.descripcion = *error, .error = true});
     co_return;
   }
   const std::optional<TableroPorEstado>& tablero = controller.tableroPorEstado();

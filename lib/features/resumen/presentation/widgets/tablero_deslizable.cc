@@ -247,10 +247,9 @@ void TableroDeslizable::ponerChips(const std::vector<ColumnaDelTablero>& columna
   for (std::size_t i = 0; i < columnas.size(); ++i) {
     const ColumnaDelTablero& columna = columnas[i];
     ChipDeColumna::Datos datos = todos[i];
-    const AspectoDeColumna aspecto{datos.color, datos.icono};
     if (telefono && datos.elegido && columna.propia)
       datos.menu = Gtk::make_managed<MenuColumnaPropia>(contexto_.controller, *columna.propia,
-                                                        coloresDelTema(*this).legible(aspecto.color), false);
+                                                        coloresDelTema(*this).legible(datos.color), false);
     auto& chip = *Gtk::make_managed<ChipDeColumna>(datos, [this, i] {
       if (paginador_->mostrandoPaginas()) paginador_->irA(static_cast<int>(i), kToqueDeChipMs, salidaCubica);
     });
