@@ -11,7 +11,7 @@
 
 namespace zavilo {
 
-// One piece of work, run once at the end of each turn in which it was asked for.
+// Work run once at the end of each turn in which it was asked for.
 class FinDelTurno {
  public:
   explicit FinDelTurno(std::function<void()> trabajo) : trabajo_(std::move(trabajo)) {}

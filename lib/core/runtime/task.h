@@ -117,6 +117,8 @@ class [[nodiscard]] Task {
   template <typename U>
   friend void spawn(Task<U> task, std::string tag);
   template <typename U>
+  friend void spawnIgnoringFailure(Task<U> task);
+  template <typename U>
   friend class Completion;
 
   explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
@@ -128,6 +130,12 @@ class [[nodiscard]] Task {
 template <typename T>
 void spawn(Task<T> task, std::string tag) {
   if (task.state_) task.state_->tag = std::move(tag);
+}
+
+// Lets a task run on unawaited, whose failure nobody needs to hear of.
+template <typename T>
+void spawnIgnoringFailure(Task<T> task) {
+  if (task.state_) task.state_->observed = true;
 }
 
 // Waits `delay` on `clock`.

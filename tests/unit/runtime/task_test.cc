@@ -71,11 +71,12 @@ TEST(Task, ATaskThatFinishedBeforeItIsAwaitedStillGivesItsValue) {
   EXPECT_EQ(results, std::vector<int>{7});
 }
 
-TEST(Task, UnobservedFailureOfASpawnedTaskIsLoggedUnderItsTag) {
+TEST(Task, UnobservedFailureOfASpawnedTaskIsLoggedUnderItsTagUnlessIgnored) {
   ManualClock clock;
   std::vector<std::string> lines;
   setDebugLogSink([&](std::string_view line) { lines.emplace_back(line); });
   spawn(failAfter(clock, Millis(1)), "[local] ");
+  spawnIgnoringFailure(failAfter(clock, Millis(1)));
   clock.advance(Millis(1));
   setDebugLogSink(nullptr);
   EXPECT_EQ(lines, std::vector<std::string>{"[local] se cortó"});

@@ -19,14 +19,6 @@ namespace zavilo {
 
 namespace {
 
-Task<> ignorarFallo(Task<> escritura) {
-  try {
-    co_await escritura;
-  } catch (...) {
-    // A cache write that fails only costs the cached copy.
-  }
-}
-
 const Json& chatVacio() {
   static const Json vacio = {{"id", ""},          {"name", ""},          {"isGroup", false},
                              {"messages", Json::array()}, {"milestones", Json::array()}, {"labels", Json::array()}};
@@ -222,7 +214,8 @@ void WorkspaceController::_olvidarEstadoDelChat(const std::string& chatId) {
 }
 
 void WorkspaceController::_guardarSinEsperar(Task<> escritura) {
-  spawn(ignorarFallo(std::move(escritura)), "[local] ");
+  // A cache write that fails only costs the cached copy.
+  spawnIgnoringFailure(std::move(escritura));
 }
 
 // --- view state ---
