@@ -176,8 +176,10 @@ void ListaBajoDemanda::llenarElAncho(int ancho) {
 }
 
 void ListaBajoDemanda::quitar(Gtk::Widget& fila) {
-  // Enough rows for a window's worth of keys; more would only hold memory.
-  constexpr std::size_t kApartadasComoMucho = 48;
+  // About a window's worth of rows: what another chat's first frame takes
+  // back. Hidden rows still sit among those in view, and each one more makes
+  // moving those a little dearer while scrolling.
+  constexpr std::size_t kApartadasComoMucho = 24;
   if (!reciclaje_.tomar || apartadas_.size() >= kApartadasComoMucho) {
     capa_.remove(fila);
     destruirLuego(fila);
@@ -190,9 +192,11 @@ void ListaBajoDemanda::quitar(Gtk::Widget& fila) {
 }
 
 Gtk::Widget* ListaBajoDemanda::reusar(const std::string& clave) {
+  // The longest aside first: its owner has had an idle turn to let its
+  // old content go, which a row put aside in this very pass has not.
   while (!apartadas_.empty()) {
-    Gtk::Widget* fila = apartadas_.back();
-    apartadas_.pop_back();
+    Gtk::Widget* fila = apartadas_.front();
+    apartadas_.pop_front();
     if (reciclaje_.tomar(*fila, clave)) return fila;
     capa_.remove(*fila);
     destruirLuego(*fila);

@@ -10,6 +10,7 @@
 // and builds no row. Given a recycler, rows that leave are kept aside,
 // hidden but realized, and handed to the next keys that need a row.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,7 +126,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   std::unordered_set<std::string> porMedir_;  // rows to measure again at the next pass
   std::optional<std::string> retenida_;
   Reciclaje reciclaje_;
-  std::vector<Gtk::Widget*> apartadas_;
+  std::deque<Gtk::Widget*> apartadas_;
   sigc::connection trasElCuadro_;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,54 @@ TEST_P(ListaTest, UnaFilaRetenidaViveLejosDeLaVista) {
   lista_.retener(nullptr);
   lista_.actualizar();
   EXPECT_EQ(lista_.filaDe("2"), nullptr);
+}
+
+TEST_P(ListaTest, ConReciclajeLasClavesNuevasTomanLasFilasQueSalen) {
+  int soltadas = 0;
+  lista_.reciclarCon({[&](Gtk::Widget&) { ++soltadas; },
+                      [&](Gtk::Widget& w, const std::string& clave) {
+                        // Keys from 2000 on refuse the rows offered: new ones are built.
+                        if (std::stoi(clave) >= 2000) return false;
+                        auto& label = dynamic_cast<Gtk::Label&>(w);
+                        label.set_name("fila-" + clave);
+                        label.set_text("Fila " + clave);
+                        return true;
+                      }});
+  mostrar(20);
+  auto vivasDe = [&](int desde, int hasta) {
+    std::set<Gtk::Widget*> vivas;
+    for (const std::string& clave : claves(desde, hasta))
+      if (Gtk::Widget* f = lista_.filaDe(clave)) vivas.insert(f);
+    return vivas;
+  };
+  const auto primeras = vivasDe(0, 20);
+
+  lista_.ponerClaves(claves(1000, 1020));
+  lista_.actualizar();
+  const auto segundas = vivasDe(1000, 1020);
+  ASSERT_FALSE(segundas.empty());
+  int reusadas = 0;
+  for (const std::string& clave : claves(1000, 1020)) {
+    Gtk::Widget* f = lista_.filaDe(clave);
+    if (!f) continue;
+    reusadas += primeras.count(f);
+    EXPECT_EQ(f->get_name(), "fila-" + clave);
+    EXPECT_TRUE(f->get_visible());
+  }
+  EXPECT_GT(reusadas, 0);
+  EXPECT_GT(soltadas, 0);
+  EXPECT_LE(lista_.filasApartadas(), 24u);
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return filasEnSuLugar(); }, std::chrono::seconds(2)));
+
+  // Rows refused are let go, never shown for another key.
+  lista_.ponerClaves(claves(2000, 2020));
+  lista_.actualizar();
+  for (const std::string& clave : claves(2000, 2020)) {
+    Gtk::Widget* f = lista_.filaDe(clave);
+    if (!f) continue;
+    EXPECT_FALSE(primeras.count(f) || segundas.count(f)) << clave;
+    EXPECT_EQ(f->get_name(), "fila-" + clave);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),

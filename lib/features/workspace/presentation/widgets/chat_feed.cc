@@ -5,6 +5,7 @@
 #include <set>
 
 #include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturemultipress.h>
@@ -132,10 +133,10 @@ class ChatFeed::Fila : public Gtk::EventBox {
   const std::string& clave() const { return clave_; }
 
   // Put aside by the list: it belongs to no message, and the feed forgets
-  // it, until it is taken again. Its content goes now, as a dropped row's
-  // would before the next frame: nothing of it is found while it waits.
+  // it, until it is taken again. Its content goes on an idle turn before the
+  // next frame, as a dropped row's would: nothing of it is found after.
   void apartar() {
-    delete get_child();
+    vaciarLuego();
     soltarAncla();
     if (feed_.deslizada_ == this) feed_.deslizada_ = nullptr;
     feed_.vivas_.erase(this);
@@ -146,14 +147,19 @@ class ChatFeed::Fila : public Gtk::EventBox {
   void retomar(std::string clave) {
     clave_ = std::move(clave);
     set_name(clave_);
+    delete get_child();
     mapa.reset();
     hechos.reset();
     noLeidos = 0;
     marcable.reset();
-    lectura = {};
     focoDeBusqueda = conMenu = resaltada_ = false;
     dobleClic_ = {};
-    pintarSeleccion();
+    // A row that read no selection is as a new one: nothing to paint again.
+    if (lectura != feed::LecturaDeSeleccion{}) {
+      lectura = {};
+      pintarSeleccion();
+    }
+    pintarBanda();
     feed_.vivas_.insert(this);
   }
 
@@ -266,6 +272,17 @@ class ChatFeed::Fila : public Gtk::EventBox {
   void pintarResaltado() {
     resaltada_ = navegador_ && navegador_->resaltado() == id_;
     pintarBanda();
+  }
+
+  // Empties the row on an idle turn, unless it was taken again by then.
+  void vaciarLuego() {
+    if (!get_child()) return;
+    Glib::signal_idle().connect_once(sigc::track_obj(
+                                         [this] {
+                                           if (*feedVivo_ && !feed_.vivas_.count(this)) delete get_child();
+                                         },
+                                         *this),
+                                     Glib::PRIORITY_HIGH_IDLE);
   }
 
   ChatFeed& feed_;
@@ -468,6 +485,12 @@ void ChatFeed::ponerNavegador(feed::FeedNavigator* navegador) {
 }
 
 void ChatFeed::mostrar(EntradasDelFeed entradas) {
+  // What the last build read goes once the new one is on screen: letting go
+  // of a chat's copy of every message, and of the rows derived from it,
+  // costs about what deriving the new ones does.
+  auto anterior = std::make_shared<std::pair<Json, std::unique_ptr<feed::FilasDelFeed>>>(
+      std::move(entradas_.messages), std::move(filas_));
+  Glib::signal_idle().connect_once([anterior] {}, Glib::PRIORITY_LOW);
   entradas_ = std::move(entradas);
   if (!entradas_.messages.is_array()) entradas_.messages = Json::array();
   filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, entradas_.firstUnreadId, entradas_.zona);
