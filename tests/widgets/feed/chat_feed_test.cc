@@ -669,8 +669,11 @@ TEST_F(FeedConSeleccion, ElTinteDeLaSeleccionNoCubreElSeparadorDeDia) {
   int x = 0, yDia = 0, yBurbuja = 0;
   ASSERT_TRUE(dia->translate_coordinates(*fila, 0, dia->get_allocated_height() / 2, x, yDia));
   ASSERT_TRUE(burbuja->translate_coordinates(*fila, 0, burbuja->get_allocated_height() / 2, x, yBurbuja));
+  // The tint comes in over the next frames: wait for the chosen row to show
+  // it, then look at the separator above it.
+  EXPECT_TRUE(esperarHasta([&] { return testing::colorEn(*fila, 2, yBurbuja).get_alpha() > 0.1; }))
+      << "la fila elegida no se tiñó";
   EXPECT_LT(testing::colorEn(*fila, 2, yDia).get_alpha(), 0.05) << "el separador quedó teñido";
-  EXPECT_GT(testing::colorEn(*fila, 2, yBurbuja).get_alpha(), 0.1) << "la fila elegida no se tiñó";
 }
 
 // Renders a chat with every kind of row this feed draws to the PNG named by
