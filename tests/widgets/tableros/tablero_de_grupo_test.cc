@@ -2,7 +2,8 @@
 // another column moves there, is sent and pulses; a refused move puts it
 // back with its notice; the slot under a dragged card opens and shuts on the
 // board's frames; columns reorder by dragging; the wheel scrolls a column
-// that can scroll and the board everywhere else.
+// that can scroll and the board everywhere else; a column far from the view
+// is built when the board reaches it.
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
@@ -254,6 +255,33 @@ TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuarda
   auto* renombrada = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-38"));
   ASSERT_NE(renombrada, nullptr);
   EXPECT_EQ(renombrada->get_accessible()->get_name(), "Tarea extra renombrada");
+}
+
+TEST_F(TableroDeGrupo, UnaColumnaLejosDeLaVistaSeConstruyeCuandoElTableroLlegaAElla) {
+  Json* chat = WorkspaceControllerTestAccess::chat(*controller_, "c-producto");
+  for (int i = 0; i < 6; ++i)
+    (*chat)["labels"].push_back({{"id", "lab-lejos-" + std::to_string(i)},
+                                 {"name", "Lejos " + std::to_string(i)},
+                                 {"color", "#7C4DFF"},
+                                 {"position", 10 + i},
+                                 {"estado", "active"}});
+  (*chat)["milestones"].push_back({{"id", "t-lejos"}, {"title", "Tarea lejana"}, {"status", "active"},
+                                   {"workflowState", "active"}, {"labelId", "lab-lejos-5"}, {"position", 0},
+                                   {"assignees", Json::array()}});
+  controller_->notifyListeners();
+  Gtk::Widget& lejana = en("board-column-label:lab-lejos-5");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  pumpPending();
+  // Far beyond the view it is only its place, named as the column.
+  EXPECT_EQ(buscar(*vista_, "board-column-header-label:lab-lejos-5"), nullptr);
+  EXPECT_EQ(buscar(*vista_, "board-card-t-lejos"), nullptr);
+  EXPECT_EQ(lejana.get_allocated_width(), en("board-column-status:pending").get_allocated_width());
+  EXPECT_EQ(lejana.get_accessible()->get_name(), "Columna Lejos 5");
+
+  auto ajuste = vista_->tablero().horizontal();
+  ajuste->set_value(ajuste->get_upper() - ajuste->get_page_size());
+  EXPECT_TRUE(en("board-column-header-label:lab-lejos-5").is_ancestor(lejana));
+  EXPECT_TRUE(en("board-card-t-lejos").is_ancestor(lejana));
 }
 
 TEST_F(TableroDeGrupo, UnaTarjetaSoltadaSobreUnaRanuraQueNoEstabaConstruida) {
