@@ -110,8 +110,7 @@ TEST_F(TableroDeGrupo, UnaTarjetaArrastradaAOtraColumnaSeMueveSeEnviaYLatido) {
   ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:active"; }));
   auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-103"));
   ASSERT_NE(tarjeta, nullptr);
-  ASSERT_NE(tarjeta->pulso(), nullptr);
-  EXPECT_TRUE(tarjeta->pulso()->pulsa());
+  EXPECT_NE(tarjeta->pulso(), nullptr);
   EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "active"; }));
   // The move, then the column's new positions, which may come a turn later.
   std::vector<Json> pedidos;
@@ -135,7 +134,7 @@ TEST_F(TableroDeGrupo, UnaMovidaRechazadaVuelveConSuAviso) {
   EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:pending"; }));
   auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-103"));
   ASSERT_NE(tarjeta, nullptr);
-  EXPECT_FALSE(tarjeta->pulso()->pulsa());
+  EXPECT_EQ(tarjeta->pulso(), nullptr);
 }
 
 TEST_F(TableroDeGrupo, SoltarSobreLaRanuraDeOtraTarjetaLaPoneAntes) {
@@ -147,17 +146,14 @@ TEST_F(TableroDeGrupo, SoltarSobreLaRanuraDeOtraTarjetaLaPoneAntes) {
   // A reorder inside its column does not pulse.
   auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-3"));
   ASSERT_NE(tarjeta, nullptr);
-  EXPECT_FALSE(tarjeta->pulso()->pulsa());
+  EXPECT_EQ(tarjeta->pulso(), nullptr);
 }
 
 TEST_F(TableroDeGrupo, LaRanuraBajoLaTarjetaSeAbreYSeCierraEnLosCuadrosDelTablero) {
   Gtk::Widget& fila = en("board-slot-t-extra-0");
-  auto* ranura = dynamic_cast<Gtk::Box&>(fila).get_children().front();
-  const auto alto = [&] {
-    int ancho = 0, alto = 0;
-    ranura->get_size_request(ancho, alto);
-    return alto;
-  };
+  // The slot is the room above the card in its row.
+  Gtk::Widget* enLaFila = dynamic_cast<Gtk::Box&>(fila).get_children().front();
+  const auto alto = [&] { return enLaFila->get_margin_top(); };
   Gtk::Widget& tarjeta = apretarTarjeta("t-extra-3");
   int x = 0, y = 0;
   ASSERT_TRUE(fila.translate_coordinates(tarjeta, fila.get_allocated_width() / 2, 2 + fila.get_allocated_height() / 2, x, y));
