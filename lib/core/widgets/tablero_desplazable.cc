@@ -215,20 +215,25 @@ bool TableroDesplazable::esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEvent
   return !(evento->state & GDK_SHIFT_MASK) && std::fabs(dy) >= std::fabs(dx) && puedeBajar(columna);
 }
 
-void TableroDesplazable::despertarColumnas(bool conMargen) {
+bool TableroDesplazable::cerca(Gtk::Widget& widget, double margen) {
   auto ajuste = horizontal();
   const double desde = ajuste->get_value(), hasta = desde + ajuste->get_page_size();
-  if (hasta <= desde) return;
+  int x = 0, y = 0;
+  if (hasta <= desde || !widget.translate_coordinates(fondo_, 0, 0, x, y)) return false;
+  return x + widget.get_allocated_width() >= desde - margen && x <= hasta + margen;
+}
+
+void TableroDesplazable::despertarColumnas(bool conMargen) {
+  if (horizontal()->get_page_size() <= 0) return;
   bool enElMargen = false;
   for (const Columna& columna : columnas_) {
     auto* lista = dynamic_cast<ListaDeColumna*>(columna.cuerpo);
     int x = 0, y = 0;
+    // One without a place yet is neither near nor far.
     if (!lista || !lista->translate_coordinates(fondo_, 0, 0, x, y)) continue;
-    const double izquierda = x, derecha = x + lista->get_allocated_width();
-    const auto cerca = [&](double margen) { return derecha >= desde - margen && izquierda <= hasta + margen; };
-    if (cerca(conMargen ? kMargenDeColumnas : 0)) lista->dormir(false);
-    else if (cerca(kMargenDeColumnas)) enElMargen |= lista->dormida();
-    else if (!cerca(2 * kMargenDeColumnas)) lista->dormir(true);
+    if (cerca(*lista, conMargen ? kMargenDeColumnas : 0)) lista->dormir(false);
+    else if (cerca(*lista, kMargenDeColumnas)) enElMargen |= lista->dormida();
+    else if (!cerca(*lista, 2 * kMargenDeColumnas)) lista->dormir(true);
   }
   // Columns just beyond the view are woken after the frame that shows the
   // ones in it, so that frame pays only for what it shows.

@@ -112,6 +112,9 @@ class TableroDesplazable : public Gtk::Overlay {
   Cuadros& cuadros() { return *cuadros_; }
   // How far beyond its view a column is woken; twice as far it sleeps.
   static constexpr double kMargenDeColumnas = 320;
+  // Whether a widget inside it lies in its view widened by `margen` on each
+  // side (false before the view has a size).
+  bool cerca(Gtk::Widget& widget, double margen);
 
  protected:
   bool on_key_press_event(GdkEventKey* evento) override;

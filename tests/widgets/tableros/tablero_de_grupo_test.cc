@@ -2,7 +2,8 @@
 // another column moves there, is sent and pulses; a refused move puts it
 // back with its notice; the slot under a dragged card opens and shuts on the
 // board's frames; columns reorder by dragging; the wheel scrolls a column
-// that can scroll and the board everywhere else.
+// that can scroll and the board everywhere else; a column far from the view
+// is built when the board reaches it.
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
@@ -109,8 +110,7 @@ TEST_F(TableroDeGrupo, UnaTarjetaArrastradaAOtraColumnaSeMueveSeEnviaYLatido) {
   ASSERT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:active"; }));
   auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-103"));
   ASSERT_NE(tarjeta, nullptr);
-  ASSERT_NE(tarjeta->pulso(), nullptr);
-  EXPECT_TRUE(tarjeta->pulso()->pulsa());
+  EXPECT_NE(tarjeta->pulso(), nullptr);
   EXPECT_TRUE(esperarHasta([&] { return estadoEnServidor("t-103") == "active"; }));
   // The move, then the column's new positions, which may come a turn later.
   std::vector<Json> pedidos;
@@ -134,7 +134,7 @@ TEST_F(TableroDeGrupo, UnaMovidaRechazadaVuelveConSuAviso) {
   EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-103") == "status:pending"; }));
   auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-103"));
   ASSERT_NE(tarjeta, nullptr);
-  EXPECT_FALSE(tarjeta->pulso()->pulsa());
+  EXPECT_EQ(tarjeta->pulso(), nullptr);
 }
 
 TEST_F(TableroDeGrupo, SoltarSobreLaRanuraDeOtraTarjetaLaPoneAntes) {
@@ -146,17 +146,14 @@ TEST_F(TableroDeGrupo, SoltarSobreLaRanuraDeOtraTarjetaLaPoneAntes) {
   // A reorder inside its column does not pulse.
   auto* tarjeta = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-3"));
   ASSERT_NE(tarjeta, nullptr);
-  EXPECT_FALSE(tarjeta->pulso()->pulsa());
+  EXPECT_EQ(tarjeta->pulso(), nullptr);
 }
 
 TEST_F(TableroDeGrupo, LaRanuraBajoLaTarjetaSeAbreYSeCierraEnLosCuadrosDelTablero) {
   Gtk::Widget& fila = en("board-slot-t-extra-0");
-  auto* ranura = dynamic_cast<Gtk::Box&>(fila).get_children().front();
-  const auto alto = [&] {
-    int ancho = 0, alto = 0;
-    ranura->get_size_request(ancho, alto);
-    return alto;
-  };
+  // The slot is the room above the card in its row.
+  Gtk::Widget* enLaFila = dynamic_cast<Gtk::Box&>(fila).get_children().front();
+  const auto alto = [&] { return enLaFila->get_margin_top(); };
   Gtk::Widget& tarjeta = apretarTarjeta("t-extra-3");
   int x = 0, y = 0;
   ASSERT_TRUE(fila.translate_coordinates(tarjeta, fila.get_allocated_width() / 2, 2 + fila.get_allocated_height() / 2, x, y));
@@ -254,6 +251,33 @@ TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuarda
   auto* renombrada = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-38"));
   ASSERT_NE(renombrada, nullptr);
   EXPECT_EQ(renombrada->get_accessible()->get_name(), "Tarea extra renombrada");
+}
+
+TEST_F(TableroDeGrupo, UnaColumnaLejosDeLaVistaSeConstruyeCuandoElTableroLlegaAElla) {
+  Json* chat = WorkspaceControllerTestAccess::chat(*controller_, "c-producto");
+  for (int i = 0; i < 6; ++i)
+    (*chat)["labels"].push_back({{"id", "lab-lejos-" + std::to_string(i)},
+                                 {"name", "Lejos " + std::to_string(i)},
+                                 {"color", "#7C4DFF"},
+                                 {"position", 10 + i},
+                                 {"estado", "active"}});
+  (*chat)["milestones"].push_back({{"id", "t-lejos"}, {"title", "Tarea lejana"}, {"status", "active"},
+                                   {"workflowState", "active"}, {"labelId", "lab-lejos-5"}, {"position", 0},
+                                   {"assignees", Json::array()}});
+  controller_->notifyListeners();
+  Gtk::Widget& lejana = en("board-column-label:lab-lejos-5");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  pumpPending();
+  // Far beyond the view it is only its place, named as the column.
+  EXPECT_EQ(buscar(*vista_, "board-column-header-label:lab-lejos-5"), nullptr);
+  EXPECT_EQ(buscar(*vista_, "board-card-t-lejos"), nullptr);
+  EXPECT_EQ(lejana.get_allocated_width(), en("board-column-status:pending").get_allocated_width());
+  EXPECT_EQ(lejana.get_accessible()->get_name(), "Columna Lejos 5");
+
+  auto ajuste = vista_->tablero().horizontal();
+  ajuste->set_value(ajuste->get_upper() - ajuste->get_page_size());
+  EXPECT_TRUE(en("board-column-header-label:lab-lejos-5").is_ancestor(lejana));
+  EXPECT_TRUE(en("board-card-t-lejos").is_ancestor(lejana));
 }
 
 TEST_F(TableroDeGrupo, UnaTarjetaSoltadaSobreUnaRanuraQueNoEstabaConstruida) {

@@ -42,21 +42,7 @@ ColumnaClasica::ColumnaClasica(WorkspaceController& controller, ArrastreEnVentan
       arrastre_(arrastre),
       columna_(std::move(columna)),
       clave_(columna_.key()),
-      acciones_(acciones),
-      zona_(arrastre_, {.area = "board-column-area-" + clave_,
-                        .lista = "lista-de-columna-" + clave_,
-                        .vacia = "board-column-vacia-" + clave_,
-                        .cola = "board-column-cola-" + clave_,
-                        .prefijoDeFila = "board-slot-",
-                        .textoVacio = kSinTareas,
-                        .tarjeta = [this](const std::string& id) -> Gtk::EventBox& { return tarjeta(id); },
-                        .final = [this]() -> Gtk::Widget& {
-                          return botonNuevaTareaDeColumna("board-add-card-" + clave_, nombre_, 44,
-                                                          [this] { acciones_.nuevaTarea(columna_, nombre_); });
-                        },
-                        .recibir = [this](const std::string& id, int indice) {
-                          acciones_.recibirTarjeta(columna_, id, indice);
-                        }}) {
+      acciones_(acciones) {
   set_name("board-column-" + clave_);
   set_margin_end(12);
   get_style_context()->add_class("tablero-columna");
@@ -67,8 +53,6 @@ ColumnaClasica::ColumnaClasica(WorkspaceController& controller, ArrastreEnVentan
         return false;
       },
       true);
-  cuerpo_.pack_end(zona_, Gtk::PACK_EXPAND_WIDGET);
-
   // The column itself moves sideways onto another column's place.
   arrastre_.fuente(*this, {kColumna, clave_, -1}, {.opacidadEnSuLugar = 0.3, .opacidadDeCopia = 0.85, .soloHorizontal = true});
   arrastre_.destino(*this, {.acepta = [this](const PiezaArrastrada& pieza) { return pieza.tipo == kColumna && pieza.id != clave_; },
@@ -81,10 +65,34 @@ ColumnaClasica::ColumnaClasica(WorkspaceController& controller, ArrastreEnVentan
   show_all();
 }
 
+void ColumnaClasica::construir() {
+  if (zona_ || !estado_) return;
+  zona_ = Gtk::make_managed<CuerpoDeColumna>(
+      arrastre_, CuerpoDeColumna::Opciones{
+                     .area = "board-column-area-" + clave_,
+                     .lista = "lista-de-columna-" + clave_,
+                     .vacia = "board-column-vacia-" + clave_,
+                     .cola = "board-column-cola-" + clave_,
+                     .prefijoDeFila = "board-slot-",
+                     .textoVacio = kSinTareas,
+                     .tarjeta = [this](const std::string& id) -> Gtk::EventBox& { return tarjeta(id); },
+                     .final = [this]() -> Gtk::Widget& {
+                       return botonNuevaTareaDeColumna("board-add-card-" + clave_, nombre_, 44,
+                                                       [this] { acciones_.nuevaTarea(columna_, nombre_); });
+                     },
+                     .recibir = [this](const std::string& id, int indice) {
+                       acciones_.recibirTarjeta(columna_, id, indice);
+                     }});
+  cuerpo_.pack_end(*zona_, Gtk::PACK_EXPAND_WIDGET);
+  ponerCabecera(*estado_, static_cast<int>(ids_.size()));
+  zona_->poner(ids_, std::nullopt);
+  zona_->show();
+}
+
 void ColumnaClasica::poner(const MilestoneState& estado, const std::vector<Json>& tareas, bool todoDeNuevo) {
   nombre_ = estado.name;
+  estado_ = estado;
   get_accessible()->set_name("Columna " + estado.name);
-  ponerCabecera(estado, static_cast<int>(tareas.size()));
 
   std::unordered_map<std::string, Json> nuevas;
   std::vector<std::string> ids;
@@ -101,7 +109,10 @@ void ColumnaClasica::poner(const MilestoneState& estado, const std::vector<Json>
     if (todoDeNuevo || vieja == tareas_.end() || vieja->second != tarea) cambiadas.insert(id);
   }
   tareas_ = std::move(nuevas);
-  zona_.poner(std::move(ids), cambiadas);
+  ids_ = std::move(ids);
+  if (!zona_) return;
+  ponerCabecera(estado, static_cast<int>(ids_.size()));
+  zona_->poner(ids_, cambiadas);
 }
 
 void ColumnaClasica::ponerCabecera(const MilestoneState& estado, int cuenta) {

@@ -1,9 +1,12 @@
 #pragma once
 // One column of the classic group board: its coloured header over its card
 // area (`CuerpoDeColumna`: cards built only while they are seen, slots from
-// the layout, the add-card control at its end). A new version of the column
-// builds again only the cards whose task changed; the column itself drags
-// sideways onto another column's place.
+// the layout, the add-card control at its end). Until its board brings it
+// near the view it is an empty place of its width, named as the column and
+// taking columns dropped on it, and builds its header and card area only
+// when told to (`construir`). A new version of the column builds again only
+// the cards whose task changed; the column itself drags sideways onto
+// another column's place.
 
 #include <functional>
 #include <optional>
@@ -47,7 +50,9 @@ class ColumnaClasica : public Gtk::EventBox {
   void poner(const MilestoneState& estado, const std::vector<Json>& tareas, bool todoDeNuevo);
 
   const std::string& clave() const { return clave_; }
-  ListaDeColumna& lista() { return zona_.lista(); }
+  // Builds the header and the card area for the last version given, once.
+  void construir();
+  bool construida() const { return zona_ != nullptr; }
 
  private:
   Gtk::EventBox& tarjeta(const std::string& id);
@@ -62,7 +67,10 @@ class ColumnaClasica : public Gtk::EventBox {
   Gtk::Widget* cabecera_ = nullptr;
   std::string firmaDeCabecera_;
   std::string nombre_;
-  CuerpoDeColumna zona_;
+  CuerpoDeColumna* zona_ = nullptr;  // none until built
+  // The last version given: its state, and its tasks' ids in order.
+  std::optional<MilestoneState> estado_;
+  std::vector<std::string> ids_;
   // The task of each card, by id.
   std::unordered_map<std::string, Json> tareas_;
   bool columnaSostenida_ = false;

@@ -28,31 +28,53 @@ std::string idDe(const std::string& clave) { return clave.substr(kPrefijoDeTarea
 
 }  // namespace
 
-// A card with the slot above it where another card lands. Rows have no
-// window of their own: the list realizes and maps only what it must.
+// A card with the slot above it where another card lands: the slot is the
+// card's top margin, painted while it holds a card. Rows have no window of
+// their own: the list realizes and maps only what it must.
 class CuerpoDeColumna::Fila : public Gtk::Box {
  public:
-  Fila() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {}
-  Gtk::Box ranura;
-  Gtk::EventBox* tarjeta = nullptr;
+  explicit Fila(Gtk::EventBox& tarjeta) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), tarjeta(&tarjeta) {
+    pack_start(tarjeta, Gtk::PACK_SHRINK);
+    ponerRanura(kRanuraCerrada, false);
+    signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+          pintarRanura(cr);
+          return false;
+        },
+        false);
+  }
+  // Sizes set here rather than by a style sheet: the list measures a row
+  // right after it starts or stops holding a card.
+  void ponerRanura(double alto, bool sostiene) {
+    sostiene_ = sostiene;
+    tarjeta->set_margin_top(static_cast<int>(std::lround(alto)));
+    queue_draw();
+  }
+  Gtk::EventBox* tarjeta;
+
+ private:
+  void pintarRanura(const Cairo::RefPtr<Cairo::Context>& cr) {
+    const double alto = tarjeta->get_margin_top() - 4;
+    if (!sostiene_ || alto <= 0) return;
+    const Argb primario = colorDelTema(*this, "primary", ZaviloColors::light().primary);
+    trazarRectanguloRedondeado(cr, 0.5, 2.5, get_allocated_width() - 1, alto - 1, 14);
+    usarColor(cr->cobj(), primario, 0.18);
+    cr->fill_preserve();
+    usarColor(cr->cobj(), primario);
+    cr->set_line_width(1);
+    cr->stroke();
+  }
+  bool sostiene_ = false;
 };
 
 namespace {
 
-// Sizes set here rather than by the style sheet: the list measures a row
-// right after it starts or stops holding a card, before styles are applied.
-void marcar(Gtk::Widget& fila, Gtk::Box* ranura, bool sostiene) {
-  Gtk::Widget& marca = ranura ? static_cast<Gtk::Widget&>(*ranura) : fila;
-  if (sostiene) marca.get_style_context()->add_class("tablero-sostiene");
-  else marca.get_style_context()->remove_class("tablero-sostiene");
-  if (ranura) {
-    marca.set_size_request(-1, static_cast<int>(sostiene ? CuerpoDeColumna::kRanuraAbierta : CuerpoDeColumna::kRanuraCerrada));
-    marca.set_margin_top(sostiene ? 2 : 0);
-    marca.set_margin_bottom(sostiene ? 2 : 0);
-  } else {
-    marca.set_size_request(-1, sostiene ? 48 : 24);
-    marca.set_margin_top(sostiene ? 4 : 0);
-  }
+// The tail's size set here for the same reason as a slot's.
+void marcarCola(Gtk::Widget& cola, bool sostiene) {
+  if (sostiene) cola.get_style_context()->add_class("tablero-sostiene");
+  else cola.get_style_context()->remove_class("tablero-sostiene");
+  cola.set_size_request(-1, sostiene ? 48 : 24);
+  cola.set_margin_top(sostiene ? 4 : 0);
 }
 
 }  // namespace
@@ -144,7 +166,7 @@ Gtk::Widget& CuerpoDeColumna::fila(const std::string& clave) {
     auto& cola = *Gtk::make_managed<Gtk::Box>();
     cola.set_name(o_.cola);
     cola.get_style_context()->add_class("tablero-cola");
-    marcar(cola, nullptr, filaSostenida_ == clave);
+    marcarCola(cola, filaSostenida_ == clave);
     hecha = &cola;
   } else if (clave == kFinal) {
     if (o_.final) {
@@ -158,7 +180,7 @@ Gtk::Widget& CuerpoDeColumna::fila(const std::string& clave) {
     hecha = &filaDeTarea(clave, false);
   } else {
     hecha = &filaDeTarea(idDe(clave), true);
-    if (filaSostenida_ == clave) marcar(*hecha, &static_cast<Fila*>(hecha)->ranura, true);
+    if (filaSostenida_ == clave) static_cast<Fila*>(hecha)->ponerRanura(kRanuraAbierta, true);
   }
   hecha->set_margin_start(8);
   hecha->set_margin_end(8);
@@ -167,13 +189,8 @@ Gtk::Widget& CuerpoDeColumna::fila(const std::string& clave) {
 }
 
 Gtk::Widget& CuerpoDeColumna::filaDeTarea(const std::string& id, bool seMueve) {
-  auto& fila = *Gtk::make_managed<Fila>();
+  auto& fila = *Gtk::make_managed<Fila>(o_.tarjeta(id));
   fila.set_name(o_.prefijoDeFila + id);
-  fila.tarjeta = &o_.tarjeta(id);
-  fila.ranura.get_style_context()->add_class("tablero-ranura");
-  marcar(fila, &fila.ranura, false);
-  fila.pack_start(fila.ranura, Gtk::PACK_SHRINK);
-  fila.pack_start(*fila.tarjeta, Gtk::PACK_SHRINK);
   if (!seMueve) return fila;
   const auto indice = std::find(claves_.begin(), claves_.end(), claveDe(id)) - claves_.begin();
   arrastre_.fuente(*fila.tarjeta, {kTarjeta, id, static_cast<int>(indice)});
@@ -206,14 +223,15 @@ void CuerpoDeColumna::marcarFila(const std::string& clave, bool sostiene) {
   Gtk::Widget* hecha = lista_.filaDe(clave);
   if (!hecha) return;
   auto* conTarjeta = dynamic_cast<Fila*>(hecha);
-  marcar(*hecha, conTarjeta ? &conTarjeta->ranura : nullptr, sostiene);
+  if (!conTarjeta) marcarCola(*hecha, sostiene);
+  else conTarjeta->ponerRanura(sostiene ? kRanuraAbierta : kRanuraCerrada, sostiene);
   if (conTarjeta && hayAnimaciones(*this)) {
     // The slot eases from the height it has to its new one.
     const auto sigue = aperturas_.find(clave);
     const double desde = sigue != aperturas_.end() ? sigue->second.actual : sostiene ? kRanuraCerrada : kRanuraAbierta;
     const double hasta = sostiene ? kRanuraAbierta : kRanuraCerrada;
     aperturas_[clave] = {desde, hasta, desde, std::nullopt};
-    conTarjeta->ranura.set_size_request(-1, static_cast<int>(std::lround(desde)));
+    conTarjeta->ponerRanura(desde, sostiene);
     if (!cuadro_.isActive()) {
       TableroDesplazable* tablero = TableroDesplazable::de(*this);
       if (!tablero && !propios_) propios_ = std::make_unique<CuadrosDeWidget>(*this);
@@ -231,7 +249,7 @@ void CuerpoDeColumna::alCuadro(std::int64_t ms) {
     a.actual = a.desde + (a.hasta - a.desde) * salidaCubica(t);
     auto* fila = dynamic_cast<Fila*>(lista_.filaDe(it->first));
     if (fila) {
-      fila->ranura.set_size_request(-1, static_cast<int>(std::lround(a.actual)));
+      fila->ponerRanura(a.actual, a.hasta > a.desde);
       lista_.medirDeNuevo(it->first);
     }
     it = t >= 1 || !fila ? aperturas_.erase(it) : std::next(it);

@@ -20,7 +20,6 @@ constexpr const char* kEstilos = R"(
 .tablero-insignia-fotos { background-color: alpha(black, 0.55); color: white; border-radius: 6px; padding: 1px 6px; margin: 6px; }
 .tablero-contador { border: 1px solid alpha(currentColor, 0.6); border-radius: 999px; padding: 0 8px; }
 .tablero-columna { background-color: @surface; border: 1px solid @outline; border-radius: 16px; }
-.tablero-ranura.tablero-sostiene { background-color: alpha(@primary, 0.18); border: 1px solid @primary; border-radius: 14px; }
 .tablero-cola.tablero-sostiene { background-color: alpha(@primary, 0.12); border-radius: 14px; }
 .tablero-chip { border-radius: 999px; padding: 5px 10px; }
 .tablero-chip.zavilo-compacto { padding: 3px 8px; }

@@ -69,19 +69,14 @@ class TaskMovedPulse::Borde : public Lienzo {
   }
 };
 
-TaskMovedPulse::TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido) {
+TaskMovedPulse::TaskMovedPulse(Gtk::Widget& contenido, std::int64_t edadMs) {
   add(contenido);
-  const auto edad = MarcasDeMovida::delProceso().tomarPulso(id, lugar);
-  pulsa_ = edad.has_value();
-  // Only a card that pulses pays for the border and its frames: boards
-  // build many cards at once.
-  if (!pulsa_) return;
   borde_ = Gtk::make_managed<Borde>();
   cuadros_ = std::make_unique<CuadrosDeWidget>(*this);
   add_overlay(*borde_);
   set_overlay_pass_through(*borde_, true);
   borde_->set_name("tarjeta-pulso");
-  borde_->valor = static_cast<double>(*edad) / kPulsoMs;
+  borde_->valor = static_cast<double>(edadMs) / kPulsoMs;
   // Frames come only once the card is on screen.
   signal_map().connect([this] {
     if (borde_->valor >= 1 || cuadro_.isActive()) return;
@@ -125,8 +120,11 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
     if (ayuda) tooltip->set_text(*ayuda);
     return ayuda.has_value();
   });
-  if (opciones_.id) {
-    pulso_ = Gtk::make_managed<TaskMovedPulse>(*opciones_.id, opciones_.lugar, cuerpo);
+  // A pulse goes on only where it began.
+  const auto edad = opciones_.id ? MarcasDeMovida::delProceso().tomarPulso(*opciones_.id, opciones_.lugar)
+                                 : std::nullopt;
+  if (edad) {
+    pulso_ = Gtk::make_managed<TaskMovedPulse>(cuerpo, *edad);
     add(*pulso_);
   } else {
     add(cuerpo);

@@ -28,16 +28,14 @@ class PresionLarga;
 // The error toast of every failed move, 2500 ms.
 void showTaskErrorNotice(const Toaster& toaster, std::string texto);
 
-// Wraps a card: when the task's moved mark is fresh (under a second) as the
-// card is first built, a border in the accent colour fades out over 450 ms.
+// Wraps a card whose task's moved mark was fresh (under a second) as the
+// card was first built: a border in the accent colour fades out over 450 ms.
+// Only such a card has one: boards build many cards at once.
 class TaskMovedPulse : public Gtk::Overlay {
  public:
-  // `lugar` names where the card stands (its column), so a pulse goes on
-  // only where it began.
-  TaskMovedPulse(const std::string& id, const std::string& lugar, Gtk::Widget& contenido);
+  // `edadMs`: how old the mark was.
+  TaskMovedPulse(Gtk::Widget& contenido, std::int64_t edadMs);
   ~TaskMovedPulse() override;
-  // Whether the card took a fresh mark when it was built.
-  bool pulsa() const { return pulsa_; }
 
  private:
   class Borde;
@@ -45,7 +43,6 @@ class TaskMovedPulse : public Gtk::Overlay {
   std::unique_ptr<class Cuadros> cuadros_;
   Timer cuadro_;
   std::optional<std::int64_t> inicio_;
-  bool pulsa_ = false;
 };
 
 struct OpcionesDeTarjeta {
@@ -63,6 +60,7 @@ class TaskCard : public ZonaActivable {
  public:
   TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones);
   ~TaskCard() override;
+  // The card's pulse when it took a fresh moved mark as it was built, else nullptr.
   TaskMovedPulse* pulso() { return pulso_; }
   DibujoDeTarjeta& dibujo() { return *dibujo_; }
 
