@@ -78,7 +78,7 @@ void TableroPorEstadoMovil::reconstruir() {
     OpcionesDeTarjeta o;
     o.id = idMovibleDeTarea(tarea);
     o.lugar = controller_.columnaDeTareaEnGrupo(tarea).id;
-    if (o.id) o.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
+    if (o.id) o.onTap = [this, id = *o.id] { spawn(showGroupTaskDetail(*this, controller_, id), "[tablero] "); };
     o.onLongPress = std::move(alPresionar);
     auto& tarjeta = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), std::move(o));
     tarjeta.set_name("board-card-" + idDeTareaEnNavegador(tarea));
