@@ -27,7 +27,9 @@ Gtk::Button& botonFlotanteNuevaTarea(std::function<void()> alTocar) {
   instalarEstilosDeTablero();
   auto& boton = *Gtk::make_managed<Gtk::Button>();
   boton.set_name("fab_group_board_new_task");
-  boton.get_style_context()->add_class("suggested-action");
+  // The program's accent, as the header's "Nueva tarea" (the theme's own
+  // blue was foreign to the board).
+  boton.get_style_context()->add_class("tablero-nueva-tarea");
   boton.get_style_context()->add_class("tablero-fab");
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.pack_start(iconoDeTablero("list-add-symbolic", 18), Gtk::PACK_SHRINK);
