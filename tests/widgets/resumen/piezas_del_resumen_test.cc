@@ -1,10 +1,14 @@
 // The overview's shared pieces on screen: the first-load bar through a
 // failed first load and its retry, the detail opener at both sides of the
 // desktop width, the help line closed for good, the room the status ring
-// takes around an avatar at each size, and the list pulled to reload.
+// takes around an avatar at each size, the list pulled to reload, and the
+// overview's texts drawn at the sizes in logical pixels the rest of the
+// program uses.
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
 
 #include "core/preferences/preferences.h"
@@ -124,6 +128,29 @@ TEST_F(PiezasTest, AClosedHelpLineStaysClosedInTheStore) {
   AyudaDeMiTablero otraVez("mi_tablero_ayuda_lista_cerrada", AlmacenDePreferencias(&preferencias));
   otraVez.cargar();
   EXPECT_FALSE(otraVez.value());
+}
+
+// A text of 13 takes the room of the program's own 13 px texts (it took a
+// third more, sized in points).
+TEST_F(PiezasTest, TheOverviewTextsAreSizedInLogicalPixels) {
+  for (const int tamano : {12, 13, 17}) {
+    auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    Gtk::Label& texto = textoDelResumen("Nada pendiente", tamano);
+    auto& medida = *Gtk::make_managed<Gtk::Label>("Nada pendiente");
+    auto estilo = Gtk::CssProvider::create();
+    estilo->load_from_data("label { font-size: " + std::to_string(tamano) + "px; }");
+    medida.get_style_context()->add_provider(estilo, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    caja.pack_start(texto, Gtk::PACK_SHRINK);
+    caja.pack_start(medida, Gtk::PACK_SHRINK);
+    caja.show_all();
+    (void)navegador().push(caja);
+    ASSERT_TRUE(esperarVisible(medida));
+    int ancho = 0, alto = 0, anchoMedida = 0, altoMedida = 0;
+    texto.get_layout()->get_pixel_size(ancho, alto);
+    medida.get_layout()->get_pixel_size(anchoMedida, altoMedida);
+    EXPECT_EQ(alto, altoMedida) << tamano;
+    EXPECT_NEAR(ancho, anchoMedida, 1) << tamano;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // without a personal board, the own columns and the page that makes them
 // with one; a chip's tap animates to its page on the test's frames and
 // selects it, the state in view follows the page, and a column that goes
-// away leaves the index where it was.
+// away leaves the index where it was; a page shows its list, inside its pull
+// to refresh.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,14 @@ TEST_F(TableroDeslizableTest, WithoutAPersonalBoardItHasTheThreeStatesOnly) {
   EXPECT_EQ(visible_.value(), TaskWorkflow::pending);
   EXPECT_TRUE(elegido("estado-pending"));
   EXPECT_NE(buscar(*tablero_, "mi-tablero-franja-estado-pending"), nullptr) << "a phone's page has the band";
+}
+
+TEST_F(TableroDeslizableTest, APageShowsItsListOnScreen) {
+  montar();
+  Gtk::Widget* vacio = buscar(*tablero_, "vacio-deslizable-estado-pending");
+  ASSERT_NE(vacio, nullptr);
+  EXPECT_TRUE(esperarHasta([&] { return vacio->get_mapped() && vacio->get_allocated_height() > 0; }))
+      << "the list went nowhere: the page was blank";
 }
 
 TEST_F(TableroDeslizableTest, WithAPersonalBoardItEndsInThePageThatMakesColumns) {

@@ -4,7 +4,8 @@
 // it, and the selection goes with the page; completing closes the page at
 // once and a refusal is told over the board; a task's message shows where
 // the task stands; a message's trail of requested tasks follows their state
-// and opens the board that holds the tapped one.
+// and opens the board that holds the tapped one. On phone and tablet widths
+// the board's pages open the same task page, for both board models.
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
@@ -123,6 +124,35 @@ TEST_F(PaginaDesdeElTablero, LaHuellaDeUnMensajeAbreElTableroDeSuTarea) {
   EXPECT_TRUE(esperarHasta([&] { return controller().activeChatId == "c-producto" && controller().showBoard; }));
   EXPECT_TRUE(aparece("board-card-t-101"));
 }
+
+// A narrow window shows the group's board as pages by state; its card opens
+// the task's page as the desktop board's does.
+struct TableroAngosto {
+  int ancho;
+  bool porEstado;
+};
+
+class PaginaDesdeElTableroAngosto : public PaginaDesdeElTablero,
+                                    public ::testing::WithParamInterface<TableroAngosto> {};
+
+TEST_P(PaginaDesdeElTableroAngosto, LaTarjetaAbreSuPagina) {
+  server_.setColumnasPorEstado(GetParam().porEstado);
+  vista_ = &entrarAlWorkspace(GetParam().ancho);
+  vista_->onChatSelected("c-producto");
+  // The board comes up as a level of its own over the chat.
+  pulsar("chat-header-board");
+  abrirSuPagina("t-101");
+  ASSERT_TRUE(esperarHasta([&] { return textoDe("tarea-titulo") == "Definir el flujo de alta"; }));
+  EXPECT_EQ(json::text(*controller().selectedMilestone, "id"), "t-101");
+  tecla(*buscar(raiz(), "detalle-de-tarea"), GDK_KEY_Escape);
+  ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "detalle-de-tarea") == nullptr; }));
+  EXPECT_FALSE(controller().selectedMilestone.has_value());
+  EXPECT_TRUE(aparece("board-card-t-101"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TelefonoYTableta, PaginaDesdeElTableroAngosto,
+                         ::testing::Values(TableroAngosto{560, true}, TableroAngosto{560, false},
+                                           TableroAngosto{800, true}, TableroAngosto{800, false}));
 
 }  // namespace
 }  // namespace zavilo::testing

@@ -1,13 +1,18 @@
 // The phone's boards on screen: the per-state pager over the group's tasks
 // against the fake server (its pages and header, a card swiped to the next
 // state and put back with "Deshacer", a card lifted by a long press carried
-// to the edge to turn pages on the manual clock and dropped there), and the
+// to the edge to turn pages on the manual clock and dropped there, its
+// floating "Nueva tarea" in the program's accent), and the
 // pager alone stepping its page changes on manual frames.
 
 #include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/settings.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include "core/widgets/color_del_tema.h"
 #include "features/tableros/presentation/widgets/group_board_mobile.h"
 #include "features/tableros/presentation/widgets/navegador_por_estado.h"
 #include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
@@ -170,6 +175,22 @@ TEST_F(TableroMovil, NuevaTareaDesdeRealizadaLaCreaEnPendienteYVaAllí) {
   EXPECT_EQ(json::text(creada, "workflowState"), "pending");
   EXPECT_TRUE(esperarHasta([&] { return pager().pagina().estado == TaskWorkflow::pending; }))
       << "the pager goes where the new task lands";
+}
+
+TEST_F(TableroMovil, NuevaTareaFlotaEnElColorDelPrograma) {
+  Gtk::Widget& boton = en("fab_group_board_new_task");
+  ASSERT_TRUE(esperarCuadro(boton));
+  const int ancho = boton.get_allocated_width(), alto = boton.get_allocated_height();
+  auto superficie = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, ancho, alto);
+  auto cr = Cairo::Context::create(superficie);
+  gtk_widget_draw(GTK_WIDGET(boton.gobj()), cr->cobj());
+  superficie->flush();
+  // Inside the rounded fill, clear of the icon and the text.
+  const unsigned char* pixel = superficie->get_data() + (alto / 2) * superficie->get_stride() + 6 * 4;
+  const Argb primario = coloresDelTema(boton).primary;
+  EXPECT_NEAR(pixel[2], (primario >> 16) & 0xFF, 2);
+  EXPECT_NEAR(pixel[1], (primario >> 8) & 0xFF, 2);
+  EXPECT_NEAR(pixel[0], primario & 0xFF, 2);
 }
 
 TEST_F(TableroMovil, EnUnChatDeVisitaNoSeArmanColumnas) {

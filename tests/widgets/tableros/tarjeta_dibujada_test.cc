@@ -3,7 +3,8 @@
 // itself and reads its drawn parts to screen readers, tells the tooltips of
 // the question badge, the creator and the assignees where they are drawn,
 // puts the cover photo and a photo avatar where its layout keeps their room,
-// and reacts to a click anywhere on it.
+// and reacts to a click anywhere on it; a column header's count is a pill
+// of its own height in the middle of the header.
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,28 @@ TEST_F(TarjetaDibujada, UnAvatarConFotoVaSobreSuLetraYLosDemasSeDibujan) {
   EXPECT_EQ(x, static_cast<int>(fila.x + DisposicionDeTarjeta::pasoDeAvatar()));
   EXPECT_EQ(y, static_cast<int>(fila.y));
   EXPECT_EQ(avatares[0]->get_allocated_width(), 22);
+}
+
+TEST_F(TarjetaDibujada, ElContadorDelEncabezadoEsUnaPastillaEnSuMedio) {
+  OpcionesDeEncabezado opciones;
+  opciones.name = "Pendiente";
+  opciones.color = 0xFFF7943B;
+  opciones.count = 3;
+  auto& encabezado = *Gtk::make_managed<TaskColumnHeader>(std::move(opciones));
+  encabezado.set_size_request(280, -1);
+  encabezado.set_halign(Gtk::ALIGN_START);
+  encabezado.set_valign(Gtk::ALIGN_START);
+  ventana_.mostrar(encabezado);
+  ASSERT_TRUE(esperarCuadro(encabezado));
+  Gtk::Widget* contador = buscar(encabezado, "encabezado-contador");
+  ASSERT_NE(contador, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(contador->translate_coordinates(encabezado, 0, 0, x, y));
+  const int alto = contador->get_allocated_height(), altoDelEncabezado = encabezado.get_allocated_height();
+  EXPECT_GE(altoDelEncabezado, 44);
+  // It took the header's whole height before: a tall oval round one digit.
+  EXPECT_LT(alto, altoDelEncabezado * 2 / 3);
+  EXPECT_NEAR(y + alto / 2.0, altoDelEncabezado / 2.0, 1.5);
 }
 
 }  // namespace

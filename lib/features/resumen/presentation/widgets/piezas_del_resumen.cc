@@ -31,7 +31,8 @@ Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso, bool
   auto& etiqueta = *Gtk::make_managed<Gtk::Label>(texto);
   etiqueta.get_style_context()->add_class(apagado ? "zavilo-apagado" : "zavilo-tinta");
   Pango::AttrList atributos;
-  auto tam = Pango::Attribute::create_attr_size(tamano * PANGO_SCALE);
+  // In logical pixels, as every other text of the program is sized.
+  auto tam = Pango::Attribute::create_attr_size_absolute(tamano * PANGO_SCALE);
   atributos.insert(tam);
   if (peso != 400) {
     auto grosor = Pango::Attribute::create_attr_weight(static_cast<Pango::Weight>(peso));

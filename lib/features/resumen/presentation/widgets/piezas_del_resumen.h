@@ -94,7 +94,7 @@ class PersonAvatar : public Gtk::Box {
   AroDeAvatar aro_;
 };
 
-// A label of the overview's type scale: `tamano` points, `peso` (400 plain),
+// A label of the overview's type scale: `tamano` logical pixels, `peso` (400 plain),
 // in the ink colour or, with `apagado`, the muted one. Managed.
 Gtk::Label& textoDelResumen(const std::string& texto, int tamano, int peso = 400, bool apagado = false);
 

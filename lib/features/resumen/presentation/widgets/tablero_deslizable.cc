@@ -382,7 +382,8 @@ Gtk::Widget& TableroDeslizable::paginaDeColumna(const ColumnaDelTablero& columna
   });
   ajuste->signal_value_changed().connect(
       sigc::track_obj([this, ajuste, clave] { desplazamientos_[clave] = ajuste->get_value(); }, *this));
-  pagina.pack_start(desplazable, Gtk::PACK_EXPAND_WIDGET);
+  // The pull to refresh holds the list: it is what goes on the page.
+  pagina.pack_start(conTiron, Gtk::PACK_EXPAND_WIDGET);
   pagina.show_all();
   return pagina;
 }

@@ -26,6 +26,7 @@ constexpr const char* kEstilos = R"(
 .tablero-cabecera { background-color: @surface; border-bottom: 1px solid @outline; min-height: 52px; }
 .tablero-nueva-tarea { background-image: none; background-color: @primary; color: @onPrimary; }
 .tablero-nueva-tarea label, .tablero-nueva-tarea image { color: @onPrimary; }
+.tablero-fab { border-radius: 16px; padding: 12px 20px; font-weight: 600; }
 .tablero-color-elegido { border: 2.5px solid @ink; }
 .tablero-asa { background-color: @outline; border-radius: 2px; }
 .tablero-tenue { color: @inkMuted; }

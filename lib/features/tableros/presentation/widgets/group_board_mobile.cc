@@ -61,7 +61,7 @@ void GroupBoardMobile::mostrarClasico() {
     OpcionesDeTarjeta o;
     o.id = idMovibleDeTarea(tarea);
     o.lugar = boardColumnOf(tarea, idsDeEtiquetas(controller_.activeChat())).key();
-    if (o.id) o.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
+    if (o.id) o.onTap = [this, id = *o.id] { spawn(showGroupTaskDetail(*this, controller_, id), "[tablero] "); };
     o.onLongPress = std::move(alPresionar);
     auto& tarjeta = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), std::move(o));
     tarjeta.set_name("board-card-" + idDeTareaEnNavegador(tarea));

@@ -27,7 +27,9 @@ Gtk::Button& botonFlotanteNuevaTarea(std::function<void()> alTocar) {
   instalarEstilosDeTablero();
   auto& boton = *Gtk::make_managed<Gtk::Button>();
   boton.set_name("fab_group_board_new_task");
-  boton.get_style_context()->add_class("suggested-action");
+  // The program's accent, as the header's "Nueva tarea" (the theme's own
+  // blue was foreign to the board).
+  boton.get_style_context()->add_class("tablero-nueva-tarea");
   boton.get_style_context()->add_class("tablero-fab");
   auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.pack_start(iconoDeTablero("list-add-symbolic", 18), Gtk::PACK_SHRINK);
@@ -78,7 +80,7 @@ void TableroPorEstadoMovil::reconstruir() {
     OpcionesDeTarjeta o;
     o.id = idMovibleDeTarea(tarea);
     o.lugar = controller_.columnaDeTareaEnGrupo(tarea).id;
-    if (o.id) o.onTap = [this, tarea] { showGroupTaskDetail(*this, controller_, tarea); };
+    if (o.id) o.onTap = [this, id = *o.id] { spawn(showGroupTaskDetail(*this, controller_, id), "[tablero] "); };
     o.onLongPress = std::move(alPresionar);
     auto& tarjeta = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), std::move(o));
     tarjeta.set_name("board-card-" + idDeTareaEnNavegador(tarea));

@@ -199,6 +199,8 @@ TaskColumnHeader::TaskColumnHeader(OpcionesDeEncabezado opciones) : opciones_(st
   auto& contador = *Gtk::make_managed<Gtk::Label>();
   contador.set_name("encabezado-contador");
   contador.get_style_context()->add_class("tablero-contador");
+  // A pill round its number, not an oval the header's height.
+  contador.set_valign(Gtk::ALIGN_CENTER);
   contador.set_markup(std::string("<span foreground=\"") + tinta + "\" weight=\"bold\">" +
                       std::to_string(opciones_.count) + "</span>");
   fila.pack_start(contador, Gtk::PACK_SHRINK);
