@@ -3,7 +3,8 @@
 // six columns of 50 tasks each. Swipes the pager from its first page to its
 // last and back, one animated page turn at a time, and measures each frame
 // drawn meanwhile: this thread's CPU time from the frame's start to its
-// paint's end (the application's work in it), and the pages alive.
+// paint's end (the application's work in it), the part of it before the
+// paint (the animation's step and the layout), and the pages alive.
 //
 // Beside it, its floor (support/suelo_de_pantalla.h): the texts each page
 // shows once it has turned, drawn as plain labels in a window of the same
@@ -83,19 +84,25 @@ void DeslizarOchoPaginas(benchmark::State& state) {
   GdkFrameClock* reloj = gtk_widget_get_frame_clock(GTK_WIDGET(ventana.ventana().gobj()));
   struct Medida {
     double inicio = 0, peor = 0, suma = 0;
+    double finDeDisposicion = 0, disposicion = 0;  // the update and layout phases, the rest is paint
     int cuadros = 0, lentos = 0;
     std::size_t vivas = 0;
     Paginador* paginador = nullptr;
   } medida;
   medida.paginador = &pager.paginador();
   const gulong antes = g_signal_connect(reloj, "before-paint", G_CALLBACK(+[](GdkFrameClock*, Medida* m) {
-                                          m->inicio = bench::msDeCpu();
+                                          m->inicio = m->finDeDisposicion = bench::msDeCpu();
                                         }),
                                         &medida);
+  const gulong dispuesto = g_signal_connect_after(reloj, "layout", G_CALLBACK(+[](GdkFrameClock*, Medida* m) {
+                                                   m->finDeDisposicion = bench::msDeCpu();
+                                                 }),
+                                                 &medida);
   const gulong despues = g_signal_connect(reloj, "after-paint", G_CALLBACK(+[](GdkFrameClock*, Medida* m) {
                                             const double ms = bench::msDeCpu() - m->inicio;
                                             m->peor = std::max(m->peor, ms);
                                             m->suma += ms;
+                                            m->disposicion += m->finDeDisposicion - m->inicio;
                                             if (ms > 16) ++m->lentos;
                                             m->vivas = std::max(m->vivas, m->paginador->paginasVivas());
                                             ++m->cuadros;
@@ -118,6 +125,7 @@ void DeslizarOchoPaginas(benchmark::State& state) {
   }
   g_signal_handler_disconnect(reloj, antes);
   g_signal_handler_disconnect(reloj, despues);
+  g_signal_handler_disconnect(reloj, dispuesto);
   // The floor alone on screen: a covered window draws no frame.
   ventana.ventana().hide();
   {
@@ -132,6 +140,7 @@ void DeslizarOchoPaginas(benchmark::State& state) {
   state.counters["cuadros"] = medida.cuadros;
   state.counters["peor_cuadro_ms"] = medida.peor;
   state.counters["cuadro_medio_ms"] = medida.cuadros ? medida.suma / medida.cuadros : 0;
+  state.counters["disposicion_media_ms"] = medida.cuadros ? medida.disposicion / medida.cuadros : 0;
   state.counters["cuadros_de_mas_de_16_ms"] = medida.lentos;
   state.counters["paginas_vivas_max"] = static_cast<double>(medida.vivas);
   ventana.ventana().remove();

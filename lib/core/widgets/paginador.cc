@@ -15,8 +15,12 @@
 
 namespace zavilo {
 
-// The live pages, each placed at its offset and as tall as the pager: the
-// pager's own window clips what lies beyond its edges.
+// The live pages, each on a window of its own placed at its offset and as
+// tall as the pager: the pager's own window clips what lies beyond its
+// edges. A page that only moves keeps its allocation (at its window's
+// origin), so a turn lays nothing out again; while the pages move, a page
+// is painted from a picture of it taken when the move first drew it, until
+// something in it asks to be drawn again.
 class Paginador::Hoja : public Gtk::Container {
  public:
   explicit Hoja(Paginador& paginador) : paginador_(paginador) {
@@ -26,36 +30,60 @@ class Paginador::Hoja : public Gtk::Container {
   }
   // Its pages go with it (a destroyed page leaves through `on_remove`).
   ~Hoja() override {
-    for (Gtk::Widget* hijo : std::vector(hijos_)) gtk_widget_destroy(hijo->gobj());
+    std::vector<Gtk::Widget*> widgets;
+    for (const Hijo& hijo : hijos_) widgets.push_back(hijo.widget);
+    for (Gtk::Widget* widget : widgets) gtk_widget_destroy(widget->gobj());
   }
 
-  void poner(Gtk::Widget& hijo) {
-    hijos_.push_back(&hijo);
-    hijo.set_parent(*this);
+  void poner(Gtk::Widget& widget) {
+    hijos_.push_back(Hijo{&widget});
+    if (get_realized()) abrirVentana(hijos_.back());
+    widget.set_parent(*this);
   }
 
  protected:
   void forall_vfunc(gboolean, GtkCallback llamada, gpointer datos) override {
-    for (Gtk::Widget* hijo : std::vector(hijos_)) llamada(hijo->gobj(), datos);
+    std::vector<Gtk::Widget*> widgets;
+    for (const Hijo& hijo : hijos_) widgets.push_back(hijo.widget);
+    for (Gtk::Widget* widget : widgets) llamada(widget->gobj(), datos);
   }
-  void on_add(Gtk::Widget* hijo) override { poner(*hijo); }
-  void on_remove(Gtk::Widget* hijo) override {
-    const auto donde = std::find(hijos_.begin(), hijos_.end(), hijo);
+  void on_add(Gtk::Widget* widget) override { poner(*widget); }
+  void on_remove(Gtk::Widget* widget) override {
+    const auto donde = std::find_if(hijos_.begin(), hijos_.end(), [&](const Hijo& h) { return h.widget == widget; });
     if (donde == hijos_.end()) return;
+    const bool visible = widget->get_visible();
+    widget->unparent();
+    cerrarVentana(*donde);
     hijos_.erase(donde);
-    const bool visible = hijo->get_visible();
-    hijo->unparent();
     if (visible) queue_resize();
   }
   GType child_type_vfunc() const override { return Gtk::Widget::get_type(); }
+
+  void on_realize() override {
+    Gtk::Container::on_realize();
+    for (Hijo& hijo : hijos_) abrirVentana(hijo);
+  }
+  void on_unrealize() override {
+    Gtk::Container::on_unrealize();
+    for (Hijo& hijo : hijos_) cerrarVentana(hijo);
+  }
+  void on_map() override {
+    Gtk::Container::on_map();
+    mostrarVentanas();
+  }
+  void on_unmap() override {
+    for (Hijo& hijo : hijos_)
+      if (hijo.ventana) gdk_window_hide(hijo.ventana);
+    Gtk::Container::on_unmap();
+  }
 
   // The pager takes what it is given: its pages ask nothing of its width.
   void get_preferred_width_vfunc(int& minimo, int& natural) const override { minimo = natural = 0; }
   void get_preferred_height_vfunc(int& minimo, int& natural) const override {
     minimo = natural = 0;
-    for (Gtk::Widget* hijo : hijos_) {
+    for (const Hijo& hijo : hijos_) {
       int m = 0, n = 0;
-      hijo->get_preferred_height(m, n);
+      hijo.widget->get_preferred_height(m, n);
       minimo = std::max(minimo, m);
       natural = std::max(natural, n);
     }
@@ -63,23 +91,129 @@ class Paginador::Hoja : public Gtk::Container {
 
   void on_size_allocate(Gtk::Allocation& espacio) override {
     set_allocation(espacio);
+    repartiendo_ = true;
     const double ancho = paginacion::anchoDePagina(espacio.get_width(), paginador_.fraccion_);
-    for (Gtk::Widget* hijo : hijos_) {
-      const auto indice = paginador_.indices_.find(hijo);
-      if (indice == paginador_.indices_.end() || !hijo->get_visible()) continue;
+    for (Hijo& hijo : hijos_) {
+      const auto indice = paginador_.indices_.find(hijo.widget);
+      if (indice == paginador_.indices_.end() || !hijo.widget->get_visible()) continue;
       const double borde = paginacion::bordeDePagina(indice->second, paginador_.posicion_, ancho);
       // Whole pixels: a page between two stays sharp while it moves.
-      Gtk::Allocation suyo(espacio.get_x() + static_cast<int>(std::lround(borde)), espacio.get_y(),
-                           static_cast<int>(std::lround(ancho)), espacio.get_height());
+      hijo.lugar = Gtk::Allocation(espacio.get_x() + static_cast<int>(std::lround(borde)), espacio.get_y(),
+                                   static_cast<int>(std::lround(ancho)), espacio.get_height());
+      if (hijo.ventana)
+        gdk_window_move_resize(hijo.ventana, hijo.lugar.get_x(), hijo.lugar.get_y(), hijo.lugar.get_width(),
+                               hijo.lugar.get_height());
+      // On its window the page stands at the origin.
+      Gtk::Allocation suyo(hijo.ventana ? 0 : hijo.lugar.get_x(), hijo.ventana ? 0 : hijo.lugar.get_y(),
+                           hijo.lugar.get_width(), hijo.lugar.get_height());
       int m = 0, n = 0;
-      hijo->get_preferred_height_for_width(suyo.get_width(), m, n);  // GTK asks for a measure first
-      hijo->size_allocate(suyo);
+      hijo.widget->get_preferred_height_for_width(suyo.get_width(), m, n);  // GTK asks for a measure first
+      hijo.widget->size_allocate(suyo);
     }
+    repartiendo_ = false;
+    if (get_mapped()) mostrarVentanas();
+  }
+
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const bool moviendo = paginador_.moviendo();
+    for (Hijo& hijo : hijos_) {
+      if (!moviendo) {
+        hijo.foto.clear();
+        hijo.cambios = 0;
+        hijo.inquieta = false;
+      }
+      if (!hijo.widget->get_is_drawable()) continue;
+      if (!moviendo || hijo.inquieta || !hijo.ventana) {
+        propagate_draw(*hijo.widget, cr);
+        continue;
+      }
+      if (!hijo.foto) fotografiar(hijo);
+      const Gtk::Allocation mia = get_allocation();
+      cr->save();
+      cr->set_source(hijo.foto, hijo.lugar.get_x() - mia.get_x(), hijo.lugar.get_y() - mia.get_y());
+      cr->paint();
+      cr->restore();
+    }
+    return false;
   }
 
  private:
+  struct Hijo {
+    explicit Hijo(Gtk::Widget* w) : widget(w) {}
+    Gtk::Widget* widget;
+    GdkWindow* ventana = nullptr;
+    Gtk::Allocation lugar;
+    Cairo::RefPtr<Cairo::Surface> foto;
+    // How often something in it asked to be drawn during this move (a list
+    // filling its rows, a first layout): a picture is taken again, until it
+    // changes so often that it is drawn itself until the move ends.
+    int cambios = 0;
+    bool inquieta = false;
+  };
+
+  void fotografiar(Hijo& hijo) {
+    const int ancho = std::max(1, hijo.lugar.get_width()), alto = std::max(1, hijo.lugar.get_height());
+    cairo_surface_t* superficie = gdk_window_create_similar_surface(hijo.ventana, CAIRO_CONTENT_COLOR_ALPHA, ancho, alto);
+    hijo.foto = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(superficie, true));
+    auto lienzo = Cairo::Context::create(hijo.foto);
+    gtk_widget_draw(hijo.widget->gobj(), lienzo->cobj());
+  }
+
+  // A page's window takes no events of its own: they go on to the pager's.
+  void abrirVentana(Hijo& hijo) {
+    if (hijo.ventana) return;
+    GdkWindowAttr atributos{};
+    atributos.window_type = GDK_WINDOW_CHILD;
+    atributos.wclass = GDK_INPUT_OUTPUT;
+    atributos.visual = gtk_widget_get_visual(GTK_WIDGET(gobj()));
+    atributos.x = hijo.lugar.get_x();
+    atributos.y = hijo.lugar.get_y();
+    atributos.width = std::max(1, hijo.lugar.get_width());
+    atributos.height = std::max(1, hijo.lugar.get_height());
+    atributos.event_mask = 0;
+    hijo.ventana = gdk_window_new(get_window()->gobj(), &atributos, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+    gtk_widget_register_window(GTK_WIDGET(gobj()), hijo.ventana);
+    g_object_set_data(G_OBJECT(hijo.ventana), "zavilo-hoja", this);
+    gdk_window_set_invalidate_handler(hijo.ventana, &Hoja::alInvalidar);
+    gtk_widget_set_parent_window(hijo.widget->gobj(), hijo.ventana);
+  }
+
+  void cerrarVentana(Hijo& hijo) {
+    hijo.foto.clear();
+    if (!hijo.ventana) return;
+    gtk_widget_unregister_window(GTK_WIDGET(gobj()), hijo.ventana);
+    gdk_window_destroy(hijo.ventana);
+    hijo.ventana = nullptr;
+  }
+
+  void mostrarVentanas() {
+    for (Hijo& hijo : hijos_) {
+      if (!hijo.ventana) continue;
+      const bool seVe = hijo.widget->get_mapped();
+      if (seVe != static_cast<bool>(gdk_window_is_visible(hijo.ventana))) {
+        if (seVe) gdk_window_show_unraised(hijo.ventana);
+        else gdk_window_hide(hijo.ventana);
+      }
+    }
+  }
+
+  // What a page redraws as it is laid out again at the same size while it
+  // moves shows what its picture shows: only other changes take a new one.
+  static void alInvalidar(GdkWindow* ventana, cairo_region_t*) {
+    auto* hoja = static_cast<Hoja*>(g_object_get_data(G_OBJECT(ventana), "zavilo-hoja"));
+    if (!hoja || !hoja->paginador_.moviendo() || hoja->repartiendo_) return;
+    for (Hijo& hijo : hoja->hijos_)
+      if (hijo.ventana == ventana && hijo.foto) {
+        hijo.foto.clear();
+        hijo.inquieta = ++hijo.cambios > kCambiosEnUnMovimiento;
+      }
+  }
+
+  static constexpr int kCambiosEnUnMovimiento = 3;
+
   Paginador& paginador_;
-  std::vector<Gtk::Widget*> hijos_;
+  std::vector<Hijo> hijos_;
+  bool repartiendo_ = false;
 };
 
 Paginador::Paginador(Fabrica fabrica, std::unique_ptr<Cuadros> cuadros)

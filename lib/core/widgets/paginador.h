@@ -7,8 +7,10 @@
 // manual frames. Only the page in view, its neighbours and any other page
 // that shows exist as widgets: a factory builds a page by key when it comes
 // near (a neighbour out of view on an idle turn after the frame) and the
-// pager destroys it when it leaves. The arithmetic lives in
-// core/utils/paginacion.
+// pager destroys it when it leaves. Each page sits on a window of its own,
+// so a move lays none out again, and while the pages move each is painted
+// from a picture of itself, taken again when something in it changes. The
+// arithmetic lives in core/utils/paginacion.
 
 #include <cstdint>
 #include <functional>
@@ -108,6 +110,7 @@ class Paginador : public Gtk::EventBox {
   void paginar(int delta);
   double anchoDePagina() const;
   bool sinAnimaciones() const;
+  bool moviendo() const { return animacion_ || arrastre_; }
 
   void alEmpezarGesto(double x, double y);
   void alMoverGesto(double dx, double dy);

@@ -1,9 +1,13 @@
 #include "core/widgets/paginador.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/settings.h>
 
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +146,86 @@ TEST_F(PaginadorTest, WheelAndArrowKeysTurnOnePage) {
   gdk_event_free(e);
   animarHastaElFinal();
   EXPECT_EQ(paginador_->pagina(), 2);
+}
+
+// Pages painted in one colour each, counting how often they are drawn.
+class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
+ protected:
+  struct Pagina {
+    Gtk::DrawingArea* area = nullptr;
+    double rojo = 1;
+    int dibujos = 0;
+  };
+
+  void SetUp() override {
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    auto cuadros = std::make_unique<t::CuadrosManuales>();
+    cuadros_ = cuadros.get();
+    paginador_ = Gtk::make_managed<Paginador>(
+        [this](const std::string& clave) -> Gtk::Widget& {
+          Pagina& p = paginas_[clave];
+          p = Pagina{Gtk::make_managed<Gtk::DrawingArea>()};
+          p.area->signal_draw().connect([&p](const Cairo::RefPtr<Cairo::Context>& cr) {
+            ++p.dibujos;
+            cr->set_source_rgb(p.rojo, 0, 1 - p.rojo);
+            cr->paint();
+            return true;
+          });
+          return *p.area;
+        },
+        std::move(cuadros));
+    paginador_->ponerPaginas({"a", "b", "c"});
+    ventana_.mostrar(*paginador_);
+    ASSERT_TRUE(t::esperarVisible(*paginador_));
+  }
+
+  // The pager as it paints now, read at (x, y): how red it is.
+  double rojoEn(int x, int y) {
+    auto imagen = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, paginador_->get_allocated_width(),
+                                              paginador_->get_allocated_height());
+    gtk_widget_draw(GTK_WIDGET(paginador_->gobj()), Cairo::Context::create(imagen)->cobj());
+    imagen->flush();
+    const auto* pixel = reinterpret_cast<const std::uint32_t*>(imagen->get_data() + y * imagen->get_stride()) + x;
+    return ((*pixel >> 16) & 0xff) / 255.0;
+  }
+
+  t::VentanaDePrueba ventana_{400, 300};
+  t::CuadrosManuales* cuadros_ = nullptr;
+  Paginador* paginador_ = nullptr;
+  std::map<std::string, Pagina> paginas_;
+};
+
+TEST_F(PaginasPintadasTest, PagesThatOnlyMoveAreNotDrawnAgainButAChangeShows) {
+  paginador_->irA(1, 260);
+  cuadros_->cuadro(1000);
+  cuadros_->cuadro(1100);
+  ASSERT_TRUE(t::esperarCuadro(*paginador_));
+  ASSERT_TRUE(paginas_.count("b"));
+  const int a = paginas_["a"].dibujos, b = paginas_["b"].dibujos;
+  EXPECT_GT(b, 0) << "the page coming into view is drawn";
+
+  cuadros_->cuadro(1150);
+  ASSERT_TRUE(t::esperarCuadro(*paginador_));
+  ASSERT_TRUE(paginador_->animando());
+  EXPECT_EQ(paginas_["a"].dibujos, a) << "moving, the page shows its picture";
+  EXPECT_EQ(paginas_["b"].dibujos, b);
+  const int x = static_cast<int>(std::lround((1 - paginador_->posicion()) * 400)) + 20;
+  EXPECT_GT(rojoEn(x, 150), 0.9) << "its picture stands where the page now is";
+
+  paginas_["b"].rojo = 0;
+  paginas_["b"].area->queue_draw();
+  cuadros_->cuadro(1200);
+  ASSERT_TRUE(t::esperarCuadro(*paginador_));
+  EXPECT_GT(paginas_["b"].dibujos, b) << "a page that changed while moving is drawn again";
+  const int x2 = static_cast<int>(std::lround((1 - paginador_->posicion()) * 400)) + 20;
+  EXPECT_LT(rojoEn(x2, 150), 0.1);
+
+  cuadros_->cuadro(1300);
+  EXPECT_FALSE(paginador_->animando());
+  paginas_["b"].rojo = 1;
+  paginas_["b"].area->queue_draw();
+  ASSERT_TRUE(t::esperarCuadro(*paginador_));
+  EXPECT_GT(rojoEn(20, 150), 0.9) << "at rest, pages draw themselves";
 }
 
 TEST_F(PaginadorTest, APagerNotLaidOutStaysWhereItIs) {
