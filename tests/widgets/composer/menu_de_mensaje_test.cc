@@ -85,10 +85,13 @@ TEST_F(MenuDeMensajeTest, CercaDeUnBordeSeMuestraEnteroDentroDeLaVentana) {
   for (const Punto punto : {Punto{ancho - 5.0, 100}, Punto{ancho - 5.0, alto - 5.0}, Punto{2, alto - 60.0}}) {
     abrir(ajeno, false, punto.x, punto.y);
     asentar();
-    // Its rows, across; its card, down (the rows scroll inside it).
+    // Its rows, across; its card, down (the rows scroll inside it). On a
+    // loaded machine the menu may take some more frames to be laid out.
     Gtk::Widget* filas = buscarEnVentana("menu-de-mensaje");
     Gtk::Widget* tarjeta = buscarEnVentana("menu-anclado");
     ASSERT_TRUE(filas && tarjeta);
+    ASSERT_TRUE(esperarHasta([&] { return filas->get_mapped() && filas->get_allocated_width() > 1; }));
+    ASSERT_TRUE(esperarCuadro(*filas));
     int x = 0, y = 0, yFilas = 0;
     ASSERT_TRUE(filas->translate_coordinates(*navegador_, 0, 0, x, yFilas));
     const int w = filas->get_allocated_width();
