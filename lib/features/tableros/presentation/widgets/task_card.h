@@ -96,6 +96,7 @@ class TaskColumnHeader : public Gtk::EventBox {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  class NombreDeEncabezado;
   OpcionesDeEncabezado opciones_;
 };
 
