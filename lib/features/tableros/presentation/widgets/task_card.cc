@@ -146,6 +146,12 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
 
 TaskCard::~TaskCard() = default;
 
+Gtk::SizeRequestMode TaskCard::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+void TaskCard::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
+  minimo = natural = static_cast<int>(std::ceil(dibujo_->disposicion(ancho).alto()));
+}
+
 // The long press's action is also the menu key's and the secondary click's.
 bool TaskCard::on_key_press_event(GdkEventKey* evento) {
   const bool menu = evento->keyval == GDK_KEY_Menu || (evento->keyval == GDK_KEY_F10 && (evento->state & GDK_SHIFT_MASK));
