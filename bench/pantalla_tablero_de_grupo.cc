@@ -64,7 +64,7 @@ Json grupo(bool porEstado) {
           {"milestones", tareas}, {"members", Json::array()}};
 }
 
-// The texts in view: every label outside the cards, and each card's title,
+// The texts in view: every label outside the cards, each header's name, and each card's title,
 // progress and, in a label column of the classic board, its state's chip,
 // however the card shows them.
 std::vector<std::string> textosEnVista(Gtk::Widget& raiz, bool porEstado) {
@@ -90,6 +90,15 @@ std::vector<std::string> textosEnVista(Gtk::Widget& raiz, bool porEstado) {
         r->textos->push_back("Tarea número " + numero + " del tablero");
         r->textos->push_back("1/2");
         if (!r->porEstado && std::stoi(numero) % (3 + kEtiquetas) >= 3) r->textos->push_back("Activa");
+        return;
+      }
+      // A classic header's name is drawn; its header reads it.
+      if (nombre == "encabezado-nombre") {
+        GtkWidget* cabecera = widget;
+        while (cabecera && atk_object_get_role(gtk_widget_get_accessible(cabecera)) != ATK_ROLE_HEADING)
+          cabecera = gtk_widget_get_parent(cabecera);
+        const char* texto = cabecera ? atk_object_get_name(gtk_widget_get_accessible(cabecera)) : nullptr;
+        if (texto && *texto && enVentana(widget, r->ventana)) r->textos->emplace_back(texto);
         return;
       }
       if (GTK_IS_LABEL(widget)) {

@@ -146,6 +146,12 @@ TaskCard::TaskCard(const TaskCardData& data, OpcionesDeTarjeta opciones)
 
 TaskCard::~TaskCard() = default;
 
+Gtk::SizeRequestMode TaskCard::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+void TaskCard::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
+  minimo = natural = static_cast<int>(std::ceil(dibujo_->disposicion(ancho).alto()));
+}
+
 // The long press's action is also the menu key's and the secondary click's.
 bool TaskCard::on_key_press_event(GdkEventKey* evento) {
   const bool menu = evento->keyval == GDK_KEY_Menu || (evento->keyval == GDK_KEY_F10 && (evento->state & GDK_SHIFT_MASK));
@@ -167,6 +173,75 @@ bool TaskCard::on_button_press_event(GdkEventButton* evento) {
 // ---------------------------------------------------------------------------
 // Column header
 
+// The header's dot and name, drawn: a board shows a header per column, and
+// two labels each cost more to style and measure than one layout.
+class TaskColumnHeader::NombreDeEncabezado : public Lienzo {
+ public:
+  NombreDeEncabezado(const std::string& nombre, Argb tinta, bool conPunto)
+      : nombre_(nombre), tinta_(tinta), conPunto_(conPunto) {
+    set_name("encabezado-nombre");
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimo, int& natural) const override {
+    const int punto = conPunto_ ? static_cast<int>(std::ceil(tamano(capa(punto_, "●")).ancho)) + kHueco : 0;
+    minimo = punto + 24;
+    natural = punto + static_cast<int>(std::ceil(tamano(capa(texto_, nombre_)).ancho));
+  }
+  void get_preferred_height_vfunc(int& minimo, int& natural) const override {
+    minimo = natural = static_cast<int>(std::ceil(tamano(capa(texto_, nombre_)).alto));
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double alto = get_allocated_height();
+    double x = 0;
+    usarColor(cr->cobj(), tinta_);
+    if (conPunto_) {
+      const auto& punto = capa(punto_, "●");
+      const TamanoDeParte t = tamano(punto);
+      cr->move_to(0, (alto - t.alto) / 2);
+      punto->show_in_cairo_context(cr);
+      x = t.ancho + kHueco;
+    }
+    const auto& texto = capa(texto_, nombre_);
+    texto->set_width(static_cast<int>(std::max(1.0, get_allocated_width() - x) * PANGO_SCALE));
+    const TamanoDeParte t = tamano(texto);
+    cr->move_to(x, (alto - t.alto) / 2);
+    texto->show_in_cairo_context(cr);
+    texto->set_width(-1);
+    return true;
+  }
+  void on_style_updated() override {
+    Lienzo::on_style_updated();
+    punto_.reset();
+    texto_.reset();
+    queue_resize();
+  }
+
+ private:
+  static constexpr int kHueco = 8;  // the row's spacing the dot had as a label
+  static TamanoDeParte tamano(const Glib::RefPtr<Pango::Layout>& capa) {
+    int ancho = 0, alto = 0;
+    capa->get_pixel_size(ancho, alto);
+    return {static_cast<double>(ancho), static_cast<double>(alto)};
+  }
+  // Made at the first measure, in the header's font.
+  const Glib::RefPtr<Pango::Layout>& capa(Glib::RefPtr<Pango::Layout>& hecha, const std::string& texto) const {
+    if (hecha) return hecha;
+    hecha = const_cast<NombreDeEncabezado*>(this)->create_pango_layout(texto);
+    if (&hecha == &texto_) {
+      Pango::FontDescription fuente = const_cast<NombreDeEncabezado*>(this)->get_style_context()->get_font();
+      fuente.set_weight(Pango::WEIGHT_BOLD);
+      hecha->set_font_description(fuente);
+      hecha->set_ellipsize(Pango::ELLIPSIZE_END);
+    }
+    return hecha;
+  }
+  std::string nombre_;
+  Argb tinta_;
+  bool conPunto_;
+  mutable Glib::RefPtr<Pango::Layout> punto_, texto_;
+};
+
 TaskColumnHeader::TaskColumnHeader(OpcionesDeEncabezado opciones) : opciones_(std::move(opciones)) {
   instalarEstilosDeTablero();
   set_visible_window(false);
@@ -187,15 +262,9 @@ TaskColumnHeader::TaskColumnHeader(OpcionesDeEncabezado opciones) : opciones_(st
     Gtk::Image& imagen = iconoDeTablero(*opciones_.icon, 16);
     if (auto pixbuf = iconoTenido(*opciones_.icon, 16, relleno.tinta)) imagen.set(pixbuf);
     fila.pack_start(imagen, Gtk::PACK_SHRINK);
-  } else {
-    auto& punto = *Gtk::make_managed<Gtk::Label>();
-    punto.set_markup(std::string("<span foreground=\"") + tinta + "\">●</span>");
-    fila.pack_start(punto, Gtk::PACK_SHRINK);
   }
-  auto& nombre = etiqueta("");
-  nombre.set_markup(std::string("<span foreground=\"") + tinta + "\" weight=\"bold\">" +
-                    Glib::Markup::escape_text(opciones_.name) + "</span>");
-  fila.pack_start(nombre, Gtk::PACK_EXPAND_WIDGET);
+  fila.pack_start(*Gtk::make_managed<NombreDeEncabezado>(opciones_.name, relleno.tinta, !opciones_.icon),
+                  Gtk::PACK_EXPAND_WIDGET);
   auto& contador = *Gtk::make_managed<Gtk::Label>();
   contador.set_name("encabezado-contador");
   contador.get_style_context()->add_class("tablero-contador");

@@ -67,6 +67,10 @@ class TaskCard : public ZonaActivable {
  protected:
   bool on_key_press_event(GdkEventKey* evento) override;
   bool on_button_press_event(GdkEventButton* evento) override;
+  // Its height is its drawing's, from the drawing's kept layout: what sits
+  // over the drawing never makes the card taller.
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override;
 
  private:
   OpcionesDeTarjeta opciones_;
@@ -96,6 +100,7 @@ class TaskColumnHeader : public Gtk::EventBox {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  class NombreDeEncabezado;
   OpcionesDeEncabezado opciones_;
 };
 
