@@ -107,6 +107,14 @@ TEST_P(Rachas, PliegaLosAvisosSeguidos) {
   std::vector<FormaDeFila> formas;
   for (std::size_t p = 0; p < filas.cantidad(); ++p) formas.push_back(filas.en(p).forma);
   EXPECT_EQ(formas, caso.formas);
+  // The feed asks for the rows in view first, newest to oldest: facts asked
+  // in that order, each from a fresh derivation, are the same.
+  for (std::size_t primera = 0; primera < filas.cantidad(); ++primera) {
+    FilasDelFeed otra(caso.mensajes, caso.primerNoLeido, madrid());
+    const FilaDeMensaje pedidaSola = otra.en(primera);
+    EXPECT_EQ(pedidaSola, filas.en(primera)) << "position " << primera;
+    for (std::size_t p = otra.cantidad(); p-- > 0;) EXPECT_EQ(otra.en(p), filas.en(p)) << "position " << p;
+  }
 }
 
 using F = FormaDeFila;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <stdexcept>
 
 #include "core/config/api_config.h"
 
@@ -118,15 +119,12 @@ bool pareceImagen(std::optional<std::string_view> mediaUrl, bool conBytes) {
 bool esAviso(const Json& mensaje) { return esTipo(mensaje, "system") && !json::flag(mensaje, "deleted"); }
 
 FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string>& firstUnreadId,
-                           const ZonaHoraria& zona) {
-  const Json& lista = mensajes.is_array() ? mensajes : json::emptyList();
+                           const ZonaHoraria& zona)
+    : lista_(mensajes.is_array() ? &mensajes : &json::emptyList()), firstUnreadId_(firstUnreadId), zona_(zona) {
+  const Json& lista = *lista_;
   const std::size_t n = lista.size();
   filas_.resize(n);
-  // Every build of the feed derives these for the whole chat: each message's
-  // keys are read once, and its texts are looked at where they are.
-  std::vector<Campos> campos;
-  campos.reserve(n);
-  for (const Json& mensaje : lista) campos.push_back(Campos::de(mensaje));
+  estado_.assign(n, Derivada::no);
 
   // An id seen twice is marked, and every marked id leaves the index once
   // the rows have read it; each position keeps its id's entry (entries stay
@@ -136,69 +134,95 @@ FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string
   ids_.reserve(n);
   indice_.reserve(n);
   for (std::size_t p = 0; p < n; ++p) {
-    const std::string* id = campos[p].id;
-    if (!id) continue;
-    ids_.push_back(*id);
-    if (id->empty()) continue;
-    auto [it, nueva] = indice_.try_emplace(*id, p);
+    const Json* valor = lista[p].is_object() ? json::find(lista[p], "id") : nullptr;
+    if (!valor || !valor->is_string()) continue;
+    const std::string& id = valor->get_ref<const std::string&>();
+    ids_.push_back(id);
+    if (id.empty()) continue;
+    auto [it, nueva] = indice_.try_emplace(id, p);
     if (!nueva) it->second = kRepetido;
     entradas[p] = &it->second;
   }
-
-  // The day of the previous message, asked of the time zone only when the
-  // day changes.
-  std::optional<DiaLocal> diaAnterior;
   for (std::size_t p = 0; p < n; ++p) {
-    const Campos& mensaje = campos[p];
-    FilaDeMensaje& fila = filas_[p];
-    const std::string* id = mensaje.id;
-    if (entradas[p] && *entradas[p] != kRepetido) fila.clave = *id;
-    if (auto cuando = mensaje.creado ? json::asInteger(*mensaje.creado) : std::nullopt) {
-      fila.nuevoDia = !diaAnterior || !diaAnterior->contiene(*cuando);
-      if (fila.nuevoDia) diaAnterior = diaLocalDe(*cuando, zona);
-    } else {
-      diaAnterior.reset();
-    }
-    fila.divisor = id && firstUnreadId && *id == *firstUnreadId;
-    fila.empiezaGrupo = fila.nuevoDia || fila.divisor || empiezaOtraTanda(p > 0 ? &campos[p - 1] : nullptr, mensaje);
-    fila.finDeRacha = p;
+    if (entradas[p] && *entradas[p] != kRepetido) filas_[p].clave = lista[p].at("id").get_ref<const std::string&>();
   }
-
   std::erase_if(indice_, [&](const auto& par) { return par.second == kRepetido; });
+}
 
-  // Runs of notices: a run goes on while the next one is a notice that
-  // neither starts a new day nor carries the divider.
-  for (std::size_t p = 0; p < n;) {
-    if (!campos[p].esAviso()) {
-      ++p;
-      continue;
-    }
-    std::size_t fin = p;
-    while (fin + 1 < n && campos[fin + 1].esAviso() && !filas_[fin + 1].nuevoDia && !filas_[fin + 1].divisor) ++fin;
-    if (fin > p) {
-      filas_[p].forma = FormaDeFila::bloque;
-      for (std::size_t q = p; q <= fin; ++q) filas_[q].finDeRacha = fin;
-      for (std::size_t q = p + 1; q <= fin; ++q) filas_[q].forma = FormaDeFila::avisoOculto;
-    }
-    p = fin + 1;
+void FilasDelFeed::derivarSinBloque(std::size_t p) const {
+  if (estado_[p] != Derivada::no) return;
+  const Json& lista = *lista_;
+  const Campos mensaje = Campos::de(lista[p]);
+  const std::optional<Campos> anterior = p > 0 ? std::optional(Campos::de(lista[p - 1])) : std::nullopt;
+  FilaDeMensaje& fila = filas_[p];
+  // A day separator goes where the day differs from the previous message's,
+  // or where that one carries no time.
+  if (auto cuando = mensaje.creado ? json::asInteger(*mensaje.creado) : std::nullopt) {
+    const auto antes = anterior && anterior->creado ? json::asInteger(*anterior->creado) : std::nullopt;
+    const auto dia = antes ? diaLocalDe(*antes, zona_) : std::nullopt;
+    fila.nuevoDia = !dia || !dia->contiene(*cuando);
   }
+  fila.divisor = mensaje.id && firstUnreadId_ && *mensaje.id == *firstUnreadId_;
+  fila.empiezaGrupo = fila.nuevoDia || fila.divisor || empiezaOtraTanda(anterior ? &*anterior : nullptr, mensaje);
+  fila.forma = FormaDeFila::mensaje;
+  fila.finDeRacha = p;
+  estado_[p] = Derivada::sinBloque;
+}
 
-  for (std::size_t p = 0; p < n; ++p) {
-    const Json& mensaje = lista[p];
-    const std::string* id = campos[p].id;
-    if (!id || !campos[p].esTipo("image") || campos[p].eliminado) continue;
+void FilasDelFeed::derivar(std::size_t p) const {
+  if (estado_[p] == Derivada::entera) return;
+  const Json& lista = *lista_;
+  derivarSinBloque(p);
+  if (!esAviso(lista[p])) {
+    estado_[p] = Derivada::entera;
+    return;
+  }
+  // Runs of notices: a run goes on while the next one is a notice that
+  // neither starts a new day nor carries the divider. The whole run is
+  // derived at once, so each notice is walked over once.
+  const auto sigue = [&](std::size_t q) {
+    if (!esAviso(lista[q])) return false;
+    derivarSinBloque(q);
+    return !filas_[q].nuevoDia && !filas_[q].divisor;
+  };
+  std::size_t inicio = p;
+  while (inicio > 0 && sigue(inicio) && esAviso(lista[inicio - 1])) --inicio;
+  std::size_t fin = inicio;
+  while (fin + 1 < filas_.size() && sigue(fin + 1)) ++fin;
+  for (std::size_t q = inicio; q <= fin; ++q) {
+    derivarSinBloque(q);
+    filas_[q].finDeRacha = fin;
+    filas_[q].forma = fin == inicio ? FormaDeFila::mensaje : q == inicio ? FormaDeFila::bloque : FormaDeFila::avisoOculto;
+    estado_[q] = Derivada::entera;
+  }
+}
+
+const FilaDeMensaje& FilasDelFeed::en(std::size_t posicion) const {
+  if (posicion >= filas_.size()) throw std::out_of_range("FilasDelFeed::en");
+  derivar(posicion);
+  return filas_[posicion];
+}
+
+const std::vector<ImagenDeGaleria>& FilasDelFeed::galeria() const {
+  if (galeria_) return *galeria_;
+  galeria_.emplace();
+  for (const Json& mensaje : *lista_) {
+    const Campos campos = Campos::de(mensaje);
+    if (!campos.id || !campos.esTipo("image") || campos.eliminado) continue;
+    const std::string& id = *campos.id;
     const auto media = json::optionalText(mensaje, "mediaUrl");
     const bool conBytes = tieneBytes(mensaje);
     if (!pareceImagen(media, conBytes)) continue;
-    ImagenDeGaleria imagen{*id, "Imagen de " + json::text(mensaje, "sender"), {}, {}, {}};
+    ImagenDeGaleria imagen{id, "Imagen de " + json::text(mensaje, "sender"), {}, {}, {}};
     if (conBytes) {
       imagen.bytes = mensaje.at("bytes");
     } else {
       imagen.url = ApiConfig::mediaUrl(media);
-      imagen.claveDeCache = "msg_" + *id;
+      imagen.claveDeCache = "msg_" + id;
     }
-    galeria_.push_back(std::move(imagen));
+    galeria_->push_back(std::move(imagen));
   }
+  return *galeria_;
 }
 
 std::vector<std::string> FilasDelFeed::clavesDeFilas(bool cargandoAnteriores) const {
@@ -239,7 +263,7 @@ std::optional<std::size_t> FilasDelFeed::posicionDeFila(std::size_t fila) const 
 
 bool FilasDelFeed::bloqueForzado(std::size_t posicion, std::optional<std::size_t> searchFocusedIndex) const {
   if (!searchFocusedIndex || posicion >= filas_.size()) return false;
-  return *searchFocusedIndex >= posicion && *searchFocusedIndex <= filas_[posicion].finDeRacha;
+  return *searchFocusedIndex >= posicion && *searchFocusedIndex <= en(posicion).finDeRacha;
 }
 
 }  // namespace zavilo::feed

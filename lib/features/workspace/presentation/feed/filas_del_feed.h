@@ -5,6 +5,9 @@
 // (ids that occur twice get none) and the chat's photo gallery. Messages are
 // the controller's maps, oldest first; row 0 is the typing row, row i the
 // message at position n - i, row n + 1 the spinner while older pages load.
+// Only the keys are read for the whole chat up front; a position's other
+// facts, and the gallery, are derived the first time they are asked and then
+// kept, so a build pays for the rows in view and not for every message.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,17 +65,20 @@ struct FilaDeMensaje {
 
 class FilasDelFeed {
  public:
+  // `mensajes` must outlive this and stay unchanged while it lives: facts
+  // are read from it on demand. A new list means a new FilasDelFeed.
   FilasDelFeed(const Json& mensajes, const std::optional<std::string>& firstUnreadId,
                const ZonaHoraria& zona = ZonaHoraria::local());
 
   std::size_t cantidad() const { return filas_.size(); }
-  const FilaDeMensaje& en(std::size_t posicion) const { return filas_.at(posicion); }
+  // Throws std::out_of_range past the end.
+  const FilaDeMensaje& en(std::size_t posicion) const;
 
   // Ids that occur exactly once, to their position.
   const std::unordered_map<std::string, std::size_t>& indiceUnico() const { return indice_; }
   // Every text id in message order, duplicates included (what the navigator searches).
   const std::vector<std::string>& ids() const { return ids_; }
-  const std::vector<ImagenDeGaleria>& galeria() const { return galeria_; }
+  const std::vector<ImagenDeGaleria>& galeria() const;
 
   // The list's keys in row order: typing, then newest to oldest, then the
   // spinner when older pages load. Rows without a unique id get a key of
@@ -89,10 +95,21 @@ class FilasDelFeed {
   bool bloqueForzado(std::size_t posicion, std::optional<std::size_t> searchFocusedIndex) const;
 
  private:
-  std::vector<FilaDeMensaje> filas_;
+  // The facts of `posicion` but its block (its form and run end).
+  void derivarSinBloque(std::size_t posicion) const;
+  // Derives `posicion` whole, with the run of notices it belongs to.
+  void derivar(std::size_t posicion) const;
+
+  const Json* lista_;
+  std::optional<std::string> firstUnreadId_;
+  ZonaHoraria zona_;
+  // Keys are set up front; the rest of a row once `estado_` says so.
+  mutable std::vector<FilaDeMensaje> filas_;
+  enum class Derivada : unsigned char { no, sinBloque, entera };
+  mutable std::vector<Derivada> estado_;
   std::unordered_map<std::string, std::size_t> indice_;
   std::vector<std::string> ids_;
-  std::vector<ImagenDeGaleria> galeria_;
+  mutable std::optional<std::vector<ImagenDeGaleria>> galeria_;
 };
 
 }  // namespace zavilo::feed

@@ -511,12 +511,24 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   auto claves = filas_->clavesDeFilas(entradas_.cargandoAnteriores);
   claves.front() = claveDeEscritura();
   // The list measures a key once: an open block of notices is a row of its own.
-  // Every message is asked only once the user opened some long text.
+  // Every message is asked only once the user opened some long text or
+  // block; else only the block holding the focused search hit, so the rows'
+  // facts stay underived until their rows come into view.
   const std::size_t n = filas_->cantidad();
   const bool conTextosAbiertos = feed::algunTextoAbierto();
-  for (std::size_t p = 0; p < n; ++p) {
+  const auto abrirBloque = [&](std::size_t p) {
     if (filas_->en(p).forma == FormaDeFila::bloque && bloqueAbierto(p)) claves[n - p] += kSufijoAbierto;
-    if (conTextosAbiertos && textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
+  };
+  if (conTextosAbiertos || !bloquesAbiertos().empty()) {
+    for (std::size_t p = 0; p < n; ++p) {
+      abrirBloque(p);
+      if (conTextosAbiertos && textoLargoAbierto(p)) claves[n - p] += kSufijoAbierto;
+    }
+  } else if (const auto foco = entradas_.searchFocusedIndex; foco && *foco < n) {
+    // A hit inside a run of notices opens the run's first notice's block.
+    std::size_t inicio = *foco;
+    while (inicio > 0 && filas_->en(inicio).forma == FormaDeFila::avisoOculto) --inicio;
+    abrirBloque(inicio);
   }
   // Only the typing row follows the typing notifier: typing never rebuilds the feed.
   escritura_ = entradas_.typingNotifier ? entradas_.typingNotifier->addListener([this] { alEscribir(); })
