@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
 #include "core/desktop/portapapeles.h"
@@ -46,9 +47,26 @@ class MensajeAHito : public FlujosDePrueba {
   // As a keyboard user reaches it: focused (which scrolls it into view), then clicked.
   bool elegir(std::string_view nombre) {
     if (!aparece(nombre)) return false;
-    buscar(raiz(), nombre)->grab_focus();
+    Gtk::Widget* control = buscar(raiz(), nombre);
+    control->grab_focus();
     asentar();
+    alaVista(*control);
     return pulsar(nombre);
+  }
+  // Scrolls the sheet until `control` is in view, as a person does before
+  // clicking it: a click goes to what shows at its point.
+  void alaVista(Gtk::Widget& control) {
+    Gtk::ScrolledWindow* desplazable = nullptr;
+    for (Gtk::Widget* w = control.get_parent(); w && !desplazable; w = w->get_parent())
+      desplazable = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    if (!desplazable || !desplazable->get_child()) return;
+    int x = 0, y = 0;
+    if (!control.translate_coordinates(*desplazable->get_child(), 0, 0, x, y)) return;
+    const auto ajuste = desplazable->get_vadjustment();
+    const double alto = control.get_allocated_height();
+    if (y < ajuste->get_value() || y + alto > ajuste->get_value() + ajuste->get_page_size())
+      ajuste->set_value(std::max(0.0, y + alto / 2 - ajuste->get_page_size() / 2));
+    asentar();
   }
   std::string textoDeSubtarea(int indice) {
     auto* campo = buscarComo<Gtk::Entry>(raiz(), "nueva-subtarea-texto-" + std::to_string(indice));
@@ -119,8 +137,10 @@ TEST_F(MensajeAHito, DesdeLaCabeceraDeUnGrupoSeEligeElGrupoYSeCreaConTodo) {
     Gtk::Widget* chip = buscar(raiz(), "hito-fecha-Hoy");
     return chip && chip->get_accessible()->get_description() == "Seleccionado";
   };
-  if (!esperarHasta(hoyElegido, std::chrono::seconds(2))) ASSERT_TRUE(elegir("hito-fecha-Hoy"));
-  ASSERT_TRUE(esperarHasta(hoyElegido));
+  // Choosing it again keeps it chosen, so a missed click is simply given again.
+  for (int vez = 0; vez < 5 && !esperarHasta(hoyElegido, std::chrono::seconds(2)); ++vez)
+    ASSERT_TRUE(elegir("hito-fecha-Hoy"));
+  ASSERT_TRUE(hoyElegido());
   ASSERT_TRUE(elegir("hito-yo-me-encargo"));
   ASSERT_TRUE(pulsar("hito-crear"));
   ASSERT_TRUE(hayToast("Tarea creada"));
