@@ -330,12 +330,18 @@ TEST_F(Visor, APictureInMemoryIsDecodedOffTheMainLoop) {
 
 TEST_F(Visor, DrawsThePictureFittedOnADarkBackdrop) {
   abrir(galeria("b"));
-  t::Captura captura(navegador_, "visor");
-  ASSERT_TRUE(captura.valida());
-  auto pixel = [&](int x, int y) { return captura.pixel(x, y); };
-  // 400 x 300 fitted into 1000 x 600: 800 x 600, centred.
-  EXPECT_EQ(pixel(500, 300), (std::array<int, 3>{0xff, 0, 0}));
-  for (int c : pixel(50, 300)) EXPECT_LT(c, 40);
+  // 400 x 300 fitted into 1000 x 600: 800 x 600, centred. The picture is
+  // decoded on the image worker, so it shows a few turns after the viewer.
+  std::array<int, 3> centro{}, borde{};
+  EXPECT_TRUE(t::esperarHasta([&] {
+    t::Captura captura(navegador_, "visor");
+    if (!captura.valida()) return false;
+    centro = captura.pixel(500, 300);
+    borde = captura.pixel(50, 300);
+    return centro == std::array<int, 3>{0xff, 0, 0};
+  }));
+  EXPECT_EQ(centro, (std::array<int, 3>{0xff, 0, 0}));
+  for (int c : borde) EXPECT_LT(c, 40);
 }
 
 // A 1600 x 1200 photo served by the fake workspace, with the two picture
