@@ -17,6 +17,9 @@ if [ "${ZAVILO_SANITIZE:-0}" = 1 ]; then
 fi
 cd "$build_dir"
 # -noreset: a test program starting while the display resets after another
-# one left would be refused the display.
+# one left would be refused the display. A test that fails is run once more
+# on its own: with every core busy, a few of the 1,000 widget tests miss a
+# synthesized click's timing in about one full run in two (a different one
+# each time); one that fails twice fails the run.
 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  dbus-run-session -- ctest --output-on-failure --parallel "$(nproc)"
+  dbus-run-session -- ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
