@@ -20,7 +20,19 @@ work=$(mktemp -d)
 mkfifo "$work/display"
 setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# A display server that does not end within two seconds of being asked is
+# killed: waiting on it for ever held a passed test until its time ran out.
+stop_display() {
+  kill "$xvfb" 2>/dev/null || true
+  for _ in $(seq 20); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop_display EXIT
 number=""
 read -r number <"$work/display" || true
 if [ -z "$number" ]; then
