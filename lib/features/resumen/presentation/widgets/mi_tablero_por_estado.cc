@@ -59,15 +59,7 @@ void llenarHoja(Gtk::Box& caja, MobileWorkspaceController& controller, const Mob
   const ZaviloColors colores = coloresDelTema(caja);
   const std::optional<ColumnaDeEstado> actual = controller.columnaEnMiTablero(tarea);
 
-  Gtk::Label& cabeza = etiqueta("Mover a…", {"zavilo-titulo"});
-  cabeza.set_margin_start(20);
-  caja.pack_start(cabeza, Gtk::PACK_SHRINK);
-  Gtk::Label& deLaTarea = etiqueta(tarea.title, {"zavilo-apagado"});
-  deLaTarea.set_margin_start(20);
-  deLaTarea.set_margin_end(20);
-  deLaTarea.set_line_wrap(false);
-  deLaTarea.set_ellipsize(Pango::ELLIPSIZE_END);
-  caja.pack_start(deLaTarea, Gtk::PACK_SHRINK);
+  cabezaDeHoja(caja, "Mover a…", tarea.title);
   for (TaskWorkflow estado : kTaskWorkflows) {
     caja.pack_start(cabeceraDeEstadoEnHoja(estado, colores), Gtk::PACK_SHRINK);
     const std::optional<std::string> subtitulo =
@@ -81,10 +73,7 @@ void llenarHoja(Gtk::Box& caja, MobileWorkspaceController& controller, const Mob
     }
   }
   caja.pack_start(filaNuevaColumnaEnHoja("mi-mover-a-nueva-columna", colores), Gtk::PACK_SHRINK);
-  auto& espacio = *Gtk::make_managed<Gtk::Box>();
-  espacio.set_size_request(-1, 8);
-  caja.pack_start(espacio, Gtk::PACK_SHRINK);
-  caja.show_all();
+  pieDeHoja(caja);
 }
 
 }  // namespace

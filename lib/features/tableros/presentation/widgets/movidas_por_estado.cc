@@ -37,15 +37,7 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
   const ColumnaDeEstado actual = controller.columnaDeTareaEnGrupo(*tarea, tablero);
   const bool realizada = actual.estado == TaskWorkflow::completed;
 
-  Gtk::Label& cabeza = etiqueta(titulo, {"zavilo-titulo"});
-  cabeza.set_margin_start(20);
-  caja.pack_start(cabeza, Gtk::PACK_SHRINK);
-  Gtk::Label& deLaTarea = etiqueta(json::text(*tarea, "title"), {"zavilo-apagado"});
-  deLaTarea.set_margin_start(20);
-  deLaTarea.set_margin_end(20);
-  deLaTarea.set_line_wrap(false);
-  deLaTarea.set_ellipsize(Pango::ELLIPSIZE_END);
-  caja.pack_start(deLaTarea, Gtk::PACK_SHRINK);
+  cabezaDeHoja(caja, titulo, json::text(*tarea, "title"));
 
   for (TaskWorkflow estado : kTaskWorkflows) {
     const Argb color = workflowColor(colores, estado);
@@ -87,13 +79,29 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
   if (controller.puedoArmarColumnas()) {
     caja.pack_start(filaNuevaColumnaEnHoja("mover-a-nueva-columna", colores), Gtk::PACK_SHRINK);
   }
+  pieDeHoja(caja);
+}
+
+}  // namespace
+
+void cabezaDeHoja(Gtk::Box& caja, const std::string& titulo, const std::string& deLaTarea) {
+  Gtk::Label& cabeza = etiqueta(titulo, {"zavilo-titulo"});
+  cabeza.set_margin_start(20);
+  caja.pack_start(cabeza, Gtk::PACK_SHRINK);
+  Gtk::Label& tarea = etiqueta(deLaTarea, {"zavilo-apagado"});
+  tarea.set_margin_start(20);
+  tarea.set_margin_end(20);
+  tarea.set_line_wrap(false);
+  tarea.set_ellipsize(Pango::ELLIPSIZE_END);
+  caja.pack_start(tarea, Gtk::PACK_SHRINK);
+}
+
+void pieDeHoja(Gtk::Box& caja) {
   auto& espacio = *Gtk::make_managed<Gtk::Box>();
   espacio.set_size_request(-1, 8);
   caja.pack_start(espacio, Gtk::PACK_SHRINK);
   caja.show_all();
 }
-
-}  // namespace
 
 Gtk::Widget& filaDeColumnaEnHoja(const ColumnaDeEstado& columna, bool actual, std::optional<std::string> subtitulo,
                                  bool conSalto, Argb color, Argb acento, const std::string& clave) {

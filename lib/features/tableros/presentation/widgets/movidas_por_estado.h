@@ -30,6 +30,10 @@ Gtk::Widget& filaDeColumnaEnHoja(const ColumnaDeEstado& columna, bool actual, st
 Gtk::Widget& cabeceraDeEstadoEnHoja(TaskWorkflow estado, const ZaviloColors& colores);
 // "Nueva columna…", closing the sheet with `kMarcaNuevaColumna`. Managed.
 Gtk::Widget& filaNuevaColumnaEnHoja(const std::string& clave, const ZaviloColors& colores);
+// The sheet's title with the task's title under it on one line, and the
+// sheet's closing space once its rows are in (everything shown).
+void cabezaDeHoja(Gtk::Box& caja, const std::string& titulo, const std::string& deLaTarea);
+void pieDeHoja(Gtk::Box& caja);
 
 // True when the move was made; a refused one leaves the task where it was,
 // clears its mark and says "No se pudo mover la tarea. Probá de nuevo.".
