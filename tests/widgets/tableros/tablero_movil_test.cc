@@ -31,7 +31,8 @@ std::vector<std::string> textos(const std::vector<PaginaNav>& paginas) {
 
 class TableroMovil : public EspacioEnPantalla, public ::testing::Test {
  protected:
-  TableroMovil() : EspacioEnPantalla(560, 800) {
+  explicit TableroMovil(bool columnasPorEstado = true) : EspacioEnPantalla(560, 800) {
+    if (!columnasPorEstado) server.setColumnasPorEstado(false);
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
     cargado();
     abrirChat("Equipo de producto");
@@ -222,19 +223,10 @@ TEST_F(TableroMovil, LaHojaDeColumnasListaCadaEstadoConSusCuentas) {
   en("hoja-nueva-columna-completed");
 }
 
-class TableroMovilClasico : public EspacioEnPantalla, public ::testing::Test {
+// The same board where the server gives the group the classic columns.
+class TableroMovilClasico : public TableroMovil {
  protected:
-  TableroMovilClasico() : EspacioEnPantalla(560, 800) {
-    server.setColumnasPorEstado(false);
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-    cargado();
-    abrirChat("Equipo de producto");
-    vista_ = Gtk::make_managed<GroupBoardMobile>(*controller_, clock);
-    navegador_.reemplazarTodo(*vista_);
-    EXPECT_TRUE(esperarVisible(*vista_));
-  }
-  ~TableroMovilClasico() override { Gtk::Settings::get_default()->property_gtk_enable_animations() = true; }
-  GroupBoardMobile* vista_ = nullptr;
+  TableroMovilClasico() : TableroMovil(false) {}
 };
 
 TEST_F(TableroMovilClasico, TresPaginasSinPestanasYElDeslizadoSoloCambiaElEstado) {
