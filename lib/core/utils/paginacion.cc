@@ -28,12 +28,12 @@ double posicionAlArrastrar(double inicio, double dx, double anchoDePagina, int c
   return acotar(inicio - dx / anchoDePagina, cantidad);
 }
 
-int paginaAlSoltar(double posicion, double velocidad, int cantidad) {
+int paginaAlSoltar(double inicio, double posicion, double velocidad, int cantidad) {
   int pagina;
   if (velocidad <= -kVelocidadDeLanzamiento)
-    pagina = static_cast<int>(std::floor(posicion + 1e-9)) + 1;
+    pagina = std::min(static_cast<int>(std::floor(posicion + 1e-9)) + 1, static_cast<int>(std::floor(inicio + 1 + 1e-9)));
   else if (velocidad >= kVelocidadDeLanzamiento)
-    pagina = static_cast<int>(std::ceil(posicion - 1e-9)) - 1;
+    pagina = std::max(static_cast<int>(std::ceil(posicion - 1e-9)) - 1, static_cast<int>(std::ceil(inicio - 1 - 1e-9)));
   else
     pagina = static_cast<int>(std::lround(posicion));
   return std::clamp(pagina, 0, std::max(0, cantidad - 1));

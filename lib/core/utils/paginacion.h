@@ -36,10 +36,13 @@ double acotar(double posicion, int cantidad);
 // leave the position where it began.
 double posicionAlArrastrar(double inicio, double dx, double anchoDePagina, int cantidad);
 
-// The page a drag let go at `posicion` settles on, given the pointer's
-// velocity in pixels per second (rightwards positive): a fling turns to the
-// next page its way, a slow release goes to the nearest page.
-int paginaAlSoltar(double posicion, double velocidad, int cantidad);
+// The page a drag that began at `inicio` and was let go at `posicion`
+// settles on, given the pointer's velocity in pixels per second (rightwards
+// positive): a fling turns to the next page its way but never lands more
+// than one page from where the drag began (a fast pointer carries the pages
+// past the next one before it lets go); a slow release goes to the nearest
+// page.
+int paginaAlSoltar(double inicio, double posicion, double velocidad, int cantidad);
 
 // The nearest whole page, within the pages there are (0 without pages).
 int paginaMasCercana(double posicion, int cantidad);

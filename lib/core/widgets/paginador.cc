@@ -424,9 +424,9 @@ void Paginador::moverArrastre(double dx, std::uint32_t tiempoMs) {
 
 void Paginador::terminarArrastre() {
   if (!arrastre_) return;
-  const double velocidad = arrastre_->velocidad;
+  const Arrastre arrastre = *arrastre_;
   arrastre_.reset();
-  const int llegada = paginacion::paginaAlSoltar(posicion_, velocidad, cantidad());
+  const int llegada = paginacion::paginaAlSoltar(arrastre.inicio, posicion_, arrastre.velocidad, cantidad());
   irA(llegada, paginacion::duracionDeAsentamiento(llegada - posicion_), salidaCubica);
 }
 

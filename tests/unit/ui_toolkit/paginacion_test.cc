@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CasoDeSoltar {
   const char* nombre;
-  double posicion, velocidad;
+  double inicio, posicion, velocidad;
   int cantidad, esperada;
 };
 
@@ -76,21 +76,30 @@ class PaginaAlSoltar : public ::testing::TestWithParam<CasoDeSoltar> {};
 
 TEST_P(PaginaAlSoltar, AsientaSegunPosicionYVelocidad) {
   const CasoDeSoltar& c = GetParam();
-  EXPECT_EQ(paginaAlSoltar(c.posicion, c.velocidad, c.cantidad), c.esperada);
+  EXPECT_EQ(paginaAlSoltar(c.inicio, c.posicion, c.velocidad, c.cantidad), c.esperada);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, PaginaAlSoltar,
-    ::testing::Values(CasoDeSoltar{"lenta_a_la_mas_cercana", 1.4, 0, 5, 1},
-                      CasoDeSoltar{"lenta_pasada_la_mitad", 1.6, -100, 5, 2},
-                      CasoDeSoltar{"lanzada_adelante_apenas_movida", 1.1, -800, 5, 2},
-                      CasoDeSoltar{"lanzada_atras_apenas_movida", 1.9, 800, 5, 1},
-                      CasoDeSoltar{"lanzada_desde_una_pagina_entera", 2, -800, 5, 3},
-                      CasoDeSoltar{"lanzada_atras_desde_entera", 2, 800, 5, 1},
-                      CasoDeSoltar{"lanzada_pasada_la_ultima", 4, -800, 5, 4},
-                      CasoDeSoltar{"lanzada_antes_de_la_primera", 0, 800, 5, 0},
-                      CasoDeSoltar{"justo_bajo_el_umbral", 1.2, -364, 5, 1},
-                      CasoDeSoltar{"sin_paginas", 0, -800, 0, 0}),
+    ::testing::Values(CasoDeSoltar{"lenta_a_la_mas_cercana", 1, 1.4, 0, 5, 1},
+                      CasoDeSoltar{"lenta_pasada_la_mitad", 1, 1.6, -100, 5, 2},
+                      CasoDeSoltar{"lenta_lejos_llega_donde_la_dejan", 0, 2.4, 0, 5, 2},
+                      CasoDeSoltar{"lanzada_adelante_apenas_movida", 1, 1.1, -800, 5, 2},
+                      CasoDeSoltar{"lanzada_atras_apenas_movida", 2, 1.9, 800, 5, 1},
+                      CasoDeSoltar{"lanzada_desde_una_pagina_entera", 2, 2, -800, 5, 3},
+                      CasoDeSoltar{"lanzada_atras_desde_entera", 2, 2, 800, 5, 1},
+                      CasoDeSoltar{"lanzada_rapida_de_siete_decimos", 1, 1.7, -3000, 5, 2},
+                      // Pages narrower than the view: a fling of 0.7 of the
+                      // view carries the pages 1.4 of theirs.
+                      CasoDeSoltar{"lanzada_mas_alla_de_la_siguiente", 0, 1.4, -3000, 5, 1},
+                      CasoDeSoltar{"lanzada_atras_mas_alla_de_la_anterior", 3, 1.6, 3000, 5, 2},
+                      // Grabbed while settling, nearly half way to page 1.
+                      CasoDeSoltar{"lanzada_desde_media_pagina", 0.45, 1.15, -800, 5, 1},
+                      CasoDeSoltar{"lanzada_atras_desde_media_pagina", 2.55, 1.85, 800, 5, 2},
+                      CasoDeSoltar{"lanzada_pasada_la_ultima", 4, 4, -800, 5, 4},
+                      CasoDeSoltar{"lanzada_antes_de_la_primera", 0, 0, 800, 5, 0},
+                      CasoDeSoltar{"justo_bajo_el_umbral", 1, 1.2, -364, 5, 1},
+                      CasoDeSoltar{"sin_paginas", 0, 0, -800, 0, 0}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoDeVivas {
