@@ -132,7 +132,9 @@ TEST_F(MenuDeMensajeTest, EditarGuardaElTextoNuevoYNoEnviaSiNoCambia) {
   buscarComo<Gtk::TextView>(*navegador_, "editar-texto")->get_buffer()->set_text("  versión final  ");
   elegir("guardar");
   ASSERT_TRUE(esperar([&] { return json::text(mensajeCon("c-lucia", "versión final"), "text") == "versión final"; }));
-  ASSERT_NE(server.lastRequest("PATCH", "/api/chats/c-lucia/messages/" + json::text(m, "id")), nullptr);
+  // The edit shows at once; the request reaches the server after, and only
+  // then do its requests count for the unchanged save below.
+  ASSERT_TRUE(esperar([&] { return server.lastRequest("PATCH", "/api/chats/c-lucia/messages/" + json::text(m, "id")); }));
   const std::size_t pedidos = server.requests().size();
   abrir(mensajeCon("c-lucia", "versión final"));
   elegir("menu-editar");

@@ -184,7 +184,8 @@ TEST_F(TableroDeGrupo, UnaColumnaArrastradaTomaElLugarDeOtra) {
            std::vector<std::string>{"status:active", "status:completed", "status:pending", "label:lab-diseno",
                                     "label:lab-revision"};
   }));
-  EXPECT_NE(server.lastRequest("PUT", "/api/chats/c-producto/board-order"), nullptr);
+  // The order shows at once; the request reaches the server after.
+  EXPECT_TRUE(esperarHasta([&] { return server.lastRequest("PUT", "/api/chats/c-producto/board-order") != nullptr; }));
 }
 
 TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) {
