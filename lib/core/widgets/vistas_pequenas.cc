@@ -221,4 +221,13 @@ void InsigniaDeNoLeidos::ponerCantidad(int cantidad) {
   insignia_.set_visible(!texto.empty());
 }
 
+void textoCompletoSiSeCorta(Gtk::Label& label, std::string completo) {
+  label.signal_size_allocate().connect([&label, completo = std::move(completo)](Gtk::Allocation&) {
+    const bool cortado = label.get_layout()->is_ellipsized();
+    if (cortado == label.get_has_tooltip()) return;
+    if (cortado) label.set_tooltip_text(completo);
+    else label.set_has_tooltip(false);
+  });
+}
+
 }  // namespace zavilo

@@ -1,7 +1,8 @@
 #pragma once
 // Small views many screens share: the block shown where a list has nothing
 // (`EmptyState`), the starred-message flower (`FlorDestacado`) and the unread
-// badge over a navigation icon (`InsigniaDeNoLeidos`).
+// badge over a navigation icon (`InsigniaDeNoLeidos`), and the full text of
+// a label that its room cuts.
 
 #include <functional>
 #include <optional>
@@ -69,5 +70,9 @@ class InsigniaDeNoLeidos : public Gtk::Overlay {
   static constexpr int kDesdeElBorde = 15;  // the badge's left edge, from the icon's
   Gtk::Label insignia_;
 };
+
+// While `label` is laid out too narrow for its text (Pango ellipsizes it),
+// `completo` is its tooltip; with room for all of it, it has none.
+void textoCompletoSiSeCorta(Gtk::Label& label, std::string completo);
 
 }  // namespace zavilo

@@ -192,5 +192,34 @@ TEST_F(MiTableroPorEstadoTest, SoloElEscritorioOfreceTareaNuevaYRealizadaNacePen
   EXPECT_EQ(nuevaEn_, TaskWorkflow::active);
 }
 
+TEST_F(MiTableroPorEstadoTest, LaCabeceraDeUnEstadoDeUnaColumnaSeLeeEntera) {
+  ASSERT_EQ(resumen().tableroPorEstado()->de(TaskWorkflow::pending).size(), 1u);
+  int pendientes = 0;
+  for (const ColumnaDeEstado& columna : resumen().tableroPorEstado()->de(TaskWorkflow::pending))
+    pendientes += static_cast<int>(resumen().tareasEnColumna(columna.id).size());
+  const std::string entera = "Pendiente " + std::to_string(pendientes) + " · 1 columna";
+  struct Caso {
+    const char* nombre;
+    bool panoramico;
+    int ancho;
+    bool cortada;  // and then whole in its tooltip
+  };
+  for (const Caso& caso : {Caso{"ancha", false, 1600, false}, Caso{"a_800", false, 800, false},
+                           Caso{"ajustada_a_la_vista", true, 800, true}}) {
+    ventana().redimensionar(caso.ancho, 800);
+    MiTableroPorEstadoEscritorio::Opciones opciones;
+    opciones.panoramico = caso.panoramico;
+    vista_ = Gtk::make_managed<MiTableroPorEstadoEscritorio>(resumen(), std::move(opciones));
+    navegador().reemplazarTodo(*vista_);
+    auto& texto = dynamic_cast<Gtk::Label&>(en("mi-tablero-corchete-texto-pending"));
+    ASSERT_TRUE(esperarCuadro(*vista_)) << caso.nombre;
+    EXPECT_EQ(texto.get_text(), "Pendiente  " + std::to_string(pendientes) + " · 1 columna") << caso.nombre;
+    EXPECT_EQ(texto.get_layout()->is_ellipsized(), caso.cortada) << caso.nombre;
+    EXPECT_EQ(texto.get_has_tooltip(), caso.cortada) << caso.nombre;
+    if (caso.cortada) EXPECT_EQ(texto.get_tooltip_text(), entera) << caso.nombre;
+    retratar(navegador_, std::string("mi-tablero-por-estado-corchete-") + caso.nombre + ".png");
+  }
+}
+
 }  // namespace
 }  // namespace zavilo::testing

@@ -66,6 +66,25 @@ TEST_F(Vistas, LaInsigniaCuentaHastaNoventaYNueve) {
   }
 }
 
+TEST_F(Vistas, UnaEtiquetaCortadaDaSuTextoEnteroEnLaAyuda) {
+  auto& etiqueta = *Gtk::make_managed<Gtk::Label>("Pendiente 0 · 1 columna");
+  etiqueta.set_ellipsize(Pango::ELLIPSIZE_END);
+  textoCompletoSiSeCorta(etiqueta, "Pendiente 0 · 1 columna");
+  etiqueta.show();
+  ventana_.mostrar(etiqueta);
+  struct Paso {
+    int ancho;
+    bool ayuda;
+  };
+  // Cut, then with room again: the tooltip comes and goes with the cut.
+  for (const Paso& paso : {Paso{400, false}, Paso{60, true}, Paso{30, true}, Paso{400, false}}) {
+    ventana_.redimensionar(paso.ancho, 100);
+    ASSERT_EQ(etiqueta.get_allocated_width(), paso.ancho);
+    EXPECT_EQ(etiqueta.get_has_tooltip(), paso.ayuda) << paso.ancho;
+    if (paso.ayuda) EXPECT_EQ(etiqueta.get_tooltip_text(), "Pendiente 0 · 1 columna") << paso.ancho;
+  }
+}
+
 TEST_F(Vistas, LaFlorTieneSuTamanoYSuEtiqueta) {
   FlorDestacado chica(false);
   int ancho = 0, alto = 0;

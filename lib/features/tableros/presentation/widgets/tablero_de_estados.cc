@@ -14,6 +14,7 @@
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/toaster.h"
 #include "core/widgets/vida_de_widgets.h"
+#include "core/widgets/vistas_pequenas.h"
 #include "features/tableros/domain/estado_de_tablero.h"
 #include "features/tableros/domain/reglas_de_columnas.h"
 #include "features/tableros/presentation/widgets/dialogos_de_columnas.h"
@@ -246,14 +247,23 @@ Gtk::Widget& TableroDeEstados::corchete(TaskWorkflow estado, int tareas) {
   std::string markup = "<span size='9984' weight='800' foreground='" + hexDe(legible) + "'>" +
                        Glib::Markup::escape_text(etiquetaDe(estado)).raw() + "</span>  <span size='9216' weight='700'>" +
                        std::to_string(tareas) + "</span>";
+  std::string completo = etiquetaDe(estado) + " " + std::to_string(tareas);
   if (!sola) {
+    const std::string columnas = " · " + (n == 1 ? std::string("1 columna") : std::to_string(n) + " columnas");
     markup += "<span size='8448' foreground='" + hexDelTema(*this, "inkMuted", colores.inkMuted) + "'>" +
-              Glib::Markup::escape_text(" · " + (n == 1 ? std::string("1 columna") : std::to_string(n) + " columnas")).raw() +
-              "</span>";
+              Glib::Markup::escape_text(columnas).raw() + "</span>";
+    completo += columnas;
   }
   auto& texto = *Gtk::make_managed<Gtk::Label>();
+  texto.set_name(p_.keyPrefix + "-corchete-texto-" + std::string(wireCode(estado)));
   texto.set_markup(markup);
-  texto.set_ellipsize(Pango::ELLIPSIZE_END);
+  // Columns of their own width scroll: the bracket takes the room its text
+  // needs, even past its one column. Columns fitted to the view leave it
+  // only theirs, and the text cut there is whole in its tooltip.
+  if (p_.panoramico) {
+    texto.set_ellipsize(Pango::ELLIPSIZE_END);
+    textoCompletoSiSeCorta(texto, std::move(completo));
+  }
   texto.get_accessible()->set_role(Atk::ROLE_UNKNOWN);
   bloque.pack_start(texto, Gtk::PACK_SHRINK);
   cabeza.pack_start(bloque, Gtk::PACK_SHRINK);
