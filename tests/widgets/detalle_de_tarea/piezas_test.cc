@@ -5,7 +5,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
+#include "core/utils/marco_de_ventana.h"
 #include "features/tareas/presentation/widgets/detalle/actividad_resumida.h"
 #include "features/tareas/presentation/widgets/detalle/menu_de_acciones_de_tarea.h"
 #include "features/tareas/presentation/widgets/detalle/piezas_de_ticket.h"
@@ -39,6 +41,39 @@ TEST_F(Piezas, LaCabeceraSinTableroYLaPildoraPorAncho) {
   ventana_.redimensionar(470, 400);
   EXPECT_TRUE(esperarHasta([&] { return buscar(caja, "ticket-editando") == nullptr; }));
   EXPECT_EQ(interactivosSinNombre(caja), std::vector<std::string>());
+}
+
+// In the window's frame, whose buttons lie over every page's top right
+// corner, the header's controls rest clear of them at any width.
+TEST_F(Piezas, LaCabeceraDejaLibresLosBotonesDeLaVentana) {
+  Navegador navegador;
+  auto& menu = *Gtk::make_managed<Gtk::Button>();
+  menu.set_name("ticket-menu");
+  auto& pagina = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  pagina.pack_start(*Gtk::make_managed<CabeceraDeTicket>(
+                        CabeceraDeTicket::Opciones{.nombreDelTablero = "Equipo de producto", .menu = &menu}),
+                    Gtk::PACK_SHRINK);
+  pagina.show_all();
+  navegador.ponerRaiz(pagina);
+  auto& marco = *Gtk::make_managed<MarcoDeVentana>(navegador);
+  marco.show_all();
+  ventana_.mostrar(marco);
+  for (const int ancho : {1280, 560}) {
+    ventana_.redimensionar(ancho, 400);
+    const Rect botones = rectDeControles(false, ancho);
+    for (const char* nombre : {"ticket-lapiz", "ticket-menu", "ticket-cerrar"}) {
+      Gtk::Widget* control = buscar(pagina, nombre);
+      ASSERT_NE(control, nullptr) << nombre;
+      const auto libre = [&] {
+        int x = 0, y = 0;
+        control->translate_coordinates(ventana_.ventana(), 0, 0, x, y);
+        return x + control->get_allocated_width() <= botones.left || y >= botones.bottom;
+      };
+      // The gap is measured again after the frame that laid it out.
+      EXPECT_TRUE(esperarHasta(libre)) << nombre << " at " << ancho;
+    }
+  }
+  navegador.remove();
 }
 
 TEST_F(Piezas, ElRotuloLlevaSuCantidadSoloDesdeUno) {

@@ -6,6 +6,7 @@
 #include <gtkmm/image.h>
 
 #include "core/config/api_config.h"
+#include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/navegador.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/animaciones.h"
@@ -103,11 +104,17 @@ RutaDeTicket::RutaDeTicket(Gtk::Widget& contenido) : Gtk::Box(Gtk::ORIENTATION_V
   show_all();
 }
 
-CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
+CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
   instalarEstiloDelTicket();
   set_name("ticket-cabecera");
   get_style_context()->add_class("ticket-cabecera");
   set_border_width(8);
+  // The bar's colour runs under the window's own buttons; its controls keep
+  // clear of them, where a click would minimise or close the window.
+  auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
+  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  hueco.add(fila);
+  pack_start(hueco, Gtk::PACK_EXPAND_WIDGET);
   std::optional<std::string> tablero;
   if (o.nombreDelTablero && !trim(*o.nombreDelTablero).empty()) tablero = std::string(trim(*o.nombreDelTablero));
 
@@ -115,14 +122,14 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
   volver.signal_clicked().connect([f = o.alVolver] {
     if (f) f();
   });
-  pack_start(volver, Gtk::PACK_SHRINK);
+  fila.pack_start(volver, Gtk::PACK_SHRINK);
   if (tablero) {
     auto& inicial = *Gtk::make_managed<Gtk::Label>(std::string(utf16::firstGrapheme(*tablero)));
     inicial.set_text(Glib::ustring(inicial.get_text()).uppercase());
     inicial.get_style_context()->add_class("ticket-inicial");
     inicial.set_valign(Gtk::ALIGN_CENTER);
     inicial.get_accessible()->set_role(Atk::ROLE_REDUNDANT_OBJECT);
-    pack_start(inicial, Gtk::PACK_SHRINK);
+    fila.pack_start(inicial, Gtk::PACK_SHRINK);
   }
   auto& miga = *Gtk::make_managed<Gtk::Label>();
   miga.set_name("ticket-miga");
@@ -132,7 +139,7 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
   miga.set_ellipsize(Pango::ELLIPSIZE_END);
   miga.set_xalign(0);
   miga.get_accessible()->set_role(Atk::ROLE_HEADING);
-  pack_start(miga, Gtk::PACK_EXPAND_WIDGET);
+  fila.pack_start(miga, Gtk::PACK_EXPAND_WIDGET);
   if (o.editando) {
     auto& pildora = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     pildora.set_name("ticket-editando");
@@ -148,7 +155,7 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
     pildora.set_valign(Gtk::ALIGN_CENTER);
     pildora.set_no_show_all(true);
     editando_ = &pildora;
-    pack_start(pildora, Gtk::PACK_SHRINK);
+    fila.pack_start(pildora, Gtk::PACK_SHRINK);
   }
   Gtk::Button& lapiz = botonDeIcono("ticket-lapiz", "document-edit-symbolic",
                                     o.editando ? "Salir de edición" : "Editar tarea", 20);
@@ -156,13 +163,13 @@ CabeceraDeTicket::CabeceraDeTicket(Opciones o) : Gtk::Box(Gtk::ORIENTATION_HORIZ
   lapiz.signal_clicked().connect([f = o.alAlternarEdicion] {
     if (f) f();
   });
-  pack_start(lapiz, Gtk::PACK_SHRINK);
-  if (o.menu) pack_start(*o.menu, Gtk::PACK_SHRINK);
+  fila.pack_start(lapiz, Gtk::PACK_SHRINK);
+  if (o.menu) fila.pack_start(*o.menu, Gtk::PACK_SHRINK);
   Gtk::Button& cerrar = botonDeIcono("ticket-cerrar", "window-close-symbolic", "Cerrar", 20);
   cerrar.signal_clicked().connect([f = o.alCerrar] {
     if (f) f();
   });
-  pack_start(cerrar, Gtk::PACK_SHRINK);
+  fila.pack_start(cerrar, Gtk::PACK_SHRINK);
   show_all();
 }
 
