@@ -134,6 +134,9 @@ TEST_F(Cabecera, PhoneMenuOfADirectChatRunsTheScreensActions) {
   acciones.onBack = [&] { ++atras; };
   acciones.onDelete = [&] { ++borrar; };
   acciones.onSelect = [&] { ++seleccionar; };
+  // Selecting is offered in a chat with a message to select.
+  auto carga = watch(controller->loadMessages("c-lucia"));
+  ASSERT_TRUE(pumpUntil([&] { return carga->done; }));
   mostrar<ChatHeaderMobile>("c-lucia", std::move(acciones));
   EXPECT_EQ(subtitulo(), "En reunión");
   clic(*w("chat-header-atras"));

@@ -72,5 +72,34 @@ TEST_F(Cableado, EliminarDelMenuDelTelefonoPideConfirmacion) {
   EXPECT_TRUE(aparece("confirmar-eliminar-chat"));
 }
 
+// The chat's messages arriving while the phone's menu is open change what
+// its next opening offers (selecting): what was chosen in the open one still
+// happens.
+TEST_F(Cableado, LoElegidoEnElMenuDelTelefonoSeHaceAunqueLleguenLosMensajes) {
+  entrar(560);
+  server_.addFault("GET", "/api/chats/c-martin/messages", fake::Fault::late(Millis(1'000)), 10);
+  abrirChat("c-martin");
+  const auto mensajes = [&] { return json::list(vista_->controller().activeChat(), "messages").size(); };
+  ASSERT_EQ(mensajes(), 0u) << "the messages are on their way";
+  ASSERT_TRUE(aparece("chat-header-menu"));
+  buscarComo<Gtk::Button>(raiz(), "chat-header-menu")->clicked();
+  ASSERT_TRUE(aparece("chat-menu-eliminar"));
+  EXPECT_EQ(buscar(raiz(), "chat-menu-seleccionar"), nullptr) << "nothing to select yet";
+  // The chat asks for its messages again as it settles: each answer is
+  // held a second on the server's clock.
+  for (int vez = 0; vez < 5 && mensajes() == 0; ++vez) {
+    clock_.advance(Millis(1'000));
+    esperarHasta([&] { return mensajes() > 0; }, std::chrono::seconds(1));
+  }
+  ASSERT_GT(mensajes(), 0u);
+  dejarDibujar();
+  pulsar("chat-menu-eliminar");
+  EXPECT_TRUE(aparece("confirmar-eliminar-chat"));
+  pulsar("cancelar");
+  ASSERT_TRUE(esperarHasta([&] { return buscar(raiz(), "confirmar-eliminar-chat") == nullptr; }));
+  buscarComo<Gtk::Button>(raiz(), "chat-header-menu")->clicked();
+  EXPECT_TRUE(aparece("chat-menu-seleccionar"));
+}
+
 }  // namespace
 }  // namespace zavilo::testing

@@ -648,9 +648,6 @@ void WorkspaceView::mostrarCabecera() {
   std::string firma = controller_->activeChatId + (cerrado ? "|cerrado|" : "|") +
                       (cabeceraMovil ? "movil" : "escritorio") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
                       json::text(chat, "name");
-  // The phone's menu offers selecting only in a chat with a message to select.
-  const bool conSeleccionable = cabeceraMovil && ultimoMensajeSeleccionable(chat).has_value();
-  if (conSeleccionable) firma += "|seleccionable";
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
   // While messages are selected their bar stands in for the header.
@@ -668,12 +665,10 @@ void WorkspaceView::mostrarCabecera() {
   auto nuevaTarea = [this] { personas_.nuevaTareaParaUnGrupo(); };
   if (cabeceraMovil) {
     AccionesDeCabeceraMovil acciones;
-    if (conSeleccionable) {
-      acciones.onSelect = [this] {
-        if (const auto id = ultimoMensajeSeleccionable(controller_->activeChat()))
-          controller_->toggleMessageSelection(*id);
-      };
-    }
+    acciones.onSelect = [this] {
+      if (const auto id = ultimoMensajeSeleccionable(controller_->activeChat()))
+        controller_->toggleMessageSelection(*id);
+    };
     acciones.onBack = [this] { atras(); };
     acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
     acciones.onBoard = abrirTablero;

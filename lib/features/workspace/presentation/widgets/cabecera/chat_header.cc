@@ -17,6 +17,7 @@
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/cabecera/reglas_de_cabecera.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/widgets/dialogos/seguridad_dialogs.h"
 #include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
@@ -210,7 +211,10 @@ Task<> ChatHeaderMobile::abrirMenu() {
   // The menu shows, and toggles, the state read when it opens.
   const DatosDeCabecera d = cabecera::datosDe(controller_);
   std::vector<OpcionDeMenu> opciones;
-  for (const cabecera::EntradaDeMenu& e : cabecera::menuDeChat(d, static_cast<bool>(acciones_.onSelect)))
+  // Asked now, not when the header was made: the chat's messages may have
+  // come since, and a header made again meanwhile would drop the choice.
+  const bool conSeleccion = acciones_.onSelect && ultimoMensajeSeleccionable(controller_.activeChat()).has_value();
+  for (const cabecera::EntradaDeMenu& e : cabecera::menuDeChat(d, conSeleccion))
     opciones.push_back({e.valor, "chat-menu-" + e.valor, e.icono, e.etiqueta, e.peligro});
   const Gtk::Widget* ancla = nullptr;
   for (Gtk::Widget* hijo : get_children())

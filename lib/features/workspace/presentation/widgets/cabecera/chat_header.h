@@ -43,7 +43,7 @@ struct AccionesDeCabeceraMovil {
   std::function<void()> onInfo;
   std::function<void()> onBoard;
   std::function<void()> onNewTask;
-  std::function<void()> onSelect;  // none: the chat has no selectable message
+  std::function<void()> onSelect;  // offered while the chat has a selectable message
   std::function<void()> onDelete;
 };
 
