@@ -234,7 +234,8 @@ TEST_F(Personas, LaPaginaNuevoChatSeCierraAntesDeCadaFlujo) {
   // Connected, people are searched on the server.
   ASSERT_TRUE(aparece("buscar-personas"));
   EXPECT_TRUE(esperarHasta([&] { return buscar(raiz(), "nuevo-chat") == nullptr; }));
-  EXPECT_GE(pedidos("GET", "/api/contacts"), 2u);
+  // The search shows at once and asks the server after.
+  EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/api/contacts") >= 2u; }));
 }
 
 TEST_F(Personas, LaPaginaNuevoChatLlevaALosAgentes) {
