@@ -11,7 +11,10 @@
 // Targets: under 300 ms and under 80 MB (a plain window takes about 70 ms
 // and 35 MB here). Nothing listens on the server's port in a clean run.
 // "residente_MB" is the program's memory once idle, "suelo_residente_MB" the
-// plain window's.
+// plain window's. "cpu_ms" is the time the program's main thread ran until
+// its window was mapped, and "cpu_veces_el_suelo" its ratio to the plain
+// window's: the start-up's own work, which holds where a loaded machine
+// makes the clock drift.
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -67,8 +70,24 @@ double residenteMb(pid_t pid) {
   return 0;
 }
 
-// Starts `programa` and answers the milliseconds until a top-level window is mapped.
-double hastaElPrimerCuadro(Display* x, const std::string& programa, pid_t& pid) {
+// The milliseconds the main thread of `pid` has run, as the kernel counts
+// them (the first field of its schedstat, in nanoseconds).
+double msDeCpuDe(pid_t pid) {
+  std::ifstream estado("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  estado >> ns;
+  return ns / 1e6;
+}
+
+// One start: the milliseconds until a top-level window is mapped, and the
+// main thread's CPU time by then.
+struct Arranque {
+  double ms = 0;
+  double cpuMs = 0;
+};
+
+// Starts `programa` and answers its start until a top-level window is mapped.
+Arranque hastaElPrimerCuadro(Display* x, const std::string& programa, pid_t& pid) {
   const char* argv[] = {programa.c_str(), nullptr};
   const auto inicio = std::chrono::steady_clock::now();
   if (posix_spawn(&pid, programa.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
@@ -79,7 +98,8 @@ double hastaElPrimerCuadro(Display* x, const std::string& programa, pid_t& pid) 
       XEvent evento;
       XNextEvent(x, &evento);
       if (evento.type == MapNotify && evento.xmap.event == DefaultRootWindow(x))
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+        return Arranque{.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count(),
+                        .cpuMs = msDeCpuDe(pid)};
     }
     fd_set listos;
     FD_ZERO(&listos);
@@ -95,16 +115,16 @@ void terminar(pid_t pid) {
   waitpid(pid, &estado, 0);
 }
 
-// The milliseconds to `programa`'s first frame; `memoria` gets its resident
-// memory once idle.
-double arrancar(Display* x, const std::string& programa, double& memoria) {
+// `programa`'s start to its first frame; `memoria` gets its resident memory
+// once idle.
+Arranque arrancar(Display* x, const std::string& programa, double& memoria) {
   pid_t pid = 0;
-  const double ms = hastaElPrimerCuadro(x, programa, pid);
+  const Arranque arranque = hastaElPrimerCuadro(x, programa, pid);
   // Idle: the start-up's work is done and the cache is on screen.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   memoria = residenteMb(pid);
   terminar(pid);
-  return ms;
+  return arranque;
 }
 
 void BM_ArranqueEnFrio(benchmark::State& state) {
@@ -117,17 +137,22 @@ void BM_ArranqueEnFrio(benchmark::State& state) {
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
   const std::string zavilo = (binDir() / "zavilo").string();
   const std::string vacia = (binDir() / "bench_ventana_vacia").string();
-  bench::ComparacionConSuelo comparacion;
+  bench::ComparacionConSuelo comparacion, cpu;
   double memoria = 0, memoriaVacia = 0;
   for (auto _ : state) {
-    const double ms = arrancar(x, zavilo, memoria);
-    state.SetIterationTime(ms / 1000);
-    comparacion.medido(ms);
-    comparacion.suelo(arrancar(x, vacia, memoriaVacia));
+    const Arranque arranque = arrancar(x, zavilo, memoria);
+    state.SetIterationTime(arranque.ms / 1000);
+    comparacion.medido(arranque.ms);
+    cpu.medido(arranque.cpuMs);
+    const Arranque suelo = arrancar(x, vacia, memoriaVacia);
+    comparacion.suelo(suelo.ms);
+    cpu.suelo(suelo.cpuMs);
   }
   state.counters["residente_MB"] = memoria;
   state.counters["suelo_residente_MB"] = memoriaVacia;
+  state.counters["cpu_ms"] = cpu.medianaMedida();
   comparacion.informar(state);
+  cpu.informar(state, "cpu");
   XCloseDisplay(x);
 }
 BENCHMARK(BM_ArranqueEnFrio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -60,6 +60,7 @@ class ComparacionConSuelo {
     std::nth_element(tiempos.begin(), tiempos.begin() + static_cast<std::ptrdiff_t>(tiempos.size() / 2), tiempos.end());
     return tiempos[tiempos.size() / 2];
   }
+  double medianaMedida() const { return mediana(medidos_); }
   double veces() const {
     const double suelo = mediana(suelos_);
     return suelo > 0 ? mediana(medidos_) / suelo : 0;

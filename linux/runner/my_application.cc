@@ -39,7 +39,17 @@ void setWindowIcon(Gtk::Window& window, const engine::Project& project) {
 
 Glib::RefPtr<MyApplication> MyApplication::create() {
   Glib::set_prgname(kApplicationId);
-  return Glib::RefPtr<MyApplication>(new MyApplication());
+  // Nothing here draws with OpenGL (cairo paints every widget), yet GDK loads
+  // the GL driver when it opens the display, to choose its visuals: with a
+  // software driver that was a sixth of the work before the first frame. GTK
+  // starts in the constructor and reads GDK_GL only then, so it is set for
+  // that moment alone (the programs opened from here do not inherit it), and
+  // not at all when the user chose a value.
+  const bool sinGl = g_getenv("GDK_GL") == nullptr;
+  if (sinGl) g_setenv("GDK_GL", "disable", TRUE);
+  Glib::RefPtr<MyApplication> application(new MyApplication());
+  if (sinGl) g_unsetenv("GDK_GL");
+  return application;
 }
 
 MyApplication::MyApplication()

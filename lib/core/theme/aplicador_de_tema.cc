@@ -60,14 +60,15 @@ void AplicadorDeTema::alCuadro(const ZaviloColors& origen, const ZaviloColors& d
 void AplicadorDeTema::aplicar(const ZaviloColors& colores) {
   actuales_ = colores;
   proveedor_->load_from_data(cssDeTema(colores));
-  // Standard controls follow the brightness of our background. Setting it
-  // makes GTK load its theme again, so only when it changes.
+  // Standard controls follow the brightness of our background. Setting it,
+  // even to the value it has, makes GTK load its whole theme again (about
+  // 10 ms), so only when the settings hold the other one: at start-up the
+  // light theme finds them light already.
   const bool oscuro = ZaviloColors::contrast(colores.background, 0xFF000000) <
                       ZaviloColors::contrast(colores.background, 0xFFFFFFFF);
-  if (oscuro_ == oscuro) return;
-  oscuro_ = oscuro;
-  if (auto ajustes = Gtk::Settings::get_for_screen(pantalla_))
-    ajustes->property_gtk_application_prefer_dark_theme() = oscuro;
+  auto ajustes = Gtk::Settings::get_for_screen(pantalla_);
+  if (!ajustes || ajustes->property_gtk_application_prefer_dark_theme().get_value() == oscuro) return;
+  ajustes->property_gtk_application_prefer_dark_theme() = oscuro;
 }
 
 }  // namespace zavilo

@@ -38,7 +38,6 @@ class AplicadorDeTema {
   Glib::RefPtr<Gdk::Screen> pantalla_;
   Glib::RefPtr<Gtk::CssProvider> proveedor_ = Gtk::CssProvider::create();
   ZaviloColors actuales_;
-  std::optional<bool> oscuro_;
   Timer animacion_;
   std::optional<std::int64_t> inicio_;
   ScopedConnection alElegir_;
