@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
@@ -69,11 +67,6 @@ MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones
     anchoVisto_ = a.get_width();
     if (panoramico()) ponerAnchos();
   });
-  // As the board scrolls (a drag's auto-scroll too); a new layout builds
-  // them from on_size_allocate.
-  tablero_.horizontal()->signal_value_changed().connect([this] {
-    if (!asignando_) construirCercanas();
-  });
   escucha_ = controller_.addListener([this] { reconstruir(); });
   if (opciones_.panoramico) escuchaPanoramico_ = opciones_.panoramico->addListener([this] { reconstruir(); });
   reconstruir();
@@ -81,16 +74,6 @@ MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones
 }
 
 MilestoneBoardView::~MilestoneBoardView() { vida_.dispose(); }
-
-void MilestoneBoardView::on_size_allocate(Gtk::Allocation& asignacion) {
-  // The columns' places are known only once laid out, and a column built
-  // inside a layout asks for one GTK no longer runs: the columns that come
-  // into the view are laid out again in the same pass.
-  asignando_ = true;
-  Gtk::Box::on_size_allocate(asignacion);
-  if (construirCercanas()) Gtk::Box::on_size_allocate(asignacion);
-  asignando_ = false;
-}
 
 void MilestoneBoardView::reconstruir() {
   // A rebuild would take the dragged piece away from under the pointer.
@@ -139,6 +122,7 @@ void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
     } else {
       c = Gtk::make_managed<ColumnaClasica>(controller_, arrastre_, columna, acciones_);
       fila_.pack_start(*c, Gtk::PACK_SHRINK);
+      tablero_.construirAlAcercarse(*c, [c] { c->construir(); });
     }
     fila_.reorder_child(*c, static_cast<int>(columnas_.size()));
     c->poner(boardColumnState(colores, chat, columna), boardTasks(chat, columna), todoDeNuevo);
@@ -149,28 +133,6 @@ void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
     destruirLuego(*ida);
   }
   ponerAnchos();
-}
-
-bool MilestoneBoardView::construirCercanas(bool conMargen) {
-  bool alLado = false, construidas = false;
-  for (ColumnaClasica* columna : columnas_) {
-    if (columna->construida()) continue;
-    if (tablero_.cerca(*columna, conMargen ? TableroDesplazable::kMargenDeColumnas : 0)) {
-      columna->construir();
-      construidas = true;
-    } else {
-      alLado |= tablero_.cerca(*columna, TableroDesplazable::kMargenDeColumnas);
-    }
-  }
-  if (!alLado || margenEnEspera_) return construidas;
-  margenEnEspera_ = true;
-  Glib::signal_idle().connect_once(sigc::track_obj(
-      [this] {
-        margenEnEspera_ = false;
-        construirCercanas(true);
-      },
-      *this));
-  return construidas;
 }
 
 void MilestoneBoardView::ponerAnchos() {
