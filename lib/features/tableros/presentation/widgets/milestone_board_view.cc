@@ -109,6 +109,7 @@ void MilestoneBoardView::reconstruir() {
 void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
   const Json& chat = controller_.activeChat();
   const std::vector<BoardColumn> columnas = boardColumns(chat);
+  std::unordered_map<std::string, std::vector<Json>> tareas = boardTasksByColumn(chat);
   const ZaviloColors colores = coloresDelTema(*this);
   std::vector<ColumnaClasica*> antes = std::move(columnas_);
   columnas_.clear();
@@ -125,7 +126,7 @@ void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
       tablero_.construirAlAcercarse(*c, [c] { c->construir(); });
     }
     fila_.reorder_child(*c, static_cast<int>(columnas_.size()));
-    c->poner(boardColumnState(colores, chat, columna), boardTasks(chat, columna), todoDeNuevo);
+    c->poner(boardColumnState(colores, chat, columna), tareas[clave], todoDeNuevo);
     columnas_.push_back(c);
   }
   for (ColumnaClasica* ida : antes) {
