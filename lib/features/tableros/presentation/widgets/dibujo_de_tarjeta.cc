@@ -70,11 +70,9 @@ bool conFoto(const TaskCardPerson& persona) { return persona.avatarUrl && !perso
 
 }  // namespace
 
-// The card's layouts and colours, made at its first measure and dropped when
-// its style changes.
+// The card's layouts, made at its first measure and dropped when its font
+// or its screen changes.
 struct DibujoDeTarjeta::Textos {
-  ZaviloColors colores = ZaviloColors::light();
-  Argb superficie = 0;
   Pango::FontDescription base;
   Layout titulo, descripcion, importante, equipo, origen, fecha, avance, mas, estado;
   std::vector<Layout> letras;  // the creator's first, then the assignees shown
@@ -91,8 +89,6 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   if (textos_) return *textos_;
   textos_ = std::make_unique<Textos>();
   Textos& t = *textos_;
-  t.colores = coloresDelTema(*this);
-  t.superficie = colorDelTema(*this, "surface", t.colores.surface);
   t.base = get_style_context()->get_font();
   const Pango::FontDescription negrita = conPeso(t.base, Pango::WEIGHT_BOLD, 13);
   auto hacer = [this](const std::string& texto, const Pango::FontDescription& fuente) {
@@ -188,13 +184,11 @@ void DibujoDeTarjeta::olvidarMedidas() {
 }
 
 // The card's state changes (hover, a press, its lift) restyle it too; only a
-// new font lays it out again, and new colours only paint it again.
+// new font lays it out again, and anything else only paints it again.
 void DibujoDeTarjeta::on_style_updated() {
   Lienzo::on_style_updated();
   if (!textos_) return;
   if (!(get_style_context()->get_font() == textos_->base)) return olvidarMedidas();
-  textos_->colores = coloresDelTema(*this);
-  textos_->superficie = colorDelTema(*this, "surface", textos_->colores.surface);
   queue_draw();
 }
 
@@ -261,7 +255,8 @@ std::string DibujoDeTarjeta::lectura(const TaskCardData& datos) {
 bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const DisposicionDeTarjeta& d = disposicion();
   Textos& t = textos();
-  const ZaviloColors& c = t.colores;
+  // The theme's colours, shared by every card and read at each draw.
+  const ZaviloColors& c = coloresDeLaPantalla(*this);
   const auto rect = [&](Parte parte) { return d.rect(parte); };
 
   if (auto r = rect(Parte::portada)) {
@@ -330,7 +325,7 @@ bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   std::size_t letra = 0;
   const auto avatar = [&](const TaskCardPerson& persona, double cx, double cy) {
     const OpcionesDeAvatar opciones = UserAvatar::fromName(persona.name, {.radius = kRadio});
-    pintarLetraDeAvatar(cr, t.letras[letra++], t.base, opciones, t.superficie, cx, cy, kRadio);
+    pintarLetraDeAvatar(cr, t.letras[letra++], t.base, opciones, c.surface, cx, cy, kRadio);
   };
   if (auto r = rect(Parte::creador)) avatar(*datos_.creator, r->x + kRadio, r->y + kRadio);
   if (auto r = rect(Parte::responsables)) {
