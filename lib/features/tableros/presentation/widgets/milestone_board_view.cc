@@ -173,13 +173,14 @@ void MilestoneBoardView::mostrarPorEstado(const std::string& firmaDeTodas) {
     }
     return *Gtk::make_managed<Gtk::EventBox>();
   };
-  auto versiones = std::make_shared<std::unordered_map<std::string, std::string>>();
+  // A card's version is asked only of the columns built: written out then.
+  auto porId = std::make_shared<std::unordered_map<std::string, const Json*>>();
   for (const auto& [columna, deColumna] : *tareas)
     for (const Json& tarea : deColumna)
-      if (auto id = json::optionalText(tarea, "id")) (*versiones)[*id] = json::dump(tarea);
-  p.versionOf = [versiones](const std::string& id) {
-    const auto version = versiones->find(id);
-    return version == versiones->end() ? std::string() : version->second;
+      if (auto id = json::optionalText(tarea, "id")) (*porId)[*id] = &tarea;
+  p.versionOf = [tareas, porId](const std::string& id) {
+    const auto tarea = porId->find(id);
+    return tarea == porId->end() ? std::string() : json::dump(*tarea->second);
   };
   p.firmaDeTodas = firmaDeTodas;
   p.onMove = [this](const std::string& id, const ColumnaDeEstado& columna, int indice) {
