@@ -1,6 +1,8 @@
 #include "features/tableros/presentation/widgets/dibujo_de_tarjeta.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include <gdkmm/general.h>
 #include <gtkmm/label.h>
@@ -68,6 +70,30 @@ std::string nombres(const std::vector<TaskCardPerson>& personas) {
 
 bool conFoto(const TaskCardPerson& persona) { return persona.avatarUrl && !persona.avatarUrl->empty(); }
 
+// One text context for the cards of a screen: making a card's own cost more
+// than laying out its texts, and every text sets its own font. Made again
+// when the screen's resolution or font options change.
+Glib::RefPtr<Pango::Context> contextoDeTarjetas(Gtk::Widget& tarjeta) {
+  struct Compartido {
+    Glib::RefPtr<Pango::Context> contexto;
+    double resolucion = 0;
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> opciones{nullptr,
+                                                                                        &cairo_font_options_destroy};
+  };
+  static std::map<GdkScreen*, Compartido> pantallas;
+  GdkScreen* pantalla = gtk_widget_get_screen(tarjeta.gobj());
+  const double resolucion = gdk_screen_get_resolution(pantalla);
+  const cairo_font_options_t* opciones = gdk_screen_get_font_options(pantalla);
+  Compartido& c = pantallas[pantalla];
+  const bool mismas = opciones ? c.opciones && cairo_font_options_equal(opciones, c.opciones.get()) : !c.opciones;
+  if (!c.contexto || c.resolucion != resolucion || !mismas) {
+    c.contexto = tarjeta.create_pango_context();
+    c.resolucion = resolucion;
+    c.opciones.reset(opciones ? cairo_font_options_copy(opciones) : nullptr);
+  }
+  return c.contexto;
+}
+
 }  // namespace
 
 // The card's layouts, made at its first measure and dropped when its font
@@ -91,8 +117,14 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   Textos& t = *textos_;
   t.base = get_style_context()->get_font();
   const Pango::FontDescription negrita = conPeso(t.base, Pango::WEIGHT_BOLD, 13);
-  auto hacer = [this](const std::string& texto, const Pango::FontDescription& fuente) {
-    Layout layout = create_pango_layout(texto);
+  const Glib::RefPtr<Pango::Context> contexto = contextoDeTarjetas(*this);
+  const auto nuevo = [&contexto](const std::string& texto) {
+    Layout layout = Pango::Layout::create(contexto);
+    layout->set_text(texto);
+    return layout;
+  };
+  auto hacer = [&nuevo](const std::string& texto, const Pango::FontDescription& fuente) {
+    Layout layout = nuevo(texto);
     layout->set_font_description(fuente);
     return layout;
   };
@@ -121,8 +153,8 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   const int mostrados = DisposicionDeTarjeta::responsablesMostrados(datos_);
   if (static_cast<int>(datos_.assignees.size()) > mostrados)
     t.mas = hacer("+" + std::to_string(datos_.assignees.size() - mostrados), conPeso(t.base, Pango::WEIGHT_BOLD, 10));
-  if (datos_.creator) t.letras.push_back(create_pango_layout(avatar::letraDe(datos_.creator->name)));
-  for (int i = 0; i < mostrados; ++i) t.letras.push_back(create_pango_layout(avatar::letraDe(datos_.assignees[i].name)));
+  if (datos_.creator) t.letras.push_back(nuevo(avatar::letraDe(datos_.creator->name)));
+  for (int i = 0; i < mostrados; ++i) t.letras.push_back(nuevo(avatar::letraDe(datos_.assignees[i].name)));
   if (estado_) t.estado = unaLinea(estado_->name, negrita);
   return t;
 }
