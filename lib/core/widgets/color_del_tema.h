@@ -33,4 +33,10 @@ std::string hexDelTema(const Gtk::Widget& widget, const char* nombre, Argb porDe
 // for the pure rules that take the theme's colours.
 ZaviloColors coloresDelTema(const Gtk::Widget& widget);
 
+// The same tokens as the screen's style sheets define them, looked up once
+// each time those sheets change and shared by every widget of the screen:
+// for widgets shown by the dozen (a board's cards) that read the whole
+// theme. Blind to style sheets added to one widget alone.
+const ZaviloColors& coloresDeLaPantalla(const Gtk::Widget& widget);
+
 }  // namespace zavilo

@@ -159,6 +159,8 @@ TableroDesplazable::TableroDesplazable(std::unique_ptr<Cuadros> cuadros) : cuadr
   horizontal()->signal_changed().connect([this] { actualizarBordes(); });
   horizontal()->signal_value_changed().connect([this] {
     actualizarBordes();
+    // A new layout builds them from on_size_allocate, where it can lay them out.
+    if (!asignando_) construirCercanas();
     despertarColumnas();
   });
   // After the columns have their places: a new view, or new columns.
@@ -223,6 +225,58 @@ bool TableroDesplazable::cerca(Gtk::Widget& widget, double margen) {
   return x + widget.get_allocated_width() >= desde - margen && x <= hasta + margen;
 }
 
+void TableroDesplazable::on_size_allocate(Gtk::Allocation& asignacion) {
+  // The pieces' places are known only once laid out, and a piece built
+  // inside a layout asks for one GTK no longer runs: the pieces that come
+  // into the view are laid out again in the same pass.
+  asignando_ = true;
+  Gtk::Overlay::on_size_allocate(asignacion);
+  if (construirCercanas()) Gtk::Overlay::on_size_allocate(asignacion);
+  asignando_ = false;
+}
+
+void TableroDesplazable::construirAlAcercarse(Gtk::Widget& lugar, std::function<void()> construir) {
+  porConstruir_.push_back({&lugar, sigc::track_obj([construir = std::move(construir)] { construir(); }, lugar)});
+}
+
+bool TableroDesplazable::construirCercanas(bool conMargen) {
+  bool alLado = false, construidas = false;
+  for (std::size_t i = 0; i < porConstruir_.size();) {
+    // A slot whose place is gone is empty, and its place not to be read.
+    if (porConstruir_[i].construir.empty()) {
+      porConstruir_.erase(porConstruir_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    Gtk::Widget& lugar = *porConstruir_[i].lugar;
+    if (!cerca(lugar, conMargen ? kMargenDeColumnas : 0)) {
+      alLado |= cerca(lugar, kMargenDeColumnas);
+      ++i;
+      continue;
+    }
+    // Out of the list first: building may ask for other pieces.
+    const sigc::slot<void()> construir = std::move(porConstruir_[i].construir);
+    porConstruir_.erase(porConstruir_.begin() + static_cast<std::ptrdiff_t>(i));
+    construir();
+    construidas = true;
+  }
+  if (alLado) acercarLuego();
+  return construidas;
+}
+
+void TableroDesplazable::acercarLuego() {
+  // Pieces just beyond the view are built and woken after the frame that
+  // shows the ones in it, so that frame pays only for what it shows.
+  if (margenEnEspera_) return;
+  margenEnEspera_ = true;
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [this] {
+        margenEnEspera_ = false;
+        construirCercanas(true);
+        despertarColumnas(true);
+      },
+      *this));
+}
+
 void TableroDesplazable::despertarColumnas(bool conMargen) {
   if (horizontal()->get_page_size() <= 0) return;
   bool enElMargen = false;
@@ -235,16 +289,7 @@ void TableroDesplazable::despertarColumnas(bool conMargen) {
     else if (cerca(*lista, kMargenDeColumnas)) enElMargen |= lista->dormida();
     else if (!cerca(*lista, 2 * kMargenDeColumnas)) lista->dormir(true);
   }
-  // Columns just beyond the view are woken after the frame that shows the
-  // ones in it, so that frame pays only for what it shows.
-  if (!enElMargen || margenEnEspera_) return;
-  margenEnEspera_ = true;
-  Glib::signal_idle().connect_once(sigc::track_obj(
-      [this] {
-        margenEnEspera_ = false;
-        despertarColumnas(true);
-      },
-      *this));
+  if (enElMargen) acercarLuego();
 }
 
 bool TableroDesplazable::sinAnimaciones() const { return !hayAnimaciones(*this); }

@@ -10,8 +10,10 @@
 // - fades at the edges while there is more board that way;
 // - auto-scroll while a card or a column is dragged near an edge, the board
 //   sideways and the column under the pointer up and down;
-// - columns built on demand (`ListaDeColumna`) that sleep while they lie
-//   outside its view, so a board of many columns costs what it shows.
+// - columns built when they first come near its view, a place of their
+//   width until then, and column bodies built on demand (`ListaDeColumna`)
+//   that sleep while they lie outside it, so a board of many columns costs
+//   what it shows.
 // Its steps run on the frame clock (`Cuadros`), so a test steps them with
 // manual frames.
 
@@ -27,6 +29,7 @@
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <sigc++/functors/slot.h>
 
 #include "core/theme/cuadros.h"
 #include "core/utils/autodesplazamiento.h"
@@ -115,9 +118,15 @@ class TableroDesplazable : public Gtk::Overlay {
   // Whether a widget inside it lies in its view widened by `margen` on each
   // side (false before the view has a size).
   bool cerca(Gtk::Widget& widget, double margen);
+  // Runs `construir` once `lugar`, a widget of its content holding a piece's
+  // place, first comes near the view: in the layout pass that finds it in
+  // the view (which then lays out what it built), or after the frame that
+  // shows the view when it lies beside it. Forgotten with `lugar`.
+  void construirAlAcercarse(Gtk::Widget& lugar, std::function<void()> construir);
 
  protected:
   bool on_key_press_event(GdkEventKey* evento) override;
+  void on_size_allocate(Gtk::Allocation& asignacion) override;
 
  private:
   friend class ScrollDeColumna;
@@ -130,6 +139,11 @@ class TableroDesplazable : public Gtk::Overlay {
   // Wakes the columns built on demand in the view (and beside it, with
   // `conMargen`) and puts the far ones to sleep.
   void despertarColumnas(bool conMargen = false);
+  // Builds the pieces waiting in the view (and beside it, with `conMargen`);
+  // true when it built any.
+  bool construirCercanas(bool conMargen = false);
+  // The pieces beside the view, built and woken on an idle turn, once.
+  void acercarLuego();
 
   bool alRueda(GdkEventScroll* evento);
   void desplazarDirecto(double delta);
@@ -156,6 +170,13 @@ class TableroDesplazable : public Gtk::Overlay {
     TableroDesplazable** tablero;
   };
   std::vector<Columna> columnas_;
+  // The places of pieces not built yet; a slot tracks its place.
+  struct PorConstruir {
+    Gtk::Widget* lugar;
+    sigc::slot<void()> construir;
+  };
+  std::vector<PorConstruir> porConstruir_;
+  bool asignando_ = false;  // inside on_size_allocate
   std::function<void()> avisoDeDesplazamiento_;
 
   // Smooth scroll.
@@ -180,7 +201,7 @@ class TableroDesplazable : public Gtk::Overlay {
 
   bool hayAntes_ = false;
   bool hayDespues_ = false;
-  bool margenEnEspera_ = false;  // an idle turn will wake the columns beside the view
+  bool margenEnEspera_ = false;  // an idle turn will build and wake the columns beside the view
 };
 
 }  // namespace zavilo

@@ -4,7 +4,11 @@
 #include <map>
 #include <tuple>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <utility>
+
+#include <pango/pangocairo.h>
 
 #include <gdkmm/general.h>
 #include <gtkmm/icontheme.h>
@@ -93,11 +97,12 @@ void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb
                       get_allocated_height() / 2.0, radio_);
 }
 
-void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
-                         Pango::FontDescription fuente, const OpcionesDeAvatar& opciones, Argb superficie, double cx,
+namespace {
+
+// The letter circle itself, drawn straight onto `cr`.
+void trazarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
+                         const Pango::FontDescription& fuente, const avatar::ColoresDeLetra& colores, double cx,
                          double cy, double radio) {
-  const auto colores =
-      avatar::coloresDeLetra(opciones.letter.value_or("?"), opciones.backgroundColor, opciones.foregroundColor, superficie);
   // The shadow: the second colour at 0.28, 2 down, softened over its 6 of blur.
   for (int paso = 0; paso < 6; ++paso) {
     usarColor(cr->cobj(), colores.segundo, 0.28 / 6);
@@ -112,14 +117,83 @@ void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::Re
   circulo(cr, cx, cy, radio);
   cr->fill();
 
-  fuente.set_weight(Pango::WEIGHT_BOLD);
-  fuente.set_absolute_size(0.86 * radio * PANGO_SCALE);
   letra->set_font_description(fuente);
   int ancho = 0, alto = 0;
   letra->get_pixel_size(ancho, alto);
   usarColor(cr->cobj(), colores.tinta);
   cr->move_to(cx - ancho / 2.0, cy - alto / 2.0);
   letra->show_in_cairo_context(cr);
+}
+
+// Letter circles painted once, by everything that makes them look as they
+// do: a board shows the same few people on dozens of cards, and each circle
+// costs seven antialiased fills and shaping its letter. Painted over the
+// target where it falls on whole pixels, a circle from here looks as one
+// drawn there.
+class LetrasPintadas {
+ public:
+  struct Clave {
+    std::string letra, fuente;
+    Argb primero, segundo, tinta;
+    double radio, escala, resolucion;
+    auto operator<=>(const Clave&) const = default;
+  };
+  // The circle centred in a square of side 2 * margen(radio), at `escala`.
+  Cairo::RefPtr<Cairo::ImageSurface> de(const Clave& clave, const std::function<void(const Cairo::RefPtr<Cairo::Context>&)>& pintar) {
+    if (auto hecha = hechas_.find(clave); hecha != hechas_.end()) return hecha->second;
+    // A handful of people make a screen; far more means a long list scrolled by.
+    if (hechas_.size() >= 256) hechas_.clear();
+    const double lado = 2 * margen(clave.radio);
+    auto superficie = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(std::ceil(lado * clave.escala)),
+                                                  static_cast<int>(std::ceil(lado * clave.escala)));
+    cairo_surface_set_device_scale(superficie->cobj(), clave.escala, clave.escala);
+    pintar(Cairo::Context::create(superficie));
+    superficie->flush();
+    return hechas_[clave] = superficie;
+  }
+  // Room round the circle for its shadow, 2 down and 2 wider.
+  static double margen(double radio) { return std::ceil(radio) + 5; }
+  static LetrasPintadas& delProceso() {
+    static LetrasPintadas letras;
+    return letras;
+  }
+
+ private:
+  std::map<Clave, Cairo::RefPtr<Cairo::ImageSurface>> hechas_;
+};
+
+}  // namespace
+
+void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
+                         Pango::FontDescription fuente, const OpcionesDeAvatar& opciones, Argb superficie, double cx,
+                         double cy, double radio) {
+  const auto colores =
+      avatar::coloresDeLetra(opciones.letter.value_or("?"), opciones.backgroundColor, opciones.foregroundColor, superficie);
+  fuente.set_weight(Pango::WEIGHT_BOLD);
+  fuente.set_absolute_size(0.86 * radio * PANGO_SCALE);
+  // Only a square that falls on whole device pixels, unscaled and unturned,
+  // is copied from a painted one pixel for pixel.
+  const double margen = LetrasPintadas::margen(radio);
+  const Cairo::Matrix m = cr->get_matrix();
+  double escala = 1, escalaY = 1;
+  cairo_surface_get_device_scale(cr->get_target()->cobj(), &escala, &escalaY);
+  const auto entero = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+  const bool alineado = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && entero(m.x0) && entero(m.y0) &&
+                        entero(cx - margen) && entero(cy - margen) && escala == escalaY && entero(escala);
+  if (!alineado) {
+    trazarLetraDeAvatar(cr, letra, fuente, colores, cx, cy, radio);
+    return;
+  }
+  const LetrasPintadas::Clave clave{letra->get_text(), fuente.to_string(), colores.primero, colores.segundo,
+                                    colores.tinta, radio, escala,
+                                    pango_cairo_context_get_resolution(letra->get_context()->gobj())};
+  const auto pintada = LetrasPintadas::delProceso().de(clave, [&](const Cairo::RefPtr<Cairo::Context>& propio) {
+    trazarLetraDeAvatar(propio, letra, fuente, colores, margen, margen, radio);
+  });
+  cr->save();
+  cr->set_source(pintada, cx - margen, cy - margen);
+  cr->paint();
+  cr->restore();
 }
 
 void RespaldoDeAvatar::pintarIcono(const Cairo::RefPtr<Cairo::Context>& cr, Argb acento) {

@@ -99,6 +99,27 @@ TEST(TableroClasico, OrdenDeLasTareas) {
   EXPECT_EQ(ids(boardTasks(chat, BoardColumn::estado(TaskWorkflow::completed))), std::vector<std::string>{"hecha"});
 }
 
+TEST(TableroClasico, ElTableroEnteroDeUnaPasadaTieneCadaColumnaEnSuOrden) {
+  const Json chat{{"labels", Json::array({{{"id", "lab-a"}}, {{"id", "lab-b"}}})},
+                  {"milestones",
+                   Json::array({{{"id", "a-2"}, {"labelId", "lab-a"}, {"position", 2}},
+                                {{"id", "activa"}},
+                                {{"id", "a-1"}, {"labelId", "lab-a"}, {"position", 1}},
+                                {{"id", "hecha-con-etiqueta"}, {"labelId", "lab-a"}, {"status", "completed"}},
+                                {{"id", "etiqueta-ida"}, {"labelId", "lab-gone"}, {"status", "critical"}},
+                                {{"id", "cerrada"}, {"labelId", "lab-b"}, {"closed", true}},
+                                {{"id", "pendiente"}, {"workflowState", "pending"}}})}};
+  const auto porColumna = boardTasksByColumn(chat);
+  for (const BoardColumn& columna : boardColumns(chat)) {
+    const auto de = porColumna.find(columna.key());
+    const std::vector<std::string> vistas = de == porColumna.end() ? std::vector<std::string>() : ids(de->second);
+    EXPECT_EQ(vistas, ids(boardTasks(chat, columna))) << columna.key();
+  }
+  EXPECT_EQ(ids(porColumna.at("label:lab-a")), (std::vector<std::string>{"a-1", "a-2"}));
+  EXPECT_EQ(ids(porColumna.at("status:active")), (std::vector<std::string>{"etiqueta-ida", "activa"}));
+  EXPECT_FALSE(porColumna.contains("label:lab-b")) << "a column of closed tasks only has none";
+}
+
 TEST(TableroClasico, SoltarYReordenar) {
   const std::vector<Json> abc = {{{"id", "A"}}, {{"id", "B"}}, {{"id", "C"}}};
   struct Caso {

@@ -3,7 +3,8 @@
 // column passed to another state and put back with "Deshacer", a column
 // deleted with its tasks sent to the chosen column, a column dragged by its
 // header to another place of its state, and Esc during that drag; a
-// notification builds again only the cards whose task changed.
+// notification builds again only the cards whose task changed, and a column
+// far from the view is built when the board comes to it.
 
 #include <gtkmm/entry.h>
 #include <gtkmm/radiobutton.h>
@@ -257,6 +258,28 @@ TEST_F(TableroPorEstados, LosDialogosDeColumna) {
   foto("menu-de-columna-de-base", "panel-menu");
   EXPECT_FALSE(en("menu-columna-renombrar").get_sensitive());
   EXPECT_FALSE(en("menu-columna-borrar").get_sensitive());
+}
+
+TEST_F(TableroPorEstados, UnaColumnaLejosDeLaVistaSeConstruyeCuandoElTableroLlegaAElla) {
+  // A board first shown in a narrow window.
+  ventana_.redimensionar(560, 760);
+  vista_ = Gtk::make_managed<MilestoneBoardView>(*controller_, MilestoneBoardView::Opciones{});
+  navegador_.reemplazarTodo(*vista_);
+  ASSERT_TRUE(esperarHasta([&] { return vista_->get_mapped() && vista_->get_allocated_width() == 560; }));
+  Gtk::Widget& lejana = en("board-columna-base:completed");
+  ASSERT_TRUE(esperarCuadro(*vista_));
+  pumpPending();
+  // Far beyond the view it is only its place, of a column's width and named as the column.
+  EXPECT_EQ(buscar(*vista_, "board-sin-tareas-base:completed"), nullptr);
+  EXPECT_EQ(buscar(*vista_, "board-lista-base:completed"), nullptr);
+  EXPECT_EQ(lejana.get_allocated_width(), en("board-columna-lab-diseno").get_allocated_width());
+  EXPECT_EQ(nombreAccesible(lejana), "Columna Realizada");
+
+  auto ajuste = dynamic_cast<TableroDesplazable&>(en("board-tablero-por-estado")).horizontal();
+  ajuste->set_value(ajuste->get_upper() - ajuste->get_page_size());
+  EXPECT_TRUE(en("board-lista-base:completed").is_ancestor(lejana));
+  EXPECT_TRUE(en("board-sin-tareas-base:completed").is_ancestor(lejana));
+  EXPECT_EQ(textoDe(*vista_, "board-sin-tareas-base:completed"), "Sin tareas");
 }
 
 // At every width the board keeps its column width and scrolls sideways when

@@ -1,4 +1,5 @@
 #include "core/theme/aplicador_de_tema.h"
+#include "core/widgets/color_del_tema.h"
 
 #include "support/cuadros_manuales.h"
 #include "support/temp_dir.h"
@@ -8,9 +9,11 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
 #include <gtkmm/settings.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace zavilo {
@@ -78,6 +81,24 @@ TEST_F(TemaAplicado, SinAnimacionesOSinVentanaEnPantallaCambiaDeUna) {
   EXPECT_FALSE(aplicador.cambiando());
   EXPECT_EQ(aplicador.colores(), ZaviloColors::light());
   EXPECT_FALSE(Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme().get_value());
+}
+
+TEST_F(TemaAplicado, LosColoresCompartidosDeLaPantallaSiguenCadaHojaDeEstilo) {
+  Gtk::Label etiqueta;
+  {
+    AplicadorDeTema aplicador(controlador_, sistema_, cuadros_);
+    for (TemaZavilo tema : {TemaZavilo::oscuro, TemaZavilo::altoContraste, TemaZavilo::claro, TemaZavilo::oscuro}) {
+      controlador_.setTema(tema);
+      // At once, with no turn of the main loop in between.
+      const ZaviloColors& compartidos = coloresDeLaPantalla(etiqueta);
+      const ZaviloColors& aplicados = aplicador.colores();
+      EXPECT_EQ(std::tie(compartidos.background, compartidos.surface, compartidos.ink, compartidos.primary),
+                std::tie(aplicados.background, aplicados.surface, aplicados.ink, aplicados.primary));
+      EXPECT_EQ(coloresDeLaPantalla(etiqueta), coloresDelTema(etiqueta));
+    }
+  }
+  // Its sheet taken away, what the screen's other sheets define shows again.
+  EXPECT_EQ(coloresDeLaPantalla(etiqueta), ZaviloColors::light());
 }
 
 // The frames of a real window, noting what each step left to paint.

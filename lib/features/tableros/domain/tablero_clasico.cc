@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/utils/utf16.h"
 #include "features/workspace/presentation/controllers/tareas/reglas_de_tareas.h"
@@ -81,7 +82,13 @@ BoardColumn boardColumnOf(const Json& task, const std::vector<std::string>& labe
   return BoardColumn::estado(workflow);
 }
 
-std::vector<Json> boardTasks(const Json& chat, const BoardColumn& column) {
+namespace {
+
+// The open tasks of the chat by their column's key, each column in board
+// order; with `soloDe`, that column's only. One pass over the tasks for the
+// whole board.
+std::unordered_map<std::string, std::vector<const Json*>> ordenadasPorColumna(const Json& chat,
+                                                                             const std::string* soloDe) {
   struct Puesta {
     const Json* tarea;
     bool critica;
@@ -89,24 +96,50 @@ std::vector<Json> boardTasks(const Json& chat, const BoardColumn& column) {
     std::size_t indice;
   };
   const std::vector<std::string> labelIds = idsDeEtiquetas(chat);
-  const std::string clave = column.key();
-  std::vector<Puesta> puestas;
+  std::unordered_map<std::string, std::vector<Puesta>> puestas;
   const Json& tareas = json::list(chat, "milestones");
   for (std::size_t i = 0; i < tareas.size(); ++i) {
     const Json& tarea = tareas[i];
     if (!tarea.is_object() || json::flag(tarea, "closed")) continue;
-    if (boardColumnOf(tarea, labelIds).key() != clave) continue;
+    std::string clave = boardColumnOf(tarea, labelIds).key();
+    if (soloDe && clave != *soloDe) continue;
     const auto posicion = json::optionalInteger(tarea, "position");
-    puestas.push_back({&tarea, json::text(tarea, "status") == "critical", posicion.value_or(kSinPosicion), i});
+    puestas[std::move(clave)].push_back(
+        {&tarea, json::text(tarea, "status") == "critical", posicion.value_or(kSinPosicion), i});
   }
-  std::sort(puestas.begin(), puestas.end(), [](const Puesta& a, const Puesta& b) {
-    if (a.critica != b.critica) return a.critica;
-    if (a.posicion != b.posicion) return a.posicion < b.posicion;
-    return a.indice < b.indice;
-  });
+  std::unordered_map<std::string, std::vector<const Json*>> resultado;
+  for (auto& [clave, deColumna] : puestas) {
+    std::sort(deColumna.begin(), deColumna.end(), [](const Puesta& a, const Puesta& b) {
+      if (a.critica != b.critica) return a.critica;
+      if (a.posicion != b.posicion) return a.posicion < b.posicion;
+      return a.indice < b.indice;
+    });
+    std::vector<const Json*>& ordenadas = resultado[clave];
+    ordenadas.reserve(deColumna.size());
+    for (const Puesta& puesta : deColumna) ordenadas.push_back(puesta.tarea);
+  }
+  return resultado;
+}
+
+std::vector<Json> copias(const std::vector<const Json*>& tareas) {
   std::vector<Json> resultado;
-  resultado.reserve(puestas.size());
-  for (const Puesta& puesta : puestas) resultado.push_back(*puesta.tarea);
+  resultado.reserve(tareas.size());
+  for (const Json* tarea : tareas) resultado.push_back(*tarea);
+  return resultado;
+}
+
+}  // namespace
+
+std::vector<Json> boardTasks(const Json& chat, const BoardColumn& column) {
+  const std::string clave = column.key();
+  auto porColumna = ordenadasPorColumna(chat, &clave);
+  const auto de = porColumna.find(clave);
+  return de == porColumna.end() ? std::vector<Json>() : copias(de->second);
+}
+
+std::unordered_map<std::string, std::vector<Json>> boardTasksByColumn(const Json& chat) {
+  std::unordered_map<std::string, std::vector<Json>> resultado;
+  for (const auto& [clave, tareas] : ordenadasPorColumna(chat, nullptr)) resultado.emplace(clave, copias(tareas));
   return resultado;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/utils/json.h"
@@ -53,6 +54,9 @@ BoardColumn boardColumnOf(const Json& task, const std::vector<std::string>& labe
 // The open tasks of a column, "Importante" first, then by "position"
 // (none counts as 2^30), then by their place in the chat's list.
 std::vector<Json> boardTasks(const Json& chat, const BoardColumn& column);
+// The open tasks of every column that has any, by the column's key, each in
+// that order: the whole board read in one pass over its tasks.
+std::unordered_map<std::string, std::vector<Json>> boardTasksByColumn(const Json& chat);
 
 // The text ids of a column's tasks with `id` moved to `index` (clamped):
 // the order a drop gives the target column.

@@ -162,7 +162,7 @@ Gtk::EventBox& ColumnaClasica::tarjeta(const std::string& id) {
   }
   opciones.lugar = clave_;
   // A card in a label column shows the state it has.
-  if (columna_.labelId()) opciones.estado = MilestoneState::of(coloresDelTema(*this), tarea);
+  if (columna_.labelId()) opciones.estado = MilestoneState::of(coloresDeLaPantalla(*this), tarea);
   auto& card = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), opciones);
   card.set_name("board-card-" + (opciones.id ? id : std::string()));
   return card;

@@ -1,6 +1,8 @@
 #include "features/tableros/presentation/widgets/dibujo_de_tarjeta.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include <gdkmm/general.h>
 #include <gtkmm/label.h>
@@ -68,13 +70,35 @@ std::string nombres(const std::vector<TaskCardPerson>& personas) {
 
 bool conFoto(const TaskCardPerson& persona) { return persona.avatarUrl && !persona.avatarUrl->empty(); }
 
+// One text context for the cards of a screen: making a card's own cost more
+// than laying out its texts, and every text sets its own font. Made again
+// when the screen's resolution or font options change.
+Glib::RefPtr<Pango::Context> contextoDeTarjetas(Gtk::Widget& tarjeta) {
+  struct Compartido {
+    Glib::RefPtr<Pango::Context> contexto;
+    double resolucion = 0;
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> opciones{nullptr,
+                                                                                        &cairo_font_options_destroy};
+  };
+  static std::map<GdkScreen*, Compartido> pantallas;
+  GdkScreen* pantalla = gtk_widget_get_screen(tarjeta.gobj());
+  const double resolucion = gdk_screen_get_resolution(pantalla);
+  const cairo_font_options_t* opciones = gdk_screen_get_font_options(pantalla);
+  Compartido& c = pantallas[pantalla];
+  const bool mismas = opciones ? c.opciones && cairo_font_options_equal(opciones, c.opciones.get()) : !c.opciones;
+  if (!c.contexto || c.resolucion != resolucion || !mismas) {
+    c.contexto = tarjeta.create_pango_context();
+    c.resolucion = resolucion;
+    c.opciones.reset(opciones ? cairo_font_options_copy(opciones) : nullptr);
+  }
+  return c.contexto;
+}
+
 }  // namespace
 
-// The card's layouts and colours, made at its first measure and dropped when
-// its style changes.
+// The card's layouts, made at its first measure and dropped when its font
+// or its screen changes.
 struct DibujoDeTarjeta::Textos {
-  ZaviloColors colores = ZaviloColors::light();
-  Argb superficie = 0;
   Pango::FontDescription base;
   Layout titulo, descripcion, importante, equipo, origen, fecha, avance, mas, estado;
   std::vector<Layout> letras;  // the creator's first, then the assignees shown
@@ -91,12 +115,16 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   if (textos_) return *textos_;
   textos_ = std::make_unique<Textos>();
   Textos& t = *textos_;
-  t.colores = coloresDelTema(*this);
-  t.superficie = colorDelTema(*this, "surface", t.colores.surface);
   t.base = get_style_context()->get_font();
   const Pango::FontDescription negrita = conPeso(t.base, Pango::WEIGHT_BOLD, 13);
-  auto hacer = [this](const std::string& texto, const Pango::FontDescription& fuente) {
-    Layout layout = create_pango_layout(texto);
+  const Glib::RefPtr<Pango::Context> contexto = contextoDeTarjetas(*this);
+  const auto nuevo = [&contexto](const std::string& texto) {
+    Layout layout = Pango::Layout::create(contexto);
+    layout->set_text(texto);
+    return layout;
+  };
+  auto hacer = [&nuevo](const std::string& texto, const Pango::FontDescription& fuente) {
+    Layout layout = nuevo(texto);
     layout->set_font_description(fuente);
     return layout;
   };
@@ -125,8 +153,8 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   const int mostrados = DisposicionDeTarjeta::responsablesMostrados(datos_);
   if (static_cast<int>(datos_.assignees.size()) > mostrados)
     t.mas = hacer("+" + std::to_string(datos_.assignees.size() - mostrados), conPeso(t.base, Pango::WEIGHT_BOLD, 10));
-  if (datos_.creator) t.letras.push_back(create_pango_layout(avatar::letraDe(datos_.creator->name)));
-  for (int i = 0; i < mostrados; ++i) t.letras.push_back(create_pango_layout(avatar::letraDe(datos_.assignees[i].name)));
+  if (datos_.creator) t.letras.push_back(nuevo(avatar::letraDe(datos_.creator->name)));
+  for (int i = 0; i < mostrados; ++i) t.letras.push_back(nuevo(avatar::letraDe(datos_.assignees[i].name)));
   if (estado_) t.estado = unaLinea(estado_->name, negrita);
   return t;
 }
@@ -188,13 +216,11 @@ void DibujoDeTarjeta::olvidarMedidas() {
 }
 
 // The card's state changes (hover, a press, its lift) restyle it too; only a
-// new font lays it out again, and new colours only paint it again.
+// new font lays it out again, and anything else only paints it again.
 void DibujoDeTarjeta::on_style_updated() {
   Lienzo::on_style_updated();
   if (!textos_) return;
   if (!(get_style_context()->get_font() == textos_->base)) return olvidarMedidas();
-  textos_->colores = coloresDelTema(*this);
-  textos_->superficie = colorDelTema(*this, "surface", textos_->colores.surface);
   queue_draw();
 }
 
@@ -261,7 +287,8 @@ std::string DibujoDeTarjeta::lectura(const TaskCardData& datos) {
 bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const DisposicionDeTarjeta& d = disposicion();
   Textos& t = textos();
-  const ZaviloColors& c = t.colores;
+  // The theme's colours, shared by every card and read at each draw.
+  const ZaviloColors& c = coloresDeLaPantalla(*this);
   const auto rect = [&](Parte parte) { return d.rect(parte); };
 
   if (auto r = rect(Parte::portada)) {
@@ -330,7 +357,7 @@ bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   std::size_t letra = 0;
   const auto avatar = [&](const TaskCardPerson& persona, double cx, double cy) {
     const OpcionesDeAvatar opciones = UserAvatar::fromName(persona.name, {.radius = kRadio});
-    pintarLetraDeAvatar(cr, t.letras[letra++], t.base, opciones, t.superficie, cx, cy, kRadio);
+    pintarLetraDeAvatar(cr, t.letras[letra++], t.base, opciones, c.surface, cx, cy, kRadio);
   };
   if (auto r = rect(Parte::creador)) avatar(*datos_.creator, r->x + kRadio, r->y + kRadio);
   if (auto r = rect(Parte::responsables)) {

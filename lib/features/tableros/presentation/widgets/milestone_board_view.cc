@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include "core/navegacion/navegacion_segura.h"
 #include "core/navegacion/navegador.h"
@@ -69,11 +67,6 @@ MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones
     anchoVisto_ = a.get_width();
     if (panoramico()) ponerAnchos();
   });
-  // As the board scrolls (a drag's auto-scroll too); a new layout builds
-  // them from on_size_allocate.
-  tablero_.horizontal()->signal_value_changed().connect([this] {
-    if (!asignando_) construirCercanas();
-  });
   escucha_ = controller_.addListener([this] { reconstruir(); });
   if (opciones_.panoramico) escuchaPanoramico_ = opciones_.panoramico->addListener([this] { reconstruir(); });
   reconstruir();
@@ -81,16 +74,6 @@ MilestoneBoardView::MilestoneBoardView(WorkspaceController& controller, Opciones
 }
 
 MilestoneBoardView::~MilestoneBoardView() { vida_.dispose(); }
-
-void MilestoneBoardView::on_size_allocate(Gtk::Allocation& asignacion) {
-  // The columns' places are known only once laid out, and a column built
-  // inside a layout asks for one GTK no longer runs: the columns that come
-  // into the view are laid out again in the same pass.
-  asignando_ = true;
-  Gtk::Box::on_size_allocate(asignacion);
-  if (construirCercanas()) Gtk::Box::on_size_allocate(asignacion);
-  asignando_ = false;
-}
 
 void MilestoneBoardView::reconstruir() {
   // A rebuild would take the dragged piece away from under the pointer.
@@ -126,6 +109,7 @@ void MilestoneBoardView::reconstruir() {
 void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
   const Json& chat = controller_.activeChat();
   const std::vector<BoardColumn> columnas = boardColumns(chat);
+  std::unordered_map<std::string, std::vector<Json>> tareas = boardTasksByColumn(chat);
   const ZaviloColors colores = coloresDelTema(*this);
   std::vector<ColumnaClasica*> antes = std::move(columnas_);
   columnas_.clear();
@@ -139,9 +123,10 @@ void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
     } else {
       c = Gtk::make_managed<ColumnaClasica>(controller_, arrastre_, columna, acciones_);
       fila_.pack_start(*c, Gtk::PACK_SHRINK);
+      tablero_.construirAlAcercarse(*c, [c] { c->construir(); });
     }
     fila_.reorder_child(*c, static_cast<int>(columnas_.size()));
-    c->poner(boardColumnState(colores, chat, columna), boardTasks(chat, columna), todoDeNuevo);
+    c->poner(boardColumnState(colores, chat, columna), tareas[clave], todoDeNuevo);
     columnas_.push_back(c);
   }
   for (ColumnaClasica* ida : antes) {
@@ -149,28 +134,6 @@ void MilestoneBoardView::ponerColumnas(bool todoDeNuevo) {
     destruirLuego(*ida);
   }
   ponerAnchos();
-}
-
-bool MilestoneBoardView::construirCercanas(bool conMargen) {
-  bool alLado = false, construidas = false;
-  for (ColumnaClasica* columna : columnas_) {
-    if (columna->construida()) continue;
-    if (tablero_.cerca(*columna, conMargen ? TableroDesplazable::kMargenDeColumnas : 0)) {
-      columna->construir();
-      construidas = true;
-    } else {
-      alLado |= tablero_.cerca(*columna, TableroDesplazable::kMargenDeColumnas);
-    }
-  }
-  if (!alLado || margenEnEspera_) return construidas;
-  margenEnEspera_ = true;
-  Glib::signal_idle().connect_once(sigc::track_obj(
-      [this] {
-        margenEnEspera_ = false;
-        construirCercanas(true);
-      },
-      *this));
-  return construidas;
 }
 
 void MilestoneBoardView::ponerAnchos() {
@@ -210,13 +173,14 @@ void MilestoneBoardView::mostrarPorEstado(const std::string& firmaDeTodas) {
     }
     return *Gtk::make_managed<Gtk::EventBox>();
   };
-  auto versiones = std::make_shared<std::unordered_map<std::string, std::string>>();
+  // A card's version is asked only of the columns built: written out then.
+  auto porId = std::make_shared<std::unordered_map<std::string, const Json*>>();
   for (const auto& [columna, deColumna] : *tareas)
     for (const Json& tarea : deColumna)
-      if (auto id = json::optionalText(tarea, "id")) (*versiones)[*id] = json::dump(tarea);
-  p.versionOf = [versiones](const std::string& id) {
-    const auto version = versiones->find(id);
-    return version == versiones->end() ? std::string() : version->second;
+      if (auto id = json::optionalText(tarea, "id")) (*porId)[*id] = &tarea;
+  p.versionOf = [tareas, porId](const std::string& id) {
+    const auto tarea = porId->find(id);
+    return tarea == porId->end() ? std::string() : json::dump(*tarea->second);
   };
   p.firmaDeTodas = firmaDeTodas;
   p.onMove = [this](const std::string& id, const ColumnaDeEstado& columna, int indice) {

@@ -47,9 +47,6 @@ class MilestoneBoardView : public Gtk::Box {
   TableroDesplazable& tablero() { return tablero_; }
   ArrastreEnVentana& arrastre() { return arrastre_; }
 
- protected:
-  void on_size_allocate(Gtk::Allocation& asignacion) override;
-
  private:
   void reconstruir();
   void armarCabecera(bool porEstado);
@@ -62,10 +59,6 @@ class MilestoneBoardView : public Gtk::Box {
   void reordenarColumna(const std::string& desde, const std::string& hacia);
   void menuDeColumna(Gtk::Widget& ancla, const std::string& labelId, const std::string& nombre);
   void ponerAnchos();
-  // Builds the columns in the view now and, after the frame that shows
-  // them (or at once, with `conMargen`), those beside it. True when it
-  // built any now.
-  bool construirCercanas(bool conMargen = false);
   bool panoramico() const { return opciones_.panoramico && opciones_.panoramico->value(); }
 
   WorkspaceController& controller_;
@@ -83,8 +76,6 @@ class MilestoneBoardView : public Gtk::Box {
   std::string firma_;          // what the last build showed
   std::string firmaDeTodas_;   // what every card reads besides its task
   int anchoVisto_ = 0;
-  bool margenEnEspera_ = false;  // an idle turn will build the columns beside the view
-  bool asignando_ = false;       // inside on_size_allocate
   ScopedConnection escucha_;
   ScopedConnection escuchaPanoramico_;
   Alive vida_;

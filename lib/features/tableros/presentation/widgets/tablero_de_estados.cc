@@ -317,12 +317,26 @@ Gtk::Widget& TableroDeEstados::ranura(const ColumnaDeEstado& columna, int) {
 }
 
 Gtk::Widget& TableroDeEstados::columna(const ColumnaDeEstado& columna, bool sola) {
-  const std::vector<std::string> ids = p_.tasksOf(columna);
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   caja.set_name(p_.keyPrefix + "-columna-" + columna.id);
   caja.get_style_context()->add_class("tablero-columna-por-estado");
   caja.get_accessible()->set_name("Columna " + columna.nombre);
   columnas_.push_back(&caja);
+  // A column shown before is filled now, to take its card area back with its
+  // scroll; the others when they first come near the view.
+  if (previos_ && previos_->count(columna.id)) {
+    llenarColumna(caja, columna, sola);
+  } else {
+    tablero_.construirAlAcercarse(caja, [this, &caja, columna, sola] {
+      llenarColumna(caja, columna, sola);
+      caja.show_all();
+    });
+  }
+  return caja;
+}
+
+void TableroDeEstados::llenarColumna(Gtk::Box& caja, const ColumnaDeEstado& columna, bool sola) {
+  const std::vector<std::string> ids = p_.tasksOf(columna);
   if (!sola) caja.pack_start(cabeceraDeColumna(columna, static_cast<int>(ids.size()), caja), Gtk::PACK_SHRINK);
 
   CuerpoDeColumna::Opciones opciones{
@@ -367,7 +381,6 @@ Gtk::Widget& TableroDeEstados::columna(const ColumnaDeEstado& columna, bool sola
   caja.pack_start(*visto.cuerpo, Gtk::PACK_EXPAND_WIDGET);
   visto.cuerpo->poner(ids, cambiadas);
   cuerpos_[columna.id] = std::move(visto);
-  return caja;
 }
 
 Gtk::Widget& TableroDeEstados::cabeceraDeColumna(const ColumnaDeEstado& columna, int tareas, Gtk::Widget& vista) {

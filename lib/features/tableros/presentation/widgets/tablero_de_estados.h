@@ -1,7 +1,8 @@
 #pragma once
 // A board by state: its columns in three groups side by side, Pendiente,
 // Activa and Realizada, each under a bracket header with its count, its
-// options and its "+". A column's cards are built only while they are seen
+// options and its "+". A column is built when it first comes near the view,
+// a place of its width until then, and its cards only while they are seen
 // (`CuerpoDeColumna`, as the classic board's). Cards move between and inside
 // columns by dragging them (onto the gap above a card, or a column's free
 // area for its end);
@@ -75,7 +76,10 @@ class TableroDeEstados : public Gtk::Overlay {
   Gtk::Widget& grupo(TaskWorkflow estado);
   Gtk::Widget& corchete(TaskWorkflow estado, int tareas);
   Gtk::Widget& ranura(const ColumnaDeEstado& columna, int indice);
+  // A column's place of its width, filled when it first comes near the view.
   Gtk::Widget& columna(const ColumnaDeEstado& columna, bool sola);
+  // Its header and card area (the one of the last build, when it matches).
+  void llenarColumna(Gtk::Box& caja, const ColumnaDeEstado& columna, bool sola);
   Gtk::Widget& cabeceraDeColumna(const ColumnaDeEstado& columna, int tareas, Gtk::Widget& vista);
   Gtk::Widget& botonDeMenu(const ColumnaDeEstado& columna, int alto, std::optional<Argb> tinta);
   void ponerAnchos();
