@@ -1,0 +1,45 @@
+#pragma once
+// What stands in the open chat's header slot. The chat's header of each
+// kind (the desktop's, the phone and tablet's) is kept while the chat it was
+// built for shows as it did, so a layout change across the breakpoint and
+// back puts the kept one in again instead of building it; anything else
+// shown there (the selection bar, nothing) goes once replaced.
+
+#include <functional>
+#include <string>
+
+#include <gtkmm/box.h>
+
+namespace zavilo {
+
+class CabecerasDelChat {
+ public:
+  explicit CabecerasDelChat(Gtk::Box& ranura);
+  ~CabecerasDelChat();
+  CabecerasDelChat(const CabecerasDelChat&) = delete;
+  CabecerasDelChat& operator=(const CabecerasDelChat&) = delete;
+
+  // Shows `widget`, which goes once something else takes the slot.
+  void mostrar(Gtk::Widget& widget);
+  // Shows the header of its kind (`movil` or not) built for `chat` (what the
+  // chat shows in any header) and `propia` (what this kind adds): the kept
+  // one when both still hold, else a new one from `construir`, kept from
+  // then on. A kept header of the other kind built for another `chat` goes.
+  void mostrarCabecera(bool movil, const std::string& chat, const std::string& propia,
+                       const std::function<Gtk::Widget&()>& construir);
+
+ private:
+  struct Guardada {
+    Gtk::Widget* widget = nullptr;
+    std::string chat;
+    std::string propia;
+  };
+  void poner(Gtk::Widget& widget);
+  void soltar(Guardada& guardada);
+  bool esGuardada(const Gtk::Widget& widget) const;
+
+  Gtk::Box& ranura_;
+  Guardada guardadas_[2];  // the desktop's, the phone and tablet's
+};
+
+}  // namespace zavilo
