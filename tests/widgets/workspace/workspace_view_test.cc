@@ -437,8 +437,8 @@ TEST_F(Workspace, EnLaTabletaElChatLlevaLaCabeceraDelTelefono) {
 
 // Across the breakpoint and back the open chat keeps the header it had (a
 // layout change puts the kept one in again, never two in the window), and
-// another chat brings its own.
-TEST_F(Workspace, LaCabeceraVuelveConElAnchoYOtroChatTraeLaSuya) {
+// another chat shows in that same header.
+TEST_F(Workspace, LaCabeceraVuelveConElAnchoYMuestraOtroChatEnSuLugar) {
   entrar(1280);
   const std::vector<std::string> chats = ids();
   ASSERT_GE(chats.size(), 2u);
@@ -473,7 +473,7 @@ TEST_F(Workspace, LaCabeceraVuelveConElAnchoYOtroChatTraeLaSuya) {
     Gtk::Widget* titulo = buscar(raiz(), "chat-header-titulo");
     return titulo != nullptr && titulo->get_mapped() && nombreAccesible(*titulo) == controller().chatNameById(chats[1]);
   }));
-  EXPECT_FALSE(marcada());
+  EXPECT_TRUE(marcada());
   EXPECT_EQ(cabecerasEnLaVentana(), 1);
 }
 

@@ -11,12 +11,12 @@ CabecerasDelChat::CabecerasDelChat(Gtk::Box& ranura) : ranura_(ranura) {}
 CabecerasDelChat::~CabecerasDelChat() {
   // The one in the slot goes with the slot; a kept one out of it is only ours.
   for (Guardada& guardada : guardadas_)
-    if (guardada.widget != nullptr && guardada.widget->get_parent() == nullptr) delete guardada.widget;
+    if (guardada.cabecera.widget != nullptr && guardada.cabecera.widget->get_parent() == nullptr) delete guardada.cabecera.widget;
 }
 
 bool CabecerasDelChat::esGuardada(const Gtk::Widget& widget) const {
   for (const Guardada& guardada : guardadas_)
-    if (guardada.widget == &widget) return true;
+    if (guardada.cabecera.widget == &widget) return true;
   return false;
 }
 
@@ -32,7 +32,7 @@ void CabecerasDelChat::poner(Gtk::Widget& widget) {
 }
 
 void CabecerasDelChat::soltar(Guardada& guardada) {
-  Gtk::Widget* widget = std::exchange(guardada.widget, nullptr);
+  Gtk::Widget* widget = std::exchange(guardada.cabecera, {}).widget;
   // In the slot it goes once something else takes its place.
   if (widget != nullptr && widget->get_parent() == nullptr) destruirLuego(*widget);
 }
@@ -40,15 +40,18 @@ void CabecerasDelChat::soltar(Guardada& guardada) {
 void CabecerasDelChat::mostrar(Gtk::Widget& widget) { poner(widget); }
 
 void CabecerasDelChat::mostrarCabecera(bool movil, const std::string& chat, const std::string& propia,
-                                       const std::function<Gtk::Widget&()>& construir) {
+                                       const std::function<Cabecera()>& construir) {
   Guardada& esta = guardadas_[movil ? 1 : 0];
   Guardada& otra = guardadas_[movil ? 0 : 1];
-  if (otra.widget != nullptr && otra.chat != chat) soltar(otra);
-  if (esta.widget == nullptr || esta.chat != chat || esta.propia != propia) {
+  if (otra.cabecera.widget != nullptr && otra.chat != chat) soltar(otra);
+  if (esta.cabecera.widget == nullptr || esta.propia != propia) {
     soltar(esta);
-    esta = {&construir(), chat, propia};
+    esta = {construir(), chat, propia};
+  } else if (esta.chat != chat) {
+    esta.chat = chat;
+    if (esta.cabecera.otroChat) esta.cabecera.otroChat();
   }
-  poner(*esta.widget);
+  poner(*esta.cabecera.widget);
 }
 
 }  // namespace zavilo

@@ -1,9 +1,9 @@
 #pragma once
 // What stands in the open chat's header slot. The chat's header of each
-// kind (the desktop's, the phone and tablet's) is kept while the chat it was
-// built for shows as it did, so a layout change across the breakpoint and
-// back puts the kept one in again instead of building it; anything else
-// shown there (the selection bar, nothing) goes once replaced.
+// kind (the desktop's, the phone and tablet's) is kept: a layout change
+// across the breakpoint and back puts the kept one in again instead of
+// building it, and another chat is shown in it in place. Anything else shown
+// there (the selection bar, nothing) goes once replaced.
 
 #include <functional>
 #include <string>
@@ -19,18 +19,26 @@ class CabecerasDelChat {
   CabecerasDelChat(const CabecerasDelChat&) = delete;
   CabecerasDelChat& operator=(const CabecerasDelChat&) = delete;
 
+  // A header as built: its widget, and how it shows the controller's open
+  // chat once that is another.
+  struct Cabecera {
+    Gtk::Widget* widget = nullptr;
+    std::function<void()> otroChat;
+  };
+
   // Shows `widget`, which goes once something else takes the slot.
   void mostrar(Gtk::Widget& widget);
-  // Shows the header of its kind (`movil` or not) built for `chat` (what the
-  // chat shows in any header) and `propia` (what this kind adds): the kept
-  // one when both still hold, else a new one from `construir`, kept from
-  // then on. A kept header of the other kind built for another `chat` goes.
+  // Shows the header of its kind (`movil` or not) for `chat` (what the chat
+  // shows in any header) and `propia` (what this kind adds): the kept one,
+  // told of the other chat when `chat` changed; a new one from `construir`
+  // when there is none or `propia` changed. A kept header of the other kind
+  // for another `chat` goes.
   void mostrarCabecera(bool movil, const std::string& chat, const std::string& propia,
-                       const std::function<Gtk::Widget&()>& construir);
+                       const std::function<Cabecera()>& construir);
 
  private:
   struct Guardada {
-    Gtk::Widget* widget = nullptr;
+    Cabecera cabecera;
     std::string chat;
     std::string propia;
   };

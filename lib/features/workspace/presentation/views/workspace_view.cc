@@ -670,12 +670,12 @@ void WorkspaceView::mostrarCabecera() {
     cabeceras_.mostrar(*Gtk::make_managed<Gtk::Box>());
     return;
   }
-  cabeceras_.mostrarCabecera(cabeceraMovil, delChat, propia, [&]() -> Gtk::Widget& {
+  cabeceras_.mostrarCabecera(cabeceraMovil, delChat, propia, [&] {
     return cabeceraMovil ? cabeceraMovilNueva(conSeleccionable) : cabeceraDeComputadoraNueva();
   });
 }
 
-Gtk::Widget& WorkspaceView::cabeceraMovilNueva(bool conSeleccionable) {
+CabecerasDelChat::Cabecera WorkspaceView::cabeceraMovilNueva(bool conSeleccionable) {
   AccionesDeCabeceraMovil acciones;
   if (conSeleccionable) {
     acciones.onSelect = [this] {
@@ -689,18 +689,20 @@ Gtk::Widget& WorkspaceView::cabeceraMovilNueva(bool conSeleccionable) {
   acciones.onDelete = [this] { personas_.confirmarEliminarChatActivo(); };
   // The phone's header sits in the caption strip, clear of the window's buttons.
   auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
-  hueco.add(*Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones)));
+  auto& cabecera = *Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones));
+  hueco.add(cabecera);
   hueco.show_all();
-  return hueco;
+  return {&hueco, [&cabecera] { cabecera.mostrarChat(); }};
 }
 
-Gtk::Widget& WorkspaceView::cabeceraDeComputadoraNueva() {
-  return *Gtk::make_managed<ChatHeaderDesktop>(
+CabecerasDelChat::Cabecera WorkspaceView::cabeceraDeComputadoraNueva() {
+  auto& cabecera = *Gtk::make_managed<ChatHeaderDesktop>(
       *controller_, escena_.panelDerecho,
       AccionesDeCabeceraDeComputadora{[this] { montaje_->botonDeInfo(); },
                                       [this] { onOpenGroupBoard(controller_->activeChatId); },
                                       [this] { personas_.nuevaTareaParaUnGrupo(); },
                                       [this] { montaje_->abrirInfoEnComputadora(); }});
+  return {&cabecera, [&cabecera] { cabecera.mostrarChat(); }};
 }
 
 void WorkspaceView::mostrarFeed(bool forzar) {

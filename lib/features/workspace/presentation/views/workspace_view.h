@@ -111,11 +111,12 @@ class WorkspaceView : public Gtk::Box {
   // Hands the open chat to the feed when what it shows changed (`forzar`:
   // the controller said something changed; its rows keep what did not).
   void mostrarFeed(bool forzar = false);
-  // Shows the open chat's header for the layout in use: built again when the
-  // chat or what the layout's header shows changed, else the one kept.
+  // Shows the open chat's header for the layout in use: the kept one, told
+  // of another chat in place; built again when what the layout's header
+  // offers changed.
   void mostrarCabecera();
-  Gtk::Widget& cabeceraMovilNueva(bool conSeleccionable);
-  Gtk::Widget& cabeceraDeComputadoraNueva();
+  CabecerasDelChat::Cabecera cabeceraMovilNueva(bool conSeleccionable);
+  CabecerasDelChat::Cabecera cabeceraDeComputadoraNueva();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
   // The overview's sections 1 and 2 and the bottom bar that chooses them.
