@@ -152,6 +152,53 @@ TEST_F(Cabecera, PhoneMenuOfADirectChatRunsTheScreensActions) {
   EXPECT_EQ(subtitulo(), "En reunión");
 }
 
+// Another open chat shows in the header already on screen, whichever kind
+// of chat came before: its name, its subtitle and the buttons it offers, and
+// those buttons act.
+struct OtroChat {
+  const char* chat;
+  const char* subtitulo;
+  bool grupo;  // offers its board, not a new task
+};
+
+TEST_F(Cabecera, AnotherOpenChatShowsInPlaceInEitherHeader) {
+  const OtroChat pasos[] = {
+      {"c-producto", "Grupo de trabajo", true}, {"c-lucia", "En reunión", false}, {"c-producto", "Grupo de trabajo", true}};
+  for (const bool movil : {false, true}) {
+    SCOPED_TRACE(movil ? "phone" : "desktop");
+    int tableros = 0, tareas = 0;
+    std::function<void()> mostrarChat;
+    if (movil) {
+      AccionesDeCabeceraMovil acciones;
+      acciones.onBoard = [&] { ++tableros; };
+      acciones.onNewTask = [&] { ++tareas; };
+      auto& cabecera = mostrar<ChatHeaderMobile>("c-lucia", std::move(acciones));
+      mostrarChat = [&cabecera] { cabecera.mostrarChat(); };
+    } else {
+      auto& cabecera = mostrar<ChatHeaderDesktop>(
+          "c-lucia", false, AccionesDeCabeceraDeComputadora{{}, [&] { ++tableros; }, [&] { ++tareas; }, {}});
+      mostrarChat = [&cabecera] { cabecera.mostrarChat(); };
+    }
+    for (const OtroChat& paso : pasos) {
+      SCOPED_TRACE(paso.chat);
+      controller->activeChatId = paso.chat;
+      mostrarChat();
+      dejarDibujar();
+      ASSERT_NE(w("chat-header-titulo"), nullptr);
+      EXPECT_EQ(nombreAccesible(*w("chat-header-titulo")), controller->chatNameById(paso.chat).value_or("?"));
+      EXPECT_EQ(subtitulo(), paso.subtitulo);
+      EXPECT_EQ(w("chat-header-board") != nullptr, paso.grupo);
+      ASSERT_EQ(w("chat-header-nueva-tarea") != nullptr, !paso.grupo);
+      const std::pair<int, int> antes{tableros, tareas};
+      Gtk::Widget& boton = *w(paso.grupo ? "chat-header-board" : "chat-header-nueva-tarea");
+      esperarVisible(boton);
+      clic(boton);
+      EXPECT_EQ(std::pair(tableros, tareas),
+                paso.grupo ? std::pair(antes.first + 1, antes.second) : std::pair(antes.first, antes.second + 1));
+    }
+  }
+}
+
 TEST_F(Cabecera, CopyingTheLinkOfNoChatDoesNothing) {
   auto hecho = watch(copiarLinkDelChat(*navegador_, ""));
   EXPECT_TRUE(hecho->done);

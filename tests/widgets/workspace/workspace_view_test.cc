@@ -19,6 +19,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <algorithm>
 #include <fstream>
 #include <gtkmm/window.h>
 
@@ -432,6 +433,48 @@ TEST_F(Workspace, EnLaTabletaElChatLlevaLaCabeceraDelTelefono) {
   abrirChat(ids().front());
   EXPECT_TRUE(esperarHasta([&] { return seVe("chat-header-atras"); }));
   EXPECT_FALSE(seVe("chat-header-buscar")) << "the desktop header's search button";
+}
+
+// Across the breakpoint and back the open chat keeps the header it had (a
+// layout change puts the kept one in again, never two in the window), and
+// another chat shows in that same header.
+TEST_F(Workspace, LaCabeceraVuelveConElAnchoYMuestraOtroChatEnSuLugar) {
+  entrar(1280);
+  const std::vector<std::string> chats = ids();
+  ASSERT_GE(chats.size(), 2u);
+  abrirChat(chats[0]);
+  ASSERT_TRUE(esperarHasta([&] { return seVe("chat-header-buscar"); }));
+  Gtk::Widget* cabecera = buscar(raiz(), "chat-header");
+  ASSERT_NE(cabecera, nullptr);
+  static const char kMarca[] = "cabecera-vista-antes";
+  g_object_set_data(G_OBJECT(cabecera->gobj()), kMarca, const_cast<char*>(kMarca));
+  auto marcada = [&] {
+    Gtk::Widget* ahora = buscar(raiz(), "chat-header");
+    return ahora != nullptr && g_object_get_data(G_OBJECT(ahora->gobj()), kMarca) != nullptr;
+  };
+  auto cabecerasEnLaVentana = [&] {
+    const std::vector<Gtk::Widget*> widgets = todos(raiz());
+    return std::count_if(widgets.begin(), widgets.end(), [](Gtk::Widget* w) { return w->get_name() == "chat-header"; });
+  };
+
+  ventana_.redimensionar(800, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::tablet));
+  ASSERT_TRUE(esperarHasta([&] { return seVe("chat-header-atras"); }));
+  EXPECT_FALSE(marcada()) << "the tablet shows the phone's header";
+  EXPECT_EQ(cabecerasEnLaVentana(), 1);
+  ventana_.redimensionar(1280, 760);
+  ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
+  ASSERT_TRUE(esperarHasta([&] { return seVe("chat-header-buscar"); }));
+  EXPECT_TRUE(marcada()) << "the desktop's header came back, not a new one";
+  EXPECT_EQ(cabecerasEnLaVentana(), 1);
+
+  abrirChat(chats[1]);
+  EXPECT_TRUE(esperarHasta([&] {
+    Gtk::Widget* titulo = buscar(raiz(), "chat-header-titulo");
+    return titulo != nullptr && titulo->get_mapped() && nombreAccesible(*titulo) == controller().chatNameById(chats[1]);
+  }));
+  EXPECT_TRUE(marcada());
+  EXPECT_EQ(cabecerasEnLaVentana(), 1);
 }
 
 TEST_F(Workspace, UnChatCerradoConEscQueLlegaAlTelefonoTieneSuCabecera) {

@@ -924,7 +924,8 @@ class WorkspaceController : public Notifier {
   static Task<> _marcarLeidoEnElServidor(std::shared_ptr<WorkspaceRepository> repo, std::string chatId);
   void _fijarPrimerNoLeido(const std::string& chatId);
   static bool _esAjenoVisible(const Json& message);
-  int _ajenosCargados(const Json& chat) const;
+  // The loaded messages of others that show, counted no further than `hasta`.
+  int _ajenosCargados(const Json& chat, int hasta) const;
   Task<> _cargarYPonerDivisor(std::string chatId);
 
   // --- availability (workspace_controller_disponibilidad.cc) ---

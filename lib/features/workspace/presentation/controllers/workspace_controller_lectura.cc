@@ -25,7 +25,7 @@ void WorkspaceController::openChat(const std::string& chatIdArg) {
     chatCerrado = false;
     Json* chat = _chatPorId(chatId);
     unreadAlAbrir = chat ? static_cast<int>(json::integer(*chat, "unreadCount")) : 0;
-    if (chat && !conectado()) unreadAlAbrir = std::min(unreadAlAbrir, _ajenosCargados(*chat));
+    if (chat && !conectado()) unreadAlAbrir = _ajenosCargados(*chat, unreadAlAbrir);
     primerNoLeidoId.reset();
     if (chat) {
       (*chat)["unreadCount"] = 0;
@@ -82,10 +82,12 @@ bool WorkspaceController::_esAjenoVisible(const Json& message) {
   return message.is_object() && !json::flag(message, "isMe") && json::text(message, "type") != "system";
 }
 
-int WorkspaceController::_ajenosCargados(const Json& chat) const {
+int WorkspaceController::_ajenosCargados(const Json& chat, int hasta) const {
   int ajenos = 0;
-  for (const Json& message : json::list(chat, "messages")) ajenos += _esAjenoVisible(message) ? 1 : 0;
-  return ajenos;
+  // Newest first: the unread ones are the last, and counting stops at the bound.
+  const Json& mensajes = json::list(chat, "messages");
+  for (auto m = mensajes.rbegin(); m != mensajes.rend() && ajenos < hasta; ++m) ajenos += _esAjenoVisible(*m) ? 1 : 0;
+  return std::min(ajenos, hasta);
 }
 
 void WorkspaceController::_fijarPrimerNoLeido(const std::string& chatId) {

@@ -238,15 +238,6 @@ void PanelesDelWorkspace::ponerNavegacionInicio(ValueNotifier<bool>& equiposHabi
   barraInferior_.show_all();
 }
 
-void PanelesDelWorkspace::ponerCabecera(Gtk::Widget& cabecera) {
-  for (Gtk::Widget* anterior : cabecera_.get_children()) {
-    cabecera_.remove(*anterior);
-    destruirLuego(*anterior);
-  }
-  cabecera_.pack_start(cabecera, Gtk::PACK_EXPAND_WIDGET);
-  cabecera.show();
-}
-
 void PanelesDelWorkspace::envolverColumna(Gtk::Widget* envoltura) {
   Gtk::Widget& nueva = envoltura != nullptr ? *envoltura : static_cast<Gtk::Widget&>(columna_);
   if (&nueva == columnaColocada_) return;

@@ -95,8 +95,8 @@ class PanelesDelWorkspace : public Gtk::Box {
 
   ChatFeed& feed() { return feed_; }
   LeftSidebar& panelIzquierdo() { return izquierdo_; }
-  // The open chat's header, built by the screen for the layout in use.
-  void ponerCabecera(Gtk::Widget& cabecera);
+  // Where the open chat's header goes; the screen fills it for the layout in use.
+  Gtk::Box& ranuraDeCabecera() { return cabecera_; }
   // The empty bar the composer fills.
   Gtk::Box& ranuraDelComposer() { return composer_; }
   // The chat column: header, bars, feed and composer.

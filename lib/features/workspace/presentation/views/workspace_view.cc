@@ -53,6 +53,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       poseeElControlador_(poseeElControlador || !controller),
       navegacion_(*controller_, Preferences::instance()),
       paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()),
+      cabeceras_(paneles_.ranuraDeCabecera()),
       compositor_(*controller_, llamadasDelCompositor()),
       agentes_(*this, *controller_,
                [this](const std::string& nombre, const std::string& id) { personas_.abrirChatDirecto(nombre, id); }),
@@ -621,7 +622,10 @@ void WorkspaceView::construir() {
   paneles_.mostrar(escena, riel);
   secciones_->mostrar(escena.seccion, escena.disposicion == pantalla::Disposicion::escritorio);
   montaje_->mostrar(escena);
-  paneles_.panelIzquierdo().actualizar();
+  // The left panel follows the controller's notifications itself; the
+  // layout's width is the one thing it reads that nobody announces.
+  if (std::exchange(panelIzquierdoEnEscritorio_, controller_->isDesktopLayout) != controller_->isDesktopLayout)
+    paneles_.panelIzquierdo().actualizar();
   navegacion_.seguirAlChatActivo();
   compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
@@ -645,46 +649,55 @@ void WorkspaceView::mostrarCabecera() {
   // The phone's chat level shows the active chat even when it was closed at
   // a wider width, and always with its header and back arrow.
   const bool cerrado = controller_->chatCerrado && !(telefono && controller_->showChatOnMobile());
-  std::string firma = controller_->activeChatId + (cerrado ? "|cerrado|" : "|") +
-                      (cabeceraMovil ? "movil" : "escritorio") + "|" + (escena_.panelDerecho ? "panel" : "") + "|" +
-                      json::text(chat, "name");
+  // What any header of the chat shows, then what this layout's adds.
+  const std::string delChat =
+      controller_->activeChatId + (cerrado ? "|cerrado|" : "|") + json::text(chat, "name");
+  const std::string propia = cabeceraMovil ? "movil" : (escena_.panelDerecho ? "escritorio|panel" : "escritorio");
+  std::string firma = delChat + "|" + propia;
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
   // While messages are selected their bar stands in for the header.
   if (auto* barra = cableado_ ? cableado_->barraDeSeleccion(!telefono) : nullptr) {
     firmaDeLaCabecera_.clear();
-    paneles_.ponerCabecera(*barra);
+    cabeceras_.mostrar(*barra);
     return;
   }
   // No chat open (or not loaded yet), no header: the empty pane shows instead.
   if (controller_->activeChatId.empty() || cerrado || json::text(chat, "name").empty()) {
-    paneles_.ponerCabecera(*Gtk::make_managed<Gtk::Box>());
+    cabeceras_.mostrar(*Gtk::make_managed<Gtk::Box>());
     return;
   }
-  auto abrirTablero = [this] { onOpenGroupBoard(controller_->activeChatId); };
-  auto nuevaTarea = [this] { personas_.nuevaTareaParaUnGrupo(); };
-  if (cabeceraMovil) {
-    AccionesDeCabeceraMovil acciones;
-    acciones.onSelect = [this] {
-      if (const auto id = ultimoMensajeSeleccionable(controller_->activeChat()))
-        controller_->toggleMessageSelection(*id);
-    };
-    acciones.onBack = [this] { atras(); };
-    acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
-    acciones.onBoard = abrirTablero;
-    acciones.onNewTask = nuevaTarea;
-    acciones.onDelete = [this] { personas_.confirmarEliminarChatActivo(); };
-    // The phone's header sits in the caption strip, clear of the window's buttons.
-    auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
-    hueco.add(*Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones)));
-    hueco.show_all();
-    paneles_.ponerCabecera(hueco);
-  } else {
-    paneles_.ponerCabecera(*Gtk::make_managed<ChatHeaderDesktop>(
-        *controller_, escena_.panelDerecho,
-        AccionesDeCabeceraDeComputadora{[this] { montaje_->botonDeInfo(); }, abrirTablero, nuevaTarea,
-                                        [this] { montaje_->abrirInfoEnComputadora(); }}));
-  }
+  cabeceras_.mostrarCabecera(cabeceraMovil, delChat, propia, [&] {
+    return cabeceraMovil ? cabeceraMovilNueva() : cabeceraDeComputadoraNueva();
+  });
+}
+
+CabecerasDelChat::Cabecera WorkspaceView::cabeceraMovilNueva() {
+  AccionesDeCabeceraMovil acciones;
+  acciones.onSelect = [this] {
+    if (const auto id = ultimoMensajeSeleccionable(controller_->activeChat())) controller_->toggleMessageSelection(*id);
+  };
+  acciones.onBack = [this] { atras(); };
+  acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
+  acciones.onBoard = [this] { onOpenGroupBoard(controller_->activeChatId); };
+  acciones.onNewTask = [this] { personas_.nuevaTareaParaUnGrupo(); };
+  acciones.onDelete = [this] { personas_.confirmarEliminarChatActivo(); };
+  // The phone's header sits in the caption strip, clear of the window's buttons.
+  auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
+  auto& cabecera = *Gtk::make_managed<ChatHeaderMobile>(*controller_, std::move(acciones));
+  hueco.add(cabecera);
+  hueco.show_all();
+  return {&hueco, [&cabecera] { cabecera.mostrarChat(); }};
+}
+
+CabecerasDelChat::Cabecera WorkspaceView::cabeceraDeComputadoraNueva() {
+  auto& cabecera = *Gtk::make_managed<ChatHeaderDesktop>(
+      *controller_, escena_.panelDerecho,
+      AccionesDeCabeceraDeComputadora{[this] { montaje_->botonDeInfo(); },
+                                      [this] { onOpenGroupBoard(controller_->activeChatId); },
+                                      [this] { personas_.nuevaTareaParaUnGrupo(); },
+                                      [this] { montaje_->abrirInfoEnComputadora(); }});
+  return {&cabecera, [&cabecera] { cabecera.mostrarChat(); }};
 }
 
 void WorkspaceView::mostrarFeed(bool forzar) {

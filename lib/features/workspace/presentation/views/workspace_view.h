@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/pantalla/ciclo_de_vida.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/pantalla/tarea_en_su_grupo.h"
+#include "features/workspace/presentation/views/cabeceras_del_chat.h"
 #include "features/workspace/presentation/views/cableado_del_feed.h"
 #include "features/workspace/presentation/views/entradas_de_afuera.h"
 #include "features/workspace/presentation/views/flujos_de_agentes.h"
@@ -110,9 +111,12 @@ class WorkspaceView : public Gtk::Box {
   // Hands the open chat to the feed when what it shows changed (`forzar`:
   // the controller said something changed; its rows keep what did not).
   void mostrarFeed(bool forzar = false);
-  // Builds the open chat's header again when the chat, the layout or the
-  // right panel's place changed.
+  // Shows the open chat's header for the layout in use: the kept one, told
+  // of another chat in place; built again when what the layout's header
+  // offers changed.
   void mostrarCabecera();
+  CabecerasDelChat::Cabecera cabeceraMovilNueva();
+  CabecerasDelChat::Cabecera cabeceraDeComputadoraNueva();
   Task<> cargar();
   Task<> abrirSelectorDeTableros();
   // The overview's sections 1 and 2 and the bottom bar that chooses them.
@@ -138,6 +142,7 @@ class WorkspaceView : public Gtk::Box {
   // The screen's one feed navigator; it outlives the feed's rows.
   std::unique_ptr<feed::FeedNavigator> navegadorDelFeed_;
   PanelesDelWorkspace paneles_;
+  CabecerasDelChat cabeceras_;
   Compositor compositor_;
   FlujosDeAgentes agentes_;
   FlujosDePersonas personas_;
@@ -149,6 +154,8 @@ class WorkspaceView : public Gtk::Box {
   std::string firmaDelFeed_;
   std::string firmaDeLaCabecera_;
   bool construccionPedida_ = false;
+  // The layout the left panel was last brought up to date for.
+  std::optional<bool> panelIzquierdoEnEscritorio_;
   // The controller changed since the last build: the feed follows it even
   // when the open chat's messages kept their count and ends (a message
   // deleted for everyone, a star); a change of layout alone leaves it.

@@ -70,9 +70,9 @@ Gtk::Widget& avatarDe(const DatosDeCabecera& d, double radio) {
 }
 
 // A part of the header that follows the other person's presence and, with
-// `conEscritura`, the chat's typing; nothing else rebuilds it.
-Gtk::Widget& alCambiarEstadoDelChat(WorkspaceController& controller, std::function<Gtk::Widget&()> constructor,
-                                    bool conEscritura = false) {
+// `conEscritura`, the chat's typing; else only another open chat rebuilds it.
+ContenidoReconstruible& alCambiarEstadoDelChat(WorkspaceController& controller,
+                                               std::function<Gtk::Widget&()> constructor, bool conEscritura = false) {
   EscuchaFina<>::Canales canales{
       {&controller.avisoDisponibilidad, [&controller] { return cabecera::datosDe(controller).otraPersona; }}};
   if (conEscritura) canales.emplace(&controller.avisoEscritura, [&controller] { return controller.activeChatId; });
@@ -81,73 +81,106 @@ Gtk::Widget& alCambiarEstadoDelChat(WorkspaceController& controller, std::functi
   return vista;
 }
 
-Gtk::Widget& columnaDeNombre(WorkspaceController& controller, const DatosDeCabecera& d, bool conEscritura) {
-  auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 1);
-  columna.set_valign(Gtk::ALIGN_CENTER);
-  columna.pack_start(texto(d.nombre, "nombre"), Gtk::PACK_SHRINK);
-  columna.pack_start(alCambiarEstadoDelChat(
-                         controller,
-                         [&controller, conEscritura]() -> Gtk::Widget& {
-                           const DatosDeCabecera ahora = cabecera::datosDe(controller);
-                           if (!conEscritura) return texto(cabecera::subtituloDeTelefono(ahora), "subtitulo");
-                           const cabecera::Subtitulo s = cabecera::subtituloDeComputadora(ahora);
-                           Gtk::Label& label = texto(s.texto, "subtitulo");
-                           if (s.escribiendo) label.get_style_context()->add_class("escribiendo");
-                           return label;
-                         },
-                         conEscritura),
-                     Gtk::PACK_SHRINK);
-  return columna;
-}
-
-// The avatar beside the name and subtitle, the whole of it one tappable area.
-Gtk::Widget& tituloTocable(WorkspaceController& controller, double radio, int espacio, bool conEscritura,
-                           std::function<void()> alTocar) {
-  const DatosDeCabecera d = cabecera::datosDe(controller);
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, espacio);
-  fila.pack_start(alCambiarEstadoDelChat(controller,
-                                         [&controller, radio]() -> Gtk::Widget& {
-                                           return avatarDe(cabecera::datosDe(controller), radio);
-                                         }),
-                  Gtk::PACK_SHRINK);
-  fila.pack_start(columnaDeNombre(controller, d, conEscritura), Gtk::PACK_EXPAND_WIDGET);
-  auto& area = *Gtk::make_managed<Gtk::Button>();
-  area.set_name("chat-header-titulo");
-  area.set_relief(Gtk::RELIEF_NONE);
-  area.get_accessible()->set_name(d.nombre);
-  area.add(fila);
-  area.signal_clicked().connect([alTocar = std::move(alTocar)] {
-    if (alTocar) alTocar();
-  });
-  return area;
+// The buttons a chat's facts call for, as one text: equal texts, equal buttons.
+std::string firmaDeBotones(const DatosDeCabecera& d) {
+  return d.esGrupo ? "grupo" : "directo|" + cabecera::textoNuevaTarea(d);
 }
 
 }  // namespace
 
+// The avatar beside the name and subtitle, the whole of it one tappable
+// area; another chat reads them again in place.
+class TituloDeCabecera : public Gtk::Button {
+ public:
+  TituloDeCabecera(WorkspaceController& controller, double radio, int espacio, bool conEscritura,
+                   std::function<void()> alTocar)
+      : fila_(Gtk::ORIENTATION_HORIZONTAL, espacio), columna_(Gtk::ORIENTATION_VERTICAL, 1) {
+    avatar_ = &alCambiarEstadoDelChat(controller, [&controller, radio]() -> Gtk::Widget& {
+      return avatarDe(cabecera::datosDe(controller), radio);
+    });
+    fila_.pack_start(*avatar_, Gtk::PACK_SHRINK);
+    columna_.set_valign(Gtk::ALIGN_CENTER);
+    nombre_ = &texto("", "nombre");
+    columna_.pack_start(*nombre_, Gtk::PACK_SHRINK);
+    subtitulo_ = &alCambiarEstadoDelChat(
+        controller,
+        [&controller, conEscritura]() -> Gtk::Widget& {
+          const DatosDeCabecera ahora = cabecera::datosDe(controller);
+          if (!conEscritura) return texto(cabecera::subtituloDeTelefono(ahora), "subtitulo");
+          const cabecera::Subtitulo s = cabecera::subtituloDeComputadora(ahora);
+          Gtk::Label& label = texto(s.texto, "subtitulo");
+          if (s.escribiendo) label.get_style_context()->add_class("escribiendo");
+          return label;
+        },
+        conEscritura);
+    columna_.pack_start(*subtitulo_, Gtk::PACK_SHRINK);
+    fila_.pack_start(columna_, Gtk::PACK_EXPAND_WIDGET);
+    set_name("chat-header-titulo");
+    set_relief(Gtk::RELIEF_NONE);
+    add(fila_);
+    signal_clicked().connect([alTocar = std::move(alTocar)] {
+      if (alTocar) alTocar();
+    });
+    ponerNombre(cabecera::datosDe(controller).nombre);
+  }
+
+  // The open chat is another: its name, avatar and subtitle.
+  void mostrar(const DatosDeCabecera& d) {
+    ponerNombre(d.nombre);
+    avatar_->reconstruir();
+    subtitulo_->reconstruir();
+  }
+
+ private:
+  void ponerNombre(const std::string& nombre) {
+    nombre_->set_text(nombre);
+    get_accessible()->set_name(nombre);
+  }
+
+  Gtk::Box fila_, columna_;
+  Gtk::Label* nombre_ = nullptr;
+  ContenidoReconstruible* avatar_ = nullptr;
+  ContenidoReconstruible* subtitulo_ = nullptr;
+};
+
 ChatHeaderDesktop::ChatHeaderDesktop(WorkspaceController& controller, bool panelVisible,
                                      AccionesDeCabeceraDeComputadora acciones)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), controller_(controller), acciones_(std::move(acciones)) {
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
+      controller_(controller),
+      acciones_(std::move(acciones)),
+      panelVisible_(panelVisible) {
   instalarEstilo();
   set_name("chat-header");
   get_style_context()->add_class("zavilo-cabecera-de-chat");
   set_size_request(-1, kAlto);
   // The window buttons sit over the top-right corner: the row keeps clear.
   auto& hueco = *Gtk::make_managed<HuecoDeVentana>();
-  auto& fila = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  fila.set_margin_start(16), fila.set_margin_end(16);
-  fila.pack_start(titulo(), Gtk::PACK_EXPAND_WIDGET);
-  fila.pack_start(this->acciones(panelVisible), Gtk::PACK_SHRINK);
-  hueco.add(fila);
+  fila_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila_->set_margin_start(16), fila_->set_margin_end(16);
+  titulo_ = Gtk::make_managed<TituloDeCabecera>(controller_, 20, 12, true, [this] {
+    if (acciones_.onTitleTap) acciones_.onTitleTap();
+  });
+  fila_->pack_start(*titulo_, Gtk::PACK_EXPAND_WIDGET);
+  ponerBotones();
+  hueco.add(*fila_);
   pack_start(hueco, Gtk::PACK_EXPAND_WIDGET);
   show_all();
 }
 
-Gtk::Widget& ChatHeaderDesktop::titulo() {
-  return tituloTocable(controller_, 20, 12, true, acciones_.onTitleTap);
+void ChatHeaderDesktop::mostrarChat() {
+  titulo_->mostrar(cabecera::datosDe(controller_));
+  ponerBotones();
 }
 
-Gtk::Widget& ChatHeaderDesktop::acciones(bool panelVisible) {
+void ChatHeaderDesktop::ponerBotones() {
   const DatosDeCabecera d = cabecera::datosDe(controller_);
+  std::string firma = firmaDeBotones(d);
+  if (botones_ != nullptr && firma == firmaDeBotones_) return;
+  firmaDeBotones_ = std::move(firma);
+  if (botones_ != nullptr) {
+    fila_->remove(*botones_);
+    destruirLuego(*botones_);
+  }
   auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
   if (d.esGrupo) {
     auto& tablero = *Gtk::make_managed<Gtk::Button>("Tablero");
@@ -173,13 +206,15 @@ Gtk::Widget& ChatHeaderDesktop::acciones(bool panelVisible) {
   caja.pack_start(botonConClic("chat-header-buscar", "system-search-symbolic", "Buscar en el chat",
                                [this] { controller_.openSearch(); }),
                   Gtk::PACK_SHRINK);
-  if (!panelVisible) {
+  if (!panelVisible_) {
     caja.pack_start(d.esGrupo ? botonConClic("chat-header-info", "emoji-flags-symbolic", "Tareas", acciones_.onInfo)
                               : botonConClic("chat-header-info", "dialog-information-symbolic", "Info del contacto",
                                              acciones_.onInfo),
                     Gtk::PACK_SHRINK);
   }
-  return caja;
+  fila_->pack_start(caja, Gtk::PACK_SHRINK);
+  caja.show_all();
+  botones_ = &caja;
 }
 
 ChatHeaderMobile::ChatHeaderMobile(WorkspaceController& controller, AccionesDeCabeceraMovil acciones)
@@ -188,23 +223,41 @@ ChatHeaderMobile::ChatHeaderMobile(WorkspaceController& controller, AccionesDeCa
   set_name("chat-header");
   get_style_context()->add_class("zavilo-cabecera-de-chat");
   set_size_request(-1, kAlto);
-  const DatosDeCabecera d = cabecera::datosDe(controller_);
   pack_start(botonConClic("chat-header-atras", "go-previous-symbolic", "Atrás", acciones_.onBack, 24),
              Gtk::PACK_SHRINK);
-  pack_start(tituloTocable(controller_, 19, 10, false, acciones_.onInfo), Gtk::PACK_EXPAND_WIDGET);
-  if (d.esGrupo) {
-    pack_start(botonConClic("chat-header-board", "view-grid-symbolic", "Tablero del grupo", acciones_.onBoard),
-               Gtk::PACK_SHRINK);
-  } else {
-    pack_start(botonConClic("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
-                            acciones_.onNewTask),
-               Gtk::PACK_SHRINK);
-  }
+  titulo_ = Gtk::make_managed<TituloDeCabecera>(controller_, 19, 10, false, [this] {
+    if (acciones_.onInfo) acciones_.onInfo();
+  });
+  pack_start(*titulo_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(ranuraDelBoton_, Gtk::PACK_SHRINK);
+  ponerBoton();
   auto& menu = botonConClic("chat-header-menu", "view-more-symbolic", "Más opciones",
                             [this] { spawn(abrirMenu(), "[cabecera] "); });
   menu.get_style_context()->add_class("menu");
   pack_start(menu, Gtk::PACK_SHRINK);
   show_all();
+}
+
+void ChatHeaderMobile::mostrarChat() {
+  titulo_->mostrar(cabecera::datosDe(controller_));
+  ponerBoton();
+}
+
+void ChatHeaderMobile::ponerBoton() {
+  const DatosDeCabecera d = cabecera::datosDe(controller_);
+  std::string firma = firmaDeBotones(d);
+  if (!ranuraDelBoton_.get_children().empty() && firma == firmaDelBoton_) return;
+  firmaDelBoton_ = std::move(firma);
+  for (Gtk::Widget* anterior : ranuraDelBoton_.get_children()) {
+    ranuraDelBoton_.remove(*anterior);
+    destruirLuego(*anterior);
+  }
+  Gtk::Button& boton =
+      d.esGrupo ? botonConClic("chat-header-board", "view-grid-symbolic", "Tablero del grupo", acciones_.onBoard)
+                : botonConClic("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
+                               acciones_.onNewTask);
+  ranuraDelBoton_.pack_start(boton, Gtk::PACK_SHRINK);
+  boton.show();
 }
 
 Task<> ChatHeaderMobile::abrirMenu() {
@@ -221,7 +274,8 @@ Task<> ChatHeaderMobile::abrirMenu() {
     if (hijo->get_name() == "chat-header-menu") ancla = hijo;
   auto vida = vida_.token();
   const std::optional<std::string> elegido = co_await elegirEnMenu(ancla ? *ancla : *this, opciones, {});
-  if (!elegido || !vida) co_return;
+  // A choice made for a chat no longer open is dropped.
+  if (!elegido || !vida || cabecera::datosDe(controller_).id != d.id) co_return;
   auto correr = [](const std::function<void()>& accion) {
     if (accion) accion();
   };

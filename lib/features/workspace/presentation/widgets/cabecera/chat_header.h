@@ -2,8 +2,8 @@
 // The header above the open chat's feed: on the desktop a 60 px bar with the
 // chat's avatar, name and live subtitle and its actions as buttons; on
 // phones and tablets a 56 px bar with a back arrow and a menu of the chat's
-// actions. They keep no state: the screen builds them again with the
-// controller, and the avatar and subtitle follow presence and typing alone.
+// actions. They keep no state of their own: the avatar and subtitle follow
+// presence and typing alone, and another open chat is shown in place.
 
 #include <functional>
 #include <string>
@@ -16,6 +16,7 @@
 namespace zavilo {
 
 class WorkspaceController;
+class TituloDeCabecera;
 
 struct AccionesDeCabeceraDeComputadora {
   std::function<void()> onInfo;       // the info or tasks button
@@ -30,12 +31,20 @@ class ChatHeaderDesktop : public Gtk::Box {
   // `panelVisible`: the right panel is on screen, so no info button here.
   ChatHeaderDesktop(WorkspaceController& controller, bool panelVisible, AccionesDeCabeceraDeComputadora acciones);
 
+  // Shows the controller's open chat now, in place: its title read again,
+  // the buttons built again only when they differ.
+  void mostrarChat();
+
  private:
-  Gtk::Widget& titulo();
-  Gtk::Widget& acciones(bool panelVisible);
+  void ponerBotones();
 
   WorkspaceController& controller_;
   AccionesDeCabeceraDeComputadora acciones_;
+  bool panelVisible_;
+  TituloDeCabecera* titulo_ = nullptr;
+  Gtk::Box* fila_ = nullptr;
+  Gtk::Widget* botones_ = nullptr;
+  std::string firmaDeBotones_;
 };
 
 struct AccionesDeCabeceraMovil {
@@ -52,12 +61,20 @@ class ChatHeaderMobile : public Gtk::Box {
   static constexpr int kAlto = 56;
   ChatHeaderMobile(WorkspaceController& controller, AccionesDeCabeceraMovil acciones);
 
+  // Shows the controller's open chat now, in place, as the desktop's does.
+  void mostrarChat();
+
  private:
   Task<> abrirMenu();
+  void ponerBoton();
 
   WorkspaceController& controller_;
   AccionesDeCabeceraMovil acciones_;
-  // The screen rebuilds its header while the menu may be open.
+  TituloDeCabecera* titulo_ = nullptr;
+  // The group's board or a new task, whichever the chat offers.
+  Gtk::Box ranuraDelBoton_;
+  std::string firmaDelBoton_;
+  // The header may go while its menu is open.
   Alive vida_;
 };
 
