@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 namespace zavilo::feed {
 
@@ -43,12 +45,15 @@ void BotonAlFondo::alReconstruir(const std::vector<std::string>& ids, int noLeid
   if (noLeidos_ && *noLeidos_ != noLeidos) contados_ = false;
   noLeidos_ = noLeidos;
   if (visible_ && conocidos_) {
-    // The new ones are those after the newest message already known.
+    // The new ones are those after the newest message already known. The
+    // known ids are looked up only while the button shows: opening a chat,
+    // where it never does, only copies them.
+    const std::unordered_set<std::string_view> conocidos(conocidos_->begin(), conocidos_->end());
     int nuevos = 0;
-    for (auto id = ids.rbegin(); id != ids.rend() && !conocidos_->count(*id); ++id) ++nuevos;
+    for (auto id = ids.rbegin(); id != ids.rend() && !conocidos.count(*id); ++id) ++nuevos;
     if (nuevos < static_cast<int>(ids.size())) pendientes_ += nuevos;
   }
-  conocidos_.emplace(ids.begin(), ids.end());
+  conocidos_ = ids;
 }
 
 }  // namespace zavilo::feed

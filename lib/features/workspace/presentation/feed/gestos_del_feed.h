@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace zavilo::feed {
@@ -66,7 +65,7 @@ class BotonAlFondo {
   bool contados_ = false;
   std::optional<int> noLeidos_;
   // The ids of the last rebuild; none before the first.
-  std::optional<std::unordered_set<std::string>> conocidos_;
+  std::optional<std::vector<std::string>> conocidos_;
 };
 
 }  // namespace zavilo::feed

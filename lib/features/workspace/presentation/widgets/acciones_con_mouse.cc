@@ -14,13 +14,63 @@ constexpr int kSeparacion = 2;
 }  // namespace
 
 AccionesConMouse::AccionesConMouse(Gtk::Widget& burbuja, bool propio, Accion opciones, Accion reaccion)
-    : propio_(propio), opcionesAccion_(std::move(opciones)), reaccionAccion_(std::move(reaccion)) {
+    : propio_(propio), opcionesAccion_(std::move(opciones)), reaccionAccion_(std::move(reaccion)), burbuja_(&burbuja) {
+  set_has_window(false);
   set_name("acciones-con-mouse");
   // The reaction button's place, beside the bubble, is kept from the start.
   if (propio) burbuja.set_margin_start(kLadoDelBoton + kSeparacion);
   else burbuja.set_margin_end(kLadoDelBoton + kSeparacion);
-  add(burbuja);
+  burbuja.set_parent(*this);
   burbuja.show();
+}
+
+AccionesConMouse::~AccionesConMouse() {
+  for (Gtk::Widget* hijo : {burbuja_, static_cast<Gtk::Widget*>(reaccionar_), static_cast<Gtk::Widget*>(opciones_)}) {
+    if (hijo) hijo->unparent();
+  }
+}
+
+void AccionesConMouse::anchos(int& minimo, int& natural) const {
+  minimo = natural = 0;
+  if (burbuja_) burbuja_->get_preferred_width(minimo, natural);
+}
+
+int AccionesConMouse::altoPara(int ancho) const {
+  int minimo = 0, natural = 0;
+  if (burbuja_) burbuja_->get_preferred_height_for_width(ancho, minimo, natural);
+  return natural;
+}
+
+void AccionesConMouse::on_size_allocate(Gtk::Allocation& asignacion) {
+  set_allocation(asignacion);
+  int minimo = 0, natural = 0;
+  if (burbuja_) {
+    burbuja_->get_preferred_width(minimo, natural);
+    burbuja_->size_allocate(asignacion);
+  }
+  // Each button is given the whole area: its alignment and margins put it
+  // in its corner or beside the bubble, at its own size.
+  for (Gtk::Button* b : {reaccionar_, opciones_}) {
+    if (!b || !b->get_visible()) continue;
+    b->get_preferred_width(minimo, natural);
+    b->size_allocate(asignacion);
+  }
+}
+
+void AccionesConMouse::forall_vfunc(gboolean, GtkCallback callback, gpointer datos) {
+  // Drawn and mapped in this order, the buttons lie over the bubble. The
+  // callback may remove a child (destruction does), so all are taken first.
+  Gtk::Widget* const hijos[] = {burbuja_, reaccionar_, opciones_};
+  for (Gtk::Widget* hijo : hijos) {
+    if (hijo && (hijo == burbuja_ || hijo == reaccionar_ || hijo == opciones_)) callback(hijo->gobj(), datos);
+  }
+}
+
+void AccionesConMouse::on_remove(Gtk::Widget* hijo) {
+  if (hijo == burbuja_) burbuja_ = nullptr;
+  if (hijo == reaccionar_) reaccionar_ = nullptr;
+  if (hijo == opciones_) opciones_ = nullptr;
+  if (hijo) hijo->unparent();
 }
 
 Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, const char* ayuda, Accion accion) {
@@ -46,7 +96,7 @@ Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, cons
     const Punto enVentana = enLaVentana(*b, x, y);
     accion(enVentana.x, enVentana.y);
   });
-  add_overlay(*b);
+  b->set_parent(*this);
   return *b;
 }
 
@@ -70,8 +120,8 @@ void AccionesConMouse::ponerEncima(bool encima) {
   reaccionar_->set_visible(encima);
   opciones_->set_visible(encima);
   // Rows of the feed's list are placed by the list, which takes no notice of
-  // a change inside a row; the buttons do not change the row's size, so the
-  // overlay lays them out where it stands.
+  // a change inside a row; the buttons do not change the row's size, so
+  // they are laid out where it stands.
   if (encima && get_realized()) {
     auto caja = get_allocation();
     size_allocate(caja);

@@ -6,24 +6,36 @@
 // without a reaction action the first one opens the options too. The
 // buttons are built the first time the mouse comes over the bubble, so a
 // long feed pays nothing for them while scrolling. The row that holds the
-// bubble tells it when the pointer comes and goes.
+// bubble tells it when the pointer comes and goes. A container of its own
+// rather than an overlay: every row has one, and until the mouse comes it
+// only passes the bubble's size through.
 
 #include <functional>
 
 #include <gtkmm/button.h>
-#include <gtkmm/overlay.h>
+#include <gtkmm/container.h>
+
+#include "features/workspace/presentation/widgets/alto_segun_ancho.h"
 
 namespace zavilo {
 
-class AccionesConMouse : public Gtk::Overlay {
+class AccionesConMouse : public AltoSegunAncho<Gtk::Container> {
  public:
   using Accion = std::function<void(double x, double y)>;
 
   // `burbuja` is managed and owned from here on.
   AccionesConMouse(Gtk::Widget& burbuja, bool propio, Accion opciones, Accion reaccion);
+  ~AccionesConMouse() override;
 
   bool encima() const { return encima_; }
   void ponerEncima(bool encima);
+
+ protected:
+  void anchos(int& minimo, int& natural) const override;
+  int altoPara(int ancho) const override;
+  void on_size_allocate(Gtk::Allocation& asignacion) override;
+  void forall_vfunc(gboolean internos, GtkCallback callback, gpointer datos) override;
+  void on_remove(Gtk::Widget* hijo) override;
 
  private:
   Gtk::Button& boton(const char* nombre, const char* icono, const char* ayuda, Accion accion);
@@ -31,6 +43,7 @@ class AccionesConMouse : public Gtk::Overlay {
 
   bool propio_;
   Accion opcionesAccion_, reaccionAccion_;
+  Gtk::Widget* burbuja_;
   Gtk::Button* reaccionar_ = nullptr;
   Gtk::Button* opciones_ = nullptr;
   bool encima_ = false;

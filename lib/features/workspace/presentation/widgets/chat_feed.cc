@@ -750,6 +750,12 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
       banda.pack_start(*huella, false, false);
     }
   }
+  // Without a day chip or the unread divider above it, the band is the
+  // row's whole content: one box less to style, measure and map per row.
+  if (columna.get_children().empty()) {
+    delete &columna;
+    return banda;
+  }
   columna.pack_start(banda, false, false);
   return columna;
 }
