@@ -13,8 +13,9 @@
 // drawing that follow), each message frame under 16 ms of application work.
 // Also each full notice of the controller while the forward picker is open
 // in place of the panel. Beside the first frame, its floor
-// (support/suelo_de_pantalla.h): the panel's texts in view as plain labels in
-// a window of the same size; "veces_el_suelo" is the ratio to it.
+// (support/suelo_de_pantalla.h): the panel's texts in view, those the chat
+// rows draw included, as plain labels in a window of the same size;
+// "veces_el_suelo" is the ratio to it.
 // Run it on a display: xvfb-run -a build/bin/bench_pantalla_panel_izquierdo
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/widgets/selectores/selector_de_chats.h"
+#include "features/workspace/presentation/widgets/sidebar/dibujo_de_fila_de_chat.h"
 #include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
 #include "support/gtk_en_bench.h"
 #include "support/suelo_de_pantalla.h"
@@ -138,7 +140,20 @@ class Escena {
     while (dibujos_ == antes && Reloj::now() < limite) gtk_main_iteration_do(false);
   }
   int dibujos() const { return dibujos_; }
-  std::vector<std::string> textosVisibles() { return bench::textosVisibles(*panel_); }
+  // A chat row draws its name, time, tick, preview and count.
+  std::vector<std::string> textosVisibles() {
+    return bench::textosVisibles(*panel_, [](GtkWidget* widget) {
+      std::vector<std::string> textos;
+      auto* dibujo = dynamic_cast<DibujoDeFilaDeChat*>(Glib::wrap(widget));
+      if (!dibujo) return textos;
+      const VistaDeFila& v = dibujo->vista();
+      for (const std::optional<std::string>& texto :
+           {std::optional(v.nombre), v.visita ? std::optional<std::string>("Visita") : std::nullopt,
+            std::optional(v.hora), v.tilde, std::optional(v.vista), v.noLeidos})
+        if (texto && !texto->empty()) textos.push_back(*texto);
+      return textos;
+    });
+  }
 
   Glib::RefPtr<Gtk::EntryBuffer> busqueda = Gtk::EntryBuffer::create();
   Glib::RefPtr<Gtk::EntryBuffer> contactos = Gtk::EntryBuffer::create();
@@ -158,14 +173,18 @@ class Escena {
 void PrimerCuadroDeLaLista(benchmark::State& state) {
   if (!bench::hayGtk()) return state.SkipWithError("no display: run under xvfb-run");
   double construccion = 0, mejor = 0;
-  bench::ComparacionConSuelo comparacion;
+  // Beside the times, this thread's CPU time over the same span ("cpu_"),
+  // which other work on a loaded machine moves less.
+  bench::ComparacionConSuelo comparacion, cpu;
   for (auto _ : state) {
     std::vector<std::string> enVista;
     {
       Escena escena;
       const auto inicio = Reloj::now();
+      const double cpuAntes = bench::msDeCpu();
       escena.mostrar();
       const double ms = msDesde(inicio);
+      cpu.medido(bench::msDeCpu() - cpuAntes);
       state.SetIterationTime(ms / 1000);
       comparacion.medido(ms);
       mejor = mejor > 0 ? std::min(mejor, ms) : ms;
@@ -174,8 +193,10 @@ void PrimerCuadroDeLaLista(benchmark::State& state) {
     }
     bench::PantallaDeSuelo suelo(1100, 800);
     comparacion.suelo(suelo.mostrar(enVista));
+    cpu.suelo(suelo.cpuMs());
   }
   comparacion.informar(state);
+  cpu.informar(state, "cpu");
   state.counters["construccion_ms"] = construccion / static_cast<double>(state.iterations());
   // On a shared machine the best showing is the steadier figure.
   state.counters["mejor_ms"] = mejor;

@@ -16,6 +16,7 @@
 #include <gtkmm/window.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@
 namespace zavilo::bench {
 
 // The texts of the labels under `raiz` that are on screen now: mapped, with
-// text, and inside their window. In the order of the widget tree.
-inline std::vector<std::string> textosVisibles(Gtk::Widget& raiz) {
+// text, and inside their window. In the order of the widget tree. A screen
+// that draws texts itself names them through `dibujados`: the texts a
+// widget draws, empty for a widget that draws none.
+inline std::vector<std::string> textosVisibles(
+    Gtk::Widget& raiz, std::function<std::vector<std::string>(GtkWidget*)> dibujados = nullptr) {
   std::vector<std::string> textos;
   GtkWidget* ventana = gtk_widget_get_toplevel(raiz.gobj());
   const int ancho = gtk_widget_get_allocated_width(ventana);
@@ -34,21 +38,32 @@ inline std::vector<std::string> textosVisibles(Gtk::Widget& raiz) {
     std::vector<std::string>* textos;
     GtkWidget* ventana;
     int ancho, alto;
+    const std::function<std::vector<std::string>(GtkWidget*)>* dibujados;
+    bool enVentana(GtkWidget* widget) const {
+      int x = 0, y = 0;
+      const int w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
+      return gtk_widget_translate_coordinates(widget, ventana, 0, 0, &x, &y) && x + w > 0 && y + h > 0 && x < ancho &&
+             y < alto;
+    }
     static void visitar(GtkWidget* widget, gpointer datos) {
       auto* r = static_cast<Recorrido*>(datos);
       if (!gtk_widget_get_mapped(widget)) return;
       if (GTK_IS_LABEL(widget)) {
         const char* texto = gtk_label_get_text(GTK_LABEL(widget));
-        int x = 0, y = 0;
-        const int w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
-        if (texto && *texto && gtk_widget_translate_coordinates(widget, r->ventana, 0, 0, &x, &y) && x + w > 0 &&
-            y + h > 0 && x < r->ancho && y < r->alto)
-          r->textos->emplace_back(texto);
+        if (texto && *texto && r->enVentana(widget)) r->textos->emplace_back(texto);
         return;
+      }
+      if (*r->dibujados) {
+        std::vector<std::string> propios = (*r->dibujados)(widget);
+        if (!propios.empty()) {
+          if (r->enVentana(widget))
+            for (std::string& texto : propios) r->textos->push_back(std::move(texto));
+          return;
+        }
       }
       if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &Recorrido::visitar, datos);
     }
-  } recorrido{&textos, ventana, ancho, alto};
+  } recorrido{&textos, ventana, ancho, alto, &dibujados};
   Recorrido::visitar(raiz.gobj(), &recorrido);
   return textos;
 }

@@ -197,20 +197,33 @@ void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::Re
 }
 
 void RespaldoDeAvatar::pintarIcono(const Cairo::RefPtr<Cairo::Context>& cr, Argb acento) {
-  const double cx = get_allocated_width() / 2.0, cy = get_allocated_height() / 2.0;
-  if (opciones_.backgroundColor) {
-    usarColor(cr->cobj(), *opciones_.backgroundColor);
+  pintarIconoDeAvatar(cr, opciones_, acento, get_allocated_width() / 2.0, get_allocated_height() / 2.0, radio_);
+}
+
+void pintarIconoDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const OpcionesDeAvatar& opciones, Argb acento,
+                         double cx, double cy, double radio) {
+  if (opciones.backgroundColor) {
+    usarColor(cr->cobj(), *opciones.backgroundColor);
   } else {
     usarColor(cr->cobj(), acento, 0.15);
   }
-  circulo(cr, cx, cy, radio_);
+  circulo(cr, cx, cy, radio);
   cr->fill();
-  const int tamano = std::max(1, static_cast<int>(std::lround(radio_)));
-  const Argb tinta = opciones_.foregroundColor.value_or(acento);
-  auto icono = iconoTenido(opciones_.icon.value_or("avatar-default-symbolic"), tamano, tinta);
+  const int tamano = std::max(1, static_cast<int>(std::lround(radio)));
+  const Argb tinta = opciones.foregroundColor.value_or(acento);
+  auto icono = iconoTenido(opciones.icon.value_or("avatar-default-symbolic"), tamano, tinta);
   if (!icono) return;
   Gdk::Cairo::set_source_pixbuf(cr, icono, cx - icono->get_width() / 2.0, cy - icono->get_height() / 2.0);
   cr->paint();
+}
+
+void pintarAnilloDeEstado(const Cairo::RefPtr<Cairo::Context>& cr, Argb color, Argb superficie, double cx, double cy,
+                          double radio) {
+  // `legible` reads only the colour it is given and the surface passed.
+  usarColor(cr->cobj(), ZaviloColors::light().legible(color, superficie, 3));
+  cr->set_line_width(2.5);
+  circulo(cr, cx, cy, radio - 1.25);
+  cr->stroke();
 }
 
 // ---------------------------------------------------------------------------
@@ -295,13 +308,8 @@ UserAvatar::UserAvatar(OpcionesDeAvatar opciones) : opciones_(std::move(opciones
 bool UserAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gtk::Overlay::on_draw(cr);
   if (!opciones_.statusColor) return true;
-  const ZaviloColors& base = ZaviloColors::light();
-  const Argb superficie = colorDelTema(*this, "surface", base.surface);
-  // `legible` reads only the colour it is given and the surface passed.
-  usarColor(cr->cobj(), base.legible(*opciones_.statusColor, superficie, 3));
-  cr->set_line_width(2.5);
-  circulo(cr, get_allocated_width() / 2.0, get_allocated_height() / 2.0, opciones_.radius - 1.25);
-  cr->stroke();
+  pintarAnilloDeEstado(cr, *opciones_.statusColor, colorDelTema(*this, "surface", ZaviloColors::light().surface),
+                       get_allocated_width() / 2.0, get_allocated_height() / 2.0, opciones_.radius);
   return true;
 }
 

@@ -37,23 +37,6 @@ TEST(Fila, TextosDeTareasNoLeidosYEscritura) {
   EXPECT_EQ(lineaDeEscritura("Ana", false), "escribiendo…");
 }
 
-TEST(Fila, ElIndicadorSeAchicaCuandoLaLineaNoCabe) {
-  struct Caso {
-    const char* nombre;
-    AnchosDeLinea anchos;
-    double disponible;
-    bool compacto;
-  };
-  const Caso casos[] = {
-      {"cabe_justo", {100, 40, 0, false, false}, 174, false},
-      {"un_pixel_menos", {100, 40, 0, false, false}, 173, true},
-      {"visita_suma_su_pildora", {100, 40, 30, false, false}, 200, true},
-      {"fijado_y_silenciado_suman_17_cada_uno", {100, 40, 0, true, true}, 208, false},
-      {"fijado_y_silenciado_sin_lugar", {100, 40, 0, true, true}, 207, true},
-  };
-  for (const auto& caso : casos) EXPECT_EQ(indicadorCompacto(caso.anchos, caso.disponible), caso.compacto) << caso.nombre;
-}
-
 struct CasoVacio {
   const char* nombre;
   DatosDeLista datos;

@@ -6,6 +6,7 @@
 #include "core/apariencia/theme_controller.h"
 #include "core/carga/licencias.h"
 #include "features/workspace/presentation/util/fechas.h"
+#include "features/workspace/presentation/widgets/sidebar/hover_chat_list_item.h"
 #include "panel_fixture.h"
 #include "support/temp_dir.h"
 #include "widget_support/espacio_en_pantalla.h"
@@ -37,7 +38,8 @@ TEST_F(Panel, UnMensajeNuevoSubeSuChatSinReconstruirLasOtrasFilas) {
   EXPECT_EQ(fila("c-lucia"), otra);
   EXPECT_EQ(otra->construcciones(), construccionesDeOtra);
   ASSERT_NE(fila("c-martin"), nullptr);
-  EXPECT_NE(buscar(*fila("c-martin"), "fila-no-leidos"), nullptr);
+  ASSERT_NE(vista("c-martin"), nullptr);
+  EXPECT_TRUE(vista("c-martin")->noLeidos);
 }
 
 TEST_F(Panel, EscrituraYPresenciaReconstruyenSoloSuFila) {
@@ -49,9 +51,9 @@ TEST_F(Panel, EscrituraYPresenciaReconstruyenSoloSuFila) {
   const int deLucia = lucia->construcciones(), deMartin = martin->construcciones();
 
   events.escribir("c-lucia", "u-lucia", true);
-  ASSERT_TRUE(esperarHasta([&] { return buscar(*lucia, "fila-escribiendo") != nullptr; }));
-  EXPECT_EQ(texto("fila-escribiendo"), "escribiendo…");
-  EXPECT_EQ(buscar(*lucia, "tilde-vista-previa"), nullptr);
+  ASSERT_TRUE(esperarHasta([&] { return vista("c-lucia") && vista("c-lucia")->escribiendo; }));
+  EXPECT_EQ(vista("c-lucia")->vista, "escribiendo…");
+  EXPECT_EQ(vista("c-lucia")->tilde, std::nullopt);
   EXPECT_EQ(fila("c-lucia"), lucia);
   EXPECT_GT(lucia->construcciones(), deLucia);
   EXPECT_EQ(martin->construcciones(), deMartin);
@@ -71,11 +73,12 @@ TEST_F(Panel, UnaFilaHechaDespuesDeMostrarLaListaSigueLosCambiosDeSuChat) {
   filas().lista().desplazarA(filas().lista().disposicion().total());
   ASSERT_TRUE(esperarHasta([&] { return fila(ultimo) != nullptr; }));
   ASSERT_FALSE(json::flag(chat(ultimo), "isMuted"));
-  EXPECT_EQ(buscar(*fila(ultimo), "chat-silenciado"), nullptr);
+  ASSERT_NE(vista(ultimo), nullptr);
+  EXPECT_FALSE(vista(ultimo)->silenciado);
 
   controller->muteChat(ultimo, true);
   asentar();
-  EXPECT_TRUE(esperarHasta([&] { return fila(ultimo) && buscar(*fila(ultimo), "chat-silenciado"); }));
+  EXPECT_TRUE(esperarHasta([&] { return vista(ultimo) && vista(ultimo)->silenciado; }));
 }
 
 TEST_F(Panel, ALaMedianocheLasFilasVivasSeRehacenConLaHoraDelDiaNuevo) {
@@ -86,8 +89,7 @@ TEST_F(Panel, ALaMedianocheLasFilasVivasSeRehacenConLaHoraDelDiaNuevo) {
   const std::int64_t ahora = clock.nowMs();
   events.actualizarChat("c-lucia", {{"lastMessageAtMs", ahora}});
   auto hora = [&] {
-    auto* label = fila("c-lucia") ? buscarComo<Gtk::Label>(*fila("c-lucia"), "fila-hora") : nullptr;
-    return label ? label->get_text().raw() : "";
+    return vista("c-lucia") ? vista("c-lucia")->hora : "";
   };
   ASSERT_TRUE(esperarHasta([&] { return hora() == clockLabel(ahora); })) << hora();
   asentar();
@@ -164,7 +166,7 @@ TEST_F(Panel, UnCuartoFijadoSeRechazaConElAvisoDelLimite) {
   esperar(controller->fijarChat("c-lucia", true));
   esperar(controller->fijarChat("c-martin", true));
   asentar();
-  ASSERT_TRUE(esperarHasta([&] { return fila("c-lucia") && buscar(*fila("c-lucia"), "chat-fijado"); }));
+  ASSERT_TRUE(esperarHasta([&] { return vista("c-lucia") && vista("c-lucia")->fijado; }));
 
   menuDe("c-soporte");
   pulsar("chat-menu-fijar");
@@ -265,9 +267,8 @@ TEST_F(Panel, BajoElAnchoDeEscritorioNoHayEncabezadoNiFilaElegida) {
   asentar();
   EXPECT_EQ(en("panel-encabezado"), nullptr);
   ASSERT_NE(fila("c-lucia"), nullptr);
-  auto* item = buscar(*fila("c-lucia"), "fila-chat-c-lucia");
-  ASSERT_NE(item, nullptr);
-  for (Gtk::Widget* w : todos(*item)) EXPECT_FALSE(w->get_style_context()->has_class("elegida"));
+  ASSERT_NE(vista("c-lucia"), nullptr);
+  EXPECT_FALSE(vista("c-lucia")->elegida);
 
   controller->setLeftPanelMode("archived");
   ASSERT_TRUE(aparece("nota-archivados"));
@@ -278,14 +279,7 @@ TEST_F(Panel, BajoElAnchoDeEscritorioNoHayEncabezadoNiFilaElegida) {
   controller->isDesktopLayout = true;
   panel->actualizar();
   asentar();
-  ASSERT_TRUE(esperarHasta([&] {
-    Gtk::Widget* elegida = fila("c-lucia") ? buscar(*fila("c-lucia"), "fila-chat-c-lucia") : nullptr;
-    if (!elegida) return false;
-    for (Gtk::Widget* w : todos(*elegida)) {
-      if (w->get_style_context()->has_class("elegida")) return true;
-    }
-    return false;
-  }));
+  ASSERT_TRUE(esperarHasta([&] { return vista("c-lucia") && vista("c-lucia")->elegida; }));
   EXPECT_NE(en("panel-encabezado"), nullptr);
 }
 
@@ -414,16 +408,18 @@ class ToqueCercaDelIndicador : public PanelFixture, public ::testing::WithParamI
 TEST_P(ToqueCercaDelIndicador, SoloSuZonaLibreAbreElTablero) {
   abrir();
   ASSERT_NE(fila("c-producto"), nullptr);
-  Gtk::Widget* item = buscar(*fila("c-producto"), "fila-chat-c-producto");
+  auto* item = buscarComo<HoverChatListItem>(*fila("c-producto"), "fila-chat-c-producto");
   Gtk::Widget* indicador = buscar(*item, "indicador-de-tareas");
-  Gtk::Widget* vistaPrevia = buscar(*item, "fila-vista");
-  ASSERT_TRUE(indicador && vistaPrevia && esperarVisible(*indicador));
+  ASSERT_TRUE(indicador && esperarVisible(*indicador));
   auto caja = [&](Gtk::Widget& w) {
     int x = 0, y = 0;
     w.translate_coordinates(*item, 0, 0, x, y);
     return Rectangulo{double(x), double(y), double(w.get_allocated_width()), double(w.get_allocated_height())};
   };
-  const Punto p = GetParam().donde(caja(*item), caja(*indicador), caja(*vistaPrevia));
+  const auto vistaPrevia = item->dibujo().disposicion().rect(panel::ParteDeFila::vista);
+  ASSERT_TRUE(vistaPrevia);
+  const Punto p = GetParam().donde(caja(*item), caja(*indicador),
+                                   Rectangulo{vistaPrevia->x, vistaPrevia->y, vistaPrevia->ancho, vistaPrevia->alto});
   clicEn(*item, p.x, p.y);
   EXPECT_EQ(tableros.size(), GetParam().abreElTablero ? 1u : 0u) << p.x << ", " << p.y;
   EXPECT_EQ(abiertos.size(), GetParam().abreElTablero ? 0u : 1u);
@@ -487,20 +483,19 @@ TEST_F(Panel, UnLectorDePantallaAbreElChatConLaAccionDeSuFila) {
 
 TEST_F(Panel, ElPunteroEncimaCambiaLaHoraPorElChevronQueAbreElMenu) {
   abrir();
-  Gtk::Widget* item = buscar(*fila("c-martin"), "fila-chat-c-martin");
+  auto* item = buscarComo<HoverChatListItem>(*fila("c-martin"), "fila-chat-c-martin");
   ASSERT_NE(item, nullptr);
-  auto* hora = buscarComo<Gtk::Label>(*item, "fila-hora");
-  ASSERT_NE(hora, nullptr);
+  EXPECT_TRUE(item->dibujo().horaVisible());
   cruzar(*item, true);
   auto* chevron = buscar(*item, "chevron-del-chat");
   ASSERT_NE(chevron, nullptr);
-  EXPECT_EQ(hora->get_opacity(), 0);
+  EXPECT_FALSE(item->dibujo().horaVisible());
   ASSERT_TRUE(esperarVisible(*chevron));
   clic(*chevron);
   EXPECT_TRUE(aparece("chat-menu-archivar"));
   EXPECT_TRUE(abiertos.empty());
   cruzar(*item, false);
-  EXPECT_EQ(hora->get_opacity(), 1);
+  EXPECT_TRUE(item->dibujo().horaVisible());
 }
 
 TEST_F(Panel, LasFlechasLlevanElFocoDeFilaEnFila) {
@@ -526,7 +521,7 @@ TEST_F(Panel, LaVistaDelPanelSeGuardaParaMirarla) {
   controller->activeChatId = "c-lucia";
   controller->chatCerrado = false;
   events.escribir("c-martin", "u-martin", true);
-  esperarHasta([&] { return fila("c-martin") && buscar(*fila("c-martin"), "fila-escribiendo"); });
+  esperarHasta([&] { return vista("c-martin") && vista("c-martin")->escribiendo; });
   panel->actualizar();
   asentar();
   esperarHasta([] { return false; }, std::chrono::milliseconds(600));

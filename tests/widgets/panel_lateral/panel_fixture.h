@@ -7,6 +7,7 @@
 #include <gtkmm/label.h>
 
 #include "core/widgets/toaster.h"
+#include "features/workspace/presentation/widgets/sidebar/dibujo_de_fila_de_chat.h"
 #include "features/workspace/presentation/widgets/sidebar/filas_de_chats.h"
 #include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
 #include "features/workspace/presentation/widgets/sidebar/panel_de_chats.h"
@@ -51,6 +52,11 @@ class PanelFixture : public ConGtk, public EspacioDePrueba {
   FilasDeChats& filas() { return panelDeChats()->filas(); }
   std::vector<std::string> orden() { return filas().lista().disposicion().claves(); }
   FilaDeChat* fila(const std::string& id) { return filas().filaDe(id); }
+  // What a chat's row draws now, while it is alive.
+  const VistaDeFila* vista(const std::string& id) {
+    auto* dibujo = fila(id) ? buscarComo<DibujoDeFilaDeChat>(*fila(id), "fila-dibujo") : nullptr;
+    return dibujo ? &dibujo->vista() : nullptr;
+  }
 
   // The widget of that name on screen (a sub-panel fading out is not).
   Gtk::Widget* en(std::string_view nombre) {

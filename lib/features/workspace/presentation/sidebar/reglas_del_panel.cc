@@ -41,14 +41,6 @@ std::string etiquetaDeTareas(int n) { return std::to_string(n) + (n < 2 ? " tare
 
 std::string textoDeNoLeidos(int n) { return n >= 1000 ? "999+" : std::to_string(n); }
 
-bool indicadorCompacto(const AnchosDeLinea& anchos, double disponible) {
-  double total = anchos.nombre + anchos.etiqueta + 34;
-  if (anchos.visita > 0) total += 18 + anchos.visita;
-  if (anchos.fijado) total += 17;
-  if (anchos.silenciado) total += 17;
-  return total > disponible;
-}
-
 std::string lineaDeEscritura(std::string_view quien, bool grupo) {
   return grupo ? std::string(quien) + " está escribiendo…" : "escribiendo…";
 }

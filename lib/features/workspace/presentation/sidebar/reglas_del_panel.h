@@ -25,17 +25,6 @@ std::optional<std::string> panelTitle(std::string_view modo);
 std::string etiquetaDeTareas(int n);
 // The unread pill: the count, or "999+" from 1000.
 std::string textoDeNoLeidos(int n);
-// Widths the task badge's choice reads, measured as single-line texts.
-struct AnchosDeLinea {
-  double nombre = 0;    // the name at 14, weight 700
-  double etiqueta = 0;  // the badge's label at 11, weight 700
-  double visita = 0;    // "Visita" at 11, weight 700; 0 without the pill
-  bool fijado = false;
-  bool silenciado = false;
-};
-// The badge shows the count alone when the name line would not fit.
-bool indicadorCompacto(const AnchosDeLinea& anchos, double disponible);
-
 // The typing line of a row: "<who> está escribiendo…" in a group, else
 // "escribiendo…".
 std::string lineaDeEscritura(std::string_view quien, bool grupo);

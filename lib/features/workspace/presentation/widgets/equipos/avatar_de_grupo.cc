@@ -12,12 +12,6 @@
 #include "core/widgets/user_avatar.h"
 
 namespace zavilo {
-namespace {
-
-constexpr const char* kIconoDeGrupo = "system-users-symbolic";
-
-}  // namespace
-
 AvatarDeGrupo::AvatarDeGrupo(double radio, std::optional<std::string> avatarUrl,
                              std::optional<std::string> equipoColor, const std::string& nombre) {
   set_name("avatar-de-grupo");
@@ -45,31 +39,36 @@ CuadroDeEquipo::CuadroDeEquipo(double radio, Argb color, std::optional<std::stri
 }
 
 bool CuadroDeEquipo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double lado = 2 * radio_, r = 0.6 * radio_;
-  const double x = (get_allocated_width() - lado) / 2, y = (get_allocated_height() - lado) / 2;
+  pintarCuadroDeEquipo(cr, letra_ ? create_pango_layout(*letra_) : Glib::RefPtr<Pango::Layout>(),
+                       get_style_context()->get_font(), color_, get_allocated_width() / 2.0,
+                       get_allocated_height() / 2.0, radio_);
+  return true;
+}
+
+void pintarCuadroDeEquipo(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
+                          Pango::FontDescription fuente, Argb color, double cx, double cy, double radio) {
+  const double lado = 2 * radio, r = 0.6 * radio;
+  const double x = cx - radio, y = cy - radio;
   trazarRectanguloRedondeado(cr, x, y, lado, lado, r);
-  usarColor(cr->cobj(), color_);
+  usarColor(cr->cobj(), color);
   cr->fill();
 
-  const Argb tinta = ZaviloColors::inkOn(color_);
-  if (letra_) {
-    auto layout = create_pango_layout(*letra_);
-    Pango::FontDescription fuente = get_style_context()->get_font();
+  const Argb tinta = ZaviloColors::inkOn(color);
+  if (letra) {
     fuente.set_weight(Pango::WEIGHT_HEAVY);
-    fuente.set_absolute_size(0.85 * radio_ * PANGO_SCALE);
-    layout->set_font_description(fuente);
+    fuente.set_absolute_size(0.85 * radio * PANGO_SCALE);
+    letra->set_font_description(fuente);
     int ancho = 0, alto = 0;
-    layout->get_pixel_size(ancho, alto);
+    letra->get_pixel_size(ancho, alto);
     usarColor(cr->cobj(), tinta);
     cr->move_to(x + (lado - ancho) / 2.0, y + (lado - alto) / 2.0);
-    layout->show_in_cairo_context(cr);
-    return true;
+    letra->show_in_cairo_context(cr);
+    return;
   }
-  auto icono = iconoTenido(kIconoDeGrupo, static_cast<int>(radio_), tinta);
-  if (!icono) return true;
+  auto icono = iconoTenido(kIconoDeGrupo, static_cast<int>(radio), tinta);
+  if (!icono) return;
   Gdk::Cairo::set_source_pixbuf(cr, icono, x + (lado - icono->get_width()) / 2.0, y + (lado - icono->get_height()) / 2.0);
   cr->paint();
-  return true;
 }
 
 }  // namespace zavilo

@@ -6,9 +6,11 @@
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/utils/reglas_de_avatar.h"
+#include "core/utils/utf16.h"
 #include "core/utils/zona_tactil.h"
 #include "core/widgets/user_avatar.h"
 #include "features/workspace/presentation/widgets/equipos/avatar_de_grupo.h"
@@ -20,12 +22,14 @@
 namespace zavilo {
 namespace {
 
-Gtk::Image& icono(const char* nombre, int tamano, const char* clave = nullptr) {
+using panel::DisposicionDeFila;
+using panel::ParteDeFila;
+
+Gtk::Image& icono(const char* nombre, int tamano) {
   auto* imagen = Gtk::make_managed<Gtk::Image>();
   imagen->set_from_icon_name(nombre, Gtk::ICON_SIZE_MENU);
   imagen->set_pixel_size(tamano);
   imagen->get_style_context()->add_class("fila-marca");
-  if (clave) imagen->set_name(clave);
   return *imagen;
 }
 
@@ -58,41 +62,72 @@ const char* tilde(MessageStatus estado) {
 
 }  // namespace
 
+VistaDeFila HoverChatListItem::vistaDe(const DatosDeFilaDeChat& datos) {
+  const Chat& chat = datos.chat;
+  VistaDeFila v;
+  const bool conFoto = datos.imageUrl && !datos.imageUrl->empty();
+  const std::optional<Argb> equipo = chat.equipoColor ? colorDeTexto(*chat.equipoColor) : std::nullopt;
+  if (conFoto) {
+    v.avatar = VistaDeFila::Avatar::foto;
+  } else if (!chat.isGroup) {
+    v.avatar = VistaDeFila::Avatar::letra;
+    v.letra = avatar::letraDe(chat.name);
+    v.colorDeEstado = datos.statusColor;
+  } else if (equipo) {
+    v.avatar = VistaDeFila::Avatar::cuadroDeEquipo;
+    v.colorDeEquipo = equipo;
+    if (!trim(chat.name).empty()) v.letra = avatar::letraDe(chat.name);
+  } else {
+    v.avatar = VistaDeFila::Avatar::iconoDeGrupo;
+  }
+  v.nombre = chat.name;
+  const Instante instante = chat.lastMessageAtMs > 0 ? Instante(chat.lastMessageAtMs) : std::nullopt;
+  v.hora = chatListLabel(instante, chat.lastMessageTime, datos.ahoraMs);
+  v.destacada = conNoLeidos(chat);
+  if (datos.typingLabel) {
+    v.escribiendo = true;
+    v.vista = panel::lineaDeEscritura(*datos.typingLabel, chat.isGroup);
+  } else {
+    v.vista = vistaPreviaDeEtiqueta(chat.lastMessage).texto;
+    if (chat.lastMessageStatus) {
+      v.tilde = tilde(*chat.lastMessageStatus);
+      v.tildeLeida = *chat.lastMessageStatus == MessageStatus::read;
+    }
+  }
+  if (chat.unreadCount > 0) v.noLeidos = panel::textoDeNoLeidos(static_cast<int>(chat.unreadCount));
+  else v.punto = chat.markedUnread;
+  v.visita = chat.visita;
+  v.fijado = chat.pinnedAt.has_value();
+  v.silenciado = chat.isMuted.value_or(false);
+  if (datos.openTasks > 0) {
+    v.tareas = "★ " + panel::etiquetaDeTareas(datos.openTasks);
+    v.tareasCompactas = "★ " + std::to_string(datos.openTasks);
+  }
+  v.elegida = datos.isSelected;
+  return v;
+}
+
 HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos)
-    : Glib::ObjectBase("ZaviloFilaDeChat"), datos_(std::move(datos)) {
+    : Glib::ObjectBase("ZaviloFilaDeChat"), datos_(std::move(datos)), dibujo_(vistaDe(datos_)) {
   set_name("fila-chat-" + datos_.chat.id);
   set_can_focus(true);
   set_visible_window(false);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
              Gdk::KEY_PRESS_MASK);
-  // A screen reader opens the chat as a click does.
+  // A screen reader opens the chat as a click does, and hears what the row
+  // draws after its name.
   comoBoton(*this, datos_.chat.name, [this] {
     if (datos_.onTap) datos_.onTap();
   });
-  caja_.get_style_context()->add_class("panel-fila");
-  if (datos_.isSelected) caja_.get_style_context()->add_class("elegida");
-
-  Gtk::Widget* vista = nullptr;
-  if (datos_.chat.isGroup) {
-    vista = Gtk::make_managed<AvatarDeGrupo>(23, datos_.imageUrl, datos_.chat.equipoColor, datos_.chat.name);
-  } else {
-    OpcionesDeAvatar avatar;
-    avatar.radius = 23;
-    avatar.imageUrl = datos_.imageUrl;
-    avatar = UserAvatar::fromName(datos_.chat.name, avatar);
-    avatar.statusColor = datos_.statusColor;
-    vista = Gtk::make_managed<UserAvatar>(avatar);
-  }
-  vista->set_valign(Gtk::ALIGN_CENTER);
-  caja_.pack_start(*vista, false, false);
-
-  lineas_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  lineas_->set_valign(Gtk::ALIGN_CENTER);
-  lineas_->pack_start(lineaSuperior(), false, false);
-  lineaInferior_ = &lineaInferior();
-  lineas_->pack_start(*lineaInferior_, false, false);
-  caja_.pack_start(*lineas_, true, true);
-  add(caja_);
+  const VistaDeFila& v = dibujo_.vista();
+  std::string lectura = v.hora.empty() ? v.vista : v.hora + ". " + v.vista;
+  if (v.noLeidos) lectura += ". " + *v.noLeidos + " sin leer";
+  get_accessible()->set_description(lectura);
+  // The badge and the chevron take their look from the row's class.
+  get_style_context()->add_class("panel-fila");
+  add(dibujo_);
+  if (v.avatar == VistaDeFila::Avatar::foto) construirAvatar();
+  if (v.tareas) construirIndicador();
 
   pulsacionLarga_ = Gtk::GestureLongPress::create(*this);
   pulsacionLarga_->signal_pressed().connect([this](double x, double y) {
@@ -102,61 +137,90 @@ HoverChatListItem::HoverChatListItem(DatosDeFilaDeChat datos)
   show_all();
 }
 
-Gtk::Widget& HoverChatListItem::lineaSuperior() {
-  const Chat& chat = datos_.chat;
-  auto* linea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  linea->set_size_request(-1, 22);
-  auto& nombre = sidebar::etiqueta(chat.name, {"fila-nombre"}, "fila-nombre");
-  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
-  // Most rows carry no marks: their name goes straight into the line, one box
-  // fewer to lay out.
-  const bool conMarcas = chat.visita || chat.pinnedAt || chat.isMuted.value_or(false) || datos_.openTasks > 0;
-  Gtk::Box* nombreYMarcas = conMarcas ? Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4) : linea;
-  nombreYMarcas->pack_start(nombre, false, true);
-  if (chat.visita) nombreYMarcas->pack_start(sidebar::etiqueta("Visita", {"fila-tareas"}, "etiqueta-visita"), false, false);
-  if (chat.pinnedAt) nombreYMarcas->pack_start(icono("view-pin-symbolic", 13, "chat-fijado"), false, false);
-  if (chat.isMuted.value_or(false)) {
-    nombreYMarcas->pack_start(icono("audio-volume-muted-symbolic", 13, "chat-silenciado"), false, false);
-  }
-  if (datos_.openTasks > 0) {
-    const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
-    auto& boton = *Gtk::make_managed<IndicadorDeTareas>();
-    boton.set_margin_start(6);
-    comoBoton(boton, etiqueta + ". Abrir el tablero del grupo", [this] {
-      if (datos_.onTasksTap) datos_.onTasksTap();
-    });
-    Gtk::Label& indicador = boton.etiqueta;
-    indicador.set_text("★ " + etiqueta);
-    indicador.set_ellipsize(Pango::ELLIPSIZE_END);
-    indicador.set_tooltip_text("Abrir el tablero del grupo");
-    indicador_ = &indicador;
-    nombreYMarcas->pack_start(boton, false, false);
-    // Fitted again when the line gets another width; rows without tasks
-    // measure nothing. The label changes after the allocation, never inside it.
-    nombreYMarcas->signal_size_allocate().connect([this](Gtk::Allocation& area) {
-      if (std::exchange(anchoVisto_, area.get_width()) == area.get_width()) return;
-      Glib::signal_idle().connect_once(vida_.guard([this, ancho = area.get_width()] { ajustarIndicador(ancho); }));
-    });
-    // Another font measures the texts anew; other style changes (hover,
-    // selection) keep what was measured.
-    signal_style_updated().connect([this] {
-      if (!anchos_ || fuenteMedida_ == get_style_context()->get_font().to_string()) return;
-      anchos_.reset();
-      if (anchoVisto_ >= 0) ajustarIndicador(anchoVisto_);
-    });
-  }
-  if (conMarcas) linea->pack_start(*nombreYMarcas, true, true);
+Gtk::Overlay& HoverChatListItem::capas() {
+  if (capas_) return *capas_;
+  capas_ = Gtk::make_managed<Gtk::Overlay>();
+  remove();
+  capas_->add(dibujo_);
+  // Every widget over the drawing takes its place from the drawing's layout.
+  capas_->signal_get_child_position().connect(
+      [this](Gtk::Widget* hijo, Gdk::Rectangle& lugar) {
+        const auto sitio = sitios_.find(hijo);
+        if (sitio == sitios_.end()) return false;
+        dibujo_.disposicion(capas_->get_allocated_width());
+        const std::optional<panel::RectDeFila> r = sitio->second();
+        if (!r) return false;
+        lugar = Gdk::Rectangle(static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
+                               static_cast<int>(std::ceil(r->ancho)), static_cast<int>(std::ceil(r->alto)));
+        return true;
+      },
+      false);
+  add(*capas_);
+  capas_->show();
+  return *capas_;
+}
 
-  const Instante instante = chat.lastMessageAtMs > 0 ? Instante(chat.lastMessageAtMs) : std::nullopt;
-  hora_ = &sidebar::etiqueta(chatListLabel(instante, chat.lastMessageTime, datos_.ahoraMs), {"fila-hora"}, "fila-hora");
-  if (conNoLeidos(chat)) hora_->get_style_context()->add_class("destacada");
-  linea->pack_end(*hora_, false, false);
+void HoverChatListItem::ponerEncimaDelDibujo(Gtk::Widget& widget,
+                                             std::function<std::optional<panel::RectDeFila>()> lugar, bool dejaPasar) {
+  Gtk::Overlay& capa = capas();
+  sitios_[&widget] = std::move(lugar);
+  capa.add_overlay(widget);
+  capa.set_overlay_pass_through(widget, dejaPasar);
+}
 
-  // The chevron covers the line's right end while the pointer is over the
-  // row; it and the overlay it needs are built at the first hover, so rows
-  // never hovered carry neither.
-  lineaSuperior_ = linea;
-  return *linea;
+void HoverChatListItem::construirAvatar() {
+  Gtk::Widget* vista = nullptr;
+  if (datos_.chat.isGroup) {
+    vista = Gtk::make_managed<AvatarDeGrupo>(DisposicionDeFila::kRadioDeAvatar, datos_.imageUrl,
+                                             datos_.chat.equipoColor, datos_.chat.name);
+  } else {
+    OpcionesDeAvatar avatar;
+    avatar.radius = DisposicionDeFila::kRadioDeAvatar;
+    avatar.imageUrl = datos_.imageUrl;
+    avatar = UserAvatar::fromName(datos_.chat.name, avatar);
+    avatar.statusColor = datos_.statusColor;
+    vista = Gtk::make_managed<UserAvatar>(avatar);
+  }
+  // Its presses open the chat like the rest of the row.
+  ponerEncimaDelDibujo(*vista, [this] { return dibujo_.disposicion().rect(ParteDeFila::avatar); }, true);
+}
+
+void HoverChatListItem::construirIndicador() {
+  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
+  auto& boton = *Gtk::make_managed<IndicadorDeTareas>();
+  comoBoton(boton, etiqueta + ". Abrir el tablero del grupo", [this] {
+    if (datos_.onTasksTap) datos_.onTasksTap();
+  });
+  indicador_ = &boton.etiqueta;
+  indicador_->set_text(*dibujo_.vista().tareas);
+  indicador_->set_ellipsize(Pango::ELLIPSIZE_END);
+  indicador_->set_tooltip_text("Abrir el tablero del grupo");
+  // The row takes its presses and tells them apart by the badge's zone.
+  ponerEncimaDelDibujo(boton, [this] { return dibujo_.disposicion().rect(ParteDeFila::tareas); }, true);
+  // Each form measured as the label draws it: its font, padding and border.
+  dibujo_.medirIndicadorCon([this](bool compacto) {
+    auto layout = indicador_->get_layout()->copy();
+    layout->set_width(-1);
+    layout->set_text(compacto ? *dibujo_.vista().tareasCompactas : *dibujo_.vista().tareas);
+    int ancho = 0, alto = 0;
+    layout->get_pixel_size(ancho, alto);
+    auto estilo = indicador_->get_style_context();
+    const Gtk::Border relleno = estilo->get_padding(estilo->get_state());
+    const Gtk::Border borde = estilo->get_border(estilo->get_state());
+    return panel::TamanoDeParteDeFila{
+        static_cast<double>(ancho + relleno.get_left() + relleno.get_right() + borde.get_left() + borde.get_right()),
+        static_cast<double>(alto + relleno.get_top() + relleno.get_bottom() + borde.get_top() + borde.get_bottom())};
+  });
+  // The label changes after the allocation that chose its form, never inside it.
+  dibujo_.alCambiarElIndicador([this](bool compacto) {
+    Glib::signal_idle().connect_once(vida_.guard([this, compacto] { ajustarIndicador(compacto); }));
+  });
+}
+
+void HoverChatListItem::ajustarIndicador(bool compacto) {
+  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
+  indicador_->set_text(compacto ? *dibujo_.vista().tareasCompactas : *dibujo_.vista().tareas);
+  indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
 }
 
 void HoverChatListItem::construirChevron() {
@@ -168,9 +232,7 @@ void HoverChatListItem::construirChevron() {
     chevron->translate_coordinates(*this, chevron->get_allocated_width() / 2, chevron->get_allocated_height() / 2, x, y);
     if (datos_.onMenu) datos_.onMenu(x, y);
   });
-  chevron->set_halign(Gtk::ALIGN_END);
   chevron->add(icono("pan-down-symbolic", 18));
-  chevron->set_size_request(48, -1);
   chevron->get_child()->set_halign(Gtk::ALIGN_END);
   chevron->get_child()->set_margin_end(8);
   // The row's background over the surface, fading in from the left edge to
@@ -210,63 +272,13 @@ void HoverChatListItem::construirChevron() {
     return false;
   });
   chevron_ = chevron;
-  // The name line moves into an overlay, in its place in the row.
-  auto* capas = Gtk::make_managed<Gtk::Overlay>();
-  lineaSuperior_->reference();
-  lineas_->remove(*lineaSuperior_);
-  capas->add(*lineaSuperior_);
-  lineaSuperior_->unreference();
-  capas->add_overlay(*chevron);
-  lineas_->pack_start(*capas, false, false);
-  lineas_->reorder_child(*capas, 0);
-  capas->show();
-}
-
-Gtk::Widget& HoverChatListItem::lineaInferior() {
-  const Chat& chat = datos_.chat;
-  auto* linea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  if (datos_.typingLabel) {
-    auto& escribiendo =
-        sidebar::etiqueta(panel::lineaDeEscritura(*datos_.typingLabel, chat.isGroup), {"fila-escribiendo"}, "fila-escribiendo");
-    escribiendo.set_ellipsize(Pango::ELLIPSIZE_END);
-    linea->pack_start(escribiendo, true, true);
-  } else {
-    if (chat.lastMessageStatus) {
-      auto& marca = sidebar::etiqueta(tilde(*chat.lastMessageStatus), {"fila-tilde"}, "tilde-vista-previa");
-      if (*chat.lastMessageStatus == MessageStatus::read) marca.get_style_context()->add_class("leida");
-      linea->pack_start(marca, false, false);
-    }
-    auto& vista = sidebar::etiqueta(vistaPreviaDeEtiqueta(chat.lastMessage).texto, {"fila-vista"}, "fila-vista");
-    vista.set_ellipsize(Pango::ELLIPSIZE_END);
-    vista.set_single_line_mode(true);
-    if (conNoLeidos(chat)) vista.get_style_context()->add_class("destacada");
-    linea->pack_start(vista, true, true);
-  }
-  if (chat.unreadCount > 0) {
-    auto& cuenta = sidebar::etiqueta(panel::textoDeNoLeidos(static_cast<int>(chat.unreadCount)), {"fila-no-leidos"},
-                                     "fila-no-leidos");
-    linea->pack_end(cuenta, false, false);
-  } else if (chat.markedUnread) {
-    auto* punto = Gtk::make_managed<Gtk::Box>();
-    punto->set_name("marca-no-leido");
-    punto->get_style_context()->add_class("fila-punto");
-    punto->set_size_request(12, 12);
-    punto->set_valign(Gtk::ALIGN_CENTER);
-    linea->pack_end(*punto, false, false);
-  }
-  return *linea;
+  ponerEncimaDelDibujo(*chevron, [this] { return dibujo_.disposicion().chevron(); }, false);
 }
 
 void HoverChatListItem::ponerEncima(bool encima) {
   if (encima == hovered_) return;
   hovered_ = encima;
-  auto estilo = caja_.get_style_context();
-  if (encima) {
-    estilo->add_class("encima");
-  } else {
-    estilo->remove_class("encima");
-  }
-  hora_->set_opacity(encima ? 0 : 1);
+  dibujo_.ponerEncima(encima);
   if (encima && !chevron_) construirChevron();
   if (chevron_) chevron_->set_visible(encima);
 }
@@ -314,63 +326,20 @@ bool HoverChatListItem::on_button_release_event(GdkEventButton* evento) {
   return true;
 }
 
-double HoverChatListItem::anchoDe(const std::string& texto, int tamano) const {
-  auto layout = const_cast<HoverChatListItem*>(this)->create_pango_layout(texto);
-  Pango::FontDescription fuente = const_cast<HoverChatListItem*>(this)->get_style_context()->get_font();
-  fuente.set_weight(Pango::WEIGHT_BOLD);
-  fuente.set_size(tamano * PANGO_SCALE);
-  layout->set_font_description(fuente);
-  int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
-  return ancho;
-}
-
-const panel::AnchosDeLinea& HoverChatListItem::anchos() {
-  if (anchos_) return *anchos_;
-  const Chat& chat = datos_.chat;
-  fuenteMedida_ = get_style_context()->get_font().to_string();
-  anchos_.emplace();
-  anchos_->nombre = anchoDe(chat.name, 14);
-  anchos_->etiqueta = anchoDe(panel::etiquetaDeTareas(datos_.openTasks), 11);
-  anchos_->visita = chat.visita ? anchoDe("Visita", 11) : 0;
-  anchos_->fijado = chat.pinnedAt.has_value();
-  anchos_->silenciado = chat.isMuted.value_or(false);
-  return *anchos_;
-}
-
-void HoverChatListItem::ajustarIndicador(int disponible) {
-  if (!indicador_) return;
-  const bool compacto = panel::indicadorCompacto(anchos(), disponible);
-  if (compacto_ == compacto) return;
-  compacto_ = compacto;
-  const std::string etiqueta = panel::etiquetaDeTareas(datos_.openTasks);
-  indicador_->set_text("★ " + (compacto ? std::to_string(datos_.openTasks) : etiqueta));
-  indicador_->set_tooltip_text(compacto ? etiqueta + ". Abrir el tablero del grupo" : "Abrir el tablero del grupo");
-}
-
-std::optional<Rectangulo> HoverChatListItem::rectanguloDe(const Gtk::Widget& widget) const {
-  if (!widget.get_mapped()) return std::nullopt;
-  int x = 0, y = 0;
-  // GTK reads the two widgets' places only; it takes them as mutable.
-  if (!const_cast<Gtk::Widget&>(widget).translate_coordinates(const_cast<HoverChatListItem&>(*this), 0, 0, x, y))
-    return std::nullopt;
-  return Rectangulo{static_cast<double>(x), static_cast<double>(y), static_cast<double>(widget.get_allocated_width()),
-                    static_cast<double>(widget.get_allocated_height())};
-}
-
 bool HoverChatListItem::tocoElIndicador(double x, double y) const {
-  const std::optional<Rectangulo> indicador = indicador_ ? rectanguloDe(*indicador_) : std::nullopt;
+  if (!indicador_ || !get_mapped()) return false;
+  const panel::DisposicionDeFila& d = const_cast<DibujoDeFilaDeChat&>(dibujo_).disposicion();
+  const std::optional<panel::RectDeFila> indicador = d.rect(ParteDeFila::tareas);
   if (!indicador) return false;
   // What lies beside the badge keeps its own taps: the name and its marks,
   // the time (or the chevron over it) and the preview line.
-  std::vector<const Gtk::Widget*> vecinos{hora_, lineaInferior_, chevron_};
-  for (const Gtk::Widget* marca : indicador_->get_parent()->get_children())
-    if (marca != indicador_) vecinos.push_back(marca);
+  std::vector<panel::RectDeFila> vecinos{d.lineaInferior()};
+  for (ParteDeFila parte : {ParteDeFila::nombre, ParteDeFila::visita, ParteDeFila::fijado, ParteDeFila::silenciado,
+                            ParteDeFila::hora})
+    if (const auto r = d.rect(parte)) vecinos.push_back(*r);
+  if (chevron_ && chevron_->get_visible()) vecinos.push_back(d.chevron());
   std::vector<Rectangulo> cajas;
-  for (const Gtk::Widget* vecino : vecinos) {
-    if (const auto caja = vecino ? rectanguloDe(*vecino) : std::nullopt)
-      cajas.push_back({caja->x - indicador->x, caja->y - indicador->y, caja->ancho, caja->alto});
-  }
+  for (const panel::RectDeFila& r : vecinos) cajas.push_back({r.x - indicador->x, r.y - indicador->y, r.ancho, r.alto});
   return ZonaTactil{}
       .acierto({x - indicador->x, y - indicador->y}, indicador->ancho, indicador->alto, cajas)
       .has_value();

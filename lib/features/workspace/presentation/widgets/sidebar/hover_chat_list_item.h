@@ -1,24 +1,27 @@
 #pragma once
-// One row of the chat list as it is drawn: avatar, name with its markers,
-// time, preview or typing line, unread count and the task badge; hover shows
-// the chevron that opens the menu; taps, right clicks, long presses and keys
-// are handed to the row's callbacks.
+// One row of the chat list: its drawing (avatar, name with its markers,
+// time, preview or typing line, unread count) with the widgets that must be
+// widgets over it (a photo avatar, the task badge, the chevron that hover
+// shows to open the menu); taps, right clicks, long presses and keys are
+// handed to the row's callbacks.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
-#include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include "core/runtime/alive.h"
 #include "core/utils/posicion_menu.h"
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/boton_accesible.h"
 #include "features/workspace/domain/models/chat.h"
-#include "features/workspace/presentation/sidebar/reglas_del_panel.h"
+#include "features/workspace/presentation/sidebar/disposicion_de_fila.h"
+#include "features/workspace/presentation/widgets/sidebar/dibujo_de_fila_de_chat.h"
 
 namespace zavilo {
 
@@ -46,6 +49,12 @@ class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
   bool tocoElIndicador(double x, double y) const;
   // Opens the menu as the Menu key does: 24 left of the right edge, mid-height.
   void abrirMenuConTeclado();
+  // The row's drawn parts.
+  DibujoDeFilaDeChat& dibujo() { return dibujo_; }
+  const DibujoDeFilaDeChat& dibujo() const { return dibujo_; }
+
+  // What the drawing shows of `datos`.
+  static VistaDeFila vistaDe(const DatosDeFilaDeChat& datos);
 
  protected:
   bool on_enter_notify_event(GdkEventCrossing* evento) override;
@@ -60,30 +69,24 @@ class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
   // chevron's window lies over the row, so the pointer moving onto it or
   // back is no leaving.
   bool punteroDentro(Gtk::Widget& desde, double x, double y);
+  // The layer over the drawing, made when the first widget goes over it.
+  Gtk::Overlay& capas();
+  // Puts `widget` over the drawing where `lugar` says, in the row's layout.
+  void ponerEncimaDelDibujo(Gtk::Widget& widget, std::function<std::optional<panel::RectDeFila>()> lugar,
+                            bool dejaPasar);
+  void construirAvatar();
+  void construirIndicador();
   // Shows the count alone, with the full label in the tooltip, when the
-  // name line does not fit its width.
-  void ajustarIndicador(int disponible);
-  double anchoDe(const std::string& texto, int tamano) const;
-  // The widths of the name line's texts, measured once per font.
-  const panel::AnchosDeLinea& anchos();
-  // Where `widget` lies in the row, while it is on screen.
-  std::optional<Rectangulo> rectanguloDe(const Gtk::Widget& widget) const;
-  Gtk::Widget& lineaSuperior();
-  Gtk::Widget& lineaInferior();
+  // name line does not fit the whole badge.
+  void ajustarIndicador(bool compacto);
   void construirChevron();
 
   DatosDeFilaDeChat datos_;
-  Gtk::Box caja_{Gtk::ORIENTATION_HORIZONTAL, 12};
-  Gtk::Label* hora_ = nullptr;
-  Gtk::Box* lineas_ = nullptr;         // the name line over the preview line
-  Gtk::Box* lineaSuperior_ = nullptr;  // the name line
-  Gtk::Widget* lineaInferior_ = nullptr;  // the preview line
+  DibujoDeFilaDeChat dibujo_;
+  Gtk::Overlay* capas_ = nullptr;
+  std::map<const Gtk::Widget*, std::function<std::optional<panel::RectDeFila>()>> sitios_;
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
-  std::optional<bool> compacto_;
-  std::optional<panel::AnchosDeLinea> anchos_;
-  std::string fuenteMedida_;  // the font `anchos_` were measured in
-  int anchoVisto_ = -1;       // the width the name line was last fitted to
   Glib::RefPtr<Gtk::GestureLongPress> pulsacionLarga_;
   bool hovered_ = false;
   bool menuPorPulsacion_ = false;

@@ -27,24 +27,9 @@ constexpr const char* kEstilo = R"css(
 .panel-chip label { color: @inkMuted; }
 .panel-chip.elegido { background-color: alpha(@primary, 0.16); border-color: alpha(@primary, 0.55); }
 .panel-chip.elegido label { color: @primary; }
-.panel-fila { border-radius: 12px; padding: 8px 10px; background-color: transparent; }
-.panel-fila.encima { background-color: @surfaceRaised; }
-.panel-fila.elegida { background-color: alpha(@outline, 0.6); }
-.panel-fila .fila-nombre { font-size: 14px; font-weight: 700; color: @ink; }
-.panel-fila.elegida .fila-nombre, .panel-fila.encima .fila-nombre { color: @primary; }
-.panel-fila .fila-hora { font-size: 11px; color: @inkMuted; }
-.panel-fila .fila-hora.destacada { font-weight: 700; color: @primary; }
-.panel-fila .fila-vista { font-size: 12px; color: @inkMuted; }
-.panel-fila .fila-vista.destacada { font-weight: 600; color: @ink; }
-.panel-fila .fila-escribiendo { font-size: 12px; font-style: italic; color: @primary; }
 .panel-fila .fila-marca { color: @inkMuted; }
-.panel-fila .fila-no-leidos { background-color: @primary; color: @onPrimary; border-radius: 999px;
-  font-size: 11px; font-weight: 700; padding: 1px 7px; }
-.panel-fila .fila-punto { background-color: @primary; border-radius: 6px; min-width: 12px; min-height: 12px; }
 .panel-fila .fila-tareas { background-color: alpha(@warning, 0.15); border: 0.5px solid alpha(@warning, 0.4);
   border-radius: 14px; padding: 1px 6px; color: @warning; font-size: 11px; font-weight: 700; }
-.panel-fila .fila-tilde { font-size: 11px; color: @inkMuted; }
-.panel-fila .fila-tilde.leida { color: @primary; }
 .panel-fila-archivados { background-image: none; background-color: transparent; border: none; min-height: 44px; }
 .panel-fila-archivados .panel-titulo-fila { font-size: 14px; font-weight: 600; color: @ink; }
 .panel-fila-archivados .panel-sin-leer { font-size: 11px; font-weight: 700; color: @primary; }
