@@ -142,7 +142,7 @@ TEST_F(Filtros, ElAsaDeUnFiltroSeMueveConLasFlechasYElFocoLaSigue) {
 TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
   abrir();
   ASSERT_TRUE(aparece("filtro-chip-f-producto"));
-  clic(*en("filtro-chip-f-producto"), 3);
+  pulsar("filtro-chip-f-producto", 3);
   ASSERT_TRUE(aparece("filtro-menu-editar"));
   EXPECT_EQ(en("filtro-menu-sacar"), nullptr);
   pulsar("filtro-menu-borrar");
@@ -152,7 +152,7 @@ TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
   auto claves = controller->clavesDeLaBarra();
   EXPECT_NE(std::find(claves.begin(), claves.end(), "filtro:f-producto"), claves.end());
 
-  clic(*en("filtro-chip-f-producto"), 3);
+  pulsar("filtro-chip-f-producto", 3);
   pulsar("filtro-menu-borrar");
   pulsar("filtro-borrar-confirmar");
   EXPECT_TRUE(esperarHasta([&] {
@@ -174,7 +174,7 @@ TEST_F(Filtros, UnToqueJustoEncimaDelChipLoElige) {
 TEST_F(Filtros, UnFijoSeSacaDeLaBarraDesdeSuMenu) {
   abrir();
   ASSERT_TRUE(aparece("filtro-chip-no_leidos"));
-  clic(*en("filtro-chip-no_leidos"), 3);
+  pulsar("filtro-chip-no_leidos", 3);
   pulsar("filtro-menu-sacar");
   EXPECT_TRUE(esperarHasta([&] {
     const auto claves = controller->clavesDeLaBarra();

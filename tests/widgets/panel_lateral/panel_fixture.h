@@ -68,8 +68,8 @@ class PanelFixture : public ConGtk, public EspacioDePrueba {
   bool aparece(std::string_view nombre) {
     return esperarHasta([&] { return en(nombre) != nullptr; }, std::chrono::seconds(5));
   }
-  void pulsar(std::string_view nombre) {
-    ASSERT_TRUE(pulsarCuandoEste([&] { return en(nombre); })) << nombre;
+  void pulsar(std::string_view nombre, int boton = 1) {
+    ASSERT_TRUE(pulsarCuandoEste([&] { return en(nombre); }, nullptr, boton)) << nombre;
   }
   std::string texto(std::string_view nombre) {
     auto* label = buscarComo<Gtk::Label>(*navegador, nombre);
