@@ -72,6 +72,10 @@ TEST_F(ChatsTest, AKeptChatPointerIsKnownStaleOnceTheListIsReplaced) {
   Access::chats(*controller_) = {Json{{"id", id}}, Json{{"id", "nuevo"}}};
   EXPECT_FALSE(controller_->sigueSiendo(g, id)) << "the old list's map is gone";
   EXPECT_TRUE(controller_->sigueSiendo(&Access::chats(*controller_).front(), id));
+  // A stale pointer that falls between two maps of the new list.
+  const auto* entreDos = reinterpret_cast<const Json*>(reinterpret_cast<const char*>(Access::chats(*controller_).data()) +
+                                                       sizeof(Json) / 2);
+  EXPECT_FALSE(controller_->sigueSiendo(entreDos, id));
 }
 
 TEST_F(ChatsTest, AFailedDirectChatShowsTheReasonInBothPlaces) {

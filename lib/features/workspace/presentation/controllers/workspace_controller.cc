@@ -141,9 +141,15 @@ Json* WorkspaceController::_chatPorId(const std::string& id) {
 }
 
 bool WorkspaceController::sigueSiendo(const Json* chat, const std::string& id) const {
-  // Compared as addresses only: a stale pointer is never read.
-  const std::less<const Json*> antes;
-  if (_chats.empty() || antes(chat, _chats.data()) || !antes(chat, _chats.data() + _chats.size())) return false;
+  // Compared as addresses only: a stale pointer is never read. The new list
+  // may lie over the old one's storage, so a stale pointer inside its range
+  // but between two maps is refused before it is read as one.
+  const auto direccion = [](const Json* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  const std::uintptr_t desde = direccion(_chats.data());
+  const std::uintptr_t aqui = direccion(chat);
+  if (_chats.empty() || aqui < desde || aqui >= direccion(_chats.data() + _chats.size()) ||
+      (aqui - desde) % sizeof(Json) != 0)
+    return false;
   const std::string* chatId = idEnSuLugar(*chat);
   return chatId && *chatId == id;
 }
