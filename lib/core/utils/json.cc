@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/utils/lector_de_json.h"
 #include "core/utils/utf16.h"
 
 namespace zavilo::json {
@@ -68,11 +69,8 @@ std::optional<Json> parse(std::string_view text) {
     repaired = utf16::sanearUtf16(text);
     text = repaired;
   }
-  Json value = mayHoldSurrogateEscape(text)
-                   ? Json::parse(repairSurrogateEscapes(text), nullptr, false)
-                   : Json::parse(text, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+  if (!mayHoldSurrogateEscape(text)) return leer(text);
+  return leer(repairSurrogateEscapes(text));
 }
 
 std::string dump(const Json& value) {
