@@ -79,8 +79,12 @@ std::string dump(const Json& value) {
 
 const Json* find(const Json& map, std::string_view key) {
   if (!map.is_object()) return nullptr;
-  auto it = map.find(key);
-  return it == map.end() ? nullptr : &*it;
+  // The members themselves, walked without the library's iterators: every
+  // reader of every record comes through here, and most maps are short.
+  for (const auto& [clave, valor] : map.get_ref<const Json::object_t&>()) {
+    if (clave == key) return &valor;
+  }
+  return nullptr;
 }
 
 std::optional<std::string> asString(const Json& value) {
