@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/utils/lector_de_json.h"
 #include "core/utils/utf16.h"
 
 namespace zavilo::json {
@@ -68,11 +69,8 @@ std::optional<Json> parse(std::string_view text) {
     repaired = utf16::sanearUtf16(text);
     text = repaired;
   }
-  Json value = mayHoldSurrogateEscape(text)
-                   ? Json::parse(repairSurrogateEscapes(text), nullptr, false)
-                   : Json::parse(text, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+  if (!mayHoldSurrogateEscape(text)) return leer(text);
+  return leer(repairSurrogateEscapes(text));
 }
 
 std::string dump(const Json& value) {
@@ -81,8 +79,12 @@ std::string dump(const Json& value) {
 
 const Json* find(const Json& map, std::string_view key) {
   if (!map.is_object()) return nullptr;
-  auto it = map.find(key);
-  return it == map.end() ? nullptr : &*it;
+  // The members themselves, walked without the library's iterators: every
+  // reader of every record comes through here, and most maps are short.
+  for (const auto& [clave, valor] : map.get_ref<const Json::object_t&>()) {
+    if (clave == key) return &valor;
+  }
+  return nullptr;
 }
 
 std::optional<std::string> asString(const Json& value) {

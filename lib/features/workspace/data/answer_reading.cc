@@ -1,6 +1,9 @@
 #include "features/workspace/data/answer_reading.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace zavilo::answer {
 namespace {
@@ -94,11 +97,18 @@ std::string requireTextForm(const Json& answer, std::string_view key) {
 }
 
 void dropClientOnlyKeys(Json& message) {
-  static constexpr std::array<const char*, 10> kClientOnly{
+  static constexpr std::array<std::string_view, 10> kClientOnly{
       "localPath",   "bytes",      "uploadProgress", "recorteDesdeMs", "recorteHastaMs",
       "falloCodigo", "falloTexto", "falloDetalle",   "falloCausa",     "falloMotivo"};
   if (!message.is_object()) return;
-  for (const char* key : kClientOnly) message.erase(key);
+  // A server's map seldom holds any of them: one look at its keys spares
+  // ten searches that each walk the whole map.
+  const auto& miembros = message.get_ref<const Json::object_t&>();
+  const bool alguna = std::any_of(miembros.begin(), miembros.end(), [](const auto& miembro) {
+    return std::find(kClientOnly.begin(), kClientOnly.end(), miembro.first) != kClientOnly.end();
+  });
+  if (!alguna) return;
+  for (std::string_view key : kClientOnly) message.erase(std::string(key));
 }
 
 }  // namespace zavilo::answer
