@@ -1,8 +1,6 @@
 #include "features/workspace/presentation/widgets/sidebar/dibujo_de_fila_de_chat.h"
 
 #include <cmath>
-#include <map>
-#include <utility>
 
 #include <gdkmm/general.h>
 
@@ -62,9 +60,6 @@ struct DibujoDeFilaDeChat::Textos {
   ZaviloColors colores = ZaviloColors::light();
   Pango::FontDescription base;
   Layout nombre, hora, tilde, vista, noLeidos, visita, letra;
-  // The parts' natural sizes, which no width changes: the list and GTK ask
-  // the row's height at several widths before it is drawn.
-  std::map<std::pair<Parte, bool>, panel::TamanoDeParteDeFila> naturales;
 };
 
 DibujoDeFilaDeChat::DibujoDeFilaDeChat(VistaDeFila vista)
@@ -102,13 +97,6 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
 }
 
 panel::TamanoDeParteDeFila DibujoDeFilaDeChat::medir(Parte parte, bool compacta) {
-  Textos& t = textos();
-  const auto clave = std::make_pair(parte, compacta);
-  if (auto it = t.naturales.find(clave); it != t.naturales.end()) return it->second;
-  return t.naturales[clave] = medirDeNuevo(parte, compacta);
-}
-
-panel::TamanoDeParteDeFila DibujoDeFilaDeChat::medirDeNuevo(Parte parte, bool compacta) {
   Textos& t = textos();
   const auto natural = [](const Layout& layout) {
     if (!layout) return panel::TamanoDeParteDeFila{};

@@ -80,9 +80,7 @@ class DibujoDeFilaDeChat : public Lienzo {
  private:
   struct Textos;
   Textos& textos();
-  // A part's natural size, measured once per font.
   panel::TamanoDeParteDeFila medir(panel::ParteDeFila parte, bool compacta);
-  panel::TamanoDeParteDeFila medirDeNuevo(panel::ParteDeFila parte, bool compacta);
   void disponer(int ancho);
   void olvidarMedidas();
 
