@@ -159,6 +159,17 @@ ConGtk::ConGtk() {
   }
 }
 
+ConAnimaciones::ConAnimaciones(bool encendidas) {
+  gboolean antes = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &antes, nullptr);
+  antes_ = antes;
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", encendidas ? TRUE : FALSE, nullptr);
+}
+
+ConAnimaciones::~ConAnimaciones() {
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", antes_ ? TRUE : FALSE, nullptr);
+}
+
 VentanaDePrueba::VentanaDePrueba(int ancho, int alto) {
   ventana_.set_default_size(ancho, alto);
   ventana_.resize(ancho, alto);

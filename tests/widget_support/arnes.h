@@ -29,6 +29,19 @@ struct ConGtk {
   ConGtk();
 };
 
+// The desktop's animations on or off while it lives (tests run without
+// them); the tests after it in the same process find the setting as it was.
+class ConAnimaciones {
+ public:
+  explicit ConAnimaciones(bool encendidas = true);
+  ~ConAnimaciones();
+  ConAnimaciones(const ConAnimaciones&) = delete;
+  ConAnimaciones& operator=(const ConAnimaciones&) = delete;
+
+ private:
+  bool antes_;
+};
+
 // A window of a fixed size holding the view under test.
 class VentanaDePrueba {
  public:
