@@ -159,6 +159,17 @@ ConGtk::ConGtk() {
   }
 }
 
+ConAnimaciones::ConAnimaciones(bool encendidas) {
+  gboolean antes = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &antes, nullptr);
+  antes_ = antes;
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", encendidas ? TRUE : FALSE, nullptr);
+}
+
+ConAnimaciones::~ConAnimaciones() {
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", antes_ ? TRUE : FALSE, nullptr);
+}
+
 VentanaDePrueba::VentanaDePrueba(int ancho, int alto) {
   ventana_.set_default_size(ancho, alto);
   ventana_.resize(ancho, alto);
@@ -221,15 +232,40 @@ bool esperarCuadro(Gtk::Widget& widget) {
   return listo;
 }
 
+namespace {
+
+// Where `widget` lies in its window now, and how big it is.
+Gdk::Rectangle lugarEnLaVentana(Gtk::Widget& widget) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(*widget.get_toplevel(), 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+
+}  // namespace
+
 bool pulsarCuandoEste(const std::function<Gtk::Widget*()>& encontrar,
                       const std::function<bool(Gtk::Widget&)>& listo, int boton) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto restante = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+  };
   Gtk::Widget* widget = nullptr;
-  const bool hallado = esperarHasta([&] {
+  const auto hallado = [&] {
     widget = encontrar();
     return widget && widget->get_mapped() && widget->get_allocated_width() > 1 && (!listo || listo(*widget));
-  }, std::chrono::seconds(10));
-  if (hallado) clic(*widget, boton);
-  return hallado;
+  };
+  // A first layout may be a passing one (a bar laid out before its window
+  // reached its width): the click goes once a painted frame has left the
+  // widget where it was, as a person clicks what has come to rest.
+  while (restante().count() > 0) {
+    if (!esperarHasta(hallado, restante())) return false;
+    const Gdk::Rectangle antes = lugarEnLaVentana(*widget);
+    esperarCuadro(*widget);
+    if (!hallado() || !(lugarEnLaVentana(*widget) == antes)) continue;
+    clic(*widget, boton);
+    return true;
+  }
+  return false;
 }
 
 bool sinDeslizar(Gtk::Widget& widget) {

@@ -29,6 +29,19 @@ struct ConGtk {
   ConGtk();
 };
 
+// The desktop's animations on or off while it lives (tests run without
+// them); the tests after it in the same process find the setting as it was.
+class ConAnimaciones {
+ public:
+  explicit ConAnimaciones(bool encendidas = true);
+  ~ConAnimaciones();
+  ConAnimaciones(const ConAnimaciones&) = delete;
+  ConAnimaciones& operator=(const ConAnimaciones&) = delete;
+
+ private:
+  bool antes_;
+};
+
 // A window of a fixed size holding the view under test.
 class VentanaDePrueba {
  public:
@@ -56,10 +69,11 @@ void dejarDibujar();
 // Waits for the next frame of `widget`'s window to be painted: a widget shown
 // again after being hidden is laid out only then.
 bool esperarCuadro(Gtk::Widget& widget);
-// Waits until `encontrar` gives a widget that is laid out (and `listo` holds
-// for it, when given), then clicks with `boton` the very widget it gave in
-// that turn: a view rebuilt meanwhile (its controller notified) replaced its
-// widgets, and one found before the wait may be gone. False on time-out.
+// Waits until `encontrar` gives a widget that is laid out where a painted
+// frame left it (and `listo` holds for it, when given), then clicks with
+// `boton` the very widget it gave in that turn: a view rebuilt meanwhile (its
+// controller notified) replaced its widgets, and one found before the wait
+// may be gone. False on time-out.
 bool pulsarCuandoEste(const std::function<Gtk::Widget*()>& encontrar,
                       const std::function<bool(Gtk::Widget&)>& listo = nullptr, int boton = 1);
 // Whether no page above `widget` is still sliding in: a click during the

@@ -19,13 +19,11 @@ constexpr const char* kUbicaciones = "/api/me/tablero/ubicaciones/";
 class MiTableroMovilTest : public ResumenEnPantalla, public ::testing::Test {
  protected:
   MiTableroMovilTest() : ResumenEnPantalla(560, 800) {
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
     resumenCargado();
     vista_ = Gtk::make_managed<MiTableroPorEstadoMovil>(resumen(), [](const MobileTask&) {}, visible_, clock);
     navegador().reemplazarTodo(*vista_);
     EXPECT_TRUE(esperarVisible(*vista_));
   }
-  ~MiTableroMovilTest() override { Gtk::Settings::get_default()->property_gtk_enable_animations() = antes_; }
 
   NavegadorDeIds& pager() { return vista_->navegador(); }
   Gtk::Widget& en(const std::string& nombre) {
@@ -46,7 +44,7 @@ class MiTableroMovilTest : public ResumenEnPantalla, public ::testing::Test {
     return pedido ? json::text(pedido->json, "columnaId") : "";
   }
 
-  const bool antes_ = Gtk::Settings::get_default()->property_gtk_enable_animations();
+  ConAnimaciones sinAnimaciones_{false};
   ValueNotifier<TaskWorkflow> visible_{TaskWorkflow::pending};
   MiTableroPorEstadoMovil* vista_ = nullptr;
 };

@@ -7,7 +7,6 @@
 
 #include "core/preferences/preferences.h"
 #include "features/resumen/presentation/widgets/mi_tablero_segun_vista.h"
-#include "support/temp_dir.h"
 #include "widgets/resumen/resumen_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -16,7 +15,6 @@ namespace {
 class SegunVistaTest : public ResumenEnPantalla, public ::testing::TestWithParam<bool> {
  protected:
   SegunVistaTest() : ResumenEnPantalla(GetParam() ? 1400 : 560, 800) {
-    Preferences::useFileForTesting(dir_ / "preferences.json");
     server.setColumnasPorEstado(false);
     resumenCargado();
     vista_ = Gtk::make_managed<MiTableroSegunVista>(resumen(), EntradasDelResumen{},
@@ -28,7 +26,6 @@ class SegunVistaTest : public ResumenEnPantalla, public ::testing::TestWithParam
     return esperarHasta([&] { return buscar(*vista_, nombre) != nullptr; });
   }
 
-  TempDir dir_;
   MiTableroSegunVista* vista_ = nullptr;
 };
 

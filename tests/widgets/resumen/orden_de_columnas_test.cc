@@ -11,7 +11,6 @@
 #include "core/preferences/preferences.h"
 #include "core/utils/json.h"
 #include "features/resumen/presentation/widgets/barra_de_vista.h"
-#include "support/temp_dir.h"
 #include "widgets/resumen/resumen_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -22,7 +21,6 @@ const std::vector<std::string> kGuardado{"estado-completed", "estado-pending", "
 class OrdenDeColumnasTest : public ResumenEnPantalla, public ::testing::Test {
  protected:
   OrdenDeColumnasTest() : ResumenEnPantalla(1200, 800) {
-    Preferences::useFileForTesting(dir_ / "preferences.json");
     Preferences::instance().setStringList("mi_tablero_orden", kGuardado);
     server.setColumnasPorEstado(false);
     resumenCargado();
@@ -57,7 +55,6 @@ class OrdenDeColumnasTest : public ResumenEnPantalla, public ::testing::Test {
     return Preferences::instance().getStringList("mi_tablero_orden").value_or(std::vector<std::string>{});
   }
 
-  TempDir dir_;
 };
 
 TEST_F(OrdenDeColumnasTest, ShowsAndSavesOverTheStoredOrder) {

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/preferences/preferences.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
+#include "features/resumen/presentation/controllers/preferencias_de_mi_tablero.h"
+#include "support/temp_dir.h"
 #include "widget_support/espacio_en_pantalla.h"
 
 namespace zavilo::testing {
@@ -15,6 +18,10 @@ namespace zavilo::testing {
 class ResumenEnPantalla : public EspacioEnPantalla {
  public:
   explicit ResumenEnPantalla(int ancho = 1200, int alto = 800) : EspacioEnPantalla(ancho, alto) {
+    // Preferences of this test's own, in a file and in the process-wide
+    // values read from it: tests run one after another in one process too.
+    Preferences::useFileForTesting(preferencias_ / "preferences.json");
+    olvidarPreferenciasDeMiTablero();
     MobileWorkspaceController::Opciones opciones;
     opciones.repository = std::make_shared<MobileWorkspaceRepository>(api);
     opciones.miTableroRepository = std::make_shared<MiTableroRepository>(api);
@@ -34,6 +41,7 @@ class ResumenEnPantalla : public EspacioEnPantalla {
   VentanaDePrueba& ventana() { return ventana_; }
 
  private:
+  TempDir preferencias_;
   std::unique_ptr<MobileWorkspaceController> resumen_;
 };
 

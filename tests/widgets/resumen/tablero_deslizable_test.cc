@@ -18,10 +18,7 @@ namespace {
 
 class TableroDeslizableTest : public ResumenEnPantalla, public ::testing::Test {
  protected:
-  TableroDeslizableTest() : ResumenEnPantalla(560, 800) {
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
-    server.setColumnasPorEstado(false);
-  }
+  TableroDeslizableTest() : ResumenEnPantalla(560, 800) { server.setColumnasPorEstado(false); }
 
   // The board over the overview once loaded.
   void montar() {
@@ -52,6 +49,8 @@ class TableroDeslizableTest : public ResumenEnPantalla, public ::testing::Test {
     return chip && chip->boton().get_active();
   }
 
+  // The pages slide as on the desktop.
+  ConAnimaciones animaciones_;
   EntradasDelResumen entradas_;
   ValueNotifier<TaskWorkflow> visible_{TaskWorkflow::active};
   std::unique_ptr<ContextoDeMiTablero> contexto_;

@@ -5,6 +5,7 @@
 // that can scroll and the board everywhere else; a column far from the view
 // is built when the board reaches it.
 
+#include <optional>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
 
@@ -38,7 +39,7 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
     cargado();
     abrirChat("Equipo de producto");
     // The smooth scroll is what the wheel test follows frame by frame.
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    animaciones_.emplace();
     auto cuadros = std::make_unique<CuadrosManuales>();
     cuadros_ = cuadros.get();
     MilestoneBoardView::Opciones opciones;
@@ -99,6 +100,7 @@ class TableroDeGrupo : public EspacioEnPantalla, public ::testing::Test {
     return -1;
   }
 
+  std::optional<ConAnimaciones> animaciones_;
   ValueNotifier<bool> panoramico_{false};
   CuadrosManuales* cuadros_ = nullptr;
   MilestoneBoardView* vista_ = nullptr;

@@ -5,6 +5,7 @@
 // floating "Nueva tarea" in the program's accent), and the
 // pager alone stepping its page changes on manual frames.
 
+#include <optional>
 #include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/settings.h>
@@ -33,14 +34,12 @@ class TableroMovil : public EspacioEnPantalla, public ::testing::Test {
  protected:
   explicit TableroMovil(bool columnasPorEstado = true) : EspacioEnPantalla(560, 800) {
     if (!columnasPorEstado) server.setColumnasPorEstado(false);
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
     cargado();
     abrirChat("Equipo de producto");
     vista_ = Gtk::make_managed<GroupBoardMobile>(*controller_, clock);
     navegador_.reemplazarTodo(*vista_);
     EXPECT_TRUE(esperarVisible(*vista_));
   }
-  ~TableroMovil() override { Gtk::Settings::get_default()->property_gtk_enable_animations() = true; }
 
   NavegadorDeIds& pager() { return vista_->porEstado()->navegador(); }
 
@@ -56,6 +55,7 @@ class TableroMovil : public EspacioEnPantalla, public ::testing::Test {
     return "";
   }
 
+  ConAnimaciones sinAnimaciones_{false};
   GroupBoardMobile* vista_ = nullptr;
 };
 
@@ -254,7 +254,7 @@ TEST_F(TableroMovilClasico, TresPaginasSinPestanasYElDeslizadoSoloCambiaElEstado
 class PaginadorPorEstado : public ConGtk, public ::testing::Test {
  protected:
   void SetUp() override {
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    animaciones_.emplace();
     auto cuadros = std::make_unique<CuadrosManuales>();
     cuadros_ = cuadros.get();
     nav_ = Gtk::make_managed<NavegadorPorEstado<std::string>>(reloj_, std::move(cuadros));
@@ -294,6 +294,7 @@ class PaginadorPorEstado : public ConGtk, public ::testing::Test {
     for (int i = 0; i < 60 && nav_->paginador().animando(); ++i) cuadros_->cuadro(ms_ += 16);
   }
 
+  std::optional<ConAnimaciones> animaciones_;
   ManualClock reloj_;
   VentanaDePrueba ventana_{560, 700};
   CuadrosManuales* cuadros_ = nullptr;

@@ -36,6 +36,11 @@ void PreferenciaVistaMiTablero::elegir(VistaMiTablero vista) {
   preferencias_->setString(kClaveDeVista, nombreDeVista(vista));
 }
 
+void PreferenciaVistaMiTablero::olvidar() {
+  cargada_ = false;
+  setValue(VistaMiTablero::lista);
+}
+
 OrdenMiTablero& OrdenMiTablero::instancia() {
   static OrdenMiTablero orden;
   return orden;
@@ -51,6 +56,11 @@ void OrdenMiTablero::guardar(std::vector<std::string> claves) {
   cargada_ = true;
   setValue(claves);
   preferencias_->setStringList(kClaveDeOrden, claves);
+}
+
+void OrdenMiTablero::olvidar() {
+  cargada_ = false;
+  setValue({});
 }
 
 std::vector<std::size_t> OrdenMiTablero::ordenDeIndices(const std::vector<std::string>& claves) const {
@@ -99,6 +109,18 @@ void AyudaDeMiTablero::cerrar() {
   cargada_ = true;
   setValue(false);
   preferencias_->setBool(clave_, true);
+}
+
+void AyudaDeMiTablero::olvidar() {
+  cargada_ = false;
+  setValue(true);
+}
+
+void olvidarPreferenciasDeMiTablero() {
+  PreferenciaVistaMiTablero::instancia().olvidar();
+  OrdenMiTablero::instancia().olvidar();
+  AyudaDeMiTablero::tablero().olvidar();
+  AyudaDeMiTablero::lista().olvidar();
 }
 
 }  // namespace zavilo

@@ -45,6 +45,8 @@ class PreferenciaVistaMiTablero : public ValueNotifier<VistaMiTablero> {
   // Sets the view and stores it; a later `cargar` never overrides it.
   void elegir(VistaMiTablero vista);
   bool cargada() const { return cargada_; }
+  // Back to the list, to be read again.
+  void olvidar();
 
  private:
   AlmacenDePreferencias preferencias_;
@@ -63,6 +65,8 @@ class OrdenMiTablero : public ValueNotifier<std::vector<std::string>> {
   // Sets the order and stores it.
   void guardar(std::vector<std::string> claves);
   bool cargada() const { return cargada_; }
+  // Back to no saved order, to be read again.
+  void olvidar();
 
   // The items in the saved order: the saved order places the state columns
   // and decides which places own columns take, while the own columns keep
@@ -102,6 +106,8 @@ class AyudaDeMiTablero : public ValueNotifier<bool> {
   void cargar();
   // Hides the note for good and stores that.
   void cerrar();
+  // Shown again, to be read again.
+  void olvidar();
   const std::string& clave() const { return clave_; }
 
  private:
@@ -109,5 +115,9 @@ class AyudaDeMiTablero : public ValueNotifier<bool> {
   std::string clave_;
   bool cargada_ = false;
 };
+
+// The process-wide values above forget what they read, as in a new process:
+// for tests, each of which points the preferences at a file of its own.
+void olvidarPreferenciasDeMiTablero();
 
 }  // namespace zavilo
