@@ -158,12 +158,15 @@ TEST_F(Cabecera, PhoneMenuOfADirectChatRunsTheScreensActions) {
 struct OtroChat {
   const char* chat;
   const char* subtitulo;
-  bool grupo;  // offers its board, not a new task
+  bool grupo;        // offers its board, not a new task
+  const char* info;  // the desktop's info button
 };
 
 TEST_F(Cabecera, AnotherOpenChatShowsInPlaceInEitherHeader) {
   const OtroChat pasos[] = {
-      {"c-producto", "Grupo de trabajo", true}, {"c-lucia", "En reunión", false}, {"c-producto", "Grupo de trabajo", true}};
+      {"c-producto", "Grupo de trabajo", true, "Tareas"},
+      {"c-lucia", "En reunión", false, "Info del contacto"},
+      {"c-producto", "Grupo de trabajo", true, "Tareas"}};
   for (const bool movil : {false, true}) {
     SCOPED_TRACE(movil ? "phone" : "desktop");
     int tableros = 0, tareas = 0;
@@ -189,6 +192,7 @@ TEST_F(Cabecera, AnotherOpenChatShowsInPlaceInEitherHeader) {
       EXPECT_EQ(subtitulo(), paso.subtitulo);
       EXPECT_EQ(w("chat-header-board") != nullptr, paso.grupo);
       ASSERT_EQ(w("chat-header-nueva-tarea") != nullptr, !paso.grupo);
+      if (!movil) EXPECT_EQ(nombreAccesible(*w("chat-header-info")), paso.info);
       const std::pair<int, int> antes{tableros, tareas};
       Gtk::Widget& boton = *w(paso.grupo ? "chat-header-board" : "chat-header-nueva-tarea");
       esperarVisible(boton);

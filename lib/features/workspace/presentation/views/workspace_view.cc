@@ -121,14 +121,11 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   escuchaDeNavegacion_ = navegacion_.cambios.addListener([this] { pedirConstruccion(); });
   escuchaPanoramico_ = navegacion_.panoramico.addListener([this] { pedirConstruccion(); });
   escuchaMensajes_ = controller_->avisoMensajes.addListener([this] {
-    if (!controller_->avisoMensajes.afectaA(controller_->activeChatId)) return;
-    mostrarFeed(true);
-    // The first message to select gives the phone's menu its entry.
-    mostrarCabecera();
+    if (controller_->avisoMensajes.afectaA(controller_->activeChatId)) pedirFeed();
   });
   // Receipts raise the ticks of the open chat's bubbles.
   escuchaAcuses_ = controller_->avisoAcuses.addListener([this] {
-    if (controller_->avisoAcuses.afectaA(controller_->activeChatId)) mostrarFeed(true);
+    if (controller_->avisoAcuses.afectaA(controller_->activeChatId)) pedirFeed();
   });
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
@@ -514,6 +511,24 @@ void WorkspaceView::pedirConstruccion() {
   Glib::signal_idle().connect_once(
       [this, vivo] {
         if (!vivo.expired()) construir();
+      },
+      Glib::PRIORITY_HIGH_IDLE);
+}
+
+void WorkspaceView::pedirFeed() {
+  feedPorCambio_ = true;
+  if (feedPedido_) return;
+  feedPedido_ = true;
+  std::weak_ptr<bool> vivo = vivo_;
+  Glib::signal_idle().connect_once(
+      [this, vivo] {
+        if (vivo.expired()) return;
+        feedPedido_ = false;
+        // A build that ran first took the change with it.
+        if (!std::exchange(feedPorCambio_, false)) return;
+        mostrarFeed(true);
+        // The first message to select gives the phone's menu its entry.
+        mostrarCabecera();
       },
       Glib::PRIORITY_HIGH_IDLE);
 }

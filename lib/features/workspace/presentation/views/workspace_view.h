@@ -106,6 +106,9 @@ class WorkspaceView : public Gtk::Box {
   bool alTeclaDeVentana(GdkEventKey* evento);
   // Coalesces every change into one build after the current event.
   void pedirConstruccion();
+  // Coalesces the open chat's message and receipt notices of one turn into
+  // one refill of its feed (none when a build takes them first).
+  void pedirFeed();
   void construir();
   Escena escenaActual(double ancho);
   // Hands the open chat to the feed when what it shows changed (`forzar`:
@@ -160,6 +163,7 @@ class WorkspaceView : public Gtk::Box {
   // when the open chat's messages kept their count and ends (a message
   // deleted for everyone, a star); a change of layout alone leaves it.
   bool feedPorCambio_ = false;
+  bool feedPedido_ = false;
   std::optional<pantalla::EstadoDeLaApp> estadoDeLaApp_;
   Gtk::Window* ventana_ = nullptr;
   std::vector<sigc::connection> conexionesDeVentana_;

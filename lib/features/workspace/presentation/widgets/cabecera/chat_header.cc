@@ -147,8 +147,7 @@ ChatHeaderDesktop::ChatHeaderDesktop(WorkspaceController& controller, bool panel
                                      AccionesDeCabeceraDeComputadora acciones)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
       controller_(controller),
-      acciones_(std::move(acciones)),
-      panelVisible_(panelVisible) {
+      acciones_(std::move(acciones)) {
   instalarEstilo();
   set_name("chat-header");
   get_style_context()->add_class("zavilo-cabecera-de-chat");
@@ -161,6 +160,16 @@ ChatHeaderDesktop::ChatHeaderDesktop(WorkspaceController& controller, bool panel
     if (acciones_.onTitleTap) acciones_.onTitleTap();
   });
   fila_->pack_start(*titulo_, Gtk::PACK_EXPAND_WIDGET);
+  auto& botones = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  botones.pack_start(primerBoton_, Gtk::PACK_SHRINK);
+  botones.pack_start(botonConClic("chat-header-buscar", "system-search-symbolic", "Buscar en el chat",
+                                  [this] { controller_.openSearch(); }),
+                     Gtk::PACK_SHRINK);
+  if (!panelVisible) {
+    info_ = &botonConClic("chat-header-info", "dialog-information-symbolic", "Info del contacto", acciones_.onInfo);
+    botones.pack_start(*info_, Gtk::PACK_SHRINK);
+  }
+  fila_->pack_start(botones, Gtk::PACK_SHRINK);
   ponerBotones();
   hueco.add(*fila_);
   pack_start(hueco, Gtk::PACK_EXPAND_WIDGET);
@@ -175,46 +184,42 @@ void ChatHeaderDesktop::mostrarChat() {
 void ChatHeaderDesktop::ponerBotones() {
   const DatosDeCabecera d = cabecera::datosDe(controller_);
   std::string firma = firmaDeBotones(d);
-  if (botones_ != nullptr && firma == firmaDeBotones_) return;
+  if (firma == firmaDeBotones_) return;
   firmaDeBotones_ = std::move(firma);
-  if (botones_ != nullptr) {
-    fila_->remove(*botones_);
-    destruirLuego(*botones_);
+  // Only the first button differs between chats; the info button changes
+  // its icon and name in place.
+  for (Gtk::Widget* anterior : primerBoton_.get_children()) {
+    primerBoton_.remove(*anterior);
+    destruirLuego(*anterior);
   }
-  auto& caja = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
-  if (d.esGrupo) {
-    auto& tablero = *Gtk::make_managed<Gtk::Button>("Tablero");
-    tablero.set_name("chat-header-board");
-    auto* icono = Gtk::make_managed<Gtk::Image>();
-    icono->set_from_icon_name("view-grid-symbolic", Gtk::ICON_SIZE_BUTTON);
-    icono->set_pixel_size(18);
-    tablero.set_image(*icono);
-    tablero.set_always_show_image(true);
-    tablero.set_relief(Gtk::RELIEF_NONE);
-    tablero.get_style_context()->add_class("tablero");
-    tablero.set_tooltip_text("Tablero del grupo");
-    tablero.set_valign(Gtk::ALIGN_CENTER);
-    tablero.signal_clicked().connect([this] {
-      if (acciones_.onBoard) acciones_.onBoard();
-    });
-    caja.pack_start(tablero, Gtk::PACK_SHRINK);
-  } else {
-    caja.pack_start(botonConClic("chat-header-nueva-tarea", "list-add-symbolic", cabecera::textoNuevaTarea(d),
-                                 acciones_.onNewTask),
-                    Gtk::PACK_SHRINK);
-  }
-  caja.pack_start(botonConClic("chat-header-buscar", "system-search-symbolic", "Buscar en el chat",
-                               [this] { controller_.openSearch(); }),
-                  Gtk::PACK_SHRINK);
-  if (!panelVisible_) {
-    caja.pack_start(d.esGrupo ? botonConClic("chat-header-info", "emoji-flags-symbolic", "Tareas", acciones_.onInfo)
-                              : botonConClic("chat-header-info", "dialog-information-symbolic", "Info del contacto",
-                                             acciones_.onInfo),
-                    Gtk::PACK_SHRINK);
-  }
-  fila_->pack_start(caja, Gtk::PACK_SHRINK);
-  caja.show_all();
-  botones_ = &caja;
+  Gtk::Button& primero = d.esGrupo ? botonDeTablero()
+                                   : botonConClic("chat-header-nueva-tarea", "list-add-symbolic",
+                                                  cabecera::textoNuevaTarea(d), acciones_.onNewTask);
+  primerBoton_.pack_start(primero, Gtk::PACK_SHRINK);
+  primero.show_all();
+  if (info_ == nullptr) return;
+  const std::string texto = d.esGrupo ? "Tareas" : "Info del contacto";
+  ponerIcono(*info_, d.esGrupo ? "emoji-flags-symbolic" : "dialog-information-symbolic", 20);
+  info_->set_tooltip_text(texto);
+  info_->get_accessible()->set_name(texto);
+}
+
+Gtk::Button& ChatHeaderDesktop::botonDeTablero() {
+  auto& tablero = *Gtk::make_managed<Gtk::Button>("Tablero");
+  tablero.set_name("chat-header-board");
+  auto* icono = Gtk::make_managed<Gtk::Image>();
+  icono->set_from_icon_name("view-grid-symbolic", Gtk::ICON_SIZE_BUTTON);
+  icono->set_pixel_size(18);
+  tablero.set_image(*icono);
+  tablero.set_always_show_image(true);
+  tablero.set_relief(Gtk::RELIEF_NONE);
+  tablero.get_style_context()->add_class("tablero");
+  tablero.set_tooltip_text("Tablero del grupo");
+  tablero.set_valign(Gtk::ALIGN_CENTER);
+  tablero.signal_clicked().connect([this] {
+    if (acciones_.onBoard) acciones_.onBoard();
+  });
+  return tablero;
 }
 
 ChatHeaderMobile::ChatHeaderMobile(WorkspaceController& controller, AccionesDeCabeceraMovil acciones)

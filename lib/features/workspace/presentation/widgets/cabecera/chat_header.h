@@ -9,6 +9,7 @@
 #include <string>
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 
 #include "core/runtime/alive.h"
 #include "core/runtime/task.h"
@@ -32,18 +33,21 @@ class ChatHeaderDesktop : public Gtk::Box {
   ChatHeaderDesktop(WorkspaceController& controller, bool panelVisible, AccionesDeCabeceraDeComputadora acciones);
 
   // Shows the controller's open chat now, in place: its title read again,
-  // the buttons built again only when they differ.
+  // the first button built again only when the chat offers another.
   void mostrarChat();
 
  private:
   void ponerBotones();
+  Gtk::Button& botonDeTablero();
 
   WorkspaceController& controller_;
   AccionesDeCabeceraDeComputadora acciones_;
-  bool panelVisible_;
   TituloDeCabecera* titulo_ = nullptr;
   Gtk::Box* fila_ = nullptr;
-  Gtk::Widget* botones_ = nullptr;
+  // The group's board or a new task, whichever the chat offers.
+  Gtk::Box primerBoton_;
+  // None beside the right panel.
+  Gtk::Button* info_ = nullptr;
   std::string firmaDeBotones_;
 };
 
