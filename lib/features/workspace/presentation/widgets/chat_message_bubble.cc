@@ -192,6 +192,17 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   if (alCostado) pack_start(botonAlCostado(), false, false);
 }
 
+void ChatMessageBubble::ponerHolgura(int lados, int arriba, int abajo) {
+  const std::vector<Gtk::Widget*> hijos = get_children();
+  for (Gtk::Widget* hijo : hijos) {
+    hijo->set_margin_top(arriba);
+    hijo->set_margin_bottom(abajo);
+  }
+  if (hijos.empty()) return;
+  hijos.front()->set_margin_start(lados);
+  hijos.back()->set_margin_end(lados);
+}
+
 Gtk::Widget& ChatMessageBubble::pastillaDeAviso() {
   auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.get_style_context()->add_class("zavilo-aviso-de-sistema");
