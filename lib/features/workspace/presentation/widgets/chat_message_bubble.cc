@@ -440,15 +440,21 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
 
 Gtk::Widget& ChatMessageBubble::pie(bool completo) {
   const Message& m = e_.message;
-  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
-  fila.set_name("pie-de-burbuja");
-  if (completo && m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
-  if (completo && m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
-  if (m.starred.value_or(false)) fila.pack_start(florDestacado(), false, false);
   auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
   hora.set_name("hora-de-mensaje");
+  const bool conMarca = completo && m.isMilestone.value_or(false);
+  const bool editado = completo && m.edited.value_or(false);
+  const bool destacado = m.starred.value_or(false);
+  const bool propio = m.isMe.value_or(false);
+  // Most footers of others' messages are the time alone: no row around it.
+  if (!conMarca && !editado && !destacado && !propio) return hora;
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila.set_name("pie-de-burbuja");
+  if (conMarca) fila.pack_start(marcaDeTarea(), false, false, 2);
+  if (editado) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
+  if (destacado) fila.pack_start(florDestacado(), false, false);
   fila.pack_start(hora, false, false);
-  if (m.isMe.value_or(false)) fila.pack_start(tick(), false, false);
+  if (propio) fila.pack_start(tick(), false, false);
   return fila;
 }
 
