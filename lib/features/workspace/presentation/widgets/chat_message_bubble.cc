@@ -370,6 +370,12 @@ Gtk::Widget& ChatMessageBubble::sticker() {
 Gtk::Widget& ChatMessageBubble::conGestos(Gtk::Widget& cuerpo, bool fallido) {
   const bool conFallo = fallido && e_.acciones.onFailureInfo;
   if (!e_.acciones.onMenu && !conFallo) return cuerpo;
+  // The mouse's buttons already cover the whole bubble with an input window
+  // of their own: the right click is theirs, with no other box around.
+  if (auto* acciones = dynamic_cast<AccionesConMouse*>(&cuerpo); acciones && !conFallo) {
+    abrirMenuConClicDerechoEn(*acciones, e_.acciones.onMenu);
+    return cuerpo;
+  }
   Gtk::EventBox* capa = nullptr;
   if (e_.acciones.onMenu) {
     capa = &abrirMenuConClicDerecho(cuerpo, e_.acciones.onMenu);
