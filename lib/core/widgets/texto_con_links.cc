@@ -99,22 +99,26 @@ Gtk::EventBox& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(do
   auto* caja = Gtk::make_managed<Gtk::EventBox>();
   caja->set_visible_window(false);
   caja->add(child);
-  tocablePorEntero(*caja);
+  abrirMenuConClicDerechoEn(*caja, std::move(alAbrir));
+  caja->show_all();
+  return *caja;
+}
+
+void abrirMenuConClicDerechoEn(Gtk::EventBox& caja, std::function<void(double x, double y)> alAbrir) {
+  tocablePorEntero(caja);
   // Seen before the child (capture), and never claimed, so the child still
   // gets the press.
-  auto gesto = Gtk::GestureMultiPress::create(*caja);
+  auto gesto = Gtk::GestureMultiPress::create(caja);
   gesto->set_button(GDK_BUTTON_SECONDARY);
   gesto->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  gesto->signal_pressed().connect([caja, alAbrir = std::move(alAbrir)](int, double x, double y) {
+  gesto->signal_pressed().connect([caja = &caja, alAbrir = std::move(alAbrir)](int, double x, double y) {
     int ox = 0, oy = 0;
     if (auto ventana = caja->get_window()) ventana->get_origin(ox, oy);
     const Gtk::Allocation area = caja->get_allocation();
     const Punto enVentana = enLaVentana(*caja, ox + area.get_x() + x, oy + area.get_y() + y);
     alAbrir(enVentana.x, enVentana.y);
   });
-  mantenerConElWidget(*caja, gesto);
-  caja->show_all();
-  return *caja;
+  mantenerConElWidget(caja, gesto);
 }
 
 }  // namespace zavilo

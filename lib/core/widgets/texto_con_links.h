@@ -44,5 +44,7 @@ bool esClicSecundario(const GdkEventButton& evento);
 // and selectable texts included) calls `alAbrir` with the pointer's position
 // in its window; the press still reaches the child.
 Gtk::EventBox& abrirMenuConClicDerecho(Gtk::Widget& child, std::function<void(double x, double y)> alAbrir);
+// The same on an event box that already holds what it covers.
+void abrirMenuConClicDerechoEn(Gtk::EventBox& caja, std::function<void(double x, double y)> alAbrir);
 
 }  // namespace zavilo

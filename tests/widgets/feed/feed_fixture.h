@@ -59,8 +59,7 @@ class Feed : public ConGtk, public ::testing::Test {
   // and the unread divider) carries the tint `clase`.
   bool tenida(const std::string& id, const char* clase) {
     Gtk::Widget* fila = feed_.lista().filaDe(id);
-    Gtk::Widget* banda = fila ? buscar(*fila, "banda-de-mensaje") : nullptr;
-    return banda && banda->get_style_context()->has_class(clase);
+    return fila && ChatFeed::bandaDe(*fila).get_style_context()->has_class(clase);
   }
   void mostrar(EntradasDelFeed e) {
     feed_.mostrar(std::move(e));

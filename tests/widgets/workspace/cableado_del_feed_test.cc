@@ -174,8 +174,8 @@ TEST_F(CableadoDelFeedTest, ElMenuDeUnMensajeSeAbreYSuItemLlegaAlServidor) {
   EXPECT_EQ(cableado_->menu().menuAbierto.value(), json::optionalText(m, "id"));
   // The row whose menu is open is tinted while the menu stays.
   auto tenida = [&] {
-    Gtk::Widget* banda = buscar(*fila(json::text(m, "id")), "banda-de-mensaje");
-    return banda && banda->get_style_context()->has_class("zavilo-menu-abierto");
+    Gtk::Widget* conMenu = fila(json::text(m, "id"));
+    return conMenu && ChatFeed::bandaDe(*conMenu).get_style_context()->has_class("zavilo-menu-abierto");
   };
   EXPECT_TRUE(tenida());
   elegir("menu-mensaje-destacar");

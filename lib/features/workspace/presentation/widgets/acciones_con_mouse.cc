@@ -14,42 +14,27 @@ constexpr int kSeparacion = 2;
 }  // namespace
 
 AccionesConMouse::AccionesConMouse(Gtk::Widget& burbuja, bool propio, Accion opciones, Accion reaccion)
-    : propio_(propio), opcionesAccion_(std::move(opciones)), reaccionAccion_(std::move(reaccion)), burbuja_(&burbuja) {
-  set_has_window(false);
+    : propio_(propio), opcionesAccion_(std::move(opciones)), reaccionAccion_(std::move(reaccion)) {
+  set_visible_window(false);
   set_name("acciones-con-mouse");
   // The reaction button's place, beside the bubble, is kept from the start.
   if (propio) burbuja.set_margin_start(kLadoDelBoton + kSeparacion);
   else burbuja.set_margin_end(kLadoDelBoton + kSeparacion);
-  burbuja.set_parent(*this);
+  add(burbuja);
   burbuja.show();
 }
 
 AccionesConMouse::~AccionesConMouse() {
-  for (Gtk::Widget* hijo : {burbuja_, static_cast<Gtk::Widget*>(reaccionar_), static_cast<Gtk::Widget*>(opciones_)}) {
-    if (hijo) hijo->unparent();
+  for (Gtk::Button* b : {reaccionar_, opciones_}) {
+    if (b) b->unparent();
   }
-}
-
-void AccionesConMouse::anchos(int& minimo, int& natural) const {
-  minimo = natural = 0;
-  if (burbuja_) burbuja_->get_preferred_width(minimo, natural);
-}
-
-int AccionesConMouse::altoPara(int ancho) const {
-  int minimo = 0, natural = 0;
-  if (burbuja_) burbuja_->get_preferred_height_for_width(ancho, minimo, natural);
-  return natural;
 }
 
 void AccionesConMouse::on_size_allocate(Gtk::Allocation& asignacion) {
-  set_allocation(asignacion);
-  int minimo = 0, natural = 0;
-  if (burbuja_) {
-    burbuja_->get_preferred_width(minimo, natural);
-    burbuja_->size_allocate(asignacion);
-  }
+  Gtk::EventBox::on_size_allocate(asignacion);
   // Each button is given the whole area: its alignment and margins put it
   // in its corner or beside the bubble, at its own size.
+  int minimo = 0, natural = 0;
   for (Gtk::Button* b : {reaccionar_, opciones_}) {
     if (!b || !b->get_visible()) continue;
     b->get_preferred_width(minimo, natural);
@@ -57,20 +42,24 @@ void AccionesConMouse::on_size_allocate(Gtk::Allocation& asignacion) {
   }
 }
 
-void AccionesConMouse::forall_vfunc(gboolean, GtkCallback callback, gpointer datos) {
-  // Drawn and mapped in this order, the buttons lie over the bubble. The
-  // callback may remove a child (destruction does), so all are taken first.
-  Gtk::Widget* const hijos[] = {burbuja_, reaccionar_, opciones_};
-  for (Gtk::Widget* hijo : hijos) {
-    if (hijo && (hijo == burbuja_ || hijo == reaccionar_ || hijo == opciones_)) callback(hijo->gobj(), datos);
+void AccionesConMouse::forall_vfunc(gboolean internos, GtkCallback callback, gpointer datos) {
+  // Drawn and mapped after the bubble, the buttons lie over it. The
+  // callback may remove a button (destruction does), so both are taken first.
+  Gtk::Button* const botones[] = {reaccionar_, opciones_};
+  Gtk::EventBox::forall_vfunc(internos, callback, datos);
+  for (Gtk::Button* b : botones) {
+    if (b && (b == reaccionar_ || b == opciones_)) callback(GTK_WIDGET(b->gobj()), datos);
   }
 }
 
 void AccionesConMouse::on_remove(Gtk::Widget* hijo) {
-  if (hijo == burbuja_) burbuja_ = nullptr;
-  if (hijo == reaccionar_) reaccionar_ = nullptr;
-  if (hijo == opciones_) opciones_ = nullptr;
-  if (hijo) hijo->unparent();
+  if (hijo && (hijo == reaccionar_ || hijo == opciones_)) {
+    if (hijo == reaccionar_) reaccionar_ = nullptr;
+    if (hijo == opciones_) opciones_ = nullptr;
+    hijo->unparent();
+    return;
+  }
+  Gtk::EventBox::on_remove(hijo);
 }
 
 Gtk::Button& AccionesConMouse::boton(const char* nombre, const char* icono, const char* ayuda, Accion accion) {

@@ -6,20 +6,19 @@
 // without a reaction action the first one opens the options too. The
 // buttons are built the first time the mouse comes over the bubble, so a
 // long feed pays nothing for them while scrolling. The row that holds the
-// bubble tells it when the pointer comes and goes. A container of its own
-// rather than an overlay: every row has one, and until the mouse comes it
-// only passes the bubble's size through.
+// bubble tells it when the pointer comes and goes. An event box rather
+// than an overlay: every row has one, and until the mouse comes it only
+// passes the bubble's size through; its input window can take the bubble's
+// own presses (a right click anywhere on it) in place of another box.
 
 #include <functional>
 
 #include <gtkmm/button.h>
-#include <gtkmm/container.h>
-
-#include "features/workspace/presentation/widgets/alto_segun_ancho.h"
+#include <gtkmm/eventbox.h>
 
 namespace zavilo {
 
-class AccionesConMouse : public AltoSegunAncho<Gtk::Container> {
+class AccionesConMouse : public Gtk::EventBox {
  public:
   using Accion = std::function<void(double x, double y)>;
 
@@ -31,8 +30,6 @@ class AccionesConMouse : public AltoSegunAncho<Gtk::Container> {
   void ponerEncima(bool encima);
 
  protected:
-  void anchos(int& minimo, int& natural) const override;
-  int altoPara(int ancho) const override;
   void on_size_allocate(Gtk::Allocation& asignacion) override;
   void forall_vfunc(gboolean internos, GtkCallback callback, gpointer datos) override;
   void on_remove(Gtk::Widget* hijo) override;
@@ -43,7 +40,6 @@ class AccionesConMouse : public AltoSegunAncho<Gtk::Container> {
 
   bool propio_;
   Accion opcionesAccion_, reaccionAccion_;
-  Gtk::Widget* burbuja_;
   Gtk::Button* reaccionar_ = nullptr;
   Gtk::Button* opciones_ = nullptr;
   bool encima_ = false;

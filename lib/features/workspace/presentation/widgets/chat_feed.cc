@@ -63,8 +63,8 @@ std::vector<Gtk::Widget*> descendientes(Gtk::Widget& raiz) {
 // from their folded selves.
 constexpr std::string_view kSufijoAbierto = "\x1f" "abierto";
 
-// The part of a message's row that its tints cover.
-constexpr const char* kBanda = "banda-de-mensaje";
+// Marks the part of a message's row that its tints cover.
+constexpr const char* kBanda = "zavilo-banda-de-mensaje";
 
 std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
@@ -302,7 +302,7 @@ class ChatFeed::Fila : public Gtk::EventBox {
     if (!banda_) {
       banda_ = nullptr;
       for (Gtk::Widget* w : descendientes(*this)) {
-        if (w->get_name() == kBanda) {
+        if (w->get_data(kBanda)) {
           banda_ = w;
           break;
         }
@@ -729,34 +729,36 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     if (*vivo) tocarCita(citado);
   };
   auto& vista = *Gtk::make_managed<ChatMessageBubble>(std::move(burbuja));
-  auto& banda = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  banda.set_name(kBanda);
-  banda.pack_start(vista, false, false);
   const bool sistema = mensaje.type == MessageType::system;
   const int hueco = sistema ? 0 : (hechos.empiezaGrupo ? 8 : 2);
-  vista.set_margin_start(20);
-  vista.set_margin_end(20);
-  if (hueco > 0) {
-    vista.set_margin_top(hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1);
-    vista.set_margin_bottom(1);
-  }
+  // The room around the bubble lies inside it, so that its band's tint covers it.
+  if (hueco > 0) vista.ponerHolgura(20, hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1, 1);
+  else vista.ponerHolgura(20, 0, 0);
+  Gtk::Widget* huella = nullptr;
   if (entradas_.huellaDeTareas) {
     const std::vector<TareaCreada> tareas = TareaCreada::deMensaje(mapa);
-    if (Gtk::Widget* huella = tareas.empty() ? nullptr : entradas_.huellaDeTareas(tareas)) {
-      huella->set_halign(mensaje.isMe.value_or(false) ? Gtk::ALIGN_END : Gtk::ALIGN_START);
-      huella->set_margin_start(20);
-      huella->set_margin_end(20);
-      huella->set_margin_top(4);
-      banda.pack_start(*huella, false, false);
-    }
+    huella = tareas.empty() ? nullptr : entradas_.huellaDeTareas(tareas);
   }
+  // The bubble alone is its band; with the trail of tasks below it, a box holds both.
+  Gtk::Widget* banda = &vista;
+  if (huella) {
+    auto& ambos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    ambos.pack_start(vista, false, false);
+    huella->set_halign(mensaje.isMe.value_or(false) ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+    huella->set_margin_start(20);
+    huella->set_margin_end(20);
+    huella->set_margin_top(4);
+    ambos.pack_start(*huella, false, false);
+    banda = &ambos;
+  }
+  banda->set_data(kBanda, banda);
   // Without a day chip or the unread divider above it, the band is the
   // row's whole content: one box less to style, measure and map per row.
   if (columna.get_children().empty()) {
     delete &columna;
-    return banda;
+    return *banda;
   }
-  columna.pack_start(banda, false, false);
+  columna.pack_start(*banda, false, false);
   return columna;
 }
 
@@ -879,6 +881,11 @@ void ChatFeed::pintarMenuAbierto(Fila& fila, const Json* mapa) const {
   const auto* abierto = entradas_.menuAbierto ? &entradas_.menuAbierto->value() : nullptr;
   fila.conMenu = abierto && *abierto && mapa && json::asText(mapa->value("id", Json())) == **abierto;
   fila.pintarBanda();
+}
+
+Gtk::Widget& ChatFeed::bandaDe(Gtk::Widget& fila) {
+  auto* propia = dynamic_cast<Fila*>(&fila);
+  return propia ? propia->banda() : fila;
 }
 
 IslasDelMensaje* ChatFeed::islas() const { return capaDeIslas_->islas(); }

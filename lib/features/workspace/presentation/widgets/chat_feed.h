@@ -115,6 +115,9 @@ class ChatFeed : public Gtk::Overlay {
   void ponerNavegador(feed::FeedNavigator* navegador);
 
   ListaBajoDemanda& lista() { return lista_; }
+  // The part of a message's row (a widget the list gave for a key) that the
+  // row's tints cover: the message below its day chip and unread divider.
+  static Gtk::Widget& bandaDe(Gtk::Widget& fila);
   // The islands of the selected message while they show, else nullptr.
   IslasDelMensaje* islas() const;
   // Their appearance, 0..1.

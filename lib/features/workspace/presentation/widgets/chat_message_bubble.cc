@@ -192,6 +192,17 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
   if (alCostado) pack_start(botonAlCostado(), false, false);
 }
 
+void ChatMessageBubble::ponerHolgura(int lados, int arriba, int abajo) {
+  const std::vector<Gtk::Widget*> hijos = get_children();
+  for (Gtk::Widget* hijo : hijos) {
+    hijo->set_margin_top(arriba);
+    hijo->set_margin_bottom(abajo);
+  }
+  if (hijos.empty()) return;
+  hijos.front()->set_margin_start(lados);
+  hijos.back()->set_margin_end(lados);
+}
+
 Gtk::Widget& ChatMessageBubble::pastillaDeAviso() {
   auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 8);
   fila.get_style_context()->add_class("zavilo-aviso-de-sistema");
@@ -359,6 +370,12 @@ Gtk::Widget& ChatMessageBubble::sticker() {
 Gtk::Widget& ChatMessageBubble::conGestos(Gtk::Widget& cuerpo, bool fallido) {
   const bool conFallo = fallido && e_.acciones.onFailureInfo;
   if (!e_.acciones.onMenu && !conFallo) return cuerpo;
+  // The mouse's buttons already cover the whole bubble with an input window
+  // of their own: the right click is theirs, with no other box around.
+  if (auto* acciones = dynamic_cast<AccionesConMouse*>(&cuerpo); acciones && !conFallo) {
+    abrirMenuConClicDerechoEn(*acciones, e_.acciones.onMenu);
+    return cuerpo;
+  }
   Gtk::EventBox* capa = nullptr;
   if (e_.acciones.onMenu) {
     capa = &abrirMenuConClicDerecho(cuerpo, e_.acciones.onMenu);
@@ -429,15 +446,21 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
 
 Gtk::Widget& ChatMessageBubble::pie(bool completo) {
   const Message& m = e_.message;
-  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
-  fila.set_name("pie-de-burbuja");
-  if (completo && m.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
-  if (completo && m.edited.value_or(false)) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
-  if (m.starred.value_or(false)) fila.pack_start(florDestacado(), false, false);
   auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
   hora.set_name("hora-de-mensaje");
+  const bool conMarca = completo && m.isMilestone.value_or(false);
+  const bool editado = completo && m.edited.value_or(false);
+  const bool destacado = m.starred.value_or(false);
+  const bool propio = m.isMe.value_or(false);
+  // Most footers of others' messages are the time alone: no row around it.
+  if (!conMarca && !editado && !destacado && !propio) return hora;
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
+  fila.set_name("pie-de-burbuja");
+  if (conMarca) fila.pack_start(marcaDeTarea(), false, false, 2);
+  if (editado) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
+  if (destacado) fila.pack_start(florDestacado(), false, false);
   fila.pack_start(hora, false, false);
-  if (m.isMe.value_or(false)) fila.pack_start(tick(), false, false);
+  if (propio) fila.pack_start(tick(), false, false);
   return fila;
 }
 

@@ -59,6 +59,10 @@ class ChatMessageBubble : public Gtk::Box {
  public:
   explicit ChatMessageBubble(EntradasDeBurbuja entradas);
 
+  // Room around the bubble inside this widget (`lados` on both sides,
+  // `arriba` and `abajo`), so that what paints this widget covers it too.
+  void ponerHolgura(int lados, int arriba, int abajo);
+
  private:
   Gtk::Widget& pastillaDeAviso();
   Gtk::Widget& eliminada();
