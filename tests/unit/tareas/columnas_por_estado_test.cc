@@ -52,6 +52,28 @@ TEST_F(ColumnasPorEstado, ElTableroYElOrdenDeUnaColumna) {
   EXPECT_FALSE(controller_->puedoArmarColumnas());
 }
 
+// The one-pass reading agrees with each column asked alone, on a board whose
+// tasks fall in their own columns, in their state's base (a column of
+// another state, an unknown column, none) and not at all (closed).
+TEST_F(ColumnasPorEstado, LasTareasDeTodasLasColumnasEnUnaPasadaSonLasDeCadaUna) {
+  armarTablero();
+  Json& tareas = chat("g")["milestones"];
+  tareas.push_back(con(tarea("f", "F", "pending"), "labelId", "P1"));
+  tareas.push_back(con(tarea("g", "G", "pending"), "labelId", "L1"));
+  tareas.push_back(con(con(tarea("h", "H", "completed"), "labelId", "nadie"), "position", 3));
+  tareas.push_back(con(con(tarea("i", "I", "active"), "position", 1), "status", "critical"));
+  tareas.push_back(tarea("j", "J", "active"));
+  const TableroPorEstado tablero = controller_->tableroPorEstado();
+  const auto todas = controller_->tareasPorColumnaPorEstado(tablero);
+  ASSERT_EQ(todas.size(), tablero.todas().size());
+  for (const ColumnaDeEstado& columna : tablero.todas()) {
+    SCOPED_TRACE(columna.id);
+    ASSERT_TRUE(todas.contains(columna.id));
+    EXPECT_EQ(todas.at(columna.id), controller_->tareasDeColumnaPorEstado(columna));
+  }
+  EXPECT_EQ(todas.at("base:active").size(), 3u);
+}
+
 struct CasoDeNombre {
   const char* nombre;
   const char* pedido;

@@ -150,9 +150,8 @@ void MilestoneBoardView::mostrarPorEstado(const std::string& firmaDeTodas) {
   TableroDeEstados::Parametros p;
   p.tablero = controller_.tableroPorEstado();
   // The tasks of every column, read once for this build.
-  auto tareas = std::make_shared<std::map<std::string, std::vector<Json>>>();
-  for (const ColumnaDeEstado& columna : p.tablero.todas())
-    (*tareas)[columna.id] = controller_.tareasDeColumnaPorEstado(columna);
+  auto tareas = std::make_shared<std::map<std::string, std::vector<Json>>>(
+      controller_.tareasPorColumnaPorEstado(p.tablero));
   p.tasksOf = [tareas](const ColumnaDeEstado& columna) {
     std::vector<std::string> ids;
     for (const Json& tarea : (*tareas)[columna.id])

@@ -1,5 +1,9 @@
 #include "features/tableros/presentation/widgets/tablero_por_estado_movil.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menubutton.h>
@@ -74,7 +78,8 @@ void TableroPorEstadoMovil::reconstruir() {
   const TableroPorEstado tablero = c.tableroDelChat();
   const bool arma = c.puedoArmarColumnas();
   NavegadorPorEstado<Json>::Parametros p;
-  p.estados = estadosDelTablero<Json>(tablero, [&c](const ColumnaDeEstado& col) { return c.tareasDeColumnaPorEstado(col); });
+  std::map<std::string, std::vector<Json>> tareas = c.tareasPorColumnaPorEstado(tablero);
+  p.estados = estadosDelTablero<Json>(tablero, [&tareas](const ColumnaDeEstado& col) { return tareas[col.id]; });
   p.id = idDeTareaEnNavegador;
   p.tarjeta = [this](const Json& tarea, std::function<void()> alPresionar) -> Gtk::Widget& {
     OpcionesDeTarjeta o;

@@ -628,6 +628,8 @@ class WorkspaceController : public Notifier {
   bool puedoArmarColumnas() const { return !json::flag(activeChat(), "visita"); }
   ColumnaDeEstado columnaDeTareaEnGrupo(const Json& task, const std::optional<TableroPorEstado>& tablero = {}) const;
   std::vector<Json> tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const;
+  // The open tasks of every column of `tablero`, by column id, in one pass.
+  std::map<std::string, std::vector<Json>> tareasPorColumnaPorEstado(const TableroPorEstado& tablero) const;
   Task<std::pair<std::optional<std::string>, std::optional<std::string>>> crearColumnaPorEstado(std::string nombre,
                                                                                                 TaskWorkflow estado);
   Task<std::optional<std::string>> renombrarColumnaPorEstado(std::string columnaId, std::string nombre);

@@ -57,6 +57,11 @@ std::vector<Json> WorkspaceController::tareasDeColumnaPorEstado(const ColumnaDeE
   return Columnas::tareasDeColumna(activeChat(), columna.id, tableroDelChat());
 }
 
+std::map<std::string, std::vector<Json>> WorkspaceController::tareasPorColumnaPorEstado(
+    const TableroPorEstado& tablero) const {
+  return Columnas::tareasPorColumna(activeChat(), tablero);
+}
+
 Task<std::optional<std::string>> WorkspaceController::_cambioDeTablero(
     std::function<CambioDeTablero(Json& chat)> cambio, std::function<Task<Json>()> pedido, std::string textoDeFallo) {
   Json* chat = _chatActivo();

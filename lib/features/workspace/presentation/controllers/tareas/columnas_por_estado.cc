@@ -13,6 +13,31 @@ constexpr std::int64_t kSinPosicion = 1073741824;  // 2^30: after every ranked t
 
 bool abierta(const Json& task) { return !json::flag(task, "closed"); }
 
+// A task's place in its column: critical first, then by rank, then by its
+// place in the chat's list.
+struct Puesta {
+  bool noCritica;
+  std::int64_t posicion;
+  std::size_t indice;
+  const Json* task;
+};
+
+Puesta puestaDe(const Json& task, std::size_t indice) {
+  const Json* posicion = json::find(task, "position");
+  const std::optional<std::int64_t> rango = posicion ? json::asInteger(*posicion) : std::nullopt;
+  return {json::text(task, "status") != "critical", rango.value_or(kSinPosicion), indice, &task};
+}
+
+std::vector<Json> enOrden(std::vector<Puesta> puestas) {
+  std::sort(puestas.begin(), puestas.end(), [](const Puesta& a, const Puesta& b) {
+    return std::tie(a.noCritica, a.posicion, a.indice) < std::tie(b.noCritica, b.posicion, b.indice);
+  });
+  std::vector<Json> ordenadas;
+  ordenadas.reserve(puestas.size());
+  for (const Puesta& puesta : puestas) ordenadas.push_back(*puesta.task);
+  return ordenadas;
+}
+
 }  // namespace
 
 TableroPorEstado ColumnasPorEstadoDelGrupo::tableroDe(const Json& chat) {
@@ -41,27 +66,25 @@ ColumnaDeEstado ColumnasPorEstadoDelGrupo::columnaDeTarea(const Json& task, cons
 
 std::vector<Json> ColumnasPorEstadoDelGrupo::tareasDeColumna(const Json& chat, const std::string& columnaId,
                                                              const TableroPorEstado& tablero) {
-  struct Puesta {
-    bool noCritica;
-    std::int64_t posicion;
-    std::size_t indice;
-    const Json* task;
-  };
   std::vector<Puesta> puestas;
   const Json& tasks = json::list(chat, "milestones");
   for (std::size_t i = 0; i < tasks.size(); ++i) {
-    const Json& task = tasks[i];
-    if (!abierta(task) || columnaDeTarea(task, tablero).id != columnaId) continue;
-    const Json* posicion = json::find(task, "position");
-    const std::optional<std::int64_t> rango = posicion ? json::asInteger(*posicion) : std::nullopt;
-    puestas.push_back({json::text(task, "status") != "critical", rango.value_or(kSinPosicion), i, &task});
+    if (abierta(tasks[i]) && columnaDeTarea(tasks[i], tablero).id == columnaId) puestas.push_back(puestaDe(tasks[i], i));
   }
-  std::sort(puestas.begin(), puestas.end(), [](const Puesta& a, const Puesta& b) {
-    return std::tie(a.noCritica, a.posicion, a.indice) < std::tie(b.noCritica, b.posicion, b.indice);
-  });
-  std::vector<Json> ordenadas;
-  for (const Puesta& puesta : puestas) ordenadas.push_back(*puesta.task);
-  return ordenadas;
+  return enOrden(std::move(puestas));
+}
+
+std::map<std::string, std::vector<Json>> ColumnasPorEstadoDelGrupo::tareasPorColumna(const Json& chat,
+                                                                                    const TableroPorEstado& tablero) {
+  std::map<std::string, std::vector<Puesta>> porColumna;
+  for (const ColumnaDeEstado& columna : tablero.todas()) porColumna[columna.id];
+  const Json& tasks = json::list(chat, "milestones");
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    if (abierta(tasks[i])) porColumna[columnaDeTarea(tasks[i], tablero).id].push_back(puestaDe(tasks[i], i));
+  }
+  std::map<std::string, std::vector<Json>> tareas;
+  for (auto& [columnaId, puestas] : porColumna) tareas.emplace(columnaId, enOrden(std::move(puestas)));
+  return tareas;
 }
 
 std::vector<std::string> ColumnasPorEstadoDelGrupo::abiertasEnColumna(const Json& chat, const std::string& columnaId,

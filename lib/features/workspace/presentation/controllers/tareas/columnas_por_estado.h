@@ -52,6 +52,10 @@ class ColumnasPorEstadoDelGrupo {
   // "position" (missing counts as 2^30), then by their place in the list.
   static std::vector<Json> tareasDeColumna(const Json& chat, const std::string& columnaId,
                                            const TableroPorEstado& tablero);
+  // The open tasks of every column of the board, each column in the order
+  // `tareasDeColumna` gives it (an empty list for a column with none), read
+  // in one pass over the chat's tasks.
+  static std::map<std::string, std::vector<Json>> tareasPorColumna(const Json& chat, const TableroPorEstado& tablero);
   // The ids of the open tasks standing in the column.
   static std::vector<std::string> abiertasEnColumna(const Json& chat, const std::string& columnaId,
                                                     const TableroPorEstado& tablero);
