@@ -58,6 +58,9 @@ TEST_F(Filtros, UnClicEnLaFilaDelContactoLoEligeYElNombreCuentaSusLetras) {
   ASSERT_NE(marca, nullptr);
   Gtk::Widget* fila = marca->get_parent();
   ASSERT_NE(fila, nullptr);
+  // Clicked once the dialog has drawn the row where it stays.
+  ASSERT_TRUE(esperarVisible(*fila));
+  ASSERT_TRUE(esperarCuadro(*fila));
   // On the row's picture, far from the box.
   clicEn(*fila, 20, fila->get_allocated_height() / 2.0);
   EXPECT_TRUE(marca->get_active());
@@ -141,8 +144,8 @@ TEST_F(Filtros, ElAsaDeUnFiltroSeMueveConLasFlechasYElFocoLaSigue) {
 
 TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
   abrir();
-  ASSERT_TRUE(aparece("filtro-chip-f-producto"));
-  clic(*en("filtro-chip-f-producto"), 3);
+  // The secondary click once the bar has laid the chip where it stays.
+  ASSERT_TRUE(pulsarCuandoEste([&] { return en("filtro-chip-f-producto"); }, nullptr, 3));
   ASSERT_TRUE(aparece("filtro-menu-editar"));
   EXPECT_EQ(en("filtro-menu-sacar"), nullptr);
   pulsar("filtro-menu-borrar");
@@ -152,7 +155,7 @@ TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
   auto claves = controller->clavesDeLaBarra();
   EXPECT_NE(std::find(claves.begin(), claves.end(), "filtro:f-producto"), claves.end());
 
-  clic(*en("filtro-chip-f-producto"), 3);
+  ASSERT_TRUE(pulsarCuandoEste([&] { return en("filtro-chip-f-producto"); }, nullptr, 3));
   pulsar("filtro-menu-borrar");
   pulsar("filtro-borrar-confirmar");
   EXPECT_TRUE(esperarHasta([&] {
