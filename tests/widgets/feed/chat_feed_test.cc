@@ -513,7 +513,7 @@ TEST_F(FeedConSeleccion, LasIslasAcompananAlUnicoSeleccionado) {
   seleccion_.limpiar();
 
   // With animations: 200 ms to appear, 100 ms to leave, on the clock.
-  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+  const testing::ConAnimaciones animaciones;
   seleccion_.alternar("m10");
   islas = feed_.islas();
   ASSERT_TRUE(islas);
@@ -534,7 +534,6 @@ TEST_F(FeedConSeleccion, LasIslasAcompananAlUnicoSeleccionado) {
   // Back to one, they come back for the one left.
   seleccion_.alternar("m10");
   EXPECT_TRUE(feed_.islas());
-  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
 }
 
 // Renders a selected message with its islands, and the way-back button with

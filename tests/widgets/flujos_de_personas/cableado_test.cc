@@ -76,9 +76,19 @@ TEST_F(Cableado, EliminarDelMenuDelTelefonoPideConfirmacion) {
 // its next opening offers (selecting): what was chosen in the open one still
 // happens.
 TEST_F(Cableado, LoElegidoEnElMenuDelTelefonoSeHaceAunqueLleguenLosMensajes) {
+  // A chat of this test alone: no earlier test of the process has its
+  // messages kept in the local cache.
+  fake::FakeWorkspace& espacio = server_.workspace();
+  Json chat = *espacio.chat("c-martin");
+  chat["id"] = "c-cableado";
+  espacio.chats.push_back(chat);
+  for (Json mensaje : espacio.messages["c-martin"]) {
+    mensaje["chatId"] = "c-cableado";
+    espacio.messages["c-cableado"].push_back(mensaje);
+  }
   entrar(560);
-  server_.addFault("GET", "/api/chats/c-martin/messages", fake::Fault::late(Millis(1'000)), 10);
-  abrirChat("c-martin");
+  server_.addFault("GET", "/api/chats/c-cableado/messages", fake::Fault::late(Millis(1'000)), 10);
+  abrirChat("c-cableado");
   const auto mensajes = [&] { return json::list(vista_->controller().activeChat(), "messages").size(); };
   ASSERT_EQ(mensajes(), 0u) << "the messages are on their way";
   ASSERT_TRUE(aparece("chat-header-menu"));

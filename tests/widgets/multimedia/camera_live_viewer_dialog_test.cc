@@ -96,7 +96,7 @@ TEST_F(CamaraTest, TheShutterSavesTheFrameShownAndReapsTheEncoder) {
   auto r = abrir();
   ASSERT_TRUE(t::esperarHasta([&] { return dialogo_->enVivo(); }));
   t::dejarDibujar();
-  t::guardarPng(navegador_, "camara_en_vivo.png");
+  t::retratar(navegador_, "camara_en_vivo.png");
   ASSERT_EQ(programas_.corridas().size(), 1u);
   EXPECT_EQ(programas_.corridas()[0],
             "ffmpeg -f v4l2 -video_size 1280x720 -framerate 30 -i /dev/video0 -f image2pipe -vcodec mjpeg "

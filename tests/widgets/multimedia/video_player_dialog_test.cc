@@ -57,7 +57,7 @@ TEST_F(VideoPlayerTest, TheDesktopPlayerTakesTheFileAndTheDialogCloses) {
   respuesta_ = archivo_;
   auto fin = abrir();
   ASSERT_TRUE(t::esperarHasta([&] { return dialogo() && dialogo()->abriendoAfuera(); }));
-  t::guardarPng(navegador_, "video_abriendo.png");
+  t::retratar(navegador_, "video_abriendo.png");
   bajada_.resolve();
   ASSERT_TRUE(t::esperarHasta([&] { return fin->done; }));
   ASSERT_EQ(abiertos_.size(), 1u);

@@ -58,6 +58,9 @@ TEST_F(Filtros, UnClicEnLaFilaDelContactoLoEligeYElNombreCuentaSusLetras) {
   ASSERT_NE(marca, nullptr);
   Gtk::Widget* fila = marca->get_parent();
   ASSERT_NE(fila, nullptr);
+  // Clicked once the dialog has drawn the row where it stays.
+  ASSERT_TRUE(esperarVisible(*fila));
+  ASSERT_TRUE(esperarCuadro(*fila));
   // On the row's picture, far from the box.
   clicEn(*fila, 20, fila->get_allocated_height() / 2.0);
   EXPECT_TRUE(marca->get_active());
@@ -141,7 +144,6 @@ TEST_F(Filtros, ElAsaDeUnFiltroSeMueveConLasFlechasYElFocoLaSigue) {
 
 TEST_F(Filtros, BorrarDesdeElMenuDelChipPreguntaYCancelarNoToca) {
   abrir();
-  ASSERT_TRUE(aparece("filtro-chip-f-producto"));
   pulsar("filtro-chip-f-producto", 3);
   ASSERT_TRUE(aparece("filtro-menu-editar"));
   EXPECT_EQ(en("filtro-menu-sacar"), nullptr);

@@ -1,5 +1,6 @@
 #include "core/widgets/paginador.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
@@ -23,7 +24,7 @@ class PaginadorTest : public t::ConGtk, public ::testing::Test {
  protected:
   void SetUp() override {
     // Moves animate here: the frames are the test's.
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    animaciones_.emplace();
     auto cuadros = std::make_unique<t::CuadrosManuales>();
     cuadros_ = cuadros.get();
     paginador_ = Gtk::make_managed<Paginador>(
@@ -56,6 +57,7 @@ class PaginadorTest : public t::ConGtk, public ::testing::Test {
     return x;
   }
 
+  std::optional<t::ConAnimaciones> animaciones_;
   t::VentanaDePrueba ventana_{400, 300};
   t::CuadrosManuales* cuadros_ = nullptr;
   Paginador* paginador_ = nullptr;
@@ -158,7 +160,7 @@ class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
   };
 
   void SetUp() override {
-    Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+    animaciones_.emplace();
     auto cuadros = std::make_unique<t::CuadrosManuales>();
     cuadros_ = cuadros.get();
     paginador_ = Gtk::make_managed<Paginador>(
@@ -189,6 +191,7 @@ class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
     return ((*pixel >> 16) & 0xff) / 255.0;
   }
 
+  std::optional<t::ConAnimaciones> animaciones_;
   t::VentanaDePrueba ventana_{400, 300};
   t::CuadrosManuales* cuadros_ = nullptr;
   Paginador* paginador_ = nullptr;
