@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 
@@ -15,6 +16,22 @@ struct DocumentoPdf::Interno {
   const MotorPdf* motor = nullptr;
   void* documento = nullptr;
 };
+
+namespace {
+
+// poppler's statics are set to go at exit when its library loads, after the
+// worker was made, so they would go before it: documents still queued for
+// release on the worker would reach them gone. This end, set up after the
+// library loads, lets the worker finish its queue before they go.
+struct FinDeLosTrabajosAlSalir {
+  ~FinDeLosTrabajosAlSalir() {
+    std::promise<void> hecho;
+    trabajadorDePdf().post([&hecho] { hecho.set_value(); });
+    hecho.get_future().wait();
+  }
+};
+
+}  // namespace
 
 const MotorPdf& motorPdf() {
   static std::mutex mutex;
@@ -34,6 +51,7 @@ const MotorPdf& motorPdf() {
     dlclose(biblioteca);
     throw std::runtime_error("la biblioteca de PDF no tiene su entrada");
   }
+  static FinDeLosTrabajosAlSalir finAlSalir;
   motor = entrada();
   return *motor;
 }
