@@ -2,7 +2,8 @@
 # package (`cpack -G DEB` in the build folder). Under the prefix:
 #   lib/zavilo/           the bundle as the runner expects it: the program, lib/
 #                         (zavilo_app, the core, the engine, the plugins, found
-#                         through the run path "$ORIGIN/lib") and data/, a link
+#                         through the run path "$ORIGIN/lib", and the PDF
+#                         library, which the core loads from beside itself) and data/, a link
 #                         to share/zavilo
 #   bin/zavilo            a link to the bundle's program, so the desktop entry
 #                         and a shell find it on the path
@@ -18,7 +19,7 @@ file(RELATIVE_PATH ZAVILO_DATA_FROM_BUNDLE /prefix/${ZAVILO_BUNDLE_DIR} /prefix/
 file(RELATIVE_PATH ZAVILO_PROGRAM_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZAVILO_BUNDLE_DIR}/zavilo)
 
 get_property(ZAVILO_PLUGIN_LIBRARIES GLOBAL PROPERTY ZAVILO_PLUGIN_LIBRARIES)
-set(ZAVILO_BUNDLE_LIBRARIES zavilo_app zavilo_core zavilo_engine ${ZAVILO_PLUGIN_LIBRARIES})
+set(ZAVILO_BUNDLE_LIBRARIES zavilo_app zavilo_core zavilo_engine zavilo_pdf ${ZAVILO_PLUGIN_LIBRARIES})
 # Installed libraries find each other beside themselves, never in the build tree.
 set_target_properties(${ZAVILO_BUNDLE_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
 

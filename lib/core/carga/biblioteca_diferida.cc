@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "core/media/documento_pdf.h"
+
 namespace zavilo {
 
 Task<> BibliotecaDiferida::cargar() {
@@ -41,6 +43,10 @@ namespace {
 
 Task<> yaPresente() { co_return; }
 
+// poppler and what it brings are a library of their own, loaded on the worker
+// that uses them.
+Task<> cargarMotorPdf() { co_await trabajadorDePdf().run([] { motorPdf(); }); }
+
 std::array<BibliotecaDiferida*, 8>& todas() {
   static std::array<BibliotecaDiferida*, 8> lista{
       &bibSelectorDeEmojis(), &bibReproductorDeVideo(), &bibLectorDeQr(), &bibEditorDeImagen(),
@@ -57,19 +63,19 @@ Task<> precargar(BibliotecaDiferida& biblioteca) {
 
 }  // namespace
 
-#define ZAVILO_BIBLIOTECA(nombre)              \
-  BibliotecaDiferida& nombre() {               \
-    static BibliotecaDiferida biblioteca(yaPresente); \
-    return biblioteca;                         \
+#define ZAVILO_BIBLIOTECA(nombre, cargador)           \
+  BibliotecaDiferida& nombre() {                      \
+    static BibliotecaDiferida biblioteca(cargador);   \
+    return biblioteca;                                \
   }
-ZAVILO_BIBLIOTECA(bibSelectorDeEmojis)
-ZAVILO_BIBLIOTECA(bibReproductorDeVideo)
-ZAVILO_BIBLIOTECA(bibLectorDeQr)
-ZAVILO_BIBLIOTECA(bibEditorDeImagen)
-ZAVILO_BIBLIOTECA(bibVistaPreviaDeVideo)
-ZAVILO_BIBLIOTECA(bibStickerImage)
-ZAVILO_BIBLIOTECA(bibAvatarSvg)
-ZAVILO_BIBLIOTECA(bibVisorPdf)
+ZAVILO_BIBLIOTECA(bibSelectorDeEmojis, yaPresente)
+ZAVILO_BIBLIOTECA(bibReproductorDeVideo, yaPresente)
+ZAVILO_BIBLIOTECA(bibLectorDeQr, yaPresente)
+ZAVILO_BIBLIOTECA(bibEditorDeImagen, yaPresente)
+ZAVILO_BIBLIOTECA(bibVistaPreviaDeVideo, yaPresente)
+ZAVILO_BIBLIOTECA(bibStickerImage, yaPresente)
+ZAVILO_BIBLIOTECA(bibAvatarSvg, yaPresente)
+ZAVILO_BIBLIOTECA(bibVisorPdf, cargarMotorPdf)
 #undef ZAVILO_BIBLIOTECA
 
 void precargarBibliotecasDiferidas() {

@@ -1,8 +1,9 @@
 #pragma once
 // Heavy parts of the application (emoji picker, video player, QR reader, ...)
 // behind a handle that loads each once, on first use, and may retry after a
-// failure. This build links every part in, so a load completes at once; the
-// calls stay so that callers and a future split read the same.
+// failure. The PDF viewer's poppler is a library of its own, loaded on the
+// PDF worker; every other part is linked in, so its load completes at once
+// and its calls stay so that callers and a later split read the same.
 
 #include <functional>
 #include <vector>

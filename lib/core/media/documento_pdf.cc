@@ -1,17 +1,60 @@
 #include "core/media/documento_pdf.h"
 
-#include <poppler.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <stdexcept>
 
 namespace zavilo {
 
-// The poppler document and the bytes it reads from; released on the worker.
+// The PDF library's document; released on the worker.
 struct DocumentoPdf::Interno {
-  GBytes* bytes = nullptr;
-  PopplerDocument* documento = nullptr;
+  const MotorPdf* motor = nullptr;
+  void* documento = nullptr;
 };
+
+namespace {
+
+// poppler's statics are set to go at exit when its library loads, after the
+// worker was made, so they would go before it: documents still queued for
+// release on the worker would reach them gone. This end, set up after the
+// library loads, lets the worker finish its queue before they go.
+struct FinDeLosTrabajosAlSalir {
+  ~FinDeLosTrabajosAlSalir() {
+    std::promise<void> hecho;
+    trabajadorDePdf().post([&hecho] { hecho.set_value(); });
+    hecho.get_future().wait();
+  }
+};
+
+}  // namespace
+
+const MotorPdf& motorPdf() {
+  static std::mutex mutex;
+  static const MotorPdf* motor = nullptr;
+  std::lock_guard<std::mutex> cerrojo(mutex);
+  if (motor) return *motor;
+  // The library lies beside this one, in the build tree as in the bundle.
+  Dl_info propia{};
+  if (!dladdr(reinterpret_cast<void*>(&trabajadorDePdf), &propia) || !propia.dli_fname)
+    throw std::runtime_error("no se sabe dónde está la biblioteca de PDF");
+  const auto ruta = std::filesystem::path(propia.dli_fname).parent_path() / "libzavilo_pdf.so";
+  // Kept for the life of the process: its documents may outlive any user.
+  void* biblioteca = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!biblioteca) throw std::runtime_error(std::string("no se pudo cargar la biblioteca de PDF: ") + dlerror());
+  auto entrada = reinterpret_cast<EntradaDelMotorPdf>(dlsym(biblioteca, kEntradaDelMotorPdf));
+  if (!entrada || !entrada()) {
+    dlclose(biblioteca);
+    throw std::runtime_error("la biblioteca de PDF no tiene su entrada");
+  }
+  static FinDeLosTrabajosAlSalir finAlSalir;
+  motor = entrada();
+  return *motor;
+}
 
 BackgroundWorker& trabajadorDePdf() {
   static BackgroundWorker trabajador("pdf");
@@ -24,8 +67,7 @@ namespace {
 constexpr double kLadoMaximo = 8192;
 
 void liberar(DocumentoPdf::Interno* interno) {
-  if (interno->documento) g_object_unref(interno->documento);
-  if (interno->bytes) g_bytes_unref(interno->bytes);
+  if (interno->documento) interno->motor->cerrar(interno->documento);
   delete interno;
 }
 
@@ -46,27 +88,12 @@ Task<std::shared_ptr<DocumentoPdf>> DocumentoPdf::abrir(std::vector<std::uint8_t
   };
   auto abierto = co_await trabajadorDePdf().run([bytes = std::move(bytes)]() mutable {
     std::shared_ptr<Interno> interno(new Interno, liberar);
-    interno->bytes = g_bytes_new(bytes.data(), bytes.size());
-    GError* error = nullptr;
-    interno->documento = poppler_document_new_from_bytes(interno->bytes, nullptr, &error);
-    if (!interno->documento) {
-      std::string texto = error ? error->message : "documento ilegible";
-      g_clear_error(&error);
-      throw PdfIlegible(texto);
-    }
+    interno->motor = &motorPdf();
     Abierto a{interno, {}};
-    const int n = poppler_document_get_n_pages(interno->documento);
-    if (n <= 0) throw PdfIlegible("el documento no tiene páginas");
-    a.paginas.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      PopplerPage* pagina = poppler_document_get_page(interno->documento, i);
-      TamanoDePagina t{612, 792};
-      if (pagina) {
-        poppler_page_get_size(pagina, &t.ancho, &t.alto);
-        g_object_unref(pagina);
-      }
-      a.paginas.push_back(t);
-    }
+    std::string error;
+    interno->documento = interno->motor->abrir(bytes.data(), bytes.size(), a.paginas, error);
+    if (!interno->documento) throw PdfIlegible(error.empty() ? "documento ilegible" : error);
+    if (a.paginas.empty()) throw PdfIlegible("el documento no tiene páginas");
     return a;
   });
   co_return std::shared_ptr<DocumentoPdf>(new DocumentoPdf(std::move(abierto.interno), std::move(abierto.paginas)));
@@ -86,10 +113,7 @@ Task<SuperficieDePagina> DocumentoPdf::renderizar(int indice, double escala,
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, escala, escala);
-    if (PopplerPage* pagina = poppler_document_get_page(interno->documento, indice)) {
-      poppler_page_render(pagina, cr);
-      g_object_unref(pagina);
-    }
+    interno->motor->dibujar(interno->documento, indice, cr);
     cairo_destroy(cr);
     cairo_surface_flush(superficie.get());
     return superficie;

@@ -1,5 +1,5 @@
 #pragma once
-// A PDF document opened by poppler on the PDF worker, which alone touches it:
+// A PDF document opened by poppler (through the PDF library) on the PDF worker, which alone touches it:
 // the page sizes are read once when it opens, and pages are rendered there at
 // a scale into image surfaces that come back to the main loop. A render that
 // is no longer wanted is skipped when its turn comes.
@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include "core/media/motor_pdf.h"
 #include "core/runtime/background_worker.h"
 #include "core/runtime/task.h"
 
@@ -18,12 +19,6 @@ namespace zavilo {
 
 // The one worker thread of PDF work.
 BackgroundWorker& trabajadorDePdf();
-
-// A page's size in PDF points (1/72 inch), which the viewer shows as pixels at zoom 1.
-struct TamanoDePagina {
-  double ancho = 0;
-  double alto = 0;
-};
 
 // A rendered page; the surface is an ARGB32 image.
 using SuperficieDePagina = std::shared_ptr<cairo_surface_t>;
@@ -35,7 +30,8 @@ struct PdfIlegible : std::runtime_error {
 
 class DocumentoPdf {
  public:
-  // Opens the bytes on the worker. Throws PdfIlegible.
+  // Opens the bytes on the worker, loading the PDF library first if need be.
+  // Throws PdfIlegible, or std::runtime_error when the library is missing.
   static Task<std::shared_ptr<DocumentoPdf>> abrir(std::vector<std::uint8_t> bytes);
   ~DocumentoPdf();
 

@@ -1,9 +1,12 @@
 #include "core/carga/biblioteca_diferida.h"
 #include "core/carga/licencias.h"
+#include "core/media/motor_pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "support/task_outcome.h"
 
 namespace zavilo {
 namespace {
@@ -64,9 +67,13 @@ TEST(BibliotecaDiferida, UnFalloSeReintentaConLaProximaLlamada) {
 TEST(BibliotecaDiferida, LaPrecargaDejaTodoCargado) {
   precargarBibliotecasDiferidas();
   for (BibliotecaDiferida* b : {&bibSelectorDeEmojis(), &bibReproductorDeVideo(), &bibLectorDeQr(), &bibEditorDeImagen(),
-                                &bibVistaPreviaDeVideo(), &bibStickerImage(), &bibAvatarSvg(), &bibVisorPdf()}) {
-    EXPECT_TRUE(b->cargada());
+                                &bibVistaPreviaDeVideo(), &bibStickerImage(), &bibAvatarSvg()}) {
+    EXPECT_TRUE(b->cargada()) << "linked in: loaded at once";
   }
+  // The PDF library is opened from disk on the PDF worker.
+  ASSERT_TRUE(testing::pumpUntil([] { return bibVisorPdf().cargada(); }));
+  const MotorPdf& motor = motorPdf();
+  EXPECT_TRUE(motor.abrir && motor.dibujar && motor.cerrar);
 }
 
 TEST(Licencias, LaEntradaDeLosStickersSeRegistraUnaVez) {
