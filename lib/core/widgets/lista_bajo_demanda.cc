@@ -12,6 +12,23 @@
 
 namespace zavilo {
 
+namespace {
+
+bool mismoLugar(const Gtk::Allocation& a, const Gtk::Allocation& b) {
+  return a.get_x() == b.get_x() && a.get_y() == b.get_y() && a.get_width() == b.get_width() &&
+         a.get_height() == b.get_height();
+}
+
+// Gives a row its place now, moving its windows with it.
+void asignar(Gtk::Widget& fila, const Gtk::Allocation& destino) {
+  if (mismoLugar(fila.get_allocation(), destino)) return;
+  int minimo = 0, natural = 0;
+  fila.get_preferred_width(minimo, natural);
+  fila.size_allocate(destino);
+}
+
+}  // namespace
+
 ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool invertida, double margen)
     : fabrica_(std::move(fabrica)), margen_(margen), disposicion_(alturaEstimada, invertida) {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -164,17 +181,17 @@ void ListaBajoDemanda::llenarElAncho(int ancho) {
   // The layer has just given its rows the width they asked for: the old one,
   // or their natural one when they were built before the list had a width.
   // Until the pass that measures them again they would be drawn, and
-  // clicked, at it; they take the new width now, where the layer put them.
+  // clicked, at it; they take the new width now, at their places (the layer
+  // put them back at their first spots).
   for (auto& [clave, fila] : vivas_) {
     ajustarAncho(*fila, ancho);
     int minimo = 0, natural = 0;
     fila->get_preferred_width(minimo, natural);
-    if (fila->get_allocated_width() + fila->get_margin_start() + fila->get_margin_end() == minimo) continue;
     int alto = 0;
     fila->get_preferred_height_for_width(minimo, alto, natural);
     auto lugar = lugares_.find(fila);
     const int y = lugar != lugares_.end() ? lugar->second.get_y() : capa_.child_property_y(*fila).get_value();
-    fila->size_allocate(Gtk::Allocation(0, y, minimo, alto));
+    asignar(*fila, Gtk::Allocation(0, y, minimo, alto));
   }
 }
 
@@ -274,23 +291,6 @@ void ListaBajoDemanda::actualizar() {
     ponerClaves(std::move(claves));
   }
 }
-
-namespace {
-
-bool mismoLugar(const Gtk::Allocation& a, const Gtk::Allocation& b) {
-  return a.get_x() == b.get_x() && a.get_y() == b.get_y() && a.get_width() == b.get_width() &&
-         a.get_height() == b.get_height();
-}
-
-// Gives a row its place now, moving its windows with it.
-void asignar(Gtk::Widget& fila, const Gtk::Allocation& destino) {
-  if (mismoLugar(fila.get_allocation(), destino)) return;
-  int minimo = 0, natural = 0;
-  fila.get_preferred_width(minimo, natural);
-  fila.size_allocate(destino);
-}
-
-}  // namespace
 
 void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
   const int y = static_cast<int>(std::lround(disposicion_.arriba(indice)));
