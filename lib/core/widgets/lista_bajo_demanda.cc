@@ -12,6 +12,23 @@
 
 namespace zavilo {
 
+namespace {
+
+bool mismoLugar(const Gtk::Allocation& a, const Gtk::Allocation& b) {
+  return a.get_x() == b.get_x() && a.get_y() == b.get_y() && a.get_width() == b.get_width() &&
+         a.get_height() == b.get_height();
+}
+
+// Gives a row its place now, moving its windows with it.
+void asignar(Gtk::Widget& fila, const Gtk::Allocation& destino) {
+  if (mismoLugar(fila.get_allocation(), destino)) return;
+  int minimo = 0, natural = 0;
+  fila.get_preferred_width(minimo, natural);
+  fila.size_allocate(destino);
+}
+
+}  // namespace
+
 ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool invertida, double margen)
     : fabrica_(std::move(fabrica)), margen_(margen), disposicion_(alturaEstimada, invertida) {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -27,7 +44,8 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   // allocated. Once per main-loop turn, at the new width, or when a row's
   // content changed its height (a row asking for room reallocates the layer).
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
-    llenarElAncho(area.get_width());
+    if (area.get_width() == ancho_) devolverLugares();
+    else llenarElAncho(area.get_width());
     if (ocupada_ || pendiente_) return;
     // Moving rows reallocates the layer too: only a new width or a row
     // whose content now asks for another height is worth a pass.
@@ -72,6 +90,7 @@ void ListaBajoDemanda::renovar(const std::string& clave) {
   if (it == vivas_.end()) return;
   if (retenida_ == clave) retenida_.reset();
   // Its content changed: built again, never handed to another key half-stale.
+  lugares_.erase(it->second);
   capa_.remove(*it->second);
   destruirLuego(*it->second);
   vivas_.erase(it);
@@ -162,16 +181,17 @@ void ListaBajoDemanda::llenarElAncho(int ancho) {
   // The layer has just given its rows the width they asked for: the old one,
   // or their natural one when they were built before the list had a width.
   // Until the pass that measures them again they would be drawn, and
-  // clicked, at it; they take the new width now, where the layer put them.
+  // clicked, at it; they take the new width now, at their places (the layer
+  // put them back at their first spots).
   for (auto& [clave, fila] : vivas_) {
     ajustarAncho(*fila, ancho);
     int minimo = 0, natural = 0;
     fila->get_preferred_width(minimo, natural);
-    if (fila->get_allocated_width() + fila->get_margin_start() + fila->get_margin_end() == minimo) continue;
     int alto = 0;
     fila->get_preferred_height_for_width(minimo, alto, natural);
-    fila->size_allocate(
-        Gtk::Allocation(capa_.child_property_x(*fila).get_value(), capa_.child_property_y(*fila).get_value(), minimo, alto));
+    auto lugar = lugares_.find(fila);
+    const int y = lugar != lugares_.end() ? lugar->second.get_y() : capa_.child_property_y(*fila).get_value();
+    asignar(*fila, Gtk::Allocation(0, y, minimo, alto));
   }
 }
 
@@ -180,6 +200,8 @@ void ListaBajoDemanda::quitar(Gtk::Widget& fila) {
   // back. Hidden rows still sit among those in view, and each one more makes
   // moving those a little dearer while scrolling.
   constexpr std::size_t kApartadasComoMucho = 24;
+  // Shown again, it is placed as a new row.
+  lugares_.erase(&fila);
   if (!reciclaje_.tomar || apartadas_.size() >= kApartadasComoMucho) {
     capa_.remove(fila);
     destruirLuego(fila);
@@ -272,20 +294,28 @@ void ListaBajoDemanda::actualizar() {
 
 void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
   const int y = static_cast<int>(std::lround(disposicion_.arriba(indice)));
-  capa_.move(fila, 0, y);
-  // The layout places moved rows only at its next allocation, which a move
-  // made from inside a scroll does not always bring; the row is given the
-  // very place the layout would give it.
+  const int alto = static_cast<int>(std::lround(disposicion_.alto(indice)));
+  // Moving a child of the layout throws its measured size away, and in a
+  // reversed list every row moves whenever a row measured above changes the
+  // total: all rows in view would lay their text out again on most frames.
+  // A row placed once keeps its spot in the layout; later places are given
+  // straight to the row and again after each allocation of the layer, which
+  // puts its children back at their old spots.
+  auto [lugar, nueva] = lugares_.try_emplace(&fila, 0, y, ancho_, alto);
+  if (nueva) capa_.move(fila, 0, y);
+  else lugar->second = Gtk::Allocation(0, y, ancho_, alto);
+  // Before the first width the layer's allocation brings them.
   if (ancho_ <= 0 || !capa_.get_realized()) return;
-  const Gtk::Allocation destino(0, y, ancho_, static_cast<int>(std::lround(disposicion_.alto(indice))));
-  const Gtk::Allocation actual = fila.get_allocation();
-  if (actual.get_x() == destino.get_x() && actual.get_y() == destino.get_y() &&
-      actual.get_width() == destino.get_width() && actual.get_height() == destino.get_height()) {
-    return;
+  asignar(fila, lugar->second);
+}
+
+void ListaBajoDemanda::devolverLugares() {
+  if (ancho_ <= 0) return;
+  for (const auto& [clave, fila] : vivas_) {
+    auto lugar = lugares_.find(fila);
+    if (lugar == lugares_.end() || !fila->get_visible()) continue;
+    asignar(*fila, lugar->second);
   }
-  int minimo = 0, natural = 0;
-  fila.get_preferred_width(minimo, natural);
-  fila.size_allocate(destino);
 }
 
 void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar) {

@@ -93,6 +93,8 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // A live row's content asks for another height than the one measured.
   bool unaFilaPideOtraAltura() const;
   void colocar(Gtk::Widget& fila, std::size_t indice);
+  // After the layer's allocation, which puts rows at their first spots.
+  void devolverLugares();
   void ajustarAncho(Gtk::Widget& fila, int ancho) const;
   // Gives the live rows a new width of the layer at once, in their places.
   void llenarElAncho(int ancho);
@@ -110,6 +112,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   Gtk::Layout capa_;
   DisposicionDeLista disposicion_;
   std::unordered_map<std::string, Gtk::Widget*> vivas_;
+  std::unordered_map<Gtk::Widget*, Gtk::Allocation> lugares_;  // where each live row stands now
   int ancho_ = 0;
   bool ocupada_ = false;
   bool pendiente_ = false;

@@ -3,10 +3,12 @@
 #include "widget_support/arnes.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -359,6 +361,101 @@ TEST(ListaQueCambiaMientrasConstruye, LasClavesNuevasLleganAlTerminarLaPasada) {
   EXPECT_EQ(lista->filaDe("0"), nullptr);
   EXPECT_EQ(lista->filasVivas(), 2u);
 }
+
+}  // namespace
+}  // namespace zavilo
+
+namespace zavilo {
+namespace {
+
+// A row with a window of its own (as a row that takes clicks has) that
+// counts how often it is measured for a width: a row moved in the layer
+// throws its cached size away and is measured again.
+class FilaQueCuenta : public Gtk::EventBox {
+ public:
+  // A type of its own, so that GTK asks this class for its measures.
+  explicit FilaQueCuenta(int& cuenta) : Glib::ObjectBase("ZaviloFilaQueCuenta"), cuenta_(cuenta) {
+    set_visible_window(true);
+  }
+
+ protected:
+  void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override {
+    ++cuenta_;
+    Gtk::EventBox::get_preferred_height_for_width_vfunc(ancho, minimo, natural);
+  }
+  void get_preferred_height_vfunc(int& minimo, int& natural) const override {
+    ++cuenta_;
+    Gtk::EventBox::get_preferred_height_vfunc(minimo, natural);
+  }
+
+ private:
+  int& cuenta_;
+};
+
+class ListaQueCuentaMedidas : public zavilo::testing::ConGtk, public ::testing::TestWithParam<bool> {
+ protected:
+  std::map<std::string, int> medidas_;  // measures of each key's row
+  ListaBajoDemanda& lista_ = *Gtk::make_managed<ListaBajoDemanda>(
+      [this](const std::string& clave) -> Gtk::Widget& {
+        auto* caja = Gtk::make_managed<FilaQueCuenta>(medidas_[clave]);
+        const int lineas = 1 + std::stoi(clave) % 4;
+        std::string texto = "Fila " + clave;
+        for (int i = 1; i < lineas; ++i) texto += "\nlínea " + std::to_string(i);
+        caja->add(*Gtk::make_managed<Gtk::Label>(texto));
+        caja->show_all();
+        return *caja;
+      },
+      40, GetParam());
+  zavilo::testing::VentanaDePrueba ventana_{400, 600};
+  Glib::RefPtr<Gtk::Adjustment> ajuste_ = lista_.get_vadjustment();
+
+  // Every live row's window stands where the layout puts the row.
+  bool ventanasEnSuLugar() {
+    const auto& d = lista_.disposicion();
+    for (const std::string& clave : d.claves()) {
+      Gtk::Widget* f = lista_.filaDe(clave);
+      if (!f) continue;
+      if (!f->get_realized() || !f->get_mapped()) return false;
+      int x = 0, y = 0;
+      f->get_window()->get_position(x, y);
+      if (x != 0 || y != static_cast<int>(std::lround(d.arriba(*d.indiceDe(clave))))) return false;
+    }
+    return true;
+  }
+};
+
+TEST_P(ListaQueCuentaMedidas, LasFilasQueSoloCambianDeLugarNoSeMidenDeNuevo) {
+  lista_.ponerClaves(claves(0, 400));
+  ventana_.mostrar(lista_);
+  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return ajuste_->get_page_size() > 500 && lista_.filasVivas() > 5; }));
+  lista_.actualizar();
+  ASSERT_TRUE(zavilo::testing::esperarHasta([&] { return ventanasEnSuLugar(); }));
+  ASSERT_GT(medidas_.at("0"), 0) << "the rows count their measures";
+  // Scrolling towards rows not measured yet: in a reversed list each one
+  // measured changes the total, and every row in view moves.
+  for (int paso = 0; paso < 12; ++paso) {
+    const std::set<std::string> antes = [&] {
+      std::set<std::string> vivas;
+      for (const std::string& c : lista_.disposicion().claves())
+        if (lista_.filaDe(c)) vivas.insert(c);
+      return vivas;
+    }();
+    const std::map<std::string, int> medidasAntes = medidas_;
+    lista_.desplazarA(ajuste_->get_value() + (GetParam() ? -150 : 150));
+    ASSERT_TRUE(zavilo::testing::esperarCuadro(lista_));
+    for (const std::string& c : antes)
+      if (lista_.filaDe(c)) EXPECT_EQ(medidas_.at(c), medidasAntes.at(c)) << "fila " << c << ", paso " << paso;
+    EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return ventanasEnSuLugar(); })) << "paso " << paso;
+  }
+  // The layer allocated again on its own (the window asked to lay out) puts
+  // no row back at its first spot.
+  ventana_.ventana().queue_resize();
+  ASSERT_TRUE(zavilo::testing::esperarCuadro(lista_));
+  EXPECT_TRUE(ventanasEnSuLugar());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, ListaQueCuentaMedidas, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "invertida" : "normal"); });
 
 }  // namespace
 }  // namespace zavilo
