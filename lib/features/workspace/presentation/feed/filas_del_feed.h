@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,7 @@ class FilasDelFeed {
   const FilaDeMensaje& en(std::size_t posicion) const;
 
   // Ids that occur exactly once (views into the messages), to their position.
-  const std::unordered_map<std::string_view, std::size_t>& indiceUnico() const { return indice_; }
+  const std::pmr::unordered_map<std::string_view, std::size_t>& indiceUnico() const { return indice_; }
   // Every text id in message order, duplicates included (what the navigator searches).
   const std::vector<std::string>& ids() const { return *ids_; }
   // The same ids, for a reader that keeps them past this build without a copy.
@@ -111,7 +112,10 @@ class FilasDelFeed {
   mutable std::vector<FilaDeMensaje> filas_;
   enum class Derivada : unsigned char { no, sinBloque, entera };
   mutable std::vector<Derivada> estado_;
-  std::unordered_map<std::string_view, std::size_t> indice_;
+  // The index's entries come from one block and go with it: a chat of
+  // thousands of messages allocates and frees them one by one otherwise.
+  std::pmr::monotonic_buffer_resource bloqueDelIndice_;
+  std::pmr::unordered_map<std::string_view, std::size_t> indice_{&bloqueDelIndice_};
   std::shared_ptr<const std::vector<std::string>> ids_;
   mutable std::optional<std::vector<ImagenDeGaleria>> galeria_;
 };
