@@ -41,19 +41,21 @@ void BotonAlFondo::alMover(double desplazamiento) {
   }
 }
 
-void BotonAlFondo::alReconstruir(const std::vector<std::string>& ids, int noLeidos) {
+void BotonAlFondo::alReconstruir(std::shared_ptr<const std::vector<std::string>> compartidos, int noLeidos) {
+  if (!compartidos) compartidos = std::make_shared<const std::vector<std::string>>();
+  const std::vector<std::string>& ids = *compartidos;
   if (noLeidos_ && *noLeidos_ != noLeidos) contados_ = false;
   noLeidos_ = noLeidos;
   if (visible_ && conocidos_) {
     // The new ones are those after the newest message already known. The
     // known ids are looked up only while the button shows: opening a chat,
-    // where it never does, only copies them.
+    // where it never does, only keeps them.
     const std::unordered_set<std::string_view> conocidos(conocidos_->begin(), conocidos_->end());
     int nuevos = 0;
     for (auto id = ids.rbegin(); id != ids.rend() && !conocidos.count(*id); ++id) ++nuevos;
     if (nuevos < static_cast<int>(ids.size())) pendientes_ += nuevos;
   }
-  conocidos_ = ids;
+  conocidos_ = std::move(compartidos);
 }
 
 }  // namespace zavilo::feed
