@@ -153,6 +153,9 @@ TEST_F(Panel, LaBusquedaIncluyeArchivadosYEscondeSuFila) {
   EXPECT_EQ(orden(), std::vector<std::string>{"c-avisos"});
   EXPECT_FALSE(en("fila-archivados") && en("fila-archivados")->get_visible());
   EXPECT_NE(en("buscar-chat-borrar"), nullptr);
+  pulsar("buscar-chat-borrar");
+  EXPECT_TRUE(esperarHasta([&] { return controller->chatSearchQuery().empty() && !en("buscar-chat-borrar"); }));
+  EXPECT_EQ(busqueda->get_text(), "");
 
   busqueda->set_text("nadie se llama así");
   ASSERT_TRUE(aparece("vacio-sin-resultados"));
