@@ -5,8 +5,8 @@
 // status ring, painted as the avatar widget paints them.
 
 #include <cairomm/context.h>
+#include <pangomm/context.h>
 #include <pangomm/fontdescription.h>
-#include <pangomm/layout.h>
 
 #include "core/utils/zavilo_colors.h"
 
@@ -16,9 +16,9 @@ struct OpcionesDeAvatar;
 
 // Paints the letter circle of `opciones` (its letter on its gradient, with
 // the soft shadow) centred at (cx, cy), as the avatar's fallback view does.
-// `letra` holds the letter's text; its font becomes `fuente` in bold at the
-// avatar's size.
-void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
+// The letter is laid out on `contexto` in `fuente`, bold at the avatar's size,
+// only when its circle is not among those already painted.
+void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Context>& contexto,
                          Pango::FontDescription fuente, const OpcionesDeAvatar& opciones, Argb superficie, double cx,
                          double cy, double radio);
 

@@ -92,17 +92,16 @@ bool RespaldoDeAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 void RespaldoDeAvatar::pintarLetra(const Cairo::RefPtr<Cairo::Context>& cr, Argb superficie) {
-  auto layout = create_pango_layout(*opciones_.letter);
-  pintarLetraDeAvatar(cr, layout, get_style_context()->get_font(), opciones_, superficie, get_allocated_width() / 2.0,
+  pintarLetraDeAvatar(cr, get_pango_context(), get_style_context()->get_font(), opciones_, superficie, get_allocated_width() / 2.0,
                       get_allocated_height() / 2.0, radio_);
 }
 
 namespace {
 
 // The letter circle itself, drawn straight onto `cr`.
-void trazarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
-                         const Pango::FontDescription& fuente, const avatar::ColoresDeLetra& colores, double cx,
-                         double cy, double radio) {
+void trazarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Context>& contexto,
+                         const std::string& texto, const Pango::FontDescription& fuente,
+                         const avatar::ColoresDeLetra& colores, double cx, double cy, double radio) {
   // The shadow: the second colour at 0.28, 2 down, softened over its 6 of blur.
   for (int paso = 0; paso < 6; ++paso) {
     usarColor(cr->cobj(), colores.segundo, 0.28 / 6);
@@ -117,6 +116,8 @@ void trazarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::Re
   circulo(cr, cx, cy, radio);
   cr->fill();
 
+  auto letra = Pango::Layout::create(contexto);
+  letra->set_text(texto);
   letra->set_font_description(fuente);
   int ancho = 0, alto = 0;
   letra->get_pixel_size(ancho, alto);
@@ -164,11 +165,11 @@ class LetrasPintadas {
 
 }  // namespace
 
-void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& letra,
+void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Context>& contexto,
                          Pango::FontDescription fuente, const OpcionesDeAvatar& opciones, Argb superficie, double cx,
                          double cy, double radio) {
-  const auto colores =
-      avatar::coloresDeLetra(opciones.letter.value_or("?"), opciones.backgroundColor, opciones.foregroundColor, superficie);
+  const std::string texto = opciones.letter.value_or("?");
+  const auto colores = avatar::coloresDeLetra(texto, opciones.backgroundColor, opciones.foregroundColor, superficie);
   fuente.set_weight(Pango::WEIGHT_BOLD);
   fuente.set_absolute_size(0.86 * radio * PANGO_SCALE);
   // Only a square that falls on whole device pixels, unscaled and unturned,
@@ -181,14 +182,14 @@ void pintarLetraDeAvatar(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::Re
   const bool alineado = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && entero(m.x0) && entero(m.y0) &&
                         entero(cx - margen) && entero(cy - margen) && escala == escalaY && entero(escala);
   if (!alineado) {
-    trazarLetraDeAvatar(cr, letra, fuente, colores, cx, cy, radio);
+    trazarLetraDeAvatar(cr, contexto, texto, fuente, colores, cx, cy, radio);
     return;
   }
-  const LetrasPintadas::Clave clave{letra->get_text(), fuente.to_string(), colores.primero, colores.segundo,
+  const LetrasPintadas::Clave clave{texto, fuente.to_string(), colores.primero, colores.segundo,
                                     colores.tinta, radio, escala,
-                                    pango_cairo_context_get_resolution(letra->get_context()->gobj())};
+                                    pango_cairo_context_get_resolution(contexto->gobj())};
   const auto pintada = LetrasPintadas::delProceso().de(clave, [&](const Cairo::RefPtr<Cairo::Context>& propio) {
-    trazarLetraDeAvatar(propio, letra, fuente, colores, margen, margen, radio);
+    trazarLetraDeAvatar(propio, contexto, texto, fuente, colores, margen, margen, radio);
   });
   cr->save();
   cr->set_source(pintada, cx - margen, cy - margen);

@@ -1,6 +1,7 @@
 // The chat filter bar and its dialogs over the fake server: a new filter
 // made in the dialog becomes the active chip, the order dialog takes a
-// built-in out and marks a custom filter for deletion, a row's handle moves
+// built-in out and marks a custom filter for deletion, choosing a chip only
+// moves the mark, a row's handle moves
 // by the keys, deleting asks first, and a chip's own menu.
 
 #include <atk/atk.h>
@@ -45,6 +46,26 @@ TEST_F(Filtros, UnFiltroNuevoSeCreaYQuedaElegido) {
   EXPECT_TRUE(aparece("filtro-chip-" + controller->chatFilter().substr(7)));
 }
 
+TEST_F(Filtros, ElegirUnChipSoloMueveLaMarcaYLosChipsQuedan) {
+  abrir();
+  Gtk::Widget* grupos = en("filtro-chip-grupos");
+  Gtk::Widget* noLeidos = en("filtro-chip-no_leidos");
+  ASSERT_NE(grupos, nullptr);
+  ASSERT_NE(noLeidos, nullptr);
+  const auto elegido = [](Gtk::Widget* chip) { return chip->get_style_context()->has_class("elegido"); };
+  EXPECT_FALSE(elegido(grupos));
+
+  for (const char* clave : {"grupos", "no_leidos", "grupos"}) {
+    pulsar(std::string("filtro-chip-") + clave);
+    ASSERT_TRUE(esperarHasta([&] { return controller->chatFilter() == clave; })) << clave;
+    asentar();
+    EXPECT_EQ(en("filtro-chip-grupos"), grupos) << "the chips are not built again";
+    EXPECT_EQ(en("filtro-chip-no_leidos"), noLeidos);
+    EXPECT_EQ(elegido(grupos), std::string_view(clave) == "grupos") << clave;
+    EXPECT_EQ(elegido(noLeidos), std::string_view(clave) == "no_leidos") << clave;
+  }
+}
+
 TEST_F(Filtros, UnClicEnLaFilaDelContactoLoEligeYElNombreCuentaSusLetras) {
   abrir();
   pulsar("filtros-menu");
@@ -58,10 +79,11 @@ TEST_F(Filtros, UnClicEnLaFilaDelContactoLoEligeYElNombreCuentaSusLetras) {
   ASSERT_NE(marca, nullptr);
   Gtk::Widget* fila = marca->get_parent();
   ASSERT_NE(fila, nullptr);
-  // Clicked once the dialog has drawn the row where it stays.
+  // On the row's picture, far from the box, once the dialog has stopped
+  // sliding in: a click during the slide lands where the row is going to be.
   ASSERT_TRUE(esperarVisible(*fila));
+  ASSERT_TRUE(esperarHasta([&] { return sinDeslizar(*fila); }));
   ASSERT_TRUE(esperarCuadro(*fila));
-  // On the row's picture, far from the box.
   clicEn(*fila, 20, fila->get_allocated_height() / 2.0);
   EXPECT_TRUE(marca->get_active());
   EXPECT_EQ(texto("filtro-cuantos"), "1 elegido");

@@ -153,12 +153,49 @@ TEST_F(Panel, LaBusquedaIncluyeArchivadosYEscondeSuFila) {
   EXPECT_EQ(orden(), std::vector<std::string>{"c-avisos"});
   EXPECT_FALSE(en("fila-archivados") && en("fila-archivados")->get_visible());
   EXPECT_NE(en("buscar-chat-borrar"), nullptr);
+  pulsar("buscar-chat-borrar");
+  EXPECT_TRUE(esperarHasta([&] { return controller->chatSearchQuery().empty() && !en("buscar-chat-borrar"); }));
+  EXPECT_EQ(busqueda->get_text(), "");
 
   busqueda->set_text("nadie se llama así");
   ASSERT_TRUE(aparece("vacio-sin-resultados"));
   pulsar("estado-vacio-secundaria");
   EXPECT_TRUE(esperarHasta([&] { return controller->chatSearchQuery().empty(); }));
   EXPECT_EQ(busqueda->get_text(), "");
+}
+
+TEST_F(Panel, LosAvisosDeUnTurnoSeLeenUnaVezAlAcabarConElUltimoEstado) {
+  abrir();
+  const auto antes = orden();
+  // Every query the panel writes into the search field, as it reads it.
+  std::vector<std::string> escritas;
+  auto escucha = busqueda->property_text().signal_changed().connect([&] {
+    if (!busqueda->get_text().empty()) escritas.push_back(busqueda->get_text());
+  });
+
+  controller->setChatFilter("grupos");
+  controller->setChatSearchQuery("luc");
+  controller->setChatFilter("todos");
+  controller->setChatSearchQuery("avisos");
+  EXPECT_EQ(orden(), antes) << "nothing is read before the turn ends";
+  EXPECT_TRUE(escritas.empty());
+
+  ASSERT_TRUE(esperarHasta([&] { return orden() != antes; }));
+  asentar();
+  EXPECT_EQ(orden(), std::vector<std::string>{"c-avisos"});
+  EXPECT_EQ(escritas, std::vector<std::string>{"avisos"}) << "one reading, of the last state";
+  escucha.disconnect();
+}
+
+TEST_F(Panel, LaBusquedaPedidaConElModoQueLaMuestraSeEnfocaEnElMismoTurno) {
+  abrir();
+  controller->setLeftPanelMode("profile");
+  asentar();
+  ASSERT_EQ(panelDeChats(), nullptr);
+  controller->setLeftPanelMode("chats");
+  panel->enfocarBusqueda();
+  ASSERT_NE(panelDeChats(), nullptr);
+  EXPECT_TRUE(esperarHasta([&] { return en("buscar-chat") && en("buscar-chat")->is_focus(); }));
 }
 
 TEST_F(Panel, UnCuartoFijadoSeRechazaConElAvisoDelLimite) {

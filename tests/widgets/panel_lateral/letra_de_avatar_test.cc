@@ -9,7 +9,6 @@
 #include <cairomm/surface.h>
 #include <pangomm/layout.h>
 
-#include "core/utils/reglas_de_avatar.h"
 #include "core/widgets/user_avatar.h"
 
 namespace zavilo::testing {
@@ -42,10 +41,8 @@ class LetraDeAvatar : public ::testing::TestWithParam<CasoDeLetra> {
   void pintar(const Cairo::RefPtr<Cairo::ImageSurface>& superficie, double corrimiento) const {
     auto cr = Cairo::Context::create(superficie);
     cr->translate(corrimiento, corrimiento);
-    auto letra = Pango::Layout::create(cr);
     const OpcionesDeAvatar opciones = UserAvatar::fromName(GetParam().persona, {.radius = GetParam().radio});
-    letra->set_text(avatar::letraDe(GetParam().persona));
-    pintarLetraDeAvatar(cr, letra, Pango::FontDescription("Sans 10"), opciones, 0xFFFAF8F2, 32 - corrimiento,
+    pintarLetraDeAvatar(cr, Pango::Layout::create(cr)->get_context(), Pango::FontDescription("Sans 10"), opciones, 0xFFFAF8F2, 32 - corrimiento,
                         32 - corrimiento, GetParam().radio);
     superficie->flush();
   }

@@ -75,8 +75,9 @@ TEST_F(Perfil, NuevoChatBuscaPorTelefonoYAbreElContacto) {
   ASSERT_TRUE(aparece("buscar-contacto"));
   contactos->set_text("8765");
   EXPECT_EQ(controller->searchContactQuery(), "8765");
+  // The list reads the query at the end of the turn that changed it.
+  ASSERT_TRUE(esperarHasta([&] { return en("contacto-u-lucia") == nullptr; }));
   ASSERT_TRUE(aparece("contacto-u-diego"));
-  EXPECT_EQ(en("contacto-u-lucia"), nullptr);
   // A contact's tile is the surface alone, with no frame in the accent colour.
   Gtk::Widget& tesela = *en("contacto-u-diego");
   const Gtk::Border borde = tesela.get_style_context()->get_border(tesela.get_state_flags());

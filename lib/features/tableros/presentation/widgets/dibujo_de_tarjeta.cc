@@ -9,7 +9,6 @@
 
 #include "core/config/api_config.h"
 #include "core/media/superficie_de_imagen.h"
-#include "core/utils/reglas_de_avatar.h"
 #include "core/utils/utf16.h"
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/imagen_de_red.h"
@@ -101,7 +100,7 @@ Glib::RefPtr<Pango::Context> contextoDeTarjetas(Gtk::Widget& tarjeta) {
 struct DibujoDeTarjeta::Textos {
   Pango::FontDescription base;
   Layout titulo, descripcion, importante, equipo, origen, fecha, avance, mas, estado;
-  std::vector<Layout> letras;  // the creator's first, then the assignees shown
+  Glib::RefPtr<Pango::Context> contexto;  // the letter avatars are laid out on it when painted
 };
 
 DibujoDeTarjeta::DibujoDeTarjeta(TaskCardData datos, std::optional<MilestoneState> estado)
@@ -117,7 +116,7 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   Textos& t = *textos_;
   t.base = get_style_context()->get_font();
   const Pango::FontDescription negrita = conPeso(t.base, Pango::WEIGHT_BOLD, 13);
-  const Glib::RefPtr<Pango::Context> contexto = contextoDeTarjetas(*this);
+  const Glib::RefPtr<Pango::Context> contexto = t.contexto = contextoDeTarjetas(*this);
   const auto nuevo = [&contexto](const std::string& texto) {
     Layout layout = Pango::Layout::create(contexto);
     layout->set_text(texto);
@@ -153,8 +152,6 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   const int mostrados = DisposicionDeTarjeta::responsablesMostrados(datos_);
   if (static_cast<int>(datos_.assignees.size()) > mostrados)
     t.mas = hacer("+" + std::to_string(datos_.assignees.size() - mostrados), conPeso(t.base, Pango::WEIGHT_BOLD, 10));
-  if (datos_.creator) t.letras.push_back(nuevo(avatar::letraDe(datos_.creator->name)));
-  for (int i = 0; i < mostrados; ++i) t.letras.push_back(nuevo(avatar::letraDe(datos_.assignees[i].name)));
   if (estado_) t.estado = unaLinea(estado_->name, negrita);
   return t;
 }
@@ -354,10 +351,9 @@ bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (auto r = rect(Parte::avance)) textoEn(cr, t.avance, c.inkMuted, r->x, r->y);
 
   // Letter avatars: a photo, when there is one, arrives over its letter.
-  std::size_t letra = 0;
   const auto avatar = [&](const TaskCardPerson& persona, double cx, double cy) {
     const OpcionesDeAvatar opciones = UserAvatar::fromName(persona.name, {.radius = kRadio});
-    pintarLetraDeAvatar(cr, t.letras[letra++], t.base, opciones, c.surface, cx, cy, kRadio);
+    pintarLetraDeAvatar(cr, t.contexto, t.base, opciones, c.surface, cx, cy, kRadio);
   };
   if (auto r = rect(Parte::creador)) avatar(*datos_.creator, r->x + kRadio, r->y + kRadio);
   if (auto r = rect(Parte::responsables)) {

@@ -58,10 +58,7 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
 Gtk::Button& BarraDeFiltrosDelPanel::chip(const std::string& clave, const std::string& texto) {
   auto* boton = Gtk::make_managed<Gtk::Button>(texto);
   boton->get_style_context()->add_class("panel-chip");
-  if (clave == controller_.chatFilter()) {
-    boton->get_style_context()->add_class("elegido");
-    if (clave != "todos") elegido_ = boton;
-  }
+  chipsPorClave_.emplace_back(clave, boton);
   boton->set_valign(Gtk::ALIGN_CENTER);
   boton->signal_clicked().connect([this, clave] { controller_.setChatFilter(clave); });
   if (clave == "todos") return *boton;
@@ -85,22 +82,42 @@ Gtk::Button& BarraDeFiltrosDelPanel::chip(const std::string& clave, const std::s
 }
 
 void BarraDeFiltrosDelPanel::actualizar() {
-  std::vector<std::string> ahora{controller_.chatFilter()};
+  std::vector<std::string> ahora;
   const std::vector<std::string> claves = controller_.clavesDeLaBarra();
   for (const std::string& clave : claves) {
     ahora.push_back(clave);
     ahora.push_back(controller_.nombreDeFiltro(clave));
   }
-  if (ahora == mostradas_) return;
-  mostradas_ = std::move(ahora);
-  vaciar(chips_);
+  if (ahora != mostradas_) {
+    mostradas_ = std::move(ahora);
+    vaciar(chips_);
+    chipsPorClave_.clear();
+    elegida_.reset();
+    auto poner = [this](Gtk::Button& boton) {
+      chips_.pack_start(*Gtk::make_managed<AreaTactil>(boton, 44, /*soloAlto=*/true, /*desborda=*/true), false, false);
+    };
+    poner(chip("todos", "Todos"));
+    for (const std::string& clave : claves) poner(chip(clave, controller_.nombreDeFiltro(clave)));
+    chips_.show_all();
+  }
+  marcarElegido();
+}
+
+void BarraDeFiltrosDelPanel::marcarElegido() {
+  // Choosing a filter only moves the mark: the chips stay as they are.
+  const std::string& elegida = controller_.chatFilter();
+  if (elegida_ == elegida) return;
+  elegida_ = elegida;
   elegido_ = nullptr;
-  auto poner = [this](Gtk::Button& boton) {
-    chips_.pack_start(*Gtk::make_managed<AreaTactil>(boton, 44, /*soloAlto=*/true, /*desborda=*/true), false, false);
-  };
-  poner(chip("todos", "Todos"));
-  for (const std::string& clave : claves) poner(chip(clave, controller_.nombreDeFiltro(clave)));
-  chips_.show_all();
+  for (auto& [clave, boton] : chipsPorClave_) {
+    if (clave != elegida) {
+      boton->get_style_context()->remove_class("elegido");
+      continue;
+    }
+    boton->get_style_context()->add_class("elegido");
+    if (clave != "todos") elegido_ = boton;
+  }
+  mostrarElegido();
 }
 
 void BarraDeFiltrosDelPanel::mostrarElegido() {

@@ -5,7 +5,9 @@
 // filter dialogs and hand their results to the controller; a refusal shows
 // an error toast.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -27,12 +29,14 @@ class BarraDeFiltrosDelPanel : public Gtk::Box {
   explicit BarraDeFiltrosDelPanel(WorkspaceController& controller);
   ~BarraDeFiltrosDelPanel() override { vida_.dispose(); }
 
-  // Builds the chips again when the keys, their names or the selection changed.
+  // Builds the chips again when the keys or their names changed, and marks
+  // the chosen one.
   void actualizar();
   Gtk::ScrolledWindow& tira() { return tira_; }
 
  private:
   Gtk::Button& chip(const std::string& clave, const std::string& texto);
+  void marcarElegido();
   void mostrarElegido();
   Task<> menuDeChip(Gtk::Widget& chip, Punto punto, std::string clave);
   Task<> nuevoFiltro();
@@ -45,8 +49,10 @@ class BarraDeFiltrosDelPanel : public Gtk::Box {
   Gtk::ScrolledWindow tira_;
   ArrastrarParaDesplazar arrastre_{tira_};
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Button* elegido_ = nullptr;
-  std::vector<std::string> mostradas_;  // keys, names and the selection last built
+  std::vector<std::pair<std::string, Gtk::Button*>> chipsPorClave_;
+  Gtk::Button* elegido_ = nullptr;     // the chosen chip but "Todos"
+  std::vector<std::string> mostradas_;  // keys and names last built
+  std::optional<std::string> elegida_;  // the key marked chosen
   Alive vida_;
 };
 

@@ -92,7 +92,8 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
                                          : conTamano(t.base, 12));
   if (v.noLeidos) t.noLeidos = hacer(*v.noLeidos, negrita11);
   if (v.visita) t.visita = hacer("Visita", negrita11);
-  if (v.letra) t.letra = create_pango_layout(*v.letra);
+  // A letter circle is laid out only when it must be painted, not kept here.
+  if (v.letra && v.avatar == VistaDeFila::Avatar::cuadroDeEquipo) t.letra = create_pango_layout(*v.letra);
   return t;
 }
 
@@ -220,7 +221,7 @@ bool DibujoDeFilaDeChat::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       case VistaDeFila::Avatar::letra: {
         OpcionesDeAvatar opciones{.letter = v.letra, .radius = radio};
         const double dentro = v.colorDeEstado ? avatar::ladoDentroDelAnillo(radio) / 2 : radio;
-        pintarLetraDeAvatar(cr, t.letra, t.base, opciones, c.surface, cx, cy, dentro);
+        pintarLetraDeAvatar(cr, get_pango_context(), t.base, opciones, c.surface, cx, cy, dentro);
         if (v.colorDeEstado) pintarAnilloDeEstado(cr, *v.colorDeEstado, c.surface, cx, cy, radio);
         break;
       }

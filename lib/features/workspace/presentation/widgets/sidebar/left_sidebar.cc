@@ -48,8 +48,10 @@ LeftSidebar::LeftSidebar(WorkspaceController& controller, Glib::RefPtr<Gtk::Entr
   escritorio_ = contexto_.escritorio();
   modo_ = panel::subPanelDe(controller.leftPanelMode());
   mostrarModo(false);
-  escucha_ = controller.addListener([this] { actualizar(); });
-  escuchaDeLista_ = controller.avisoListaDeChats.addListener([this] { actualizar(); });
+  // A burst of notices in one turn (a resync, a message that moves its chat
+  // and counts it unread) reads the controller once, after the last.
+  escucha_ = controller.addListener([this] { alAcabarElTurno_.pedir(); });
+  escuchaDeLista_ = controller.avisoListaDeChats.addListener([this] { alAcabarElTurno_.pedir(); });
   show_all();
 }
 
@@ -92,6 +94,7 @@ void LeftSidebar::soltarAnteriores() {
 }
 
 void LeftSidebar::actualizar() {
+  alAcabarElTurno_.cancelar();
   const panel::SubPanel modo = panel::subPanelDe(contexto_.controller.leftPanelMode());
   const bool escritorio = contexto_.escritorio();
   if (modo != modo_) {
@@ -111,6 +114,9 @@ void LeftSidebar::actualizar() {
 }
 
 void LeftSidebar::enfocarBusqueda() {
+  // The shortcut that goes back to the chat list focuses its search in the
+  // same turn: the mode it has just set is read now.
+  actualizar();
   if (modo_ != panel::SubPanel::chats || !actual_) return;
   if (auto* chats = dynamic_cast<PanelDeChats*>(actual_)) chats->enfocarBusqueda();
 }

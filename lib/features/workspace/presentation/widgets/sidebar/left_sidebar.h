@@ -3,8 +3,9 @@
 // controller's `leftPanelMode` chooses one of six sub-panels (chat list,
 // archived chats, new chat, profile, settings, starred messages), which
 // cross-fade in 250 ms when the mode changes; every action changes the
-// controller or calls one of the screen's callbacks. A notice of the
-// controller refreshes the shown sub-panel in place.
+// controller or calls one of the screen's callbacks. The notices of the
+// controller refresh the shown sub-panel in place once, at the end of the
+// main-loop turn they came in.
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include <gtkmm/stack.h>
 
+#include "core/runtime/fin_del_turno.h"
 #include "core/runtime/notifier.h"
 #include "features/workspace/presentation/sidebar/reglas_del_panel.h"
 #include "features/workspace/presentation/widgets/sidebar/contexto_del_panel.h"
@@ -34,8 +36,9 @@ class LeftSidebar : public Gtk::Box {
                            std::function<void()> onLinkDevice, std::function<void()> onNewGroup,
                            std::function<void(Gtk::Widget&)> onAgentes = nullptr);
 
-  // Reads the controller again (the screen calls it when it rebuilds, for
-  // example after crossing the desktop width).
+  // Reads the controller again now (the screen calls it when it rebuilds,
+  // for example after crossing the desktop width); a refresh asked for by
+  // notices of this turn is no longer needed.
   void actualizar();
   // Moves the keyboard focus to the chat search ("buscar-chat").
   void enfocarBusqueda();
@@ -57,6 +60,7 @@ class LeftSidebar : public Gtk::Box {
   panel::SubPanel modo_ = panel::SubPanel::chats;
   bool escritorio_ = true;
   int vistas_ = 0;  // names the stack's children apart
+  FinDelTurno alAcabarElTurno_{[this] { actualizar(); }};
   ScopedConnection escucha_;
   ScopedConnection escuchaDeLista_;  // new messages reorder the list without a full notice
 };

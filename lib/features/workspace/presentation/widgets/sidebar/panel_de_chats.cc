@@ -22,7 +22,11 @@ SubPanelDelPanel::SubPanelDelPanel(ContextoDelPanel& contexto, const std::string
 
 PanelDeChats::PanelDeChats(ContextoDelPanel& contexto)
     : SubPanelDelPanel(contexto, "left_chats_panel"),
-      busqueda_(contexto.chatSearchController, "Buscar o empezar un nuevo chat…", "buscar-chat"),
+      busqueda_(contexto.chatSearchController, "Buscar o empezar un nuevo chat…", "buscar-chat",
+                [this] {
+                  contexto_.chatSearchController->set_text("");
+                  contexto_.controller.setChatSearchQuery("");
+                }),
       filas_(contexto.controller, {contexto.callbacks.onChatSelected, contexto.callbacks.onOpenGroupBoard}) {
   WorkspaceController& controller = contexto_.controller;
   pack_start(ranuraDeEncabezado_, false, false);
@@ -30,10 +34,6 @@ PanelDeChats::PanelDeChats(ContextoDelPanel& contexto)
   busqueda_.campo().signal_changed().connect([this] {
     const std::string texto = busqueda_.campo().get_text();
     if (texto != contexto_.controller.chatSearchQuery()) contexto_.controller.setChatSearchQuery(texto);
-  });
-  busqueda_.borrar().signal_clicked().connect([this] {
-    contexto_.chatSearchController->set_text("");
-    contexto_.controller.setChatSearchQuery("");
   });
 
   barra_ = Gtk::make_managed<BarraDeFiltrosDelPanel>(controller);

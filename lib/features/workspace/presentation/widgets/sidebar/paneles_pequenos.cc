@@ -13,16 +13,16 @@ namespace zavilo {
 
 PanelDeNuevoChat::PanelDeNuevoChat(ContextoDelPanel& contexto)
     : SubPanelDelPanel(contexto, "left_new_chat_panel"),
-      busqueda_(contexto.contactSearchController, "Buscar contactos…", "buscar-contacto") {
+      busqueda_(contexto.contactSearchController, "Buscar contactos…", "buscar-contacto",
+                [this] {
+                  contexto_.controller.setSearchContactQuery("");
+                  contexto_.contactSearchController->set_text("");
+                }) {
   if (contexto_.escritorio()) pack_start(sidebar::encabezado("Nuevo chat", {}, [this] { volver(); }), false, false);
   pack_start(busqueda_, false, false);
   busqueda_.campo().signal_changed().connect([this] {
     const std::string texto = busqueda_.campo().get_text();
     if (texto != contexto_.controller.searchContactQuery()) contexto_.controller.setSearchContactQuery(texto);
-  });
-  busqueda_.borrar().signal_clicked().connect([this] {
-    contexto_.controller.setSearchContactQuery("");
-    contexto_.contactSearchController->set_text("");
   });
   pack_start(sidebar::divisor(), false, false);
 

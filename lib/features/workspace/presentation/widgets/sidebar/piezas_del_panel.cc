@@ -134,8 +134,8 @@ Gtk::Widget& encabezado(const std::string& titulo, std::vector<Gtk::Widget*> acc
 }
 
 PildoraDeBusqueda::PildoraDeBusqueda(Glib::RefPtr<Gtk::EntryBuffer> buffer, const std::string& pista,
-                                     const std::string& nombre)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), campo_(buffer) {
+                                     const std::string& nombre, std::function<void()> alBorrar)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), campo_(buffer), alBorrar_(std::move(alBorrar)) {
   get_style_context()->add_class("panel-pildora");
   auto* lupa = Gtk::make_managed<Gtk::Image>();
   lupa->set_from_icon_name("system-search-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -146,9 +146,20 @@ PildoraDeBusqueda::PildoraDeBusqueda(Glib::RefPtr<Gtk::EntryBuffer> buffer, cons
   campo_.get_accessible()->set_name(pista);
   campo_.set_has_frame(false);
   pack_start(campo_, true, true);
-  borrar_ = &botonIcono(nombre + "-borrar", "edit-clear-symbolic", "Borrar búsqueda");
-  borrar_->set_no_show_all(true);
-  pack_start(*borrar_, false, false);
+}
+
+void PildoraDeBusqueda::mostrarBorrar(bool visible) {
+  if (!borrar_) {
+    if (!visible) return;
+    borrar_ = &botonIcono(campo_.get_name() + "-borrar", "edit-clear-symbolic", "Borrar búsqueda");
+    // Only the query shows it: a show_all over the panel leaves it as it is.
+    borrar_->set_no_show_all(true);
+    borrar_->signal_clicked().connect([this] {
+      if (alBorrar_) alBorrar_();
+    });
+    pack_start(*borrar_, false, false);
+  }
+  borrar_->set_visible(visible);
 }
 
 std::optional<Punto> enNavegador(const Gtk::Widget& widget, double x, double y) {

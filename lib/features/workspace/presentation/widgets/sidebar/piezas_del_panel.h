@@ -50,18 +50,20 @@ class TeselaDelPanel : public Gtk::Button {
 };
 
 // A rounded search field with a search icon and a clear button ("Borrar
-// búsqueda") shown while its text is not empty.
+// búsqueda") shown while its text is not empty, which calls `alBorrar`. The
+// button is made the first time it shows: most panels open with no query.
 class PildoraDeBusqueda : public Gtk::Box {
  public:
-  PildoraDeBusqueda(Glib::RefPtr<Gtk::EntryBuffer> buffer, const std::string& pista, const std::string& nombre);
+  PildoraDeBusqueda(Glib::RefPtr<Gtk::EntryBuffer> buffer, const std::string& pista, const std::string& nombre,
+                    std::function<void()> alBorrar);
 
   Gtk::Entry& campo() { return campo_; }
-  Gtk::Button& borrar() { return *borrar_; }
-  void mostrarBorrar(bool visible) { borrar_->set_visible(visible); }
+  void mostrarBorrar(bool visible);
 
  private:
   Gtk::Entry campo_;
-  Gtk::Button* borrar_;
+  std::function<void()> alBorrar_;
+  Gtk::Button* borrar_ = nullptr;
 };
 
 // `widget`'s point (x, y) in the coordinates of its navigator.
