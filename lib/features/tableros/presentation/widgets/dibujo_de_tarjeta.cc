@@ -1,7 +1,6 @@
 #include "features/tableros/presentation/widgets/dibujo_de_tarjeta.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include <gdkmm/general.h>
@@ -69,30 +68,6 @@ std::string nombres(const std::vector<TaskCardPerson>& personas) {
 
 bool conFoto(const TaskCardPerson& persona) { return persona.avatarUrl && !persona.avatarUrl->empty(); }
 
-// One text context for the cards of a screen: making a card's own cost more
-// than laying out its texts, and every text sets its own font. Made again
-// when the screen's resolution or font options change.
-Glib::RefPtr<Pango::Context> contextoDeTarjetas(Gtk::Widget& tarjeta) {
-  struct Compartido {
-    Glib::RefPtr<Pango::Context> contexto;
-    double resolucion = 0;
-    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> opciones{nullptr,
-                                                                                        &cairo_font_options_destroy};
-  };
-  static std::map<GdkScreen*, Compartido> pantallas;
-  GdkScreen* pantalla = gtk_widget_get_screen(tarjeta.gobj());
-  const double resolucion = gdk_screen_get_resolution(pantalla);
-  const cairo_font_options_t* opciones = gdk_screen_get_font_options(pantalla);
-  Compartido& c = pantallas[pantalla];
-  const bool mismas = opciones ? c.opciones && cairo_font_options_equal(opciones, c.opciones.get()) : !c.opciones;
-  if (!c.contexto || c.resolucion != resolucion || !mismas) {
-    c.contexto = tarjeta.create_pango_context();
-    c.resolucion = resolucion;
-    c.opciones.reset(opciones ? cairo_font_options_copy(opciones) : nullptr);
-  }
-  return c.contexto;
-}
-
 }  // namespace
 
 // The card's layouts, made at its first measure and dropped when its font
@@ -116,7 +91,7 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   Textos& t = *textos_;
   t.base = get_style_context()->get_font();
   const Pango::FontDescription negrita = conPeso(t.base, Pango::WEIGHT_BOLD, 13);
-  const Glib::RefPtr<Pango::Context> contexto = t.contexto = contextoDeTarjetas(*this);
+  const Glib::RefPtr<Pango::Context> contexto = t.contexto = contextoDeTextos();
   const auto nuevo = [&contexto](const std::string& texto) {
     Layout layout = Pango::Layout::create(contexto);
     layout->set_text(texto);
@@ -206,47 +181,15 @@ const DisposicionDeTarjeta& DibujoDeTarjeta::disposicion(std::optional<int> anch
   return disposicion_;
 }
 
-void DibujoDeTarjeta::olvidarMedidas() {
+void DibujoDeTarjeta::soltarTextos() {
   textos_.reset();
   anchoDispuesto_.reset();
-  queue_resize();
 }
 
-// The card's state changes (hover, a press, its lift) restyle it too; only a
-// new font lays it out again, and anything else only paints it again.
-void DibujoDeTarjeta::on_style_updated() {
-  Lienzo::on_style_updated();
-  if (!textos_) return;
-  if (!(get_style_context()->get_font() == textos_->base)) return olvidarMedidas();
-  queue_draw();
-}
+const Pango::FontDescription* DibujoDeTarjeta::fuenteDeLosTextos() const { return textos_ ? &textos_->base : nullptr; }
 
-void DibujoDeTarjeta::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& anterior) {
-  Lienzo::on_screen_changed(anterior);
-  olvidarMedidas();
-}
-
-// Measuring makes and lays out the card's texts, which it keeps: the size
-// queries are const to GTK only.
-Gtk::SizeRequestMode DibujoDeTarjeta::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-
-void DibujoDeTarjeta::get_preferred_width_vfunc(int& minimo, int& natural) const {
-  minimo = static_cast<int>(2 * DisposicionDeTarjeta::kRellenoHorizontal + 48);
-  natural = 280;
-}
-
-void DibujoDeTarjeta::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
-  minimo = natural = static_cast<int>(std::ceil(const_cast<DibujoDeTarjeta*>(this)->disposicion(ancho).alto()));
-}
-
-void DibujoDeTarjeta::get_preferred_height_vfunc(int& minimo, int& natural) const {
-  int ancho = 0, a = 0;
-  get_preferred_width_vfunc(a, ancho);
-  get_preferred_height_for_width_vfunc(ancho, minimo, natural);
-}
-
-void DibujoDeTarjeta::get_preferred_width_for_height_vfunc(int, int& minimo, int& natural) const {
-  get_preferred_width_vfunc(minimo, natural);
+std::pair<int, int> DibujoDeTarjeta::anchosPedidos() const {
+  return {static_cast<int>(2 * DisposicionDeTarjeta::kRellenoHorizontal + 48), 280};
 }
 
 std::optional<std::string> DibujoDeTarjeta::ayudaEn(double x, double y) {

@@ -16,13 +16,13 @@
 
 #include <gtkmm/overlay.h>
 
-#include "core/widgets/lienzo.h"
+#include "core/widgets/dibujo_de_textos.h"
 #include "features/tableros/domain/disposicion_de_tarjeta.h"
 #include "features/tableros/domain/estado_de_tablero.h"
 
 namespace zavilo {
 
-class DibujoDeTarjeta : public Lienzo {
+class DibujoDeTarjeta : public DibujoDeTextos {
  public:
   // `estado`: the chip of the task's state drawn under the card.
   explicit DibujoDeTarjeta(TaskCardData datos, std::optional<MilestoneState> estado = std::nullopt);
@@ -38,20 +38,16 @@ class DibujoDeTarjeta : public Lienzo {
   static std::string lectura(const TaskCardData& datos);
 
  protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimo, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimo, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int alto, int& minimo, int& natural) const override;
+  std::pair<int, int> anchosPedidos() const override;
+  double altoPara(int ancho) override { return disposicion(ancho).alto(); }
+  const Pango::FontDescription* fuenteDeLosTextos() const override;
+  void soltarTextos() override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  void on_style_updated() override;
-  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& anterior) override;
 
  private:
   struct Textos;
   Textos& textos();
   TamanoDeParte medir(ParteDeTarjeta parte, double ancho);
-  void olvidarMedidas();
 
   TaskCardData datos_;
   std::optional<MilestoneState> estado_;

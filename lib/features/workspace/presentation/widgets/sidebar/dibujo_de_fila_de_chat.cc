@@ -55,11 +55,12 @@ void iconoEn(const Cairo::RefPtr<Cairo::Context>& cr, const char* nombre, Argb t
 }  // namespace
 
 // The row's layouts and colours, made at its first measure and dropped when
-// its font changes.
+// its font or its screen changes.
 struct DibujoDeFilaDeChat::Textos {
   ZaviloColors colores = ZaviloColors::light();
   Pango::FontDescription base;
   Layout nombre, hora, tilde, vista, noLeidos, visita, letra;
+  Glib::RefPtr<Pango::Context> contexto;  // the letter avatars are laid out on it when painted
 };
 
 DibujoDeFilaDeChat::DibujoDeFilaDeChat(VistaDeFila vista)
@@ -75,8 +76,10 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
   Textos& t = *textos_;
   t.colores = coloresDelTema(*this);
   t.base = get_style_context()->get_font();
-  const auto hacer = [this](const std::string& texto, const Pango::FontDescription& fuente) {
-    Layout layout = create_pango_layout(texto);
+  t.contexto = contextoDeTextos();
+  const auto hacer = [&t](const std::string& texto, const Pango::FontDescription& fuente) {
+    Layout layout = Pango::Layout::create(t.contexto);
+    layout->set_text(texto);
     layout->set_font_description(fuente);
     layout->set_single_paragraph_mode(true);
     layout->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -93,7 +96,10 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
   if (v.noLeidos) t.noLeidos = hacer(*v.noLeidos, negrita11);
   if (v.visita) t.visita = hacer("Visita", negrita11);
   // A letter circle is laid out only when it must be painted, not kept here.
-  if (v.letra && v.avatar == VistaDeFila::Avatar::cuadroDeEquipo) t.letra = create_pango_layout(*v.letra);
+  if (v.letra && v.avatar == VistaDeFila::Avatar::cuadroDeEquipo) {
+    t.letra = Pango::Layout::create(t.contexto);
+    t.letra->set_text(*v.letra);
+  }
   return t;
 }
 
@@ -155,49 +161,21 @@ void DibujoDeFilaDeChat::ponerEncima(bool encima) {
   queue_draw();
 }
 
-void DibujoDeFilaDeChat::olvidarMedidas() {
+void DibujoDeFilaDeChat::soltarTextos() {
   textos_.reset();
   anchoDispuesto_.reset();
-  queue_resize();
 }
 
-// State changes (hover, the backdrop) restyle the surface too; only a new
-// font lays it out again, and new colours only paint it again.
-void DibujoDeFilaDeChat::on_style_updated() {
-  Lienzo::on_style_updated();
-  if (!textos_) return;
-  if (!(get_style_context()->get_font() == textos_->base)) return olvidarMedidas();
-  textos_->colores = coloresDelTema(*this);
-  queue_draw();
+const Pango::FontDescription* DibujoDeFilaDeChat::fuenteDeLosTextos() const {
+  return textos_ ? &textos_->base : nullptr;
 }
 
-void DibujoDeFilaDeChat::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& anterior) {
-  Lienzo::on_screen_changed(anterior);
-  olvidarMedidas();
-}
+void DibujoDeFilaDeChat::alRestilarse() { textos_->colores = coloresDelTema(*this); }
 
-// Measuring makes and lays out the row's texts, which it keeps: the size
-// queries are const to GTK only.
-Gtk::SizeRequestMode DibujoDeFilaDeChat::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-
-void DibujoDeFilaDeChat::get_preferred_width_vfunc(int& minimo, int& natural) const {
-  minimo = static_cast<int>(2 * Disposicion::kRellenoHorizontal + 2 * Disposicion::kRadioDeAvatar +
-                            Disposicion::kTrasElAvatar + 40);
-  natural = 300;
-}
-
-void DibujoDeFilaDeChat::get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const {
-  minimo = natural = static_cast<int>(std::ceil(const_cast<DibujoDeFilaDeChat*>(this)->disposicion(ancho).alto()));
-}
-
-void DibujoDeFilaDeChat::get_preferred_height_vfunc(int& minimo, int& natural) const {
-  int ancho = 0, a = 0;
-  get_preferred_width_vfunc(a, ancho);
-  get_preferred_height_for_width_vfunc(ancho, minimo, natural);
-}
-
-void DibujoDeFilaDeChat::get_preferred_width_for_height_vfunc(int, int& minimo, int& natural) const {
-  get_preferred_width_vfunc(minimo, natural);
+std::pair<int, int> DibujoDeFilaDeChat::anchosPedidos() const {
+  return {static_cast<int>(2 * Disposicion::kRellenoHorizontal + 2 * Disposicion::kRadioDeAvatar +
+                           Disposicion::kTrasElAvatar + 40),
+          300};
 }
 
 bool DibujoDeFilaDeChat::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -221,7 +199,7 @@ bool DibujoDeFilaDeChat::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       case VistaDeFila::Avatar::letra: {
         OpcionesDeAvatar opciones{.letter = v.letra, .radius = radio};
         const double dentro = v.colorDeEstado ? avatar::ladoDentroDelAnillo(radio) / 2 : radio;
-        pintarLetraDeAvatar(cr, get_pango_context(), t.base, opciones, c.surface, cx, cy, dentro);
+        pintarLetraDeAvatar(cr, t.contexto, t.base, opciones, c.surface, cx, cy, dentro);
         if (v.colorDeEstado) pintarAnilloDeEstado(cr, *v.colorDeEstado, c.surface, cx, cy, radio);
         break;
       }

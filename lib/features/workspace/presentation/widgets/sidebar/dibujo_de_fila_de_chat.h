@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/utils/zavilo_colors.h"
-#include "core/widgets/lienzo.h"
+#include "core/widgets/dibujo_de_textos.h"
 #include "features/workspace/presentation/sidebar/disposicion_de_fila.h"
 
 namespace zavilo {
@@ -46,7 +46,7 @@ struct VistaDeFila {
   bool elegida = false;
 };
 
-class DibujoDeFilaDeChat : public Lienzo {
+class DibujoDeFilaDeChat : public DibujoDeTextos {
  public:
   explicit DibujoDeFilaDeChat(VistaDeFila vista);
   ~DibujoDeFilaDeChat() override;
@@ -68,21 +68,19 @@ class DibujoDeFilaDeChat : public Lienzo {
   void alCambiarElIndicador(std::function<void(bool compacto)> aviso) { avisoDeIndicador_ = std::move(aviso); }
 
  protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimo, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int ancho, int& minimo, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimo, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int alto, int& minimo, int& natural) const override;
+  std::pair<int, int> anchosPedidos() const override;
+  double altoPara(int ancho) override { return disposicion(ancho).alto(); }
+  const Pango::FontDescription* fuenteDeLosTextos() const override;
+  void soltarTextos() override;
+  // New colours of the theme or the row's state.
+  void alRestilarse() override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  void on_style_updated() override;
-  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& anterior) override;
 
  private:
   struct Textos;
   Textos& textos();
   panel::TamanoDeParteDeFila medir(panel::ParteDeFila parte, bool compacta);
   void disponer(int ancho);
-  void olvidarMedidas();
 
   VistaDeFila vista_;
   bool encima_ = false;
