@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "features/workspace/presentation/feed/filas_del_feed.h"
 
 namespace zavilo::feed {
 namespace {
@@ -86,14 +83,9 @@ std::vector<std::string> ids(int desde, int hasta, const std::string& prefijo = 
   return lista;
 }
 
-// The ids as a build of the feed hands them over: shared, not copied.
-std::shared_ptr<const std::vector<std::string>> compartidos(std::vector<std::string> lista) {
-  return std::make_shared<const std::vector<std::string>>(std::move(lista));
-}
-
 TEST(BotonAlFondo, AparecePasados300) {
   BotonAlFondo boton;
-  boton.alReconstruir(compartidos(ids(0, 10)), 0);
+  boton.alReconstruir(ids(0, 10), 0);
   boton.alMover(300);
   EXPECT_FALSE(boton.visible());
   boton.alMover(300.5);
@@ -102,7 +94,7 @@ TEST(BotonAlFondo, AparecePasados300) {
 
 TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
   BotonAlFondo boton;
-  boton.alReconstruir(compartidos(ids(0, 20)), 5);
+  boton.alReconstruir(ids(0, 20), 5);
   boton.alMover(400);
   EXPECT_EQ(boton.pendientes(), 5);
   boton.alMover(100);
@@ -110,9 +102,9 @@ TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
   EXPECT_EQ(boton.pendientes(), 0);
   boton.alMover(400);
   EXPECT_EQ(boton.pendientes(), 0);
-  boton.alReconstruir(compartidos(ids(0, 22)), 5);
+  boton.alReconstruir(ids(0, 22), 5);
   EXPECT_EQ(boton.pendientes(), 2);
-  boton.alReconstruir(compartidos(ids(0, 23)), 5);
+  boton.alReconstruir(ids(0, 23), 5);
   EXPECT_EQ(boton.pendientes(), 3);
   // Back near the newest message the badge clears.
   boton.alMover(0);
@@ -121,26 +113,11 @@ TEST(BotonAlFondo, LosNoLeidosCuentanUnaVezYLuegoLosQueLlegan) {
 
 TEST(BotonAlFondo, OtraCuentaDeNoLeidosSeCuentaDeNuevo) {
   BotonAlFondo boton;
-  boton.alReconstruir(compartidos(ids(0, 20)), 5);
+  boton.alReconstruir(ids(0, 20), 5);
   boton.alMover(400);
   boton.alMover(0);
-  boton.alReconstruir(compartidos(ids(0, 20)), 2);
+  boton.alReconstruir(ids(0, 20), 2);
   boton.alMover(400);
-  EXPECT_EQ(boton.pendientes(), 2);
-}
-
-// The known ids stay the button's own after the build that gave them, its
-// messages and its rows are gone.
-TEST(BotonAlFondo, LosIdsConocidosSobrevivenASuConstruccion) {
-  BotonAlFondo boton;
-  {
-    Json mensajes = Json::array();
-    for (const std::string& id : ids(0, 20)) mensajes.push_back({{"id", id}, {"type", "text"}});
-    const FilasDelFeed filas(mensajes, std::nullopt);
-    boton.alReconstruir(filas.idsCompartidos(), 0);
-  }
-  boton.alMover(400);
-  boton.alReconstruir(compartidos(ids(0, 22)), 0);
   EXPECT_EQ(boton.pendientes(), 2);
 }
 
@@ -155,9 +132,9 @@ class CrecimientoDelFeed : public ::testing::TestWithParam<CasoDeCrecimiento> {}
 // Only what comes after the newest known message waits below.
 TEST_P(CrecimientoDelFeed, CuentaSoloLoNuevoAlFinal) {
   BotonAlFondo boton;
-  boton.alReconstruir(compartidos(ids(20, 40)), 0);
+  boton.alReconstruir(ids(20, 40), 0);
   boton.alMover(400);
-  boton.alReconstruir(compartidos(GetParam().despues), 0);
+  boton.alReconstruir(GetParam().despues, 0);
   EXPECT_EQ(boton.pendientes(), GetParam().pendientes);
 }
 

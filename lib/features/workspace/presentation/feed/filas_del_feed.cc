@@ -129,28 +129,24 @@ FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string
   // An id seen twice is marked, and every marked id leaves the index once
   // the rows have read it; each position keeps its id's entry (entries stay
   // where they are while others are added), so no row looks its id up again.
-  // Keys and the index are views into the messages: only the ids handed out
-  // past this build are copied.
   constexpr std::size_t kRepetido = static_cast<std::size_t>(-1);
-  std::vector<std::pair<const std::size_t*, const std::string*>> entradas(n, {nullptr, nullptr});
-  auto ids = std::make_shared<std::vector<std::string>>();
-  ids->reserve(n);
+  std::vector<const std::size_t*> entradas(n, nullptr);
+  ids_.reserve(n);
   indice_.reserve(n);
   for (std::size_t p = 0; p < n; ++p) {
     const Json* valor = lista[p].is_object() ? json::find(lista[p], "id") : nullptr;
     if (!valor || !valor->is_string()) continue;
     const std::string& id = valor->get_ref<const std::string&>();
-    ids->push_back(id);
+    ids_.push_back(id);
     if (id.empty()) continue;
     auto [it, nueva] = indice_.try_emplace(id, p);
     if (!nueva) it->second = kRepetido;
-    entradas[p] = {&it->second, &id};
+    entradas[p] = &it->second;
   }
   for (std::size_t p = 0; p < n; ++p) {
-    if (entradas[p].first && *entradas[p].first != kRepetido) filas_[p].clave = *entradas[p].second;
+    if (entradas[p] && *entradas[p] != kRepetido) filas_[p].clave = lista[p].at("id").get_ref<const std::string&>();
   }
   std::erase_if(indice_, [&](const auto& par) { return par.second == kRepetido; });
-  ids_ = std::move(ids);
 }
 
 void FilasDelFeed::derivarSinBloque(std::size_t p) const {
@@ -235,7 +231,7 @@ std::vector<std::string> FilasDelFeed::clavesDeFilas(bool cargandoAnteriores) co
   claves.emplace_back(kClaveEscribiendo);
   for (std::size_t i = filas_.size(); i-- > 0;) {
     const auto& clave = filas_[i].clave;
-    claves.push_back(clave ? std::string(*clave) : std::string(kPrefijoSinId) + std::to_string(i));
+    claves.push_back(clave ? *clave : std::string(kPrefijoSinId) + std::to_string(i));
   }
   if (cargandoAnteriores) claves.emplace_back(kClaveCargando);
   return claves;
@@ -243,7 +239,7 @@ std::vector<std::string> FilasDelFeed::clavesDeFilas(bool cargandoAnteriores) co
 
 std::optional<std::size_t> FilasDelFeed::filaDeClave(std::string_view clave) const {
   if (clave == kClaveEscribiendo) return 0;
-  auto encontrada = indice_.find(clave);
+  auto encontrada = indice_.find(std::string(clave));
   if (encontrada == indice_.end()) return std::nullopt;
   return filas_.size() - encontrada->second;
 }

@@ -11,8 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,8 +54,7 @@ enum class FormaDeFila {
 
 // The derived facts of the message at one position.
 struct FilaDeMensaje {
-  // Its id when the id is unique, a view into the message it was read from.
-  std::optional<std::string_view> clave;
+  std::optional<std::string> clave;  // its id when the id is unique
   bool nuevoDia = false;             // a day separator goes above it
   bool divisor = false;              // the unread divider goes above it
   bool empiezaGrupo = false;
@@ -77,12 +74,10 @@ class FilasDelFeed {
   // Throws std::out_of_range past the end.
   const FilaDeMensaje& en(std::size_t posicion) const;
 
-  // Ids that occur exactly once (views into the messages), to their position.
-  const std::pmr::unordered_map<std::string_view, std::size_t>& indiceUnico() const { return indice_; }
+  // Ids that occur exactly once, to their position.
+  const std::unordered_map<std::string, std::size_t>& indiceUnico() const { return indice_; }
   // Every text id in message order, duplicates included (what the navigator searches).
-  const std::vector<std::string>& ids() const { return *ids_; }
-  // The same ids, for a reader that keeps them past this build without a copy.
-  std::shared_ptr<const std::vector<std::string>> idsCompartidos() const { return ids_; }
+  const std::vector<std::string>& ids() const { return ids_; }
   const std::vector<ImagenDeGaleria>& galeria() const;
 
   // The list's keys in row order: typing, then newest to oldest, then the
@@ -112,11 +107,8 @@ class FilasDelFeed {
   mutable std::vector<FilaDeMensaje> filas_;
   enum class Derivada : unsigned char { no, sinBloque, entera };
   mutable std::vector<Derivada> estado_;
-  // The index's entries come from one block and go with it: a chat of
-  // thousands of messages allocates and frees them one by one otherwise.
-  std::pmr::monotonic_buffer_resource bloqueDelIndice_;
-  std::pmr::unordered_map<std::string_view, std::size_t> indice_{&bloqueDelIndice_};
-  std::shared_ptr<const std::vector<std::string>> ids_;
+  std::unordered_map<std::string, std::size_t> indice_;
+  std::vector<std::string> ids_;
   mutable std::optional<std::vector<ImagenDeGaleria>> galeria_;
 };
 

@@ -41,21 +41,19 @@ void BotonAlFondo::alMover(double desplazamiento) {
   }
 }
 
-void BotonAlFondo::alReconstruir(std::shared_ptr<const std::vector<std::string>> compartidos, int noLeidos) {
-  if (!compartidos) compartidos = std::make_shared<const std::vector<std::string>>();
-  const std::vector<std::string>& ids = *compartidos;
+void BotonAlFondo::alReconstruir(const std::vector<std::string>& ids, int noLeidos) {
   if (noLeidos_ && *noLeidos_ != noLeidos) contados_ = false;
   noLeidos_ = noLeidos;
   if (visible_ && conocidos_) {
     // The new ones are those after the newest message already known. The
     // known ids are looked up only while the button shows: opening a chat,
-    // where it never does, only keeps them.
+    // where it never does, only copies them.
     const std::unordered_set<std::string_view> conocidos(conocidos_->begin(), conocidos_->end());
     int nuevos = 0;
     for (auto id = ids.rbegin(); id != ids.rend() && !conocidos.count(*id); ++id) ++nuevos;
     if (nuevos < static_cast<int>(ids.size())) pendientes_ += nuevos;
   }
-  conocidos_ = std::move(compartidos);
+  conocidos_ = ids;
 }
 
 }  // namespace zavilo::feed

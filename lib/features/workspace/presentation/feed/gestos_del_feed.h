@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +54,8 @@ class BotonAlFondo {
   // A scroll to `desplazamiento` px from the newest message.
   void alMover(double desplazamiento);
   // A rebuild of the feed with the messages of `ids` (oldest first) and the
-  // chat's unread count. The ids are kept, not copied, until the next one.
-  void alReconstruir(std::shared_ptr<const std::vector<std::string>> ids, int noLeidos);
+  // chat's unread count.
+  void alReconstruir(const std::vector<std::string>& ids, int noLeidos);
   bool visible() const { return visible_; }
   int pendientes() const { return pendientes_; }
 
@@ -66,7 +65,7 @@ class BotonAlFondo {
   bool contados_ = false;
   std::optional<int> noLeidos_;
   // The ids of the last rebuild; none before the first.
-  std::shared_ptr<const std::vector<std::string>> conocidos_;
+  std::optional<std::vector<std::string>> conocidos_;
 };
 
 }  // namespace zavilo::feed

@@ -195,7 +195,7 @@ class ChatFeed::Fila : public Gtk::EventBox {
     }
   }
 
-  void anclar(feed::FeedNavigator* navegador, std::optional<std::string_view> id) {
+  void anclar(feed::FeedNavigator* navegador, const std::optional<std::string>& id) {
     soltarAncla();
     if (!navegador || !id) return;
     navegador_ = navegador;
@@ -542,7 +542,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
                                        : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
-  estadoAlFondo_.alReconstruir(filas_->idsCompartidos(), entradas_.unreadCount);
+  estadoAlFondo_.alReconstruir(filas_->ids(), entradas_.unreadCount);
   // The scroll moves on its way to where the reader stays; only where it
   // ends counts for the way-back button.
   poniendoClaves_ = true;
