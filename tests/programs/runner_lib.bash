@@ -1,9 +1,10 @@
 # Helpers for the scripted tests of the runner program `zavilo`; sourced by
 # tests/programs/runner_*.sh (named .bash so it is not run as a test itself).
 #
-# Each test runs the program from a private copy of the bundle (the program
-# and its "lib" directory), on its own session bus, so tests can run side by
-# side on one display and the bundle holds exactly the files a case puts in.
+# Each test runs the program from a private bundle (a copy of the program and
+# a "lib" directory of links to its libraries), on its own session bus, so
+# tests can run side by side on one display and the bundle holds exactly the
+# files a case puts in.
 
 # Re-runs the calling script on a display (when there is none) and on a
 # session bus of its own (configured by the file $RUNNER_BUS_CONFIG when the
@@ -39,13 +40,15 @@ fail() {
   exit 1
 }
 
-# Copies the program and its libraries from the build's bin directory ($1)
-# into a fresh bundle directory ($2, inside the work directory).
+# Copies the program from the build's bin directory ($1) into a fresh bundle
+# directory ($2, inside the work directory), with a "lib" directory of links
+# to the built libraries: a case may remove one, and a sanitized build's
+# libraries are hundreds of megabytes that several cases would copy at once.
 runner_stage_bundle() {
   local bin=$1 bundle=$RUNNER_WORK/$2
   mkdir -p "$bundle"
   cp "$bin/zavilo" "$bundle/"
-  cp -r "$bin/lib" "$bundle/lib"
+  cp -rs "$(cd "$bin/lib" && pwd)" "$bundle/lib"
   echo "$bundle"
 }
 
