@@ -7,6 +7,10 @@
 namespace zavilo {
 namespace {
 
+// Milliseconds a statement waits for another connection's lock: far more than
+// any transaction of ours holds it.
+constexpr int kEsperaPorElCandado = 5000;
+
 [[noreturn]] void fail(sqlite3* db, int code) {
   const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
   throw SqliteError(code, message ? message : sqlite3_errstr(code));
@@ -114,6 +118,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     throw error;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // Another connection to the file may be committing (the last workspace's
+  // writer finishing as a new one opens, or a reader beside a writer): wait
+  // for its lock rather than fail at once with "database is locked".
+  sqlite3_busy_timeout(db_, kEsperaPorElCandado);
 }
 
 SqliteDatabase::~SqliteDatabase() {
