@@ -20,25 +20,38 @@ namespace {
 
 namespace t = zavilo::testing;
 
-class PaginadorTest : public t::ConGtk, public ::testing::Test {
+// A pager of `claves` shown in a 400x300 window, its moves animated on the
+// test's own frames.
+class ConPaginador : public t::ConGtk, public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Moves animate here: the frames are the test's.
+  void montar(Paginador::Fabrica fabrica, std::vector<std::string> claves) {
     animaciones_.emplace();
     auto cuadros = std::make_unique<t::CuadrosManuales>();
     cuadros_ = cuadros.get();
-    paginador_ = Gtk::make_managed<Paginador>(
+    paginador_ = Gtk::make_managed<Paginador>(std::move(fabrica), std::move(cuadros));
+    paginador_->ponerPaginas(std::move(claves));
+    ventana_.mostrar(*paginador_);
+    ASSERT_TRUE(t::esperarVisible(*paginador_));
+  }
+
+  std::optional<t::ConAnimaciones> animaciones_;
+  t::VentanaDePrueba ventana_{400, 300};
+  t::CuadrosManuales* cuadros_ = nullptr;
+  Paginador* paginador_ = nullptr;
+};
+
+class PaginadorTest : public ConPaginador {
+ protected:
+  void SetUp() override {
+    montar(
         [this](const std::string& clave) -> Gtk::Widget& {
           ++construidas_;
           auto* pagina = Gtk::make_managed<Gtk::Label>(clave);
           pagina->set_name("pagina-" + clave);
           return *pagina;
         },
-        std::move(cuadros));
-    paginador_->ponerPaginas({"a", "b", "c", "d", "e", "f", "g", "h"});
+        {"a", "b", "c", "d", "e", "f", "g", "h"});
     paginador_->signal_asentado().connect([this](int i) { asentadas_.push_back(i); });
-    ventana_.mostrar(*paginador_);
-    ASSERT_TRUE(t::esperarVisible(*paginador_));
   }
 
   // Frames 16 ms apart until no animation runs (bounded).
@@ -57,10 +70,6 @@ class PaginadorTest : public t::ConGtk, public ::testing::Test {
     return x;
   }
 
-  std::optional<t::ConAnimaciones> animaciones_;
-  t::VentanaDePrueba ventana_{400, 300};
-  t::CuadrosManuales* cuadros_ = nullptr;
-  Paginador* paginador_ = nullptr;
   int construidas_ = 0;
   std::int64_t ms_ = 0;
   std::vector<int> asentadas_;
@@ -151,7 +160,7 @@ TEST_F(PaginadorTest, WheelAndArrowKeysTurnOnePage) {
 }
 
 // Pages painted in one colour each, counting how often they are drawn.
-class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
+class PaginasPintadasTest : public ConPaginador {
  protected:
   struct Pagina {
     Gtk::DrawingArea* area = nullptr;
@@ -160,10 +169,7 @@ class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
   };
 
   void SetUp() override {
-    animaciones_.emplace();
-    auto cuadros = std::make_unique<t::CuadrosManuales>();
-    cuadros_ = cuadros.get();
-    paginador_ = Gtk::make_managed<Paginador>(
+    montar(
         [this](const std::string& clave) -> Gtk::Widget& {
           Pagina& p = paginas_[clave];
           p = Pagina{Gtk::make_managed<Gtk::DrawingArea>()};
@@ -175,10 +181,7 @@ class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
           });
           return *p.area;
         },
-        std::move(cuadros));
-    paginador_->ponerPaginas({"a", "b", "c"});
-    ventana_.mostrar(*paginador_);
-    ASSERT_TRUE(t::esperarVisible(*paginador_));
+        {"a", "b", "c"});
   }
 
   // The pager as it paints now, read at (x, y): how red it is.
@@ -191,10 +194,6 @@ class PaginasPintadasTest : public t::ConGtk, public ::testing::Test {
     return ((*pixel >> 16) & 0xff) / 255.0;
   }
 
-  std::optional<t::ConAnimaciones> animaciones_;
-  t::VentanaDePrueba ventana_{400, 300};
-  t::CuadrosManuales* cuadros_ = nullptr;
-  Paginador* paginador_ = nullptr;
   std::map<std::string, Pagina> paginas_;
 };
 
