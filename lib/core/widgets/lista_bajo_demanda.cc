@@ -167,7 +167,15 @@ void ListaBajoDemanda::desplazarA(double valor) {
 }
 
 void ListaBajoDemanda::ajustarContenido() {
-  capa_.set_size(std::max(ancho_, 1), static_cast<guint>(std::ceil(disposicion_.total())));
+  const auto ancho = static_cast<guint>(std::max(ancho_, 1));
+  const auto alto = static_cast<guint>(std::ceil(disposicion_.total()));
+  guint anchoActual = 0, altoActual = 0;
+  capa_.get_size(anchoActual, altoActual);
+  // The same size again would still configure both adjustments anew, and
+  // their scrollbars restyle for it; the layer's allocation keeps them in
+  // step with the view by itself.
+  if (ancho == anchoActual && alto == altoActual) return;
+  capa_.set_size(ancho, alto);
 }
 
 void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila, int ancho) const {
