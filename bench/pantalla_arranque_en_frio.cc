@@ -3,8 +3,8 @@
 // workspace opens from the cache); beside its floor, an empty gtkmm window
 // of the same size started the same way, each round one after the other
 // ("veces_el_suelo" is the median's ratio to it, support/suelo.h). The first
-// frame is when the window is mapped: the runner shows it only once the
-// application's first frame is drawn.
+// frame is the first drawing into a top-level window once it is mapped, as
+// the X server reports it (the DAMAGE extension): what a person sees first.
 //
 // Run under a display and a session bus of its own, for example
 //   xvfb-run -a dbus-run-session -- build/bin/bench_pantalla_arranque_en_frio
@@ -12,11 +12,12 @@
 // and 35 MB here). Nothing listens on the server's port in a clean run.
 // "residente_MB" is the program's memory once idle, "suelo_residente_MB" the
 // plain window's. "cpu_ms" is the time the program's main thread ran until
-// its window was mapped, and "cpu_veces_el_suelo" its ratio to the plain
+// its first frame was drawn, and "cpu_veces_el_suelo" its ratio to the plain
 // window's: the start-up's own work, which holds where a loaded machine
 // makes the clock drift.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -31,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 #include "core/auth/session_store.h"
 #include "core/auth/token_storage.h"
@@ -79,33 +81,58 @@ double msDeCpuDe(pid_t pid) {
   return ns / 1e6;
 }
 
-// One start: the milliseconds until a top-level window is mapped, and the
-// main thread's CPU time by then.
+// One start: the milliseconds until the first frame is drawn in a shown
+// top-level window, and the main thread's CPU time by then.
 struct Arranque {
   double ms = 0;
   double cpuMs = 0;
 };
 
-// Starts `programa` and answers its start until a top-level window is mapped.
-Arranque hastaElPrimerCuadro(Display* x, const std::string& programa, pid_t& pid) {
+// Windows that take no drawing (input-only ones) refuse a damage record;
+// the X error that answers is of no interest here.
+int sinErroresDeX(Display*, XErrorEvent*) { return 0; }
+
+// Starts `programa` and answers its start until a top-level window that is
+// mapped is first drawn into. Each top-level window gets a damage record as
+// it is created, before anything can be drawn in it.
+Arranque hastaElPrimerCuadro(Display* x, int eventosDeDano, const std::string& programa, pid_t& pid) {
   const char* argv[] = {programa.c_str(), nullptr};
   const auto inicio = std::chrono::steady_clock::now();
   if (posix_spawn(&pid, programa.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
     throw std::runtime_error("no se pudo iniciar " + programa);
   const int fd = ConnectionNumber(x);
+  std::unordered_set<Window> mapeadas;
+  std::unordered_set<Damage> danos;
+  auto soltar = [&] {
+    for (Damage dano : danos) XDamageDestroy(x, dano);
+    XSync(x, False);
+  };
   while (true) {
     while (XPending(x) > 0) {
       XEvent evento;
       XNextEvent(x, &evento);
-      if (evento.type == MapNotify && evento.xmap.event == DefaultRootWindow(x))
-        return Arranque{.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count(),
-                        .cpuMs = msDeCpuDe(pid)};
+      if (evento.type == CreateNotify && evento.xcreatewindow.parent == DefaultRootWindow(x)) {
+        danos.insert(XDamageCreate(x, evento.xcreatewindow.window, XDamageReportNonEmpty));
+      } else if (evento.type == MapNotify && evento.xmap.event == DefaultRootWindow(x)) {
+        mapeadas.insert(evento.xmap.window);
+      } else if (evento.type == eventosDeDano + XDamageNotify) {
+        const auto& dano = reinterpret_cast<const XDamageNotifyEvent&>(evento);
+        if (!mapeadas.contains(dano.drawable)) continue;
+        const Arranque arranque{
+            .ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count(),
+            .cpuMs = msDeCpuDe(pid)};
+        soltar();
+        return arranque;
+      }
     }
     fd_set listos;
     FD_ZERO(&listos);
     FD_SET(fd, &listos);
     timeval espera{10, 0};
-    if (select(fd + 1, &listos, nullptr, nullptr, &espera) <= 0) throw std::runtime_error(programa + " no mostró su ventana");
+    if (select(fd + 1, &listos, nullptr, nullptr, &espera) <= 0) {
+      soltar();
+      throw std::runtime_error(programa + " no dibujó su ventana");
+    }
   }
 }
 
@@ -117,9 +144,9 @@ void terminar(pid_t pid) {
 
 // `programa`'s start to its first frame; `memoria` gets its resident memory
 // once idle.
-Arranque arrancar(Display* x, const std::string& programa, double& memoria) {
+Arranque arrancar(Display* x, int eventosDeDano, const std::string& programa, double& memoria) {
   pid_t pid = 0;
-  const Arranque arranque = hastaElPrimerCuadro(x, programa, pid);
+  const Arranque arranque = hastaElPrimerCuadro(x, eventosDeDano, programa, pid);
   // Idle: the start-up's work is done and the cache is on screen.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   memoria = residenteMb(pid);
@@ -134,17 +161,24 @@ void BM_ArranqueEnFrio(benchmark::State& state) {
     state.SkipWithError("sin pantalla");
     return;
   }
+  int eventosDeDano = 0, erroresDeDano = 0;
+  if (!XDamageQueryExtension(x, &eventosDeDano, &erroresDeDano)) {
+    XCloseDisplay(x);
+    state.SkipWithError("la pantalla no informa de lo dibujado (sin DAMAGE)");
+    return;
+  }
+  XSetErrorHandler(sinErroresDeX);
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
   const std::string zavilo = (binDir() / "zavilo").string();
   const std::string vacia = (binDir() / "bench_ventana_vacia").string();
   bench::ComparacionConSuelo comparacion, cpu;
   double memoria = 0, memoriaVacia = 0;
   for (auto _ : state) {
-    const Arranque arranque = arrancar(x, zavilo, memoria);
+    const Arranque arranque = arrancar(x, eventosDeDano, zavilo, memoria);
     state.SetIterationTime(arranque.ms / 1000);
     comparacion.medido(arranque.ms);
     cpu.medido(arranque.cpuMs);
-    const Arranque suelo = arrancar(x, vacia, memoriaVacia);
+    const Arranque suelo = arrancar(x, eventosDeDano, vacia, memoriaVacia);
     comparacion.suelo(suelo.ms);
     cpu.suelo(suelo.cpuMs);
   }

@@ -1,19 +1,14 @@
 #include "engine/view.h"
 
 #include <gdkmm/general.h>
-#include <gtkmm/window.h>
 
 #include <utility>
 
 namespace zavilo::engine {
 
-View::View(Project project)
-    : project_(std::move(project)),
-      registry_(*this),
-      background_("rgba(0,0,0,0)"),
-      stage_([this](Gtk::Widget& root) { mountFirstFrame(root); }) {}
+View::View(Project project) : project_(std::move(project)), registry_(*this), background_("rgba(0,0,0,0)") {}
 
-View::~View() = default;
+View::~View() { stopWatching(); }
 
 void View::setBackgroundColor(const Gdk::RGBA& color) {
   background_ = color;
@@ -21,40 +16,42 @@ void View::setBackgroundColor(const Gdk::RGBA& color) {
 }
 
 void View::setRoot(Gtk::Widget& root) {
-  if (!hasFirstFrame_) {
-    stage_.stage(root, firstFrameSize());
-    return;
-  }
   if (get_child() != nullptr) remove();
   add(root);
-}
-
-void View::mountFirstFrame(Gtk::Widget& root) {
-  add(root);
-  hasFirstFrame_ = true;
-  firstFrame_.emit();
-}
-
-// The size the root will most likely get once the window shows: the view's
-// own size when it already has one, else the default size of its window.
-FrameSize View::firstFrameSize() {
-  FrameSize size;
-  if (get_mapped()) {
-    size.width = get_allocated_width();
-    size.height = get_allocated_height();
-    return size;
-  }
-  Gtk::Widget* top = get_toplevel();
-  if (auto* window = dynamic_cast<Gtk::Window*>(top); window != nullptr && top->get_is_toplevel()) {
-    window->get_default_size(size.width, size.height);
-  }
-  return size;
+  if (std::exchange(hasRoot_, true)) return;
+  // The root goes straight into the window it is shown in: laid out, styled
+  // and realized once, where it stays.
+  rootReady_.emit();
 }
 
 bool View::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gdk::Cairo::set_source_rgba(cr, background_);
   cr->paint();
-  return Gtk::EventBox::on_draw(cr);
+  const bool handled = Gtk::EventBox::on_draw(cr);
+  // The first frame is the one that drew a root; it ends once the whole
+  // window has been painted, which the frame clock tells after its paint.
+  if (hasRoot_ && !hasFirstFrame_ && clock_ == nullptr && get_mapped()) {
+    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(gobj())); clock != nullptr) {
+      clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+      afterPaint_ = g_signal_connect(clock_, "after-paint", G_CALLBACK(&View::onAfterPaint), this);
+    }
+  }
+  return handled;
+}
+
+void View::onAfterPaint(GdkFrameClock*, gpointer self) {
+  auto* view = static_cast<View*>(self);
+  view->stopWatching();
+  view->hasFirstFrame_ = true;
+  view->firstFrame_.emit();
+}
+
+void View::stopWatching() {
+  if (clock_ == nullptr) return;
+  g_signal_handler_disconnect(clock_, afterPaint_);
+  g_object_unref(clock_);
+  clock_ = nullptr;
+  afterPaint_ = 0;
 }
 
 }  // namespace zavilo::engine

@@ -32,6 +32,8 @@ packages=(
   libdbusmenu-glib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-bin
+  # the cold-start benchmark hears from the X server when a window is first drawn
+  libxdamage-dev
   # window checks in the runner's program tests; a light window manager so
   # the journeys move, maximise and open the window's menu as on a desktop
   xdotool x11-utils openbox

@@ -113,10 +113,12 @@ void MyApplication::openWindow() {
   view->setBackgroundColor(Gdk::RGBA("#000000"));
   view->show();
   window->add(*view);
-  // The window appears only with content in it.
+  // The window appears only with content in it: the application's root,
+  // built with what the application already knows, is laid out and drawn in
+  // the window's first frame.
   // The keyboard focus goes into the view, to its first control (the view
   // itself takes none: a focusable view would keep Tab from ever leaving it).
-  view->signal_first_frame().connect([view, window] {
+  view->signal_root_ready().connect([view, window] {
     window->show();
     if (window->get_focus() == nullptr) view->child_focus(Gtk::DIR_TAB_FORWARD);
   });

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
 
 namespace zavilo {
@@ -60,16 +61,29 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
 void ListaBajoDemanda::actualizarLuego() {
   if (pendiente_) return;
   pendiente_ = true;
-  // A list destroyed before the idle turn (a screen rebuilt in the same
-  // turn, a window closing) must not be reached by it.
+  auto pasar = [this] {
+    if (!pendiente_) return;
+    pendiente_ = false;
+    enLaDisposicion_.disconnect();
+    // Taken out of its window meanwhile (a screen torn down), it builds
+    // nothing: back in one, it is allocated and passes again.
+    if (!get_toplevel()->get_is_toplevel()) return;
+    actualizar();
+  };
+  // In the frame that allocated the layer, the pass runs in its layout
+  // phase once the allocation is done, which the frame clock goes through
+  // again while anything asks for room: the rows it builds in view are laid
+  // out and drawn in that same frame, so a list's first frame shows them.
+  if (auto reloj = capa_.get_frame_clock()) {
+    enLaDisposicion_ = reloj->signal_layout().connect(sigc::track_obj(pasar, *this));
+    reloj->request_phase(Gdk::FRAME_CLOCK_PHASE_LAYOUT);
+  }
+  // Else, or should no frame come (a window that is not shown), on an idle
+  // turn. A list destroyed before it (a screen rebuilt in the same turn, a
+  // window closing) must not be reached by it.
   Glib::signal_idle().connect_once(
-      [this, vivo = std::weak_ptr<const bool>(vida_)] {
-        if (vivo.expired()) return;
-        pendiente_ = false;
-        // Taken out of its window meanwhile (a screen torn down), it builds
-        // nothing: back in one, it is allocated and passes again.
-        if (!get_toplevel()->get_is_toplevel()) return;
-        actualizar();
+      [pasar, vivo = std::weak_ptr<const bool>(vida_)] {
+        if (!vivo.expired()) pasar();
       },
       Glib::PRIORITY_HIGH_IDLE);
 }
@@ -167,7 +181,15 @@ void ListaBajoDemanda::desplazarA(double valor) {
 }
 
 void ListaBajoDemanda::ajustarContenido() {
-  capa_.set_size(std::max(ancho_, 1), static_cast<guint>(std::ceil(disposicion_.total())));
+  const auto ancho = static_cast<guint>(std::max(ancho_, 1));
+  const auto alto = static_cast<guint>(std::ceil(disposicion_.total()));
+  guint anchoActual = 0, altoActual = 0;
+  capa_.get_size(anchoActual, altoActual);
+  // The same size again would still configure both adjustments anew, and
+  // their scrollbars restyle for it; the layer's allocation keeps them in
+  // step with the view by itself.
+  if (ancho == anchoActual && alto == altoActual) return;
+  capa_.set_size(ancho, alto);
 }
 
 void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila, int ancho) const {

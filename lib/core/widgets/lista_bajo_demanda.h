@@ -104,7 +104,8 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // A row put aside, made to show `clave`; nullptr when there is none.
   Gtk::Widget* reusar(const std::string& clave);
   void construirMargenLuego();
-  // A pass on an idle turn before the next frame, once.
+  // A pass once, in the layout phase of the frame under way (or the next
+  // one), else on an idle turn.
   void actualizarLuego();
 
   Fabrica fabrica_;
@@ -131,6 +132,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   Reciclaje reciclaje_;
   std::deque<Gtk::Widget*> apartadas_;
   sigc::connection trasElCuadro_;
+  sigc::connection enLaDisposicion_;  // the pending pass, in a frame's layout phase
 };
 
 }  // namespace zavilo

@@ -48,29 +48,42 @@ class ViewTest : public ::testing::Test {
   int viewDraws_ = 0;
 };
 
-TEST_F(ViewTest, FirstFrameComesOnceWithTheRootDrawnWhileTheWindowIsHidden) {
+TEST_F(ViewTest, TheFirstRootAsksForTheWindowAndItsFirstFrameIsDrawnThere) {
   Gtk::Label& root = *Gtk::make_managed<Gtk::Label>("Hola");
   root.show();
   std::optional<Gdk::Rectangle> firstDraw;
+  bool mappedAtFirstDraw = false;
   root.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
-    if (!firstDraw) firstDraw = root.get_allocation();
+    if (!firstDraw) {
+      firstDraw = root.get_allocation();
+      mappedAtFirstDraw = window_.get_mapped();
+    }
     return false;
   });
+  int ready = 0;
+  bool rootInViewWhenReady = false;
+  view_.signal_root_ready().connect([&] {
+    ++ready;
+    rootInViewWhenReady = root.get_parent() == &view_;
+    // As the runner does: the window shows with the root in it.
+    window_.show();
+  });
   int frames = 0;
-  bool windowMappedAtFirstFrame = true;
-  bool rootInViewAtFirstFrame = false;
+  bool drawnAtFirstFrame = false;
   view_.signal_first_frame().connect([&] {
     ++frames;
-    windowMappedAtFirstFrame = window_.get_mapped();
-    rootInViewAtFirstFrame = root.get_parent() == &view_;
+    drawnAtFirstFrame = firstDraw.has_value();
   });
 
   view_.setRoot(root);
+  EXPECT_EQ(ready, 1);
+  EXPECT_TRUE(rootInViewWhenReady);
+  EXPECT_EQ(frames, 0) << "nothing is drawn before the window shows";
   ASSERT_TRUE(pumpUntil([&] { return frames > 0; }));
 
-  EXPECT_FALSE(windowMappedAtFirstFrame);
-  EXPECT_TRUE(rootInViewAtFirstFrame);
   EXPECT_TRUE(view_.hasFirstFrame());
+  EXPECT_TRUE(drawnAtFirstFrame);
+  EXPECT_TRUE(mappedAtFirstDraw) << "the root is first drawn in the shown window";
   ASSERT_TRUE(firstDraw.has_value());
   EXPECT_EQ(firstDraw->get_width(), 320) << "the first frame is laid out at the window's size";
   EXPECT_EQ(firstDraw->get_height(), 240);
@@ -79,18 +92,21 @@ TEST_F(ViewTest, FirstFrameComesOnceWithTheRootDrawnWhileTheWindowIsHidden) {
   Gtk::Box& next = *Gtk::make_managed<Gtk::Box>();
   next.show();
   view_.setRoot(next);
-  EXPECT_EQ(next.get_parent(), &view_) << "after the first frame a root goes straight in";
+  EXPECT_EQ(next.get_parent(), &view_) << "a later root goes straight in";
   showAndDraw(2);
+  EXPECT_EQ(ready, 1);
   EXPECT_EQ(frames, 1);
 }
 
 TEST_F(ViewTest, NoFirstFrameWithoutARoot) {
-  int frames = 0;
+  int frames = 0, ready = 0;
   view_.signal_first_frame().connect([&] { ++frames; });
+  view_.signal_root_ready().connect([&] { ++ready; });
 
   showAndDraw(3);
 
   EXPECT_EQ(frames, 0);
+  EXPECT_EQ(ready, 0);
   EXPECT_FALSE(view_.hasFirstFrame());
 }
 

@@ -333,9 +333,13 @@ void PanelesDelWorkspace::armarAncho(const Escena& escena) {
   filaAncha_.pack_start(centro_, Gtk::PACK_EXPAND_WIDGET);
   filaAncha_.pack_start(divisorPanel_, Gtk::PACK_SHRINK);
   filaAncha_.pack_start(panelDerecho_, Gtk::PACK_SHRINK);
+  // The row shows once its panes have this scene's visibility
+  // (`mostrarAncho`): shown now, every pane that was visible before would be
+  // styled, realized and measured on the spot, the chat column too, which
+  // the centre's stack shows as the first page it takes.
+  filaAncha_.hide();
   pack_start(filaAncha_, Gtk::PACK_EXPAND_WIDGET);
   centro_.show();
-  filaAncha_.show();
 }
 
 void PanelesDelWorkspace::armarTelefono(const Escena& escena) {
@@ -405,6 +409,7 @@ void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {
   for (Gtk::Widget* hijo : centro_.get_children())
     hijo->set_visible(centro_.child_property_name(*hijo).get_value() == centro);
   centro_.set_visible_child(centro);
+  filaAncha_.show();
 }
 
 void PanelesDelWorkspace::mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel) {
