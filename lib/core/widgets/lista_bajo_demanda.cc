@@ -167,7 +167,15 @@ void ListaBajoDemanda::desplazarA(double valor) {
 }
 
 void ListaBajoDemanda::ajustarContenido() {
-  capa_.set_size(std::max(ancho_, 1), static_cast<guint>(std::ceil(disposicion_.total())));
+  const guint ancho = std::max(ancho_, 1);
+  const auto alto = static_cast<guint>(std::ceil(disposicion_.total()));
+  // The layer resizes its window and sets its adjustments again even at the
+  // size it has: the same keys given again (a notice that moved nothing)
+  // must cost nothing.
+  guint anchoActual = 0, altoActual = 0;
+  capa_.get_size(anchoActual, altoActual);
+  if (ancho == anchoActual && alto == altoActual) return;
+  capa_.set_size(ancho, alto);
 }
 
 void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila, int ancho) const {
