@@ -378,8 +378,21 @@ TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
   ASSERT_TRUE(aparece("fab_new_chat"));
   ventana_.redimensionar(1280, 760);
   ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
-  for (Gtk::Widget* widget : todos(raiz()))
+  for (Gtk::Widget* widget : alcanzables(raiz()))
     EXPECT_NE(widget->get_name(), "fab_new_chat") << "a screen reader would read the phone's new-chat button too";
+  // Nor does the accessibility tree hold it, hidden or not.
+  std::function<bool(AtkObject*)> loTiene = [&](AtkObject* objeto) {
+    GtkWidget* widget = GTK_IS_ACCESSIBLE(objeto) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(objeto)) : nullptr;
+    if (widget != nullptr && std::string_view(gtk_widget_get_name(widget)) == "fab_new_chat") return true;
+    for (int i = 0; i < atk_object_get_n_accessible_children(objeto); ++i) {
+      AtkObject* hijo = atk_object_ref_accessible_child(objeto, i);
+      const bool esta = hijo != nullptr && loTiene(hijo);
+      if (hijo != nullptr) g_object_unref(hijo);
+      if (esta) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(loTiene(gtk_widget_get_accessible(GTK_WIDGET(raiz().gobj()))));
   ventana_.redimensionar(560, 760);
   EXPECT_TRUE(aparece("fab_new_chat"));
 }
@@ -454,8 +467,9 @@ TEST_F(Workspace, LaCabeceraVuelveConElAnchoYMuestraOtroChatEnSuLugar) {
     Gtk::Widget* ahora = buscar(raiz(), "chat-header");
     return ahora != nullptr && g_object_get_data(G_OBJECT(ahora->gobj()), kMarca) != nullptr;
   };
+  // The other layout's header waits aside, out of screen readers' reach.
   auto cabecerasEnLaVentana = [&] {
-    const std::vector<Gtk::Widget*> widgets = todos(raiz());
+    const std::vector<Gtk::Widget*> widgets = alcanzables(raiz());
     return std::count_if(widgets.begin(), widgets.end(), [](Gtk::Widget* w) { return w->get_name() == "chat-header"; });
   };
 
