@@ -637,6 +637,30 @@ TEST_F(Workspace, LoEscritoElFocoYElMensajeALaVistaSobrevivenAlCambioDeDisposici
   EXPECT_EQ(alPie(), ancla) << "back at its width, the feed rests where it was";
 }
 
+TEST_F(Workspace, ElChatEnSuMensajeMasNuevoSigueAhiAlCambiarDeDisposicion) {
+  entrar(1280);
+  pulsar("fila-chat-c-lucia");
+  ASSERT_TRUE(esperarHasta([&] { return abierto() == "c-lucia"; }));
+  ListaBajoDemanda& lista = vista_->paneles().feed().lista();
+  auto alFondo = [&] {
+    auto ajuste = lista.get_vadjustment();
+    return lista.get_mapped() && ajuste->get_value() + ajuste->get_page_size() >= ajuste->get_upper() - 1;
+  };
+  ASSERT_TRUE(esperarHasta([&] {
+    dejarDibujar();
+    return alFondo();
+  }));
+  for (const auto& [ancho, esperada] : {std::pair{560, pantalla::Disposicion::telefono},
+                                        std::pair{880, pantalla::Disposicion::tablet},
+                                        std::pair{1280, pantalla::Disposicion::escritorio}}) {
+    ventana_.redimensionar(ancho, 760);
+    ASSERT_TRUE(disposicion(esperada));
+    dejarDibujar();
+    dejarDibujar();
+    EXPECT_TRUE(alFondo()) << "the newest message stays whole in view at " << ancho << " px";
+  }
+}
+
 TEST_F(Workspace, ElChatPropioNoHeredaLoEscritoEnOtroChat) {
   entrar(1280);
   auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
