@@ -46,6 +46,9 @@ struct Escena {
   std::shared_ptr<WorkspaceController> controller = std::make_shared<WorkspaceController>();
   WorkspaceView* vista = nullptr;
   int dibujos = 0;
+  // The layout the last frame showed: a resize is done once a frame shows
+  // the new one, not when the screen has only chosen it.
+  pantalla::Disposicion dibujada = pantalla::Disposicion::escritorio;
 
   Escena() {
     std::vector<Json>& chats = WorkspaceControllerTestAccess::chats(*controller);
@@ -67,6 +70,7 @@ struct Escena {
     vista->signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>&) {
           ++dibujos;
+          dibujada = vista->disposicion();
           return false;
         },
         false);
@@ -107,7 +111,7 @@ void RelayoutEntreEscritorioYTablet(benchmark::State& state) {
     const int antes = escena.dibujos;
     const auto inicio = Reloj::now();
     escena.ventana.ventana().resize(escritorio ? 1280 : 880, 800);
-    testing::esperarHasta([&] { return escena.vista->disposicion() == esperada && escena.dibujos != antes; },
+    testing::esperarHasta([&] { return escena.dibujada == esperada && escena.dibujos != antes; },
                           std::chrono::seconds(5));
     const double ms = msDesde(inicio);
     peor = std::max(peor, ms);

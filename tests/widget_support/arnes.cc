@@ -281,6 +281,14 @@ std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz) {
   return salida;
 }
 
+std::vector<Gtk::Widget*> alcanzables(Gtk::Widget& raiz) {
+  std::vector<Gtk::Widget*> salida{&raiz};
+  if (auto* contenedor = dynamic_cast<Gtk::Container*>(&raiz))
+    for (Gtk::Widget* hijo : contenedor->get_children())
+      for (Gtk::Widget* w : alcanzables(*hijo)) salida.push_back(w);
+  return salida;
+}
+
 Gtk::Widget* buscar(Gtk::Widget& raiz, std::string_view nombre) {
   for (Gtk::Widget* w : todos(raiz)) {
     if (w->get_name() == Glib::ustring(std::string(nombre)) && w->get_visible()) return w;

@@ -82,6 +82,10 @@ bool sinDeslizar(Gtk::Widget& widget);
 
 // Every widget below `raiz` (itself included), internal children too.
 std::vector<Gtk::Widget*> todos(Gtk::Widget& raiz);
+// `raiz` and the widgets below it that are among their parent's children,
+// as screen readers and the focus chain reach them: not the internal ones
+// (a slot's widgets kept aside among them).
+std::vector<Gtk::Widget*> alcanzables(Gtk::Widget& raiz);
 // The first visible widget named `nombre` below `raiz`, or nullptr.
 Gtk::Widget* buscar(Gtk::Widget& raiz, std::string_view nombre);
 template <typename W>

@@ -142,8 +142,13 @@ Gtk::Widget* ListaBajoDemanda::filaDe(const std::string& clave) const {
 
 bool ListaBajoDemanda::enElBorde() const {
   auto ajuste = const_cast<ListaBajoDemanda*>(this)->get_vadjustment();
+  return enElBorde(ajuste->get_page_size());
+}
+
+bool ListaBajoDemanda::enElBorde(double vista) const {
+  auto ajuste = const_cast<ListaBajoDemanda*>(this)->get_vadjustment();
   if (!disposicion_.invertida()) return ajuste->get_value() <= 0.5;
-  return ajuste->get_value() + ajuste->get_page_size() >= disposicion_.total() - 0.5;
+  return ajuste->get_value() + vista >= disposicion_.total() - 0.5;
 }
 
 void ListaBajoDemanda::ponerClaves(std::vector<std::string> claves) {
@@ -185,9 +190,9 @@ void ListaBajoDemanda::ajustarContenido() {
   const auto alto = static_cast<guint>(std::ceil(disposicion_.total()));
   guint anchoActual = 0, altoActual = 0;
   capa_.get_size(anchoActual, altoActual);
-  // The same size again would still configure both adjustments anew, and
-  // their scrollbars restyle for it; the layer's allocation keeps them in
-  // step with the view by itself.
+  // The same size again (a notice that moved nothing) would still configure
+  // both adjustments anew, and their scrollbars restyle for it; the layer's
+  // allocation keeps them in step with the view by itself.
   if (ancho == anchoActual && alto == altoActual) return;
   capa_.set_size(ancho, alto);
 }
@@ -293,11 +298,18 @@ void ListaBajoDemanda::actualizar() {
   if (ocupada_) return;
   ocupada_ = true;
   auto ajuste = get_vadjustment();
-  // Where the reader was, taken before anything moves.
-  const bool borde = enElBorde();
-  const auto ancla = disposicion_.ancla(ajuste->get_value(), ajuste->get_page_size());
   const int ancho = capa_.get_allocated_width();
   const bool otroAncho = ancho > 1 && ancho != ancho_;
+  // Where the reader was, taken before anything moves. A new width may come
+  // with a view of another height in the same allocation (a relayout): the
+  // reader was at the view the last pass left, or a reversed list made
+  // shorter would lose its edge, and its reader's eye with its bottom. A
+  // view made taller at the edge had its offset brought back to the edge by
+  // the scroller.
+  const double vista = ajuste->get_page_size();
+  const double vistaAntes = otroAncho && vistaDelUltimoPaso_ > 0 ? vistaDelUltimoPaso_ : vista;
+  const bool borde = enElBorde(vistaAntes) || enElBorde(vista);
+  const auto ancla = disposicion_.ancla(ajuste->get_value(), vistaAntes);
   if (otroAncho) {
     // Heights depend on the width: every row is measured again.
     ancho_ = ancho;
@@ -306,6 +318,7 @@ void ListaBajoDemanda::actualizar() {
     for (auto& [clave, fila] : vivas_) ajustarAncho(*fila, ancho_);
   }
   poblar(borde, ancla, otroAncho);
+  vistaDelUltimoPaso_ = ajuste->get_page_size();
   ocupada_ = false;
   if (clavesEnEspera_) {
     auto claves = std::move(*clavesEnEspera_);

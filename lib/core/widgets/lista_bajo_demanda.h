@@ -85,6 +85,8 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
 
  private:
   bool enElBorde() const;
+  // At the start edge for a view of `vista` px at the current offset.
+  bool enElBorde(double vista) const;
   void ajustarContenido();
   // Builds, measures, places and drops rows for the current scroll; keeps the
   // reader at the edge or the anchor when heights changed (or `reubicar`).
@@ -115,6 +117,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   std::unordered_map<std::string, Gtk::Widget*> vivas_;
   std::unordered_map<Gtk::Widget*, Gtk::Allocation> lugares_;  // where each live row stands now
   int ancho_ = 0;
+  double vistaDelUltimoPaso_ = 0;  // the view's height the last pass left
   bool ocupada_ = false;
   bool pendiente_ = false;
   // Keys given while a pass was building rows (a row's factory that set off

@@ -236,13 +236,15 @@ TEST_F(Montaje, ArrastrarArchivosMuestraLaZonaYSoltarlosLosManda) {
   EXPECT_EQ(json::text(mensajes().back(), "text"), "acta.txt");
 }
 
-TEST_F(Montaje, NadaSeDibujaMasAllaDelBordeDeLaVentana) {
+TEST_F(Montaje, UnaVentanaAngostaSeArmaEnSuAsignacionYNadaPasaSuBorde) {
   abrirEn(1400, "Equipo de producto");
-  // The window narrows: until the next build the desktop panes are wider
-  // than the screen, and what passes its edge must not be painted.
+  // The window narrows: the allocation that brings the width puts the
+  // phone's arrangement in, so the desktop panes never stand wider than the
+  // screen, and nothing is painted past its edge.
   Gtk::Allocation angosta(0, 0, 300, 700);
   vista_->size_allocate(angosta);
-  ASSERT_GT(vista_->paneles().get_allocated_width(), 300);
+  EXPECT_EQ(vista_->disposicion(), pantalla::Disposicion::telefono);
+  EXPECT_LE(vista_->paneles().get_allocated_width(), 360);
   auto superficie = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 900, 700);
   auto cr = Cairo::Context::create(superficie);
   gtk_widget_draw(GTK_WIDGET(vista_->gobj()), cr->cobj());

@@ -3,11 +3,13 @@
 // preferences, every shortcut, Esc one step at a time and the way out when
 // the session is lost; the overview's sections on the desktop and the phone.
 
+#include "core/widgets/lista_bajo_demanda.h"
 #include "core/widgets/toaster.h"
 #include "fake_server/realtime_events.h"
 #include "features/tableros/domain/tableros_recientes.h"
 #include "features/resumen/presentation/controllers/mobile_workspace_controller.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/views/workspace_view.h"
@@ -376,8 +378,21 @@ TEST_F(Workspace, ElEscritorioNoGuardaLasBarrasDelTelefono) {
   ASSERT_TRUE(aparece("fab_new_chat"));
   ventana_.redimensionar(1280, 760);
   ASSERT_TRUE(disposicion(pantalla::Disposicion::escritorio));
-  for (Gtk::Widget* widget : todos(raiz()))
+  for (Gtk::Widget* widget : alcanzables(raiz()))
     EXPECT_NE(widget->get_name(), "fab_new_chat") << "a screen reader would read the phone's new-chat button too";
+  // Nor does the accessibility tree hold it, hidden or not.
+  std::function<bool(AtkObject*)> loTiene = [&](AtkObject* objeto) {
+    GtkWidget* widget = GTK_IS_ACCESSIBLE(objeto) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(objeto)) : nullptr;
+    if (widget != nullptr && std::string_view(gtk_widget_get_name(widget)) == "fab_new_chat") return true;
+    for (int i = 0; i < atk_object_get_n_accessible_children(objeto); ++i) {
+      AtkObject* hijo = atk_object_ref_accessible_child(objeto, i);
+      const bool esta = hijo != nullptr && loTiene(hijo);
+      if (hijo != nullptr) g_object_unref(hijo);
+      if (esta) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(loTiene(gtk_widget_get_accessible(GTK_WIDGET(raiz().gobj()))));
   ventana_.redimensionar(560, 760);
   EXPECT_TRUE(aparece("fab_new_chat"));
 }
@@ -452,8 +467,9 @@ TEST_F(Workspace, LaCabeceraVuelveConElAnchoYMuestraOtroChatEnSuLugar) {
     Gtk::Widget* ahora = buscar(raiz(), "chat-header");
     return ahora != nullptr && g_object_get_data(G_OBJECT(ahora->gobj()), kMarca) != nullptr;
   };
+  // The other layout's header waits aside, out of screen readers' reach.
   auto cabecerasEnLaVentana = [&] {
-    const std::vector<Gtk::Widget*> widgets = todos(raiz());
+    const std::vector<Gtk::Widget*> widgets = alcanzables(raiz());
     return std::count_if(widgets.begin(), widgets.end(), [](Gtk::Widget* w) { return w->get_name() == "chat-header"; });
   };
 
@@ -569,6 +585,80 @@ TEST_F(Workspace, CadaChatGuardaLoEscritoYSuCompositorTomaElFocoAlAbrirlo) {
   pulsar("fila-chat-" + b);
   ASSERT_TRUE(esperarHasta([&] { return abierto() == b; }));
   EXPECT_EQ(texto(), "") << "the sent text left nothing behind";
+}
+
+TEST_F(Workspace, LoEscritoElFocoYElMensajeALaVistaSobrevivenAlCambioDeDisposicion) {
+  // A history long enough to scroll, with texts that wrap otherwise at each
+  // width.
+  auto& historia = server_.workspace().messages["c-lucia"];
+  const std::int64_t ultimo = json::optionalInteger(historia.back(), "createdAtMs").value_or(clock_.nowMs());
+  for (int i = 1; i <= 40; ++i)
+    historia.push_back({{"id", "m-lucia-largo-" + std::to_string(i)}, {"sender", "Lucía"}, {"senderId", "u-lucia"},
+                        {"text", "Mensaje " + std::to_string(i) + " con un texto largo que ocupa más de una línea "
+                                 "cuando la columna del chat se angosta, y menos cuando se ensancha otra vez."},
+                        {"type", "user"}, {"createdAtMs", ultimo + i * 60'000}, {"isMe", false}});
+  entrar(1280);
+  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  ASSERT_NE(campo, nullptr);
+  pulsar("fila-chat-c-lucia");
+  ASSERT_TRUE(esperarHasta([&] { return ventana_.ventana().get_focus() == campo && campo->get_mapped(); }));
+  teclearTexto(*vista_, "a medio escribir");
+  ListaBajoDemanda& lista = vista_->paneles().feed().lista();
+  feed::PosicionDeDesplazamiento& posicion = vista_->paneles().feed().posicion();
+  // Up from the newest message, off the edge the feed would follow.
+  ASSERT_TRUE(esperarHasta([&] {
+    dejarDibujar();
+    if (posicion.adjunta() && posicion.maximo() > posicion.minimo() + 900) posicion.saltarA(posicion.minimo() + 600);
+    return posicion.desplazamiento() > posicion.minimo() + 500;
+  }));
+  dejarDibujar();
+  // The reader's eye rests at the feed's bottom edge.
+  auto alPie = [&] { return lista.claveEn(lista.get_vadjustment()->get_page_size() - 1); };
+  auto aLaVista = [&](const std::string& clave) {
+    const double alto = lista.get_vadjustment()->get_page_size();
+    for (double y = 0; y < alto; y += 8)
+      if (lista.claveEn(y) == clave) return true;
+    return false;
+  };
+  const std::optional<std::string> ancla = alPie();
+  ASSERT_TRUE(ancla.has_value());
+
+  for (const auto& [ancho, esperada] : {std::pair{880, pantalla::Disposicion::tablet},
+                                        std::pair{1280, pantalla::Disposicion::escritorio}}) {
+    ventana_.redimensionar(ancho, 760);
+    ASSERT_TRUE(disposicion(esperada));
+    ASSERT_TRUE(esperarHasta([&] { return campo->get_mapped(); }));
+    dejarDibujar();
+    EXPECT_EQ(campo->get_buffer()->get_text().raw(), "a medio escribir") << ancho << " px";
+    EXPECT_EQ(ventana_.ventana().get_focus(), campo) << ancho << " px";
+    EXPECT_TRUE(aLaVista(*ancla)) << "the message the reader was at stays in view at " << ancho << " px";
+    EXPECT_GT(posicion.desplazamiento(), posicion.minimo() + 100) << "not back at the newest message";
+  }
+  EXPECT_EQ(alPie(), ancla) << "back at its width, the feed rests where it was";
+}
+
+TEST_F(Workspace, ElChatEnSuMensajeMasNuevoSigueAhiAlCambiarDeDisposicion) {
+  entrar(1280);
+  pulsar("fila-chat-c-lucia");
+  ASSERT_TRUE(esperarHasta([&] { return abierto() == "c-lucia"; }));
+  ListaBajoDemanda& lista = vista_->paneles().feed().lista();
+  auto alFondo = [&] {
+    auto ajuste = lista.get_vadjustment();
+    return lista.get_mapped() && ajuste->get_value() + ajuste->get_page_size() >= ajuste->get_upper() - 1;
+  };
+  ASSERT_TRUE(esperarHasta([&] {
+    dejarDibujar();
+    return alFondo();
+  }));
+  for (const auto& [ancho, esperada] : {std::pair{560, pantalla::Disposicion::telefono},
+                                        std::pair{880, pantalla::Disposicion::tablet},
+                                        std::pair{1280, pantalla::Disposicion::escritorio}}) {
+    ventana_.redimensionar(ancho, 760);
+    ASSERT_TRUE(disposicion(esperada));
+    dejarDibujar();
+    dejarDibujar();
+    EXPECT_TRUE(alFondo()) << "the newest message stays whole in view at " << ancho << " px";
+  }
 }
 
 TEST_F(Workspace, ElChatPropioNoHeredaLoEscritoEnOtroChat) {

@@ -3,15 +3,14 @@
 #include <utility>
 
 #include "core/navegacion/navegador.h"
+#include "core/widgets/ranura_con_apartados.h"
 
 namespace zavilo {
 
-CabecerasDelChat::CabecerasDelChat(Gtk::Box& ranura) : ranura_(ranura) {}
-
-CabecerasDelChat::~CabecerasDelChat() {
-  // The one in the slot goes with the slot; a kept one out of it is only ours.
-  for (Guardada& guardada : guardadas_)
-    if (guardada.cabecera.widget != nullptr && guardada.cabecera.widget->get_parent() == nullptr) delete guardada.cabecera.widget;
+CabecerasDelChat::CabecerasDelChat(Gtk::Box& caja) : ranura_(*Gtk::make_managed<RanuraConApartados>()) {
+  ranura_.set_name("ranura-de-cabeceras");
+  caja.pack_start(ranura_, Gtk::PACK_EXPAND_WIDGET);
+  ranura_.show();
 }
 
 bool CabecerasDelChat::esGuardada(const Gtk::Widget& widget) const {
@@ -21,20 +20,20 @@ bool CabecerasDelChat::esGuardada(const Gtk::Widget& widget) const {
 }
 
 void CabecerasDelChat::poner(Gtk::Widget& widget) {
-  if (widget.get_parent() == &ranura_) return;
-  for (Gtk::Widget* anterior : ranura_.get_children()) {
-    ranura_.remove(*anterior);
-    // A kept header waits out of the window, shown as it was.
-    if (!esGuardada(*anterior)) destruirLuego(*anterior);
-  }
-  ranura_.pack_start(widget, Gtk::PACK_EXPAND_WIDGET);
-  widget.show();
+  Gtk::Widget* antes = ranura_.mostrado();
+  ranura_.mostrar(widget);
+  if (antes == nullptr || antes == &widget || esGuardada(*antes)) return;
+  // Only the kept headers wait aside.
+  ranura_.remove(*antes);
+  destruirLuego(*antes);
 }
 
 void CabecerasDelChat::soltar(Guardada& guardada) {
   Gtk::Widget* widget = std::exchange(guardada.cabecera, {}).widget;
-  // In the slot it goes once something else takes its place.
-  if (widget != nullptr && widget->get_parent() == nullptr) destruirLuego(*widget);
+  // The one in view goes once something else takes its place.
+  if (widget == nullptr || widget == ranura_.mostrado()) return;
+  ranura_.remove(*widget);
+  destruirLuego(*widget);
 }
 
 void CabecerasDelChat::mostrar(Gtk::Widget& widget) { poner(widget); }

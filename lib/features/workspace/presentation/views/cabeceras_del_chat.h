@@ -1,9 +1,10 @@
 #pragma once
 // What stands in the open chat's header slot. The chat's header of each
-// kind (the desktop's, the phone and tablet's) is kept: a layout change
-// across the breakpoint and back puts the kept one in again instead of
-// building it, and another chat is shown in it in place. Anything else shown
-// there (the selection bar, nothing) goes once replaced.
+// kind (the desktop's, the phone and tablet's) is kept, aside in the slot
+// while the other layout shows: a layout change across the breakpoint and
+// back shows the kept one again instead of building, realizing and styling
+// it, and another chat is shown in it in place. Anything else shown there
+// (the selection bar, nothing) goes once replaced.
 
 #include <functional>
 #include <string>
@@ -12,10 +13,11 @@
 
 namespace zavilo {
 
+class RanuraConApartados;
+
 class CabecerasDelChat {
  public:
   explicit CabecerasDelChat(Gtk::Box& ranura);
-  ~CabecerasDelChat();
   CabecerasDelChat(const CabecerasDelChat&) = delete;
   CabecerasDelChat& operator=(const CabecerasDelChat&) = delete;
 
@@ -46,7 +48,8 @@ class CabecerasDelChat {
   void soltar(Guardada& guardada);
   bool esGuardada(const Gtk::Widget& widget) const;
 
-  Gtk::Box& ranura_;
+  // Inside the screen's header box, which it fills; it goes with the box.
+  RanuraConApartados& ranura_;
   Guardada guardadas_[2];  // the desktop's, the phone and tablet's
 };
 

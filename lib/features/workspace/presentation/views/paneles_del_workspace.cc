@@ -98,6 +98,9 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
       feed_(*Gtk::make_managed<ChatFeed>()),
       divisorPanel_(acciones_.divisorPanel),
       deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))),
+      ranuraBarraMovil_(*Gtk::make_managed<RanuraConApartados>()),
+      ranuraBarraInferior_(*Gtk::make_managed<RanuraConApartados>()),
+      ranuraNuevoChat_(*Gtk::make_managed<RanuraConApartados>()),
       miEstado_([this] {
         if (acciones_.miEstado) acciones_.miEstado();
       }) {
@@ -177,17 +180,24 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   cuerpoConBoton_.add(cuerpoMovil_);
   prepararBotonDeIcono(nuevoChatMovil_, "fab_new_chat", "list-add-symbolic", "Nuevo chat", 26);
   nuevoChatMovil_.get_style_context()->add_class("zavilo-boton-redondo");
-  nuevoChatMovil_.set_halign(Gtk::ALIGN_END);
-  nuevoChatMovil_.set_valign(Gtk::ALIGN_END);
   nuevoChatMovil_.property_margin() = 16;
   nuevoChatMovil_.signal_clicked().connect([this] {
     if (acciones_.nuevoChat) acciones_.nuevoChat();
   });
+  // The slot over the list's corner takes only the button's room: the
+  // overlay gives each of its layers a window of its own, which would catch
+  // the list's clicks.
+  ranuraNuevoChat_.set_halign(Gtk::ALIGN_END);
+  ranuraNuevoChat_.set_valign(Gtk::ALIGN_END);
+  cuerpoConBoton_.add_overlay(ranuraNuevoChat_);
+  listaMovil_.pack_start(ranuraBarraMovil_, Gtk::PACK_SHRINK);
   listaMovil_.pack_start(cuerpoConBoton_, Gtk::PACK_EXPAND_WIDGET);
+  listaMovil_.pack_end(ranuraBarraInferior_, Gtk::PACK_SHRINK);
   barraInferior_.set_name("barra-inferior");
   listaMovil_.show_all();
   huecoBarraMovil_.show_all();
   barraInferior_.show_all();
+  nuevoChatMovil_.show();
 
   nivelPanel_.set_name("right_panel_screen");
   nivelPanel_.get_style_context()->add_class("zavilo-fondo");
@@ -372,17 +382,18 @@ void PanelesDelWorkspace::colocar(const Escena& escena) {
 }
 
 void PanelesDelWorkspace::ponerBarrasMoviles(bool puestas) {
-  if ((huecoBarraMovil_.get_parent() != nullptr) == puestas) return;
+  if (puestas == (ranuraBarraMovil_.mostrado() != nullptr)) return;
   if (!puestas) {
-    listaMovil_.remove(huecoBarraMovil_);
-    listaMovil_.remove(barraInferior_);
-    static_cast<Gtk::Container&>(cuerpoConBoton_).remove(nuevoChatMovil_);
+    for (RanuraConApartados* ranura : {&ranuraBarraMovil_, &ranuraBarraInferior_, &ranuraNuevoChat_}) {
+      ranura->apartar();
+      ranura->hide();
+    }
     return;
   }
-  listaMovil_.pack_start(huecoBarraMovil_, Gtk::PACK_SHRINK);
-  listaMovil_.reorder_child(huecoBarraMovil_, 0);
-  listaMovil_.pack_end(barraInferior_, Gtk::PACK_SHRINK);
-  cuerpoConBoton_.add_overlay(nuevoChatMovil_);
+  ranuraBarraMovil_.mostrar(huecoBarraMovil_);
+  ranuraBarraInferior_.mostrar(barraInferior_);
+  ranuraNuevoChat_.mostrar(nuevoChatMovil_);
+  for (RanuraConApartados* ranura : {&ranuraBarraMovil_, &ranuraBarraInferior_, &ranuraNuevoChat_}) ranura->show();
 }
 
 void PanelesDelWorkspace::mostrarAncho(const Escena& escena) {

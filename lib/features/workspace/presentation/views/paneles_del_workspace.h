@@ -7,6 +7,7 @@
 #include "core/desktop/marco_de_ventana.h"
 #include "core/navegacion/volver_deslizando.h"
 #include "core/widgets/ancho_limitado.h"
+#include "core/widgets/ranura_con_apartados.h"
 #include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/presentation/desktop/desktop_workspace_navigation.h"
 #include "features/workspace/presentation/desktop/divisor_redimensionable.h"
@@ -167,8 +168,12 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Box nivelLista_{Gtk::ORIENTATION_VERTICAL, 0};
   VolverDeslizando& deslizar_;
   ColumnaDeAnchoFijo listaMovil_;
-  // The phone and tablet bars leave the list when the desktop's rail and
-  // list header take their place, so nothing reads them there.
+  // The phone and tablet bars are kept aside in their slots when the
+  // desktop's rail and list header take their place: nothing reads them
+  // there, and coming back they are neither realized nor styled again.
+  RanuraConApartados& ranuraBarraMovil_;
+  RanuraConApartados& ranuraBarraInferior_;
+  RanuraConApartados& ranuraNuevoChat_;
   HuecoDeVentana huecoBarraMovil_;
   Gtk::Box barraMovil_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label tituloMovil_;

@@ -510,7 +510,8 @@ void WorkspaceView::pedirConstruccion() {
   std::weak_ptr<bool> vivo = vivo_;
   Glib::signal_idle().connect_once(
       [this, vivo] {
-        if (!vivo.expired()) construir();
+        // A new width may have built first, in its allocation.
+        if (!vivo.expired() && construccionPedida_) construir();
       },
       Glib::PRIORITY_HIGH_IDLE);
 }
@@ -539,18 +540,23 @@ void WorkspaceView::get_preferred_width_vfunc(int& minimo, int& natural) const {
 }
 
 void WorkspaceView::on_size_allocate(Gtk::Allocation& asignacion) {
-  // Until the next build the panes keep the room they ask for; what passes
-  // the window's edge is not drawn.
   const int ancho = asignacion.get_width();
+  if (ancho != ancho_) {
+    ancho_ = ancho;
+    // The arrangement of a new width is put in place before the panes are
+    // given their room, so the frame that brings the width draws it: built
+    // after this allocation, that frame would show the old arrangement
+    // squeezed or stretched, and the next one would lay out and draw the
+    // whole window again.
+    construir();
+  }
+  // Panes wider than the window (a phone level sliding in) keep the room
+  // they ask for; what passes the window's edge is not drawn.
   int minimo = 0, natural = 0;
   paneles_.get_preferred_width(minimo, natural);
   Gtk::Allocation conLosPaneles = asignacion;
   conLosPaneles.set_width(std::max(ancho, minimo));
   Gtk::Box::on_size_allocate(conLosPaneles);
-  if (ancho == ancho_) return;
-  ancho_ = ancho;
-  // Widths change after this allocation, never inside it.
-  pedirConstruccion();
 }
 
 bool WorkspaceView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

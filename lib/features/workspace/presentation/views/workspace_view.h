@@ -75,12 +75,13 @@ class WorkspaceView : public Gtk::Box {
   bool atras();
 
  protected:
+  // A new width builds its arrangement before the panes are allocated.
   void on_size_allocate(Gtk::Allocation& asignacion) override;
-  // Nothing is drawn past the window's edge, where the panes may reach
-  // until the next build.
+  // Nothing is drawn past the window's edge, where a pane may reach (a
+  // phone level sliding in).
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   // The window may shrink below the desktop panes: narrower, the layout
-  // changes on the next build.
+  // changes in the allocation that brings the width.
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
   void on_hierarchy_changed(Gtk::Widget* anterior) override;
   void on_map() override;

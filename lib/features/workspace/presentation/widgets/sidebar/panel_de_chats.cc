@@ -22,6 +22,7 @@ SubPanelDelPanel::SubPanelDelPanel(ContextoDelPanel& contexto, const std::string
 
 PanelDeChats::PanelDeChats(ContextoDelPanel& contexto)
     : SubPanelDelPanel(contexto, "left_chats_panel"),
+      ranuraDeEncabezado_(*Gtk::make_managed<RanuraConApartados>()),
       busqueda_(contexto.chatSearchController, "Buscar o empezar un nuevo chat…", "buscar-chat",
                 [this] {
                   contexto_.chatSearchController->set_text("");
@@ -74,8 +75,15 @@ void PanelDeChats::ponerEncabezado() {
   const bool escritorio = contexto_.escritorio();
   if (escritorio_ == escritorio) return;
   escritorio_ = escritorio;
-  vaciar(ranuraDeEncabezado_);
-  if (!escritorio) return;
+  ranuraDeEncabezado_.set_visible(escritorio);
+  if (!escritorio) {
+    ranuraDeEncabezado_.apartar();
+    return;
+  }
+  if (encabezado_ != nullptr) {
+    ranuraDeEncabezado_.mostrar(*encabezado_);
+    return;
+  }
   auto& nuevo = sidebar::botonIcono("boton-nuevo-chat", "mail-message-new-symbolic", "Nuevo chat");
   nuevo.signal_clicked().connect([this] { contexto_.controller.setLeftPanelMode("new_chat"); });
   auto& menu = sidebar::botonIcono("boton-menu", "view-more-symbolic", "Menú");
@@ -85,8 +93,9 @@ void PanelDeChats::ponerEncabezado() {
                               contexto_.callbacks.onAgentes);
   });
   auto& barra = sidebar::encabezado("Chats", {&nuevo, &menu});
-  ranuraDeEncabezado_.pack_start(barra, true, true);
   barra.show_all();
+  encabezado_ = &barra;
+  ranuraDeEncabezado_.mostrar(barra);
 }
 
 void PanelDeChats::actualizar() {

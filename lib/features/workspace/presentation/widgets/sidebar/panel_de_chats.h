@@ -12,6 +12,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include "core/widgets/ranura_con_apartados.h"
 #include "features/workspace/presentation/widgets/sidebar/contexto_del_panel.h"
 #include "features/workspace/presentation/widgets/sidebar/filas_de_chats.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
@@ -33,7 +34,10 @@ class PanelDeChats : public SubPanelDelPanel {
   void actualizarArchivados();
   void actualizarLista();
 
-  Gtk::Box ranuraDeEncabezado_;
+  // The desktop's header, built the first time the desktop shows and kept
+  // aside at narrower widths.
+  RanuraConApartados& ranuraDeEncabezado_;
+  Gtk::Widget* encabezado_ = nullptr;
   sidebar::PildoraDeBusqueda busqueda_;
   BarraDeFiltrosDelPanel* barra_;
   Gtk::Button filaArchivados_;
