@@ -12,6 +12,7 @@
 
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/color_del_tema.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
 #include "widgets/feed/feed_fixture.h"
 
 namespace zavilo {
@@ -61,14 +62,13 @@ TEST_F(FormasDeBurbuja, UnTextoLargoCortadoConservaSuHoraYSuTilde) {
   mostrar(entradas(Json::array({largo("largo-con-pie")})));
   Gtk::Widget& f = fila("largo-con-pie");
   ASSERT_TRUE(buscar(f, "leer-mas"));
-  Gtk::Widget* hora = buscar(f, "hora-de-mensaje");
-  Gtk::Widget* tilde = buscar(f, "tick-de-estado");
-  ASSERT_TRUE(hora && tilde);
-  EXPECT_TRUE(hora->get_mapped() && tilde->get_mapped());
-  EXPECT_EQ(testing::nombreAccesible(*tilde), "Leído");
+  Gtk::Widget* pie = buscar(f, "pie-de-burbuja");
+  ASSERT_TRUE(pie);
+  EXPECT_TRUE(pie->get_mapped());
+  EXPECT_EQ(testing::descripcionAccesible(*pie), "Leído");
   // The footer shares the line of "Leer más", at the bubble's end.
   int x = 0, y = 0;
-  ASSERT_TRUE(hora->translate_coordinates(*buscar(f, "leer-mas"), 0, 0, x, y));
+  ASSERT_TRUE(pie->translate_coordinates(*buscar(f, "leer-mas"), 0, 0, x, y));
   EXPECT_GT(x, 0);
   EXPECT_GE(y, 0);
   EXPECT_LT(y, buscar(f, "leer-mas")->get_allocated_height());
@@ -87,16 +87,16 @@ TEST_P(FlorEnElPie, UnMensajeDestacadoLlevaLaFlorAntesDeLaHora) {
   Json comun = GetParam().mapa;
   comun["id"] = "comun";
   mostrar(entradas(Json::array({comun, destacado})));
-  Gtk::Widget* flor = buscar(fila(json::text(destacado, "id")), "burbuja-destacado");
-  ASSERT_TRUE(flor);
-  EXPECT_TRUE(flor->get_mapped());
-  EXPECT_EQ(testing::nombreAccesible(*flor), "Destacado");
-  Gtk::Widget* hora = buscar(fila(json::text(destacado, "id")), "hora-de-mensaje");
-  ASSERT_TRUE(hora);
-  int x = 0, y = 0;
-  ASSERT_TRUE(flor->translate_coordinates(*hora, 0, 0, x, y));
-  EXPECT_LT(x, 0);  // before the time
-  EXPECT_FALSE(buscar(fila("comun"), "burbuja-destacado"));
+  auto* pie = dynamic_cast<PieDibujado*>(buscar(fila(json::text(destacado, "id")), "pie-de-burbuja"));
+  ASSERT_TRUE(pie);
+  EXPECT_TRUE(pie->get_mapped());
+  EXPECT_TRUE(pie->vista().destacado);
+  // Read before the time's tick, as drawn.
+  EXPECT_EQ(testing::descripcionAccesible(*pie).rfind("Destacado", 0), 0u);
+  auto* sinFlor = dynamic_cast<PieDibujado*>(buscar(fila("comun"), "pie-de-burbuja"));
+  ASSERT_TRUE(sinFlor);
+  EXPECT_FALSE(sinFlor->vista().destacado);
+  EXPECT_EQ(testing::descripcionAccesible(*sinFlor).find("Destacado"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +116,7 @@ TEST_F(FormasDeBurbuja, UnStickerNoTieneFondoDeBurbujaYLlevaSuPieDebajo) {
   Gtk::Widget* imagen = buscar(f, "burbuja-sticker");
   ASSERT_TRUE(imagen);
   EXPECT_FALSE(conClase(f, "zavilo-burbuja")) << "un sticker va sin burbuja";
-  Gtk::Widget* hora = buscar(f, "hora-de-mensaje");
+  Gtk::Widget* hora = buscar(f, "pie-de-burbuja");
   ASSERT_TRUE(hora && hora->get_mapped());
   int x = 0, y = 0;
   ASSERT_TRUE(hora->translate_coordinates(*imagen, 0, 0, x, y));

@@ -17,7 +17,6 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/texto_con_links.h"
-#include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -28,6 +27,7 @@
 #include "features/workspace/presentation/widgets/controles_de_envio.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
 namespace zavilo {
@@ -62,20 +62,18 @@ constexpr const char* kEstilo = R"css(
 .zavilo-burbuja.zavilo-borde-de-tarea.zavilo-borde-cerrado { border-color: @blue; }
 .zavilo-burbuja.zavilo-eliminada { border: 1px solid @outline; box-shadow: none; padding: 8px 12px; }
 .zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
-.zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
+.zavilo-hora { font-size: 11px; color: @inkMuted; }
 .zavilo-leer-mas { font-size: 13px; font-weight: 600; color: @primary; }
 .zavilo-marca-de-tarea { font-size: 11px; font-weight: 700; }
 .zavilo-tarea-abierta label, .zavilo-tarea-abierta image { color: @primary; }
 .zavilo-tarea-cerrada label, .zavilo-tarea-cerrada image { color: @blue; }
-.zavilo-editado, .zavilo-eliminada label { font-style: italic; }
+.zavilo-eliminada label { font-style: italic; }
 .zavilo-remitente { font-size: 11px; font-weight: 700; color: @primary; }
 .zavilo-reenviado { font-size: 11px; font-style: italic; color: @inkMuted; }
 .zavilo-cita { background-color: alpha(@background, 0.25); border-left: 3px solid @primary; border-radius: 8px;
                padding: 5px 8px; }
 .zavilo-cita .zavilo-remitente { font-size: 11px; }
 .zavilo-cita .zavilo-vista-previa { font-size: 12px; color: @inkMuted; }
-.zavilo-tick { font-size: 12px; color: @inkMuted; }
-.zavilo-tick.zavilo-leido { color: @blue; }
 .zavilo-tick-fallido { color: @red; background-image: none; background-color: transparent; border: none;
                        box-shadow: none; min-width: 24px; min-height: 24px; padding: 0; }
 .zavilo-reintentar-al-costado { background-image: none; background-color: @surface; color: @red;
@@ -446,60 +444,37 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
 
 Gtk::Widget& ChatMessageBubble::pie(bool completo) {
   const Message& m = e_.message;
-  auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
-  hora.set_name("hora-de-mensaje");
+  VistaDePie vista;
+  vista.hora = clockLabel(m.createdAtMs, m.time, e_.zona);
+  vista.editado = completo && m.edited.value_or(false);
+  vista.destacado = m.starred.value_or(false);
+  std::optional<feed::TickDeEstado> reintenta;
+  if (m.isMe.value_or(false)) {
+    feed::TickDeEstado tick = feed::tickDe(m);
+    if (tick.tocable && e_.acciones.onRetry) reintenta = std::move(tick);
+    else vista.tick = std::move(tick);
+  }
+  auto& dibujo = *Gtk::make_managed<PieDibujado>(std::move(vista));
   const bool conMarca = completo && m.isMilestone.value_or(false);
-  const bool editado = completo && m.edited.value_or(false);
-  const bool destacado = m.starred.value_or(false);
-  const bool propio = m.isMe.value_or(false);
-  // Most footers of others' messages are the time alone: no row around it.
-  if (!conMarca && !editado && !destacado && !propio) return hora;
-  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
-  fila.set_name("pie-de-burbuja");
+  // Most footers are drawn whole: no row around them.
+  if (!conMarca && !reintenta) return dibujo;
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, static_cast<int>(feed::kSeparacionDelPie));
+  fila.set_name("pie-con-controles");
   if (conMarca) fila.pack_start(marcaDeTarea(), false, false, 2);
-  if (editado) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
-  if (destacado) fila.pack_start(florDestacado(), false, false);
-  fila.pack_start(hora, false, false);
-  if (propio) fila.pack_start(tick(), false, false);
+  fila.pack_start(dibujo, false, false);
+  if (reintenta) fila.pack_start(tickQueReintenta(*reintenta), false, false);
   return fila;
 }
 
-Gtk::Widget& ChatMessageBubble::florDestacado() {
-  auto* flor = Gtk::make_managed<FlorDestacado>(true, 11, std::nullopt, "Destacado");
-  flor->set_name("burbuja-destacado");
-  // Drawn in the text colour of its class: the muted one of the time.
-  flor->get_style_context()->add_class("zavilo-hora");
-  flor->set_valign(Gtk::ALIGN_CENTER);
-  return *flor;
-}
-
-Gtk::Widget& ChatMessageBubble::tick() {
-  const auto tick = feed::tickDe(e_.message);
-  if (tick.tocable && e_.acciones.onRetry) {
-    auto* boton = Gtk::make_managed<Gtk::Button>();
-    boton->set_image_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_MENU);
-    boton->get_style_context()->add_class("zavilo-tick-fallido");
-    boton->set_name("tick-reintentar");
-    boton->set_relief(Gtk::RELIEF_NONE);
-    boton->get_accessible()->set_name(tick.etiqueta);
-    boton->signal_clicked().connect(e_.acciones.onRetry);
-    return *boton;
-  }
-  std::string glifo;
-  switch (tick.glifo) {
-    case feed::GlifoDeTick::reloj: glifo = "\u25F7"; break;
-    case feed::GlifoDeTick::check: glifo = "\u2713"; break;
-    case feed::GlifoDeTick::dobleCheck: glifo = "\u2713\u2713"; break;
-    case feed::GlifoDeTick::error: glifo = "!"; break;
-    case feed::GlifoDeTick::cancelado: glifo = "\u2298"; break;
-  }
-  auto& label = etiqueta(glifo, {"zavilo-tick"});
-  if (tick.color == feed::ColorDeTick::azulLegible) label.get_style_context()->add_class("zavilo-leido");
-  if (tick.color == feed::ColorDeTick::rojo) label.get_style_context()->add_class("zavilo-motivo");
-  label.set_name("tick-de-estado");
-  label.get_accessible()->set_name(tick.etiqueta);
-  label.set_tooltip_text(tick.etiqueta);
-  return label;
+Gtk::Widget& ChatMessageBubble::tickQueReintenta(const feed::TickDeEstado& tick) {
+  auto* boton = Gtk::make_managed<Gtk::Button>();
+  boton->set_image_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_MENU);
+  boton->get_style_context()->add_class("zavilo-tick-fallido");
+  boton->set_name("tick-reintentar");
+  boton->set_relief(Gtk::RELIEF_NONE);
+  boton->get_accessible()->set_name(tick.etiqueta);
+  boton->signal_clicked().connect(e_.acciones.onRetry);
+  return *boton;
 }
 
 Gtk::Widget& ChatMessageBubble::cita(const Json& citado) {

@@ -19,6 +19,7 @@
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/domain/models/ubicacion_de_tarea.h"
+#include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 
@@ -75,14 +76,15 @@ class ChatMessageBubble : public Gtk::Box {
   // message's menu, and a tap on a failed one tells why it failed.
   Gtk::Widget& conGestos(Gtk::Widget& cuerpo, bool fallido);
   // `completo`: with the task marker and "editado" (a sticker's has neither).
+  // Drawn as one surface, beside the task mark and the tick that retries
+  // where the message has them.
   Gtk::Widget& pie(bool completo = true);
   Gtk::Widget& leerMas();
-  // The glyph of a starred message, before the time.
-  Gtk::Widget& florDestacado();
   Gtk::Widget& marcaDeTarea();
   // The place of the message's task, at most 190 wide, or none.
   Gtk::Widget* lugarDeLaTarea();
-  Gtk::Widget& tick();
+  // The red tick of a failed send that a tap retries: a real button.
+  Gtk::Widget& tickQueReintenta(const feed::TickDeEstado& tick);
   Gtk::Widget& cita(const Json& citado);
   Gtk::Widget& avisoDeFallo();
   Gtk::Widget& botonAlCostado();
