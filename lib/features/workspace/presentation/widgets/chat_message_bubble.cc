@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 
 #include <glibmm/markup.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
@@ -156,24 +157,20 @@ std::string acentoDelTema() {
 
 void instalarEstiloDelFeed() { instalarCss(kEstilo); }
 
-ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), e_(std::move(entradas)) {
+ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas) : e_(std::move(entradas)) {
   instalarEstiloDelFeed();
   const Message& m = e_.message;
   set_name("burbuja-" + m.id);
   if (m.type == MessageType::system) {
-    pack_start(pastillaDeAviso(), true, true);
+    ponerCuerpo(pastillaDeAviso(), Lado::todo);
     return;
   }
   const bool propio = m.isMe.value_or(false);
+  const Lado lado = propio ? Lado::derecha : Lado::izquierda;
   if (m.deleted.value_or(false)) {
-    auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, false);
-    fila->add(conGestos(eliminada(), false));
-    pack_start(*fila, true, true);
+    ponerCuerpo(conGestos(eliminada(), false), lado);
     return;
   }
-  const bool alCostado = feed::conBotonAlCostado(m);
-  auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
   Gtk::Widget* cuerpo = nullptr;
   if (m.type == MessageType::sticker) {
     cuerpo = &sticker();
@@ -185,20 +182,8 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
     }
     cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
   }
-  fila->add(conGestos(*cuerpo, m.status == MessageStatus::failed));
-  pack_start(*fila, true, true);
-  if (alCostado) pack_start(botonAlCostado(), false, false);
-}
-
-void ChatMessageBubble::ponerHolgura(int lados, int arriba, int abajo) {
-  const std::vector<Gtk::Widget*> hijos = get_children();
-  for (Gtk::Widget* hijo : hijos) {
-    hijo->set_margin_top(arriba);
-    hijo->set_margin_bottom(abajo);
-  }
-  if (hijos.empty()) return;
-  hijos.front()->set_margin_start(lados);
-  hijos.back()->set_margin_end(lados);
+  ponerCuerpo(conGestos(*cuerpo, m.status == MessageStatus::failed), lado);
+  if (feed::conBotonAlCostado(m)) ponerAlCostado(botonAlCostado());
 }
 
 Gtk::Widget& ChatMessageBubble::pastillaDeAviso() {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <gtkmm/box.h>
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zavilo_colors.h"
@@ -22,6 +21,7 @@
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
+#include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 
 namespace zavilo {
 
@@ -56,13 +56,11 @@ struct EntradasDeBurbuja {
   VistaDeUbicacion ubicacionDeTarea;
 };
 
-class ChatMessageBubble : public Gtk::Box {
+// The message in its row (`FilaDeBurbuja`: its side, its width, the retry
+// button beside it, the room around it).
+class ChatMessageBubble : public FilaDeBurbuja {
  public:
   explicit ChatMessageBubble(EntradasDeBurbuja entradas);
-
-  // Room around the bubble inside this widget (`lados` on both sides,
-  // `arriba` and `abajo`), so that what paints this widget covers it too.
-  void ponerHolgura(int lados, int arriba, int abajo);
 
  private:
   Gtk::Widget& pastillaDeAviso();
