@@ -221,24 +221,13 @@ Gtk::Widget& ChatMessageBubble::eliminada() {
 Gtk::Widget& ChatMessageBubble::normal() {
   const Message& m = e_.message;
   const bool propio = m.isMe.value_or(false);
-  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, 2);
-  auto estilo = columna.get_style_context();
-  estilo->add_class("zavilo-burbuja");
-  if (propio) estilo->add_class("zavilo-propia");
-  if (propio) estilo->add_class("zavilo-burbuja-propia");
-  const auto esquinas = feed::esquinasDe(propio, e_.isGroupStart);
-  if (esquinas.arribaIzquierda < 18) estilo->add_class("zavilo-cola-izquierda");
-  if (esquinas.arribaDerecha < 18) estilo->add_class("zavilo-cola-derecha");
-  if (m.isMilestone.value_or(false)) {
-    estilo->add_class("zavilo-borde-de-tarea");
-    if (m.milestoneClosed.value_or(false)) estilo->add_class("zavilo-borde-cerrado");
-  }
-
-  if (!propio && e_.isGroupStart && !m.sender.empty()) columna.pack_start(remitente(), false, false);
-  if (m.forwarded.value_or(false)) columna.pack_start(etiqueta("Reenviado", {"zavilo-reenviado"}), false, false);
-  if (m.replyTo && m.replyTo->is_object()) columna.pack_start(cita(*m.replyTo), false, false);
+  // The bubble's parts in column order, each with the room around it.
+  std::vector<std::pair<Gtk::Widget*, int>> partes;
+  Gtk::Widget* nombre = !propio && e_.isGroupStart && !m.sender.empty() ? &remitente() : nullptr;
+  if (m.forwarded.value_or(false)) partes.emplace_back(&etiqueta("Reenviado", {"zavilo-reenviado"}), 0);
+  if (m.replyTo && m.replyTo->is_object()) partes.emplace_back(&cita(*m.replyTo), 0);
   const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
-  for (Gtk::Widget* parte : contenido.partes) columna.pack_start(*parte, false, false);
+  for (Gtk::Widget* parte : contenido.partes) partes.emplace_back(parte, 0);
 
   const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
   std::string cuerpo = m.text;
@@ -276,9 +265,16 @@ Gtk::Widget& ChatMessageBubble::normal() {
       false);
   const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
   if (horaJunto && !cortado) {
-    columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
+    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pie());
+    // A bubble of its text alone (and the sender's name) is that text's widget.
+    if (partes.empty() && !feed::noSalio(m)) {
+      if (nombre) textoConHora.ponerArriba(*nombre);
+      darEstiloDeBurbuja(textoConHora);
+      return textoConHora;
+    }
+    partes.emplace_back(&textoConHora, 0);
   } else {
-    if (contenido.conTexto) columna.pack_start(*texto, false, false);
+    if (contenido.conTexto) partes.emplace_back(texto, 0);
     if (contenido.conTexto && cortado) {
       // "Leer más" ends the cut text: the footer that goes with the text
       // sits at the end of its line.
@@ -289,18 +285,38 @@ Gtk::Widget& ChatMessageBubble::normal() {
         pieJunto.set_valign(Gtk::ALIGN_CENTER);
         linea.pack_end(pieJunto, false, false);
       }
-      columna.pack_start(linea, false, false, 4);
+      partes.emplace_back(&linea, 4);
     }
     if (contenido.conPie) {
       auto& pieSolo = pie();
       pieSolo.set_halign(Gtk::ALIGN_END);
-      columna.pack_start(pieSolo, false, false, 2);
+      partes.emplace_back(&pieSolo, 2);
     }
   }
   // A body that carries its own text (a file's name, say) leaves the label unused.
   if (!contenido.conTexto) delete texto;
+  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, TextoConHora::kSobreElTexto);
+  darEstiloDeBurbuja(columna);
+  if (nombre) columna.pack_start(*nombre, false, false);
+  for (const auto& [parte, relleno] : partes) columna.pack_start(*parte, false, false, relleno);
   if (feed::noSalio(m)) columna.pack_start(avisoDeFallo(), false, false);
   return columna;
+}
+
+void ChatMessageBubble::darEstiloDeBurbuja(Gtk::Widget& burbuja) {
+  const Message& m = e_.message;
+  const bool propio = m.isMe.value_or(false);
+  auto estilo = burbuja.get_style_context();
+  estilo->add_class("zavilo-burbuja");
+  if (propio) estilo->add_class("zavilo-propia");
+  if (propio) estilo->add_class("zavilo-burbuja-propia");
+  const auto esquinas = feed::esquinasDe(propio, e_.isGroupStart);
+  if (esquinas.arribaIzquierda < 18) estilo->add_class("zavilo-cola-izquierda");
+  if (esquinas.arribaDerecha < 18) estilo->add_class("zavilo-cola-derecha");
+  if (m.isMilestone.value_or(false)) {
+    estilo->add_class("zavilo-borde-de-tarea");
+    if (m.milestoneClosed.value_or(false)) estilo->add_class("zavilo-borde-cerrado");
+  }
 }
 
 Gtk::Widget& ChatMessageBubble::remitente() {

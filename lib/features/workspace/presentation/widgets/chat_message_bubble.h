@@ -66,6 +66,8 @@ class ChatMessageBubble : public FilaDeBurbuja {
   Gtk::Widget& pastillaDeAviso();
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
+  // The bubble's look (background, corners, a task's border) on `burbuja`.
+  void darEstiloDeBurbuja(Gtk::Widget& burbuja);
   // A sticker stands on its own, without a bubble: sender, quote, picture,
   // reactions and a footer of flower, time and tick.
   Gtk::Widget& sticker();
