@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include <atkmm/object.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/tooltip.h>
 
@@ -42,10 +43,6 @@ struct PieDibujado::Textos {
 
 PieDibujado::PieDibujado(VistaDePie vista) : Glib::ObjectBase("ZaviloPieDibujado"), vista_(std::move(vista)) {
   set_name("pie-de-burbuja");
-  AtkObject* accesible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
-  atk_object_set_role(accesible, ATK_ROLE_LABEL);
-  atk_object_set_name(accesible, vista_.hora.c_str());
-  if (const std::string resto = lectura(vista_); !resto.empty()) atk_object_set_description(accesible, resto.c_str());
   if (vista_.tick) set_has_tooltip(true);
   signal_query_tooltip().connect([this](int x, int, bool teclado, const Glib::RefPtr<Gtk::Tooltip>& ayuda) {
     if (!vista_.tick) return false;
@@ -57,6 +54,17 @@ PieDibujado::PieDibujado(VistaDePie vista) : Glib::ObjectBase("ZaviloPieDibujado
 }
 
 PieDibujado::~PieDibujado() = default;
+
+Glib::RefPtr<Atk::Object> PieDibujado::get_accessible_vfunc() {
+  Glib::RefPtr<Atk::Object> accesible = DibujoDeTextos::get_accessible_vfunc();
+  if (!accesible || accesibleListo_) return accesible;
+  accesibleListo_ = true;
+  AtkObject* objeto = accesible->gobj();
+  atk_object_set_role(objeto, ATK_ROLE_LABEL);
+  atk_object_set_name(objeto, vista_.hora.c_str());
+  if (const std::string resto = lectura(vista_); !resto.empty()) atk_object_set_description(objeto, resto.c_str());
+  return accesible;
+}
 
 std::optional<std::string> PieDibujado::glifoDe(const VistaDePie& vista) {
   if (!vista.tick) return std::nullopt;

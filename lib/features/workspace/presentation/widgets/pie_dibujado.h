@@ -49,6 +49,9 @@ class PieDibujado : public DibujoDeTextos {
   void soltarTextos() override;
   void alRestilarse() override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  // Named when first asked for: most footers never meet a screen reader,
+  // and making an accessible for each cost more than drawing it.
+  Glib::RefPtr<Atk::Object> get_accessible_vfunc() override;
 
  private:
   struct Textos;
@@ -56,6 +59,7 @@ class PieDibujado : public DibujoDeTextos {
 
   VistaDePie vista_;
   std::unique_ptr<Textos> textos_;
+  bool accesibleListo_ = false;
 };
 
 }  // namespace zavilo
