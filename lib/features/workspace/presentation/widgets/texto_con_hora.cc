@@ -6,6 +6,8 @@
 
 #include <gtkmm/stylecontext.h>
 
+#include "core/widgets/fondo_en_piezas.h"
+
 namespace zavilo {
 
 TextoConHora::TextoConHora(EtiquetaDeMensaje& texto, Gtk::Widget& hora) : texto_(&texto), hora_(&hora) {
@@ -108,8 +110,8 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
                          static_cast<int>(std::ceil(hora.alto)));
   hora_->size_allocate(deHora);
   // As a bubble it paints its shadow around itself, past its allocation.
-  Gdk::Rectangle recorte(asignacion.get_x() - kSombra, asignacion.get_y() - kSombra,
-                         asignacion.get_width() + 2 * kSombra, asignacion.get_height() + 2 * kSombra);
+  Gdk::Rectangle recorte(asignacion.get_x() - kAlcanceDeSombra, asignacion.get_y() - kAlcanceDeSombra,
+                         asignacion.get_width() + 2 * kAlcanceDeSombra, asignacion.get_height() + 2 * kAlcanceDeSombra);
   for (Gtk::Widget* hijo : {static_cast<Gtk::Widget*>(texto_), hora_, arriba_}) {
     if (hijo && hijo->get_visible()) {
       Gdk::Rectangle deHijo = hijo->get_clip();
@@ -122,7 +124,7 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
 bool TextoConHora::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   auto estilo = get_style_context();
   const int ancho = get_allocated_width(), alto = get_allocated_height();
-  estilo->render_background(cr, 0, 0, ancho, alto);
+  pintarFondoEnPiezas(*this, cr, ancho, alto);
   estilo->render_frame(cr, 0, 0, ancho, alto);
   return AltoSegunAncho<Gtk::Container>::on_draw(cr);
 }

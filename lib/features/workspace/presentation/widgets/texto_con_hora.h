@@ -45,9 +45,6 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   Gtk::Border marco() const;
   int altoDeArriba(int ancho) const;
 
-  // How far past its allocation a bubble's shadow reaches (0 1px 2px).
-  static constexpr int kSombra = 6;
-
   EtiquetaDeMensaje* texto_;
   Gtk::Widget* hora_;
   Gtk::Widget* arriba_ = nullptr;
