@@ -13,6 +13,7 @@
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/color_del_tema.h"
 #include "features/workspace/presentation/widgets/pie_dibujado.h"
+#include "features/workspace/presentation/widgets/remitente_dibujado.h"
 #include "widgets/feed/feed_fixture.h"
 
 namespace zavilo {
@@ -153,22 +154,22 @@ TEST_F(FormasDeBurbuja, EnUnGrupoCadaAutorTieneSuColor) {
     return m;
   };
   const Json lista = Json::array({de("a1", "ana"), de("l1", "luis")});
-  auto colorDelNombre = [&](const std::string& id) {
-    auto* nombre = dynamic_cast<Gtk::Label*>(conClase(fila(id), "zavilo-remitente"));
+  auto colorDelNombre = [&](const std::string& id) -> std::optional<std::string> {
+    auto* nombre = dynamic_cast<RemitenteDibujado*>(buscar(fila(id), "burbuja-remitente"));
     EXPECT_TRUE(nombre) << id;
-    return nombre ? std::string(nombre->get_label()) : std::string();
+    if (!nombre || !nombre->color()) return std::nullopt;
+    return hexDe(*nombre->color());
   };
   auto grupo = entradas(lista);
   grupo.isGroup = true;
   mostrar(std::move(grupo));
   const ZaviloColors& claro = ZaviloColors::light();
-  EXPECT_NE(colorDelNombre("a1").find(hexDe(ColoresDeAutor::de(claro, "u-ana"))), std::string::npos)
-      << colorDelNombre("a1");
-  EXPECT_NE(colorDelNombre("l1").find(hexDe(ColoresDeAutor::de(claro, "u-luis"))), std::string::npos)
-      << colorDelNombre("l1");
+  EXPECT_EQ(colorDelNombre("a1"), hexDe(ColoresDeAutor::de(claro, "u-ana")));
+  EXPECT_EQ(colorDelNombre("l1"), hexDe(ColoresDeAutor::de(claro, "u-luis")));
+  EXPECT_EQ(testing::nombreAccesible(*buscar(fila("l1"), "burbuja-remitente")), "luis");
   // Outside groups the name keeps the accent.
   mostrar(entradas(Json::array({de("a2", "ana")})));
-  EXPECT_EQ(colorDelNombre("a2").find("foreground"), std::string::npos);
+  EXPECT_EQ(colorDelNombre("a2"), std::nullopt);
 }
 
 // A group's feed with every form of this file, selected below a day chip, at

@@ -29,6 +29,7 @@
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 #include "features/workspace/presentation/widgets/pie_dibujado.h"
+#include "features/workspace/presentation/widgets/remitente_dibujado.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
 namespace zavilo {
@@ -321,18 +322,8 @@ void ChatMessageBubble::darEstiloDeBurbuja(Gtk::Widget& burbuja) {
 
 Gtk::Widget& ChatMessageBubble::remitente() {
   const Message& m = e_.message;
-  auto& nombre = etiqueta(m.sender, {"zavilo-remitente"});
-  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
-  if (e_.authorColor) {
-    nombre.set_markup("<span foreground=\"" + *e_.authorColor + "\">" + Glib::Markup::escape_text(m.sender) +
-                      "</span>");
-  }
-  if (!e_.acciones.onSenderTap) return nombre;
-  auto* zona = Gtk::make_managed<Gtk::EventBox>();
-  zona->add(nombre);
-  zona->set_name("burbuja-remitente");
-  alTocar(*zona, e_.acciones.onSenderTap);
-  return *zona;
+  const std::optional<Argb> color = e_.authorColor ? colorDeTexto(*e_.authorColor) : std::nullopt;
+  return *Gtk::make_managed<RemitenteDibujado>(m.sender, color, e_.acciones.onSenderTap);
 }
 
 Gtk::Widget& ChatMessageBubble::sticker() {
