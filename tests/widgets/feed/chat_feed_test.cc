@@ -324,7 +324,8 @@ TEST_F(Feed, UnEnvioQueFallaMuestraSusControlesEnLaMismaFila) {
   mostrar(entradas(lista));
   Gtk::Widget* fila = feed_.lista().filaDe("m3");
   ASSERT_TRUE(fila);
-  EXPECT_EQ(testing::descripcionAccesible(*buscar(*fila, "pie-de-burbuja")), "Enviando");
+  ASSERT_TRUE(testing::pieEn(*fila).lector);
+  EXPECT_EQ(testing::descripcionAccesible(*testing::pieEn(*fila).lector), "Enviando");
   lista[3]["status"] = "failed";
   mostrar(entradas(lista));
   EXPECT_EQ(feed_.lista().filaDe("m3"), fila);
@@ -381,7 +382,8 @@ TEST_F(Feed, CadaFormaSeDibujaConSuTexto) {
   ASSERT_TRUE(propia);
   // The markup is the text's own: the angle brackets stay text.
   EXPECT_EQ(textoDe(buscar(*propia, "texto-de-mensaje")), "hola <b>");
-  EXPECT_EQ(testing::descripcionAccesible(*buscar(*propia, "pie-de-burbuja")), "Leído");
+  ASSERT_TRUE(testing::pieEn(*propia).lector);
+  EXPECT_EQ(testing::descripcionAccesible(*testing::pieEn(*propia).lector), "Leído");
 }
 
 TEST_F(Feed, QuienEscribeApareceAbajoSinReconstruirElFeed) {

@@ -90,6 +90,7 @@ struct CasoDeClicDerecho {
   const char* nombre;
   const char* id;
   const char* pieza;  // none: the bubble itself, at the left edge of its padding
+  bool enElPie = false;  // the bubble itself, over the footer it paints in its bottom-right corner
 };
 
 class ClicDerecho : public ClicsEnBurbujas, public ::testing::WithParamInterface<CasoDeClicDerecho> {};
@@ -109,7 +110,8 @@ TEST_P(ClicDerecho, AbreElMenuDelMensajeYNoElDelTexto) {
       if (w->get_style_context()->has_class("zavilo-burbuja")) burbuja = w;
     }
     ASSERT_TRUE(burbuja);
-    clicEn(*burbuja, 4, burbuja->get_allocated_height() / 2.0, 3);
+    if (caso.enElPie) clicEn(*burbuja, burbuja->get_allocated_width() - 20, burbuja->get_allocated_height() - 10, 3);
+    else clicEn(*burbuja, 4, burbuja->get_allocated_height() / 2.0, 3);
   }
   EXPECT_EQ(hechos, std::vector<std::string>{std::string("menu ") + caso.id});
   EXPECT_FALSE(hayMenuDeGtk());
@@ -117,7 +119,7 @@ TEST_P(ClicDerecho, AbreElMenuDelMensajeYNoElDelTexto) {
 
 INSTANTIATE_TEST_SUITE_P(Partes, ClicDerecho,
                          ::testing::Values(CasoDeClicDerecho{"Palabras", "m1", "texto-de-mensaje"},
-                                           CasoDeClicDerecho{"Hora", "m1", "pie-de-burbuja"},
+                                           CasoDeClicDerecho{"Hora", "m1", nullptr, true},
                                            CasoDeClicDerecho{"Relleno", "m1", nullptr},
                                            CasoDeClicDerecho{"Foto", "i1", "burbuja-imagen"},
                                            CasoDeClicDerecho{"Eliminado", "d1", nullptr}),
