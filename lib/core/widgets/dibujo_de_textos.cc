@@ -30,7 +30,7 @@ void DibujoDeTextos::olvidarMedidas() {
   queue_resize();
 }
 
-Glib::RefPtr<Pango::Context> contextoDeTextosPara(Gtk::Widget& widget) {
+Glib::RefPtr<Pango::Context> DibujoDeTextos::contextoDeTextos() {
   struct Compartido {
     Glib::RefPtr<Pango::Context> contexto;
     double resolucion = 0;
@@ -38,20 +38,18 @@ Glib::RefPtr<Pango::Context> contextoDeTextosPara(Gtk::Widget& widget) {
                                                                                         &cairo_font_options_destroy};
   };
   static std::map<GdkScreen*, Compartido> pantallas;
-  GdkScreen* pantalla = gtk_widget_get_screen(widget.gobj());
+  GdkScreen* pantalla = gtk_widget_get_screen(GTK_WIDGET(gobj()));
   const double resolucion = gdk_screen_get_resolution(pantalla);
   const cairo_font_options_t* opciones = gdk_screen_get_font_options(pantalla);
   Compartido& c = pantallas[pantalla];
   const bool mismas = opciones ? c.opciones && cairo_font_options_equal(opciones, c.opciones.get()) : !c.opciones;
   if (!c.contexto || c.resolucion != resolucion || !mismas) {
-    c.contexto = widget.create_pango_context();
+    c.contexto = create_pango_context();
     c.resolucion = resolucion;
     c.opciones.reset(opciones ? cairo_font_options_copy(opciones) : nullptr);
   }
   return c.contexto;
 }
-
-Glib::RefPtr<Pango::Context> DibujoDeTextos::contextoDeTextos() { return contextoDeTextosPara(*this); }
 
 Gtk::SizeRequestMode DibujoDeTextos::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 

@@ -19,22 +19,7 @@
 
 namespace zavilo {
 
-// The screen's one text context for what `widget` draws itself (see
-// `DibujoDeTextos::contextoDeTextos`), for widgets of other kinds that draw
-// a few texts of their own.
-Glib::RefPtr<Pango::Context> contextoDeTextosPara(Gtk::Widget& widget);
-
 class DibujoDeTextos : public Lienzo {
- public:
-  // `base` at `tamano` px, of `peso` and `estilo`: how the style sheets'
-  // "font-size: 11px" reach a text, for the surface's texts to match them.
-  static Pango::FontDescription fuenteDe(Pango::FontDescription base, double tamano,
-                                         Pango::Weight peso = Pango::WEIGHT_NORMAL,
-                                         Pango::Style estilo = Pango::STYLE_NORMAL);
-  // Paints `layout` in `color` with its top-left corner at (x, y).
-  static void textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout, Argb color,
-                      double x, double y);
-
  protected:
   DibujoDeTextos() = default;
 
@@ -48,6 +33,15 @@ class DibujoDeTextos : public Lienzo {
   virtual void soltarTextos() = 0;
   // A restyle that kept the font (new colours, say), before painting again.
   virtual void alRestilarse() {}
+
+  // `base` at `tamano` px, of `peso` and `estilo`: how the style sheets'
+  // "font-size: 11px" reach a text, for the surface's texts to match them.
+  static Pango::FontDescription fuenteDe(Pango::FontDescription base, double tamano,
+                                         Pango::Weight peso = Pango::WEIGHT_NORMAL,
+                                         Pango::Style estilo = Pango::STYLE_NORMAL);
+  // Paints `layout` in `color` with its top-left corner at (x, y).
+  static void textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout, Argb color,
+                      double x, double y);
 
   // Drops the kept texts and asks to be measured again.
   void olvidarMedidas();

@@ -90,7 +90,6 @@ struct CasoDeClicDerecho {
   const char* nombre;
   const char* id;
   const char* pieza;  // none: the bubble itself, at the left edge of its padding
-  bool enElPie = false;  // the bubble itself, over the footer it paints in its bottom-right corner
 };
 
 class ClicDerecho : public ClicsEnBurbujas, public ::testing::WithParamInterface<CasoDeClicDerecho> {};
@@ -110,8 +109,7 @@ TEST_P(ClicDerecho, AbreElMenuDelMensajeYNoElDelTexto) {
       if (w->get_style_context()->has_class("zavilo-burbuja")) burbuja = w;
     }
     ASSERT_TRUE(burbuja);
-    if (caso.enElPie) clicEn(*burbuja, burbuja->get_allocated_width() - 20, burbuja->get_allocated_height() - 10, 3);
-    else clicEn(*burbuja, 4, burbuja->get_allocated_height() / 2.0, 3);
+    clicEn(*burbuja, 4, burbuja->get_allocated_height() / 2.0, 3);
   }
   EXPECT_EQ(hechos, std::vector<std::string>{std::string("menu ") + caso.id});
   EXPECT_FALSE(hayMenuDeGtk());
@@ -119,7 +117,7 @@ TEST_P(ClicDerecho, AbreElMenuDelMensajeYNoElDelTexto) {
 
 INSTANTIATE_TEST_SUITE_P(Partes, ClicDerecho,
                          ::testing::Values(CasoDeClicDerecho{"Palabras", "m1", "texto-de-mensaje"},
-                                           CasoDeClicDerecho{"Hora", "m1", nullptr, true},
+                                           CasoDeClicDerecho{"Hora", "m1", "pie-de-burbuja"},
                                            CasoDeClicDerecho{"Relleno", "m1", nullptr},
                                            CasoDeClicDerecho{"Foto", "i1", "burbuja-imagen"},
                                            CasoDeClicDerecho{"Eliminado", "d1", nullptr}),

@@ -11,7 +11,6 @@
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/widgets/chat_feed.h"
 #include "features/workspace/presentation/widgets/islas_del_mensaje.h"
-#include "widgets/feed/pie_en_la_fila.h"
 #include "support/manual_clock.h"
 #include "widget_support/arnes.h"
 

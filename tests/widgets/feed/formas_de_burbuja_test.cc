@@ -88,16 +88,16 @@ TEST_P(FlorEnElPie, UnMensajeDestacadoLlevaLaFlorAntesDeLaHora) {
   Json comun = GetParam().mapa;
   comun["id"] = "comun";
   mostrar(entradas(Json::array({comun, destacado})));
-  const testing::PieEnLaFila pie = testing::pieEn(fila(json::text(destacado, "id")));
-  ASSERT_TRUE(pie.vista);
-  EXPECT_TRUE(pie.lector->get_mapped());
-  EXPECT_TRUE(pie.vista->destacado);
+  auto* pie = dynamic_cast<PieDibujado*>(buscar(fila(json::text(destacado, "id")), "pie-de-burbuja"));
+  ASSERT_TRUE(pie);
+  EXPECT_TRUE(pie->get_mapped());
+  EXPECT_TRUE(pie->vista().destacado);
   // Read before the time's tick, as drawn.
-  EXPECT_EQ(testing::descripcionAccesible(*pie.lector).rfind("Destacado", 0), 0u);
-  const testing::PieEnLaFila sinFlor = testing::pieEn(fila("comun"));
-  ASSERT_TRUE(sinFlor.vista);
-  EXPECT_FALSE(sinFlor.vista->destacado);
-  EXPECT_EQ(testing::descripcionAccesible(*sinFlor.lector).find("Destacado"), std::string::npos);
+  EXPECT_EQ(testing::descripcionAccesible(*pie).rfind("Destacado", 0), 0u);
+  auto* sinFlor = dynamic_cast<PieDibujado*>(buscar(fila("comun"), "pie-de-burbuja"));
+  ASSERT_TRUE(sinFlor);
+  EXPECT_FALSE(sinFlor->vista().destacado);
+  EXPECT_EQ(testing::descripcionAccesible(*sinFlor).find("Destacado"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

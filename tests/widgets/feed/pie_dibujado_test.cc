@@ -44,7 +44,7 @@ Json mensaje(const std::string& id, const CasoDePie& caso) {
   return m;
 }
 
-// Whether some pixel of the widget's last `ancho` columns is near `color`.
+// Whether some pixel of the footer's last `ancho` columns is near `color`.
 bool pintaCerca(Gtk::Widget& pie, int ancho, Argb color) {
   const auto canal = [](double valor, Argb c, int corrimiento) {
     return std::abs(valor - ((c >> corrimiento) & 0xFF) / 255.0) < 0.12;
@@ -59,9 +59,9 @@ bool pintaCerca(Gtk::Widget& pie, int ancho, Argb color) {
 
 class PieDeBurbuja : public Feed, public ::testing::WithParamInterface<CasoDePie> {
  protected:
-  testing::PieEnLaFila pieDe(const std::string& id) {
+  PieDibujado* pieDe(const std::string& id) {
     Gtk::Widget* fila = feed_.lista().filaDe(id);
-    return fila ? testing::pieEn(*fila) : testing::PieEnLaFila{};
+    return fila ? dynamic_cast<PieDibujado*>(buscar(*fila, "pie-de-burbuja")) : nullptr;
   }
 };
 
@@ -71,23 +71,22 @@ TEST_P(PieDeBurbuja, MuestraYLeeSusPartesYSuTilde) {
   CasoDePie solo = caso;
   solo.destacado = solo.editado = false;
   mostrar(entradas(Json::array({mensaje("p2", solo), mensaje("p1", caso)})));
-  const testing::PieEnLaFila pie = pieDe("p1");
-  const testing::PieEnLaFila comun = pieDe("p2");
-  ASSERT_TRUE(pie.vista && comun.vista);
-  EXPECT_TRUE(pie.lector->get_mapped());
-  const VistaDePie& v = *pie.vista;
+  PieDibujado* pie = pieDe("p1");
+  PieDibujado* comun = pieDe("p2");
+  ASSERT_TRUE(pie && comun);
+  EXPECT_TRUE(pie->get_mapped());
+  const VistaDePie& v = pie->vista();
   EXPECT_EQ(v.destacado, caso.destacado);
   EXPECT_EQ(v.editado, caso.editado);
-  EXPECT_EQ(glifoDelPie(v), caso.glifo);
+  EXPECT_EQ(PieDibujado::glifoDe(v), caso.glifo);
   EXPECT_FALSE(v.hora.empty());
-  EXPECT_EQ(testing::nombreAccesible(*pie.lector), v.hora);
-  EXPECT_EQ(testing::descripcionAccesible(*pie.lector), caso.descripcion);
+  EXPECT_EQ(testing::nombreAccesible(*pie), v.hora);
+  EXPECT_EQ(testing::descripcionAccesible(*pie), caso.descripcion);
   EXPECT_EQ(buscar(*feed_.lista().filaDe("p1"), "tick-reintentar") != nullptr, caso.botonQueReintenta);
-  // The tick in its colour, at the footer's end in the bubble's bottom-right corner.
-  if (caso.tinta) EXPECT_TRUE(pintaCerca(*pie.lector, 28, *caso.tinta)) << "el tilde en su color";
-  // Each part takes its room: the bubble with a star or an edit is wider.
-  if (caso.destacado || caso.editado) EXPECT_GT(pie.lector->get_allocated_width(), comun.lector->get_allocated_width());
-  else EXPECT_EQ(pie.lector->get_allocated_width(), comun.lector->get_allocated_width());
+  if (caso.tinta) EXPECT_TRUE(pintaCerca(*pie, 16, *caso.tinta)) << "el tilde en su color";
+  // Each part takes its room.
+  if (caso.destacado || caso.editado) EXPECT_GT(pie->get_allocated_width(), comun->get_allocated_width());
+  else EXPECT_EQ(pie->get_allocated_width(), comun->get_allocated_width());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,17 +133,14 @@ TEST_F(Feed, UnaFilaReusadaMuestraElPieDeSuMensajeNuevo) {
     Gtk::Widget* fila = feed_.lista().filaDe(id);
     ASSERT_TRUE(fila) << id;
     reusadas += filasDelAnterior.count(fila);
-    const testing::PieEnLaFila pie = testing::pieEn(*fila);
-    ASSERT_TRUE(pie.vista) << id;
-    EXPECT_FALSE(pie.vista->destacado) << id;
-    EXPECT_FALSE(pie.vista->editado) << id;
-    EXPECT_EQ(glifoDelPie(*pie.vista), std::optional<std::string>("\u25F7")) << id;
-    EXPECT_EQ(testing::descripcionAccesible(*pie.lector), "Enviando") << id;
+    auto* pie = dynamic_cast<PieDibujado*>(buscar(*fila, "pie-de-burbuja"));
+    ASSERT_TRUE(pie) << id;
+    EXPECT_FALSE(pie->vista().destacado) << id;
+    EXPECT_FALSE(pie->vista().editado) << id;
+    EXPECT_EQ(PieDibujado::glifoDe(pie->vista()), std::optional<std::string>("\u25F7")) << id;
+    EXPECT_EQ(testing::descripcionAccesible(*pie), "Enviando") << id;
     int pies = 0;
-    for (Gtk::Widget* w : testing::todos(*fila)) {
-      auto* texto = dynamic_cast<TextoConHora*>(w);
-      pies += dynamic_cast<PieDibujado*>(w) != nullptr || (texto && texto->pie());
-    }
+    for (Gtk::Widget* w : testing::todos(*fila)) pies += dynamic_cast<PieDibujado*>(w) != nullptr;
     EXPECT_EQ(pies, 1) << id;
   }
   EXPECT_GT(reusadas, 0) << "ninguna fila se reusó";

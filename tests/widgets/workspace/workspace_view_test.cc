@@ -11,7 +11,7 @@
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/views/workspace_view.h"
-#include "widgets/feed/pie_en_la_fila.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
 #include "unit/controller/controller_access.h"
 #include "widgets/shell/raiz_fixture.h"
 
@@ -687,8 +687,8 @@ TEST_F(Workspace, UnAcuseDeLecturaCambiaLosTildesDelChatAbierto) {
   auto tilde = [&]() -> std::optional<feed::TickDeEstado> {
     vista_->paneles().feed().lista().actualizar();
     Gtk::Widget* fila = vista_->paneles().feed().lista().filaDe(id);
-    const VistaDePie* pie = fila ? pieEn(*fila).vista : nullptr;
-    return pie ? pie->tick : std::nullopt;
+    auto* pie = fila ? dynamic_cast<PieDibujado*>(buscar(*fila, "pie-de-burbuja")) : nullptr;
+    return pie ? pie->vista().tick : std::nullopt;
   };
   ASSERT_TRUE(esperarHasta([&] { return tilde().has_value(); }));
   EXPECT_NE(tilde()->color, feed::ColorDeTick::azulLegible);
@@ -735,8 +735,8 @@ TEST_F(Workspace, UnBorradoParaTodosYUnaEstrellaLleganALaBurbujaDelChatAbierto) 
             controller(), mapa),
         "[prueba] ");
   ASSERT_TRUE(esperarHasta([&] {
-    const VistaDePie* pie = fila(destacado) ? pieEn(*fila(destacado)).vista : nullptr;
-    return pie && pie->destacado;
+    auto* pie = fila(destacado) ? dynamic_cast<PieDibujado*>(buscar(*fila(destacado), "pie-de-burbuja")) : nullptr;
+    return pie && pie->vista().destacado;
   }));
   // A right click on its words, once its rebuilt row is laid out.
   ASSERT_TRUE(pulsarCuandoEste(

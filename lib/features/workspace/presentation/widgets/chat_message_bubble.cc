@@ -266,9 +266,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
       false);
   const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
   if (horaJunto && !cortado) {
-    // A footer of texts alone is painted by the text's widget.
-    auto& textoConHora = pieSoloDibujado(true) ? *Gtk::make_managed<TextoConHora>(*texto, vistaDelPie(true))
-                                               : *Gtk::make_managed<TextoConHora>(*texto, pie());
+    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pie());
     // A bubble of its text alone (and the sender's name) is that text's widget.
     if (partes.empty() && !feed::noSalio(m)) {
       if (nombre) textoConHora.ponerArriba(*nombre);
@@ -436,37 +434,27 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
   return *zona;
 }
 
-VistaDePie ChatMessageBubble::vistaDelPie(bool completo) const {
+Gtk::Widget& ChatMessageBubble::pie(bool completo) {
   const Message& m = e_.message;
   VistaDePie vista;
   vista.hora = clockLabel(m.createdAtMs, m.time, e_.zona);
   vista.editado = completo && m.edited.value_or(false);
   vista.destacado = m.starred.value_or(false);
-  if (m.isMe.value_or(false) && !tickQueReintentaDe(m)) vista.tick = feed::tickDe(m);
-  return vista;
-}
-
-std::optional<feed::TickDeEstado> ChatMessageBubble::tickQueReintentaDe(const Message& m) const {
-  if (!m.isMe.value_or(false) || !e_.acciones.onRetry) return std::nullopt;
-  feed::TickDeEstado tick = feed::tickDe(m);
-  if (!tick.tocable) return std::nullopt;
-  return tick;
-}
-
-bool ChatMessageBubble::pieSoloDibujado(bool completo) const {
-  const Message& m = e_.message;
-  return !(completo && m.isMilestone.value_or(false)) && !tickQueReintentaDe(m);
-}
-
-Gtk::Widget& ChatMessageBubble::pie(bool completo) {
-  auto& dibujo = *Gtk::make_managed<PieDibujado>(vistaDelPie(completo));
+  std::optional<feed::TickDeEstado> reintenta;
+  if (m.isMe.value_or(false)) {
+    feed::TickDeEstado tick = feed::tickDe(m);
+    if (tick.tocable && e_.acciones.onRetry) reintenta = std::move(tick);
+    else vista.tick = std::move(tick);
+  }
+  auto& dibujo = *Gtk::make_managed<PieDibujado>(std::move(vista));
+  const bool conMarca = completo && m.isMilestone.value_or(false);
   // Most footers are drawn whole: no row around them.
-  if (pieSoloDibujado(completo)) return dibujo;
+  if (!conMarca && !reintenta) return dibujo;
   auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, static_cast<int>(feed::kSeparacionDelPie));
   fila.set_name("pie-con-controles");
-  if (completo && e_.message.isMilestone.value_or(false)) fila.pack_start(marcaDeTarea(), false, false, 2);
+  if (conMarca) fila.pack_start(marcaDeTarea(), false, false, 2);
   fila.pack_start(dibujo, false, false);
-  if (auto reintenta = tickQueReintentaDe(e_.message)) fila.pack_start(tickQueReintenta(*reintenta), false, false);
+  if (reintenta) fila.pack_start(tickQueReintenta(*reintenta), false, false);
   return fila;
 }
 

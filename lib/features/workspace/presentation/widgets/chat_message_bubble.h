@@ -22,7 +22,6 @@
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
-#include "features/workspace/presentation/widgets/pie_dibujado.h"
 
 namespace zavilo {
 
@@ -80,11 +79,6 @@ class ChatMessageBubble : public FilaDeBurbuja {
   // Drawn as one surface, beside the task mark and the tick that retries
   // where the message has them.
   Gtk::Widget& pie(bool completo = true);
-  // What the footer draws; the tick that retries is a button beside it.
-  VistaDePie vistaDelPie(bool completo) const;
-  // Whether the footer is all drawn: no task mark, no tick that retries.
-  bool pieSoloDibujado(bool completo) const;
-  std::optional<feed::TickDeEstado> tickQueReintentaDe(const Message& mensaje) const;
   Gtk::Widget& leerMas();
   Gtk::Widget& marcaDeTarea();
   // The place of the message's task, at most 190 wide, or none.

@@ -30,7 +30,43 @@ feed::Tamano tamanoDe(const Layout& layout) {
 
 }  // namespace
 
-std::optional<std::string> glifoDelPie(const VistaDePie& vista) {
+// The footer's layouts, colours and places, made at its first measure and
+// dropped when its font or its screen changes.
+struct PieDibujado::Textos {
+  ZaviloColors colores = ZaviloColors::light();
+  Pango::FontDescription base;
+  Layout editado, hora, tick;
+  feed::PieMedido medido;
+  // Where each part sits in `medido`, -1 when the footer has none.
+  int enEditado = -1, enFlor = -1, enHora = -1, enTick = -1;
+};
+
+PieDibujado::PieDibujado(VistaDePie vista) : Glib::ObjectBase("ZaviloPieDibujado"), vista_(std::move(vista)) {
+  set_name("pie-de-burbuja");
+  if (vista_.tick) set_has_tooltip(true);
+  signal_query_tooltip().connect([this](int x, int, bool teclado, const Glib::RefPtr<Gtk::Tooltip>& ayuda) {
+    if (!vista_.tick) return false;
+    const Textos& t = textos();
+    if (!teclado && x < t.medido.x[t.enTick]) return false;
+    ayuda->set_text(vista_.tick->etiqueta);
+    return true;
+  });
+}
+
+PieDibujado::~PieDibujado() = default;
+
+Glib::RefPtr<Atk::Object> PieDibujado::get_accessible_vfunc() {
+  Glib::RefPtr<Atk::Object> accesible = DibujoDeTextos::get_accessible_vfunc();
+  if (!accesible || accesibleListo_) return accesible;
+  accesibleListo_ = true;
+  AtkObject* objeto = accesible->gobj();
+  atk_object_set_role(objeto, ATK_ROLE_LABEL);
+  atk_object_set_name(objeto, vista_.hora.c_str());
+  if (const std::string resto = lectura(vista_); !resto.empty()) atk_object_set_description(objeto, resto.c_str());
+  return accesible;
+}
+
+std::optional<std::string> PieDibujado::glifoDe(const VistaDePie& vista) {
   if (!vista.tick) return std::nullopt;
   switch (vista.tick->glifo) {
     case feed::GlifoDeTick::reloj: return "\u25F7";
@@ -42,15 +78,15 @@ std::optional<std::string> glifoDelPie(const VistaDePie& vista) {
   return std::nullopt;
 }
 
-std::vector<std::string> textosDelPie(const VistaDePie& vista) {
+std::vector<std::string> PieDibujado::textosDe(const VistaDePie& vista) {
   std::vector<std::string> textos;
   if (vista.editado) textos.emplace_back("editado");
   textos.push_back(vista.hora);
-  if (std::optional<std::string> glifo = glifoDelPie(vista)) textos.push_back(std::move(*glifo));
+  if (std::optional<std::string> glifo = glifoDe(vista)) textos.push_back(std::move(*glifo));
   return textos;
 }
 
-std::string lecturaDelPie(const VistaDePie& vista) {
+std::string PieDibujado::lectura(const VistaDePie& vista) {
   std::vector<std::string> partes;
   if (vista.editado) partes.emplace_back("editado");
   if (vista.destacado) partes.emplace_back("Destacado");
@@ -60,34 +96,13 @@ std::string lecturaDelPie(const VistaDePie& vista) {
   return texto;
 }
 
-void nombrarConElPie(AtkObject* accesible, const VistaDePie& vista) {
-  atk_object_set_name(accesible, vista.hora.c_str());
-  if (const std::string resto = lecturaDelPie(vista); !resto.empty()) atk_object_set_description(accesible, resto.c_str());
-}
-
-// The layouts, colours and places.
-struct PinturaDePie::Textos {
-  ZaviloColors colores = ZaviloColors::light();
-  Pango::FontDescription base;
-  Layout editado, hora, tick;
-  feed::PieMedido medido;
-  // Where each part sits in `medido`, -1 when the footer has none.
-  int enEditado = -1, enFlor = -1, enHora = -1, enTick = -1;
-};
-
-PinturaDePie::PinturaDePie(VistaDePie vista) : vista_(std::move(vista)) {}
-
-PinturaDePie::~PinturaDePie() = default;
-
-void PinturaDePie::soltar() { textos_.reset(); }
-
-void PinturaDePie::preparar(const Glib::RefPtr<Pango::Context>& contexto, const Pango::FontDescription& base,
-                            const ZaviloColors& colores) {
-  if (textos_) return;
+PieDibujado::Textos& PieDibujado::textos() {
+  if (textos_) return *textos_;
   textos_ = std::make_unique<Textos>();
   Textos& t = *textos_;
-  t.colores = colores;
-  t.base = base;
+  t.colores = coloresDeLaPantalla(*this);
+  t.base = get_style_context()->get_font();
+  const Glib::RefPtr<Pango::Context> contexto = contextoDeTextos();
   const auto hacer = [&](const std::string& texto, const Pango::FontDescription& fuente) {
     Layout layout = Pango::Layout::create(contexto);
     layout->set_text(texto);
@@ -100,44 +115,44 @@ void PinturaDePie::preparar(const Glib::RefPtr<Pango::Context>& contexto, const 
     en = static_cast<int>(partes.size());
     partes.push_back(tamano);
   };
-  using Dibujo = DibujoDeTextos;
   if (vista_.editado) {
-    t.editado = hacer("editado", Dibujo::fuenteDe(t.base, kLetraDelPie, Pango::WEIGHT_NORMAL, Pango::STYLE_ITALIC));
+    t.editado = hacer("editado", fuenteDe(t.base, kLetraDelPie, Pango::WEIGHT_NORMAL, Pango::STYLE_ITALIC));
     poner(t.enEditado, tamanoDe(t.editado));
   }
   if (vista_.destacado) poner(t.enFlor, {kLadoDeFlor, kLadoDeFlor});
-  t.hora = hacer(vista_.hora, Dibujo::fuenteDe(t.base, kLetraDelPie));
+  t.hora = hacer(vista_.hora, fuenteDe(t.base, kLetraDelPie));
   poner(t.enHora, tamanoDe(t.hora));
-  if (const std::optional<std::string> glifo = glifoDelPie(vista_)) {
+  if (const std::optional<std::string> glifo = glifoDe(vista_)) {
     const bool rojo = vista_.tick->color == feed::ColorDeTick::rojo;
-    t.tick = hacer(*glifo, Dibujo::fuenteDe(t.base, kLetraDelTick, rojo ? Pango::WEIGHT_SEMIBOLD : Pango::WEIGHT_NORMAL));
+    t.tick = hacer(*glifo, fuenteDe(t.base, kLetraDelTick, rojo ? Pango::WEIGHT_SEMIBOLD : Pango::WEIGHT_NORMAL));
     poner(t.enTick, tamanoDe(t.tick));
   }
   t.medido = feed::disponerPie(partes);
+  return t;
 }
 
-const Pango::FontDescription* PinturaDePie::fuente() const { return textos_ ? &textos_->base : nullptr; }
-
-void PinturaDePie::ponerColores(const ZaviloColors& colores) {
-  if (textos_) textos_->colores = colores;
+std::pair<int, int> PieDibujado::anchosPedidos() const {
+  const int ancho = static_cast<int>(std::ceil(const_cast<PieDibujado*>(this)->textos().medido.tamano.ancho));
+  return {ancho, ancho};
 }
 
-feed::Tamano PinturaDePie::tamano() const { return textos_ ? textos_->medido.tamano : feed::Tamano{}; }
+double PieDibujado::altoPara(int) { return textos().medido.tamano.alto; }
 
-bool PinturaDePie::sobreElTick(double x) const {
-  return textos_ && textos_->enTick >= 0 && x >= textos_->medido.x[textos_->enTick];
-}
+const Pango::FontDescription* PieDibujado::fuenteDeLosTextos() const { return textos_ ? &textos_->base : nullptr; }
 
-void PinturaDePie::pintar(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double alto) const {
-  if (!textos_) return;
-  const Textos& t = *textos_;
+void PieDibujado::soltarTextos() { textos_.reset(); }
+
+void PieDibujado::alRestilarse() { textos_->colores = coloresDeLaPantalla(*this); }
+
+bool PieDibujado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Textos& t = textos();
   const ZaviloColors& c = t.colores;
   const feed::PieMedido& m = t.medido;
-  // Drawn where a row of widgets as tall as the band puts them.
-  const double arriba = y0 + std::floor((alto - m.tamano.alto) / 2);
-  const auto x = [&](int en) { return x0 + m.x[en]; };
-  const auto y = [&](int en) { return arriba + m.y[en]; };
-  if (t.editado) DibujoDeTextos::textoEn(cr, t.editado, c.inkMuted, x(t.enEditado), y(t.enEditado));
+  // Drawn where a row of widgets as tall as the allocation puts them.
+  const double abajo = std::floor((get_allocated_height() - m.tamano.alto) / 2);
+  const auto x = [&](int en) { return m.x[en]; };
+  const auto y = [&](int en) { return abajo + m.y[en]; };
+  if (t.editado) textoEn(cr, t.editado, c.inkMuted, x(t.enEditado), y(t.enEditado));
   if (t.enFlor >= 0) {
     cr->save();
     cr->translate(x(t.enFlor), y(t.enFlor));
@@ -145,53 +160,14 @@ void PinturaDePie::pintar(const Cairo::RefPtr<Cairo::Context>& cr, double x0, do
     pintarFlor(cr, kLadoDeFlor, kLadoDeFlor, true);
     cr->restore();
   }
-  DibujoDeTextos::textoEn(cr, t.hora, c.inkMuted, x(t.enHora), y(t.enHora));
+  textoEn(cr, t.hora, c.inkMuted, x(t.enHora), y(t.enHora));
   if (t.tick) {
     const feed::ColorDeTick color = vista_.tick->color;
     const Argb tinta = color == feed::ColorDeTick::azulLegible ? c.blue
                        : color == feed::ColorDeTick::rojo      ? c.error
                                                                : c.inkMuted;
-    DibujoDeTextos::textoEn(cr, t.tick, tinta, x(t.enTick), y(t.enTick));
+    textoEn(cr, t.tick, tinta, x(t.enTick), y(t.enTick));
   }
-}
-
-PieDibujado::PieDibujado(VistaDePie vista) : Glib::ObjectBase("ZaviloPieDibujado"), pintura_(std::move(vista)) {
-  set_name("pie-de-burbuja");
-  if (pintura_.vista().tick) set_has_tooltip(true);
-  signal_query_tooltip().connect([this](int x, int, bool teclado, const Glib::RefPtr<Gtk::Tooltip>& ayuda) {
-    if (!pintura_.vista().tick || (!teclado && !preparada().sobreElTick(x))) return false;
-    ayuda->set_text(pintura_.vista().tick->etiqueta);
-    return true;
-  });
-}
-
-PieDibujado::~PieDibujado() = default;
-
-PinturaDePie& PieDibujado::preparada() {
-  pintura_.preparar(contextoDeTextos(), get_style_context()->get_font(), coloresDeLaPantalla(*this));
-  return pintura_;
-}
-
-Glib::RefPtr<Atk::Object> PieDibujado::get_accessible_vfunc() {
-  Glib::RefPtr<Atk::Object> accesible = DibujoDeTextos::get_accessible_vfunc();
-  if (!accesible || accesibleListo_) return accesible;
-  accesibleListo_ = true;
-  atk_object_set_role(accesible->gobj(), ATK_ROLE_LABEL);
-  nombrarConElPie(accesible->gobj(), pintura_.vista());
-  return accesible;
-}
-
-std::pair<int, int> PieDibujado::anchosPedidos() const {
-  const int ancho = static_cast<int>(std::ceil(const_cast<PieDibujado*>(this)->preparada().tamano().ancho));
-  return {ancho, ancho};
-}
-
-double PieDibujado::altoPara(int) { return preparada().tamano().alto; }
-
-void PieDibujado::alRestilarse() { pintura_.ponerColores(coloresDeLaPantalla(*this)); }
-
-bool PieDibujado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  preparada().pintar(cr, 0, 0, get_allocated_height());
   return true;
 }
 

@@ -6,11 +6,6 @@
 
 #include <gtkmm/stylecontext.h>
 
-#include <atkmm/object.h>
-#include <gtkmm/tooltip.h>
-
-#include "core/widgets/color_del_tema.h"
-#include "core/widgets/dibujo_de_textos.h"
 #include "core/widgets/fondo_en_piezas.h"
 
 namespace zavilo {
@@ -19,15 +14,6 @@ TextoConHora::TextoConHora(EtiquetaDeMensaje& texto, Gtk::Widget& hora) : texto_
   set_has_window(false);
   texto_->set_parent(*this);
   hora_->set_parent(*this);
-}
-
-TextoConHora::TextoConHora(EtiquetaDeMensaje& texto, VistaDePie pie) : texto_(&texto), pie_(std::move(pie)) {
-  set_has_window(false);
-  set_name("texto-con-hora");
-  texto_->set_parent(*this);
-  if (!pie_->vista().tick) return;
-  set_has_tooltip(true);
-  signal_query_tooltip().connect(sigc::mem_fun(*this, &TextoConHora::ayudaEn));
 }
 
 TextoConHora::~TextoConHora() {
@@ -63,13 +49,6 @@ int TextoConHora::altoDeArriba(int ancho) const {
 
 feed::Tamano TextoConHora::tamanoDeHora() const {
   if (horaMedida_) return *horaMedida_;
-  if (pie_) {
-    auto* yo = const_cast<TextoConHora*>(this);
-    pie_->preparar(contextoDeTextosPara(*yo), get_style_context()->get_font(), coloresDeLaPantalla(*this));
-    const feed::Tamano tamano = pie_->tamano();
-    horaMedida_ = feed::Tamano{std::ceil(tamano.ancho), std::ceil(tamano.alto)};
-    return *horaMedida_;
-  }
   int minimo = 0, natural = 0, altoMin = 0, altoNat = 0;
   hora_->get_preferred_width(minimo, natural);
   hora_->get_preferred_height(altoMin, altoNat);
@@ -129,9 +108,7 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
   Gtk::Allocation deHora(x + static_cast<int>(std::floor(ancho - hora.ancho)),
                          abajo - static_cast<int>(std::ceil(hora.alto)), static_cast<int>(std::ceil(hora.ancho)),
                          static_cast<int>(std::ceil(hora.alto)));
-  if (hora_) hora_->size_allocate(deHora);
-  lugarDelPie_ = Gdk::Rectangle(deHora.get_x() - asignacion.get_x(), deHora.get_y() - asignacion.get_y(),
-                                deHora.get_width(), deHora.get_height());
+  hora_->size_allocate(deHora);
   // As a bubble it paints its shadow around itself, past its allocation.
   Gdk::Rectangle recorte(asignacion.get_x() - kAlcanceDeSombra, asignacion.get_y() - kAlcanceDeSombra,
                          asignacion.get_width() + 2 * kAlcanceDeSombra, asignacion.get_height() + 2 * kAlcanceDeSombra);
@@ -149,43 +126,12 @@ bool TextoConHora::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const int ancho = get_allocated_width(), alto = get_allocated_height();
   pintarFondoEnPiezas(*this, cr, ancho, alto);
   estilo->render_frame(cr, 0, 0, ancho, alto);
-  AltoSegunAncho<Gtk::Container>::on_draw(cr);
-  if (pie_) pie_->pintar(cr, lugarDelPie_.get_x(), lugarDelPie_.get_y(), lugarDelPie_.get_height());
-  return true;
-}
-
-void TextoConHora::on_screen_changed(const Glib::RefPtr<Gdk::Screen>& anterior) {
-  AltoSegunAncho<Gtk::Container>::on_screen_changed(anterior);
-  horaMedida_.reset();
-  if (pie_) pie_->soltar();
-  queue_resize();
-}
-
-bool TextoConHora::ayudaEn(int x, int y, bool teclado, const Glib::RefPtr<Gtk::Tooltip>& ayuda) {
-  if (!pie_ || !pie_->vista().tick) return false;
-  const bool encima = lugarDelPie_.get_x() <= x && x < lugarDelPie_.get_x() + lugarDelPie_.get_width() &&
-                      lugarDelPie_.get_y() <= y && y < lugarDelPie_.get_y() + lugarDelPie_.get_height();
-  if (!teclado && !(encima && pie_->sobreElTick(x - lugarDelPie_.get_x()))) return false;
-  ayuda->set_text(pie_->vista().tick->etiqueta);
-  return true;
-}
-
-Glib::RefPtr<Atk::Object> TextoConHora::get_accessible_vfunc() {
-  Glib::RefPtr<Atk::Object> accesible = AltoSegunAncho<Gtk::Container>::get_accessible_vfunc();
-  if (!accesible || accesibleListo_ || !pie_) return accesible;
-  accesibleListo_ = true;
-  nombrarConElPie(accesible->gobj(), pie_->vista());
-  return accesible;
+  return AltoSegunAncho<Gtk::Container>::on_draw(cr);
 }
 
 void TextoConHora::on_style_updated() {
   AltoSegunAncho<Gtk::Container>::on_style_updated();
   horaMedida_.reset();
-  if (!pie_ || !pie_->preparada()) return;
-  // A new font lays the footer out again; new colours only paint it again.
-  if (!(get_style_context()->get_font() == *pie_->fuente())) pie_->soltar();
-  else pie_->ponerColores(coloresDeLaPantalla(*this));
-  queue_draw();
 }
 
 void TextoConHora::forall_vfunc(gboolean, GtkCallback callback, gpointer datos) {

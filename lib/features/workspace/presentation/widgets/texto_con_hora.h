@@ -5,9 +5,7 @@
 // `medirTextoConHora`, fed with Pango's measure of the label. A bubble that
 // shows only its text (most do) is this widget itself, with the sender's
 // line above the text: it paints the bubble's look from its style classes
-// and keeps its padding, in place of a box around it. A footer of texts
-// alone is painted here too, not a widget of its own; its time names this
-// widget for screen readers, its states describe it.
+// and keeps its padding, in place of a box around it.
 
 #include <optional>
 
@@ -16,7 +14,6 @@
 #include "features/workspace/presentation/feed/disposicion_de_burbuja.h"
 #include "features/workspace/presentation/widgets/alto_segun_ancho.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
-#include "features/workspace/presentation/widgets/pie_dibujado.h"
 
 namespace zavilo {
 
@@ -24,12 +21,7 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
  public:
   // Both children are managed and owned from here on.
   TextoConHora(EtiquetaDeMensaje& texto, Gtk::Widget& hora);
-  // With the footer painted here.
-  TextoConHora(EtiquetaDeMensaje& texto, VistaDePie pie);
   ~TextoConHora() override;
-
-  // The footer painted here; none when it is a widget.
-  const VistaDePie* pie() const { return pie_ ? &pie_->vista() : nullptr; }
 
   // Whether the last layout put the footer beside the text.
   bool horaAlLado() const { return alLado_; }
@@ -44,10 +36,7 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   void forall_vfunc(gboolean internos, GtkCallback callback, gpointer datos) override;
   void on_remove(Gtk::Widget* hijo) override;
   void on_style_updated() override;
-  void on_screen_changed(const Glib::RefPtr<Gdk::Screen>& anterior) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  // Named when first asked for, as the drawn footers are.
-  Glib::RefPtr<Atk::Object> get_accessible_vfunc() override;
 
  private:
   feed::Tamano tamanoDeHora() const;
@@ -55,14 +44,9 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   // The padding and border of the bubble's look (none without it).
   Gtk::Border marco() const;
   int altoDeArriba(int ancho) const;
-  // The tick's meaning over the painted tick.
-  bool ayudaEn(int x, int y, bool teclado, const Glib::RefPtr<Gtk::Tooltip>& ayuda);
 
   EtiquetaDeMensaje* texto_;
-  Gtk::Widget* hora_ = nullptr;
-  mutable std::optional<PinturaDePie> pie_;  // laid out when first measured
-  Gdk::Rectangle lugarDelPie_;  // in this widget's own coordinates
-  bool accesibleListo_ = false;
+  Gtk::Widget* hora_;
   Gtk::Widget* arriba_ = nullptr;
   bool alLado_ = false;
   // The footer never changes after building; its size is kept until the
