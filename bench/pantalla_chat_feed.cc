@@ -31,7 +31,7 @@
 
 #include "features/workspace/presentation/widgets/chat_feed.h"
 #include "features/workspace/presentation/widgets/contenidos/tarjeta_de_documento.h"
-#include "support/suelo_de_pantalla.h"
+#include "support/textos_del_feed.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo {
@@ -123,7 +123,7 @@ void PrimerCuadro(benchmark::State& state) {
       state.SetIterationTime(ms / 1000);
       comparacion.medido(ms);
       state.counters["filas_vivas"] = static_cast<double>(escena.feed.lista().filasVivas());
-      enVista = bench::textosVisibles(escena.feed);
+      enVista = bench::textosVisiblesDelFeed(escena.feed);
     }
     bench::PantallaDeSuelo suelo(420, 800);
     comparacion.suelo(suelo.mostrar(enVista));
@@ -159,7 +159,7 @@ void DesplazarTodoElChat(benchmark::State& state) {
       if (ajuste->get_value() == antes) break;
       escena.esperarDibujo(dibujos);
       comparacion.medido(msDeCpu() - cpuAntes);
-      enVista.push_back(bench::textosVisibles(escena.feed));
+      enVista.push_back(bench::textosVisiblesDelFeed(escena.feed));
       peorTrabajo = std::max(peorTrabajo, trabajo);
       peorCpu = std::max(peorCpu, cpu);
       sumaTrabajo += trabajo;

@@ -23,7 +23,7 @@
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 #include "features/workspace/presentation/views/workspace_view.h"
 #include "support/cache_caliente.h"
-#include "support/suelo_de_pantalla.h"
+#include "support/textos_del_feed.h"
 #include "unit/controller/controller_access.h"
 #include "widget_support/arnes.h"
 
@@ -104,7 +104,7 @@ void RelayoutEntreEscritorioYTablet(benchmark::State& state) {
   double peor = 0;
   bool escritorio = true;
   bench::ComparacionConSuelo comparacion;
-  const std::vector<std::string> enVista = bench::textosVisibles(*escena.vista);
+  const std::vector<std::string> enVista = bench::textosVisiblesDelFeed(*escena.vista);
   for (auto _ : state) {
     escritorio = !escritorio;
     const auto esperada = escritorio ? pantalla::Disposicion::escritorio : pantalla::Disposicion::tablet;
@@ -149,7 +149,7 @@ void CambiarEntreDosChats(benchmark::State& state) {
     peor = std::max(peor, ms);
     state.SetIterationTime(ms / 1000);
     comparacion.medido(ms);
-    if (enVista[enA].empty()) enVista[enA] = bench::textosVisibles(*escena.vista);
+    if (enVista[enA].empty()) enVista[enA] = bench::textosVisiblesDelFeed(*escena.vista);
   }
   state.counters["peor_ms"] = peor;
   state.counters["mensajes_en_memoria"] = static_cast<double>(escena.mensajesAbiertos());

@@ -490,6 +490,12 @@ std::string nombreAccesible(Gtk::Widget& widget) {
   return nombre ? nombre : "";
 }
 
+std::string descripcionAccesible(Gtk::Widget& widget) {
+  AtkObject* accesible = gtk_widget_get_accessible(widget.gobj());
+  const char* descripcion = accesible ? atk_object_get_description(accesible) : nullptr;
+  return descripcion ? descripcion : "";
+}
+
 Gtk::Widget* controlLlamado(Gtk::Widget& raiz, std::string_view nombre) {
   for (Gtk::Widget* w : todos(raiz)) {
     if (w->get_visible() && w->get_can_focus() && nombreAccesible(*w) == nombre) return w;

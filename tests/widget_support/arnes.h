@@ -133,6 +133,7 @@ void activarVentana(Gtk::Widget& widget);
 void tecla(Gtk::Widget& widget, unsigned keyval, unsigned modificadores = 0);
 
 std::string nombreAccesible(Gtk::Widget& widget);
+std::string descripcionAccesible(Gtk::Widget& widget);
 // The first visible widget below `raiz` that can take the keyboard's focus and
 // whose accessible name is `nombre`, or nullptr: a control as a keyboard and
 // screen-reader user finds it.

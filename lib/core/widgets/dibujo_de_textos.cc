@@ -6,7 +6,24 @@
 
 #include <gtkmm/stylecontext.h>
 
+#include "core/media/superficie_de_imagen.h"
+
 namespace zavilo {
+
+Pango::FontDescription DibujoDeTextos::fuenteDe(Pango::FontDescription base, double tamano, Pango::Weight peso,
+                                                Pango::Style estilo) {
+  base.set_weight(peso);
+  base.set_style(estilo);
+  base.set_absolute_size(tamano * PANGO_SCALE);
+  return base;
+}
+
+void DibujoDeTextos::textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+                             Argb color, double x, double y) {
+  usarColor(cr->cobj(), color);
+  cr->move_to(x, y);
+  layout->show_in_cairo_context(cr);
+}
 
 void DibujoDeTextos::olvidarMedidas() {
   soltarTextos();

@@ -8,8 +8,12 @@
 
 #include <utility>
 
+#include <cairomm/context.h>
 #include <pangomm/context.h>
 #include <pangomm/fontdescription.h>
+#include <pangomm/layout.h>
+
+#include "core/utils/zavilo_colors.h"
 
 #include "core/widgets/lienzo.h"
 
@@ -29,6 +33,15 @@ class DibujoDeTextos : public Lienzo {
   virtual void soltarTextos() = 0;
   // A restyle that kept the font (new colours, say), before painting again.
   virtual void alRestilarse() {}
+
+  // `base` at `tamano` px, of `peso` and `estilo`: how the style sheets'
+  // "font-size: 11px" reach a text, for the surface's texts to match them.
+  static Pango::FontDescription fuenteDe(Pango::FontDescription base, double tamano,
+                                         Pango::Weight peso = Pango::WEIGHT_NORMAL,
+                                         Pango::Style estilo = Pango::STYLE_NORMAL);
+  // Paints `layout` in `color` with its top-left corner at (x, y).
+  static void textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout, Argb color,
+                      double x, double y);
 
   // Drops the kept texts and asks to be measured again.
   void olvidarMedidas();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace zavilo::feed {
@@ -109,6 +110,32 @@ TEST(Columna, SinPartesTomaLasRestriccionesMinimas) {
   r.maxAncho = 200;
   EXPECT_EQ(medirColumna({}, r).tamano, (Tamano{24, 12}));
 }
+
+struct CasoDePie {
+  const char* nombre;
+  std::vector<Tamano> partes;
+  PieMedido esperado;
+};
+
+class PieDeBurbuja : public ::testing::TestWithParam<CasoDePie> {};
+
+TEST_P(PieDeBurbuja, PonePartesSeguidasYCentradasEnLaMasAlta) {
+  const CasoDePie& caso = GetParam();
+  const PieMedido pie = disponerPie(caso.partes);
+  EXPECT_EQ(pie.tamano, caso.esperado.tamano);
+  EXPECT_EQ(pie.x, caso.esperado.x);
+  EXPECT_EQ(pie.y, caso.esperado.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PieDeBurbuja,
+    ::testing::Values(CasoDePie{"solo_la_hora", {{30.2, 13}}, {{31, 13}, {0}, {0}}},
+                      CasoDePie{"hora_y_tilde_mas_alta", {{31, 13}, {9, 15}}, {{44, 15}, {0, 35}, {1, 0}}},
+                      CasoDePie{"editado_flor_hora_tilde",
+                                {{38, 13}, {11, 11}, {31, 13}, {16, 15}},
+                                {{108, 15}, {0, 42, 57, 92}, {1, 2, 1, 0}}},
+                      CasoDePie{"sin_partes", {}, {{0, 0}, {}, {}}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
 }  // namespace zavilo::feed

@@ -154,7 +154,7 @@ TEST_F(EnlaceDelServidor, UnaFotoQueNoCargaMuestraLaImagenRotaYLoDice) {
   auto& vista = mostrar({m}, acciones());
   ASSERT_TRUE(esperarHasta([&] { return buscar(vista, "imagen-rota") != nullptr; }));
   EXPECT_EQ(buscar(vista, "imagen-cargando"), nullptr);
-  EXPECT_NE(buscar(vista, "hora-de-mensaje"), nullptr);  // the rest of the bubble stays
+  EXPECT_NE(buscar(vista, "pie-de-burbuja"), nullptr);  // the rest of the bubble stays
   setDebugLogSink(nullptr);
   EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
     return l.find("[imagen] no cargó msg=i9 url=/media/no-esta.jpg") != std::string::npos;

@@ -324,7 +324,7 @@ TEST_F(Feed, UnEnvioQueFallaMuestraSusControlesEnLaMismaFila) {
   mostrar(entradas(lista));
   Gtk::Widget* fila = feed_.lista().filaDe("m3");
   ASSERT_TRUE(fila);
-  EXPECT_EQ(testing::nombreAccesible(*buscar(*fila, "tick-de-estado")), "Enviando");
+  EXPECT_EQ(testing::descripcionAccesible(*buscar(*fila, "pie-de-burbuja")), "Enviando");
   lista[3]["status"] = "failed";
   mostrar(entradas(lista));
   EXPECT_EQ(feed_.lista().filaDe("m3"), fila);
@@ -381,7 +381,7 @@ TEST_F(Feed, CadaFormaSeDibujaConSuTexto) {
   ASSERT_TRUE(propia);
   // The markup is the text's own: the angle brackets stay text.
   EXPECT_EQ(textoDe(buscar(*propia, "texto-de-mensaje")), "hola <b>");
-  EXPECT_EQ(testing::nombreAccesible(*buscar(*propia, "tick-de-estado")), "Leído");
+  EXPECT_EQ(testing::descripcionAccesible(*buscar(*propia, "pie-de-burbuja")), "Leído");
 }
 
 TEST_F(Feed, QuienEscribeApareceAbajoSinReconstruirElFeed) {

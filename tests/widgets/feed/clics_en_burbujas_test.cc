@@ -117,7 +117,7 @@ TEST_P(ClicDerecho, AbreElMenuDelMensajeYNoElDelTexto) {
 
 INSTANTIATE_TEST_SUITE_P(Partes, ClicDerecho,
                          ::testing::Values(CasoDeClicDerecho{"Palabras", "m1", "texto-de-mensaje"},
-                                           CasoDeClicDerecho{"Hora", "m1", "hora-de-mensaje"},
+                                           CasoDeClicDerecho{"Hora", "m1", "pie-de-burbuja"},
                                            CasoDeClicDerecho{"Relleno", "m1", nullptr},
                                            CasoDeClicDerecho{"Foto", "i1", "burbuja-imagen"},
                                            CasoDeClicDerecho{"Eliminado", "d1", nullptr}),

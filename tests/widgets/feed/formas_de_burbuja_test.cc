@@ -12,6 +12,8 @@
 
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/color_del_tema.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
+#include "features/workspace/presentation/widgets/remitente_dibujado.h"
 #include "widgets/feed/feed_fixture.h"
 
 namespace zavilo {
@@ -61,14 +63,13 @@ TEST_F(FormasDeBurbuja, UnTextoLargoCortadoConservaSuHoraYSuTilde) {
   mostrar(entradas(Json::array({largo("largo-con-pie")})));
   Gtk::Widget& f = fila("largo-con-pie");
   ASSERT_TRUE(buscar(f, "leer-mas"));
-  Gtk::Widget* hora = buscar(f, "hora-de-mensaje");
-  Gtk::Widget* tilde = buscar(f, "tick-de-estado");
-  ASSERT_TRUE(hora && tilde);
-  EXPECT_TRUE(hora->get_mapped() && tilde->get_mapped());
-  EXPECT_EQ(testing::nombreAccesible(*tilde), "Leído");
+  Gtk::Widget* pie = buscar(f, "pie-de-burbuja");
+  ASSERT_TRUE(pie);
+  EXPECT_TRUE(pie->get_mapped());
+  EXPECT_EQ(testing::descripcionAccesible(*pie), "Leído");
   // The footer shares the line of "Leer más", at the bubble's end.
   int x = 0, y = 0;
-  ASSERT_TRUE(hora->translate_coordinates(*buscar(f, "leer-mas"), 0, 0, x, y));
+  ASSERT_TRUE(pie->translate_coordinates(*buscar(f, "leer-mas"), 0, 0, x, y));
   EXPECT_GT(x, 0);
   EXPECT_GE(y, 0);
   EXPECT_LT(y, buscar(f, "leer-mas")->get_allocated_height());
@@ -87,16 +88,16 @@ TEST_P(FlorEnElPie, UnMensajeDestacadoLlevaLaFlorAntesDeLaHora) {
   Json comun = GetParam().mapa;
   comun["id"] = "comun";
   mostrar(entradas(Json::array({comun, destacado})));
-  Gtk::Widget* flor = buscar(fila(json::text(destacado, "id")), "burbuja-destacado");
-  ASSERT_TRUE(flor);
-  EXPECT_TRUE(flor->get_mapped());
-  EXPECT_EQ(testing::nombreAccesible(*flor), "Destacado");
-  Gtk::Widget* hora = buscar(fila(json::text(destacado, "id")), "hora-de-mensaje");
-  ASSERT_TRUE(hora);
-  int x = 0, y = 0;
-  ASSERT_TRUE(flor->translate_coordinates(*hora, 0, 0, x, y));
-  EXPECT_LT(x, 0);  // before the time
-  EXPECT_FALSE(buscar(fila("comun"), "burbuja-destacado"));
+  auto* pie = dynamic_cast<PieDibujado*>(buscar(fila(json::text(destacado, "id")), "pie-de-burbuja"));
+  ASSERT_TRUE(pie);
+  EXPECT_TRUE(pie->get_mapped());
+  EXPECT_TRUE(pie->vista().destacado);
+  // Read before the time's tick, as drawn.
+  EXPECT_EQ(testing::descripcionAccesible(*pie).rfind("Destacado", 0), 0u);
+  auto* sinFlor = dynamic_cast<PieDibujado*>(buscar(fila("comun"), "pie-de-burbuja"));
+  ASSERT_TRUE(sinFlor);
+  EXPECT_FALSE(sinFlor->vista().destacado);
+  EXPECT_EQ(testing::descripcionAccesible(*sinFlor).find("Destacado"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +117,7 @@ TEST_F(FormasDeBurbuja, UnStickerNoTieneFondoDeBurbujaYLlevaSuPieDebajo) {
   Gtk::Widget* imagen = buscar(f, "burbuja-sticker");
   ASSERT_TRUE(imagen);
   EXPECT_FALSE(conClase(f, "zavilo-burbuja")) << "un sticker va sin burbuja";
-  Gtk::Widget* hora = buscar(f, "hora-de-mensaje");
+  Gtk::Widget* hora = buscar(f, "pie-de-burbuja");
   ASSERT_TRUE(hora && hora->get_mapped());
   int x = 0, y = 0;
   ASSERT_TRUE(hora->translate_coordinates(*imagen, 0, 0, x, y));
@@ -153,22 +154,22 @@ TEST_F(FormasDeBurbuja, EnUnGrupoCadaAutorTieneSuColor) {
     return m;
   };
   const Json lista = Json::array({de("a1", "ana"), de("l1", "luis")});
-  auto colorDelNombre = [&](const std::string& id) {
-    auto* nombre = dynamic_cast<Gtk::Label*>(conClase(fila(id), "zavilo-remitente"));
+  auto colorDelNombre = [&](const std::string& id) -> std::optional<std::string> {
+    auto* nombre = dynamic_cast<RemitenteDibujado*>(buscar(fila(id), "burbuja-remitente"));
     EXPECT_TRUE(nombre) << id;
-    return nombre ? std::string(nombre->get_label()) : std::string();
+    if (!nombre || !nombre->color()) return std::nullopt;
+    return hexDe(*nombre->color());
   };
   auto grupo = entradas(lista);
   grupo.isGroup = true;
   mostrar(std::move(grupo));
   const ZaviloColors& claro = ZaviloColors::light();
-  EXPECT_NE(colorDelNombre("a1").find(hexDe(ColoresDeAutor::de(claro, "u-ana"))), std::string::npos)
-      << colorDelNombre("a1");
-  EXPECT_NE(colorDelNombre("l1").find(hexDe(ColoresDeAutor::de(claro, "u-luis"))), std::string::npos)
-      << colorDelNombre("l1");
+  EXPECT_EQ(colorDelNombre("a1"), hexDe(ColoresDeAutor::de(claro, "u-ana")));
+  EXPECT_EQ(colorDelNombre("l1"), hexDe(ColoresDeAutor::de(claro, "u-luis")));
+  EXPECT_EQ(testing::nombreAccesible(*buscar(fila("l1"), "burbuja-remitente")), "luis");
   // Outside groups the name keeps the accent.
   mostrar(entradas(Json::array({de("a2", "ana")})));
-  EXPECT_EQ(colorDelNombre("a2").find("foreground"), std::string::npos);
+  EXPECT_EQ(colorDelNombre("a2"), std::nullopt);
 }
 
 // A group's feed with every form of this file, selected below a day chip, at

@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/pantalla/navegacion_del_workspace.h"
 #include "features/workspace/presentation/seleccion/reglas_de_seleccion.h"
 #include "features/workspace/presentation/views/workspace_view.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
 #include "unit/controller/controller_access.h"
 #include "widgets/shell/raiz_fixture.h"
 
@@ -773,15 +774,16 @@ TEST_F(Workspace, UnAcuseDeLecturaCambiaLosTildesDelChatAbierto) {
   const std::string id = json::text(eventos.publicarMensaje("c-lucia", fake::FakeWorkspace::kMainUserId,
                                                             Json{{"text", "¿lo viste?"}}),
                                     "id");
-  auto tilde = [&]() -> Gtk::Widget* {
+  auto tilde = [&]() -> std::optional<feed::TickDeEstado> {
     vista_->paneles().feed().lista().actualizar();
     Gtk::Widget* fila = vista_->paneles().feed().lista().filaDe(id);
-    return fila ? buscar(*fila, "tick-de-estado") : nullptr;
+    auto* pie = fila ? dynamic_cast<PieDibujado*>(buscar(*fila, "pie-de-burbuja")) : nullptr;
+    return pie ? pie->vista().tick : std::nullopt;
   };
-  ASSERT_TRUE(esperarHasta([&] { return tilde() != nullptr; }));
-  EXPECT_FALSE(tilde()->get_style_context()->has_class("zavilo-leido"));
+  ASSERT_TRUE(esperarHasta([&] { return tilde().has_value(); }));
+  EXPECT_NE(tilde()->color, feed::ColorDeTick::azulLegible);
   eventos.acusar("c-lucia", {id}, "read");
-  EXPECT_TRUE(esperarHasta([&] { return tilde() && tilde()->get_style_context()->has_class("zavilo-leido"); }));
+  EXPECT_TRUE(esperarHasta([&] { return tilde() && tilde()->color == feed::ColorDeTick::azulLegible; }));
 }
 
 // Changes the controller tells with a full notification reach the open
@@ -822,7 +824,10 @@ TEST_F(Workspace, UnBorradoParaTodosYUnaEstrellaLleganALaBurbujaDelChatAbierto) 
   spawn([](WorkspaceController& c, Json m) -> Task<> { co_await c.alternarDestacado("c-lucia", std::move(m)); }(
             controller(), mapa),
         "[prueba] ");
-  ASSERT_TRUE(esperarHasta([&] { return fila(destacado) && buscar(*fila(destacado), "burbuja-destacado"); }));
+  ASSERT_TRUE(esperarHasta([&] {
+    auto* pie = fila(destacado) ? dynamic_cast<PieDibujado*>(buscar(*fila(destacado), "pie-de-burbuja")) : nullptr;
+    return pie && pie->vista().destacado;
+  }));
   // A right click on its words, once its rebuilt row is laid out.
   ASSERT_TRUE(pulsarCuandoEste(
       [&]() -> Gtk::Widget* { return fila(destacado) ? buscar(*fila(destacado), "texto-de-mensaje") : nullptr; },

@@ -48,12 +48,6 @@ void iconoEn(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& nombre,
   cr->paint();
 }
 
-void textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Layout& layout, Argb color, double x, double y) {
-  usarColor(cr->cobj(), color);
-  cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
-}
-
 TamanoDeParte tamanoDe(const Layout& layout) {
   int ancho = 0, alto = 0;
   layout->get_pixel_size(ancho, alto);

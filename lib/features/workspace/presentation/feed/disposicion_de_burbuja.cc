@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/feed/disposicion_de_burbuja.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zavilo::feed {
 
@@ -25,6 +26,21 @@ ColumnaMedida medirColumna(const std::vector<ParteDeColumna>& partes, const Rest
   }
   columna.tamano = restricciones.ajustar({ancho, y});
   return columna;
+}
+
+PieMedido disponerPie(const std::vector<Tamano>& partes) {
+  PieMedido pie;
+  double alto = 0;
+  for (const Tamano& parte : partes) alto = std::max(alto, std::ceil(parte.alto));
+  double x = 0;
+  for (const Tamano& parte : partes) {
+    if (!pie.x.empty()) x += kSeparacionDelPie;
+    pie.x.push_back(x);
+    pie.y.push_back(std::floor((alto - std::ceil(parte.alto)) / 2));
+    x += std::ceil(parte.ancho);
+  }
+  pie.tamano = {x, alto};
+  return pie;
 }
 
 TextoConHoraMedido medirTextoConHora(const MedidorDeTexto& medidor, Tamano hora, const Restricciones& restricciones) {

@@ -43,6 +43,17 @@ struct ColumnaMedida {
 
 ColumnaMedida medirColumna(const std::vector<ParteDeColumna>& partes, const Restricciones& restricciones);
 
+// A footer's parts ("editado", the flower, the time, the tick) side by side,
+// `kSeparacionDelPie` apart, each centred on the height of the tallest, on
+// whole pixels as a row of widgets places them: each part's left and top,
+// and the footer's size.
+inline constexpr double kSeparacionDelPie = 4;
+struct PieMedido {
+  Tamano tamano;
+  std::vector<double> x, y;
+};
+PieMedido disponerPie(const std::vector<Tamano>& partes);
+
 // The gap between the end of the last line and the time.
 inline constexpr double kSeparacionDeHora = 6;
 

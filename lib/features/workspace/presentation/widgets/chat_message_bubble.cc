@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 
 #include <glibmm/markup.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
@@ -17,7 +18,6 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/texto_con_links.h"
-#include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -28,6 +28,8 @@
 #include "features/workspace/presentation/widgets/controles_de_envio.h"
 #include "features/workspace/presentation/widgets/etiqueta_de_mensaje.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
+#include "features/workspace/presentation/widgets/remitente_dibujado.h"
 #include "features/workspace/presentation/widgets/texto_con_hora.h"
 
 namespace zavilo {
@@ -62,20 +64,18 @@ constexpr const char* kEstilo = R"css(
 .zavilo-burbuja.zavilo-borde-de-tarea.zavilo-borde-cerrado { border-color: @blue; }
 .zavilo-burbuja.zavilo-eliminada { border: 1px solid @outline; box-shadow: none; padding: 8px 12px; }
 .zavilo-burbuja .zavilo-texto-de-mensaje { font-size: 14px; color: @ink; }
-.zavilo-hora, .zavilo-editado { font-size: 11px; color: @inkMuted; }
+.zavilo-hora { font-size: 11px; color: @inkMuted; }
 .zavilo-leer-mas { font-size: 13px; font-weight: 600; color: @primary; }
 .zavilo-marca-de-tarea { font-size: 11px; font-weight: 700; }
 .zavilo-tarea-abierta label, .zavilo-tarea-abierta image { color: @primary; }
 .zavilo-tarea-cerrada label, .zavilo-tarea-cerrada image { color: @blue; }
-.zavilo-editado, .zavilo-eliminada label { font-style: italic; }
+.zavilo-eliminada label { font-style: italic; }
 .zavilo-remitente { font-size: 11px; font-weight: 700; color: @primary; }
 .zavilo-reenviado { font-size: 11px; font-style: italic; color: @inkMuted; }
 .zavilo-cita { background-color: alpha(@background, 0.25); border-left: 3px solid @primary; border-radius: 8px;
                padding: 5px 8px; }
 .zavilo-cita .zavilo-remitente { font-size: 11px; }
 .zavilo-cita .zavilo-vista-previa { font-size: 12px; color: @inkMuted; }
-.zavilo-tick { font-size: 12px; color: @inkMuted; }
-.zavilo-tick.zavilo-leido { color: @blue; }
 .zavilo-tick-fallido { color: @red; background-image: none; background-color: transparent; border: none;
                        box-shadow: none; min-width: 24px; min-height: 24px; padding: 0; }
 .zavilo-reintentar-al-costado { background-image: none; background-color: @surface; color: @red;
@@ -158,24 +158,20 @@ std::string acentoDelTema() {
 
 void instalarEstiloDelFeed() { instalarCss(kEstilo); }
 
-ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), e_(std::move(entradas)) {
+ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas) : e_(std::move(entradas)) {
   instalarEstiloDelFeed();
   const Message& m = e_.message;
   set_name("burbuja-" + m.id);
   if (m.type == MessageType::system) {
-    pack_start(pastillaDeAviso(), true, true);
+    ponerCuerpo(pastillaDeAviso(), Lado::todo);
     return;
   }
   const bool propio = m.isMe.value_or(false);
+  const Lado lado = propio ? Lado::derecha : Lado::izquierda;
   if (m.deleted.value_or(false)) {
-    auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, false);
-    fila->add(conGestos(eliminada(), false));
-    pack_start(*fila, true, true);
+    ponerCuerpo(conGestos(eliminada(), false), lado);
     return;
   }
-  const bool alCostado = feed::conBotonAlCostado(m);
-  auto* fila = Gtk::make_managed<FilaDeBurbuja>(propio, alCostado);
   Gtk::Widget* cuerpo = nullptr;
   if (m.type == MessageType::sticker) {
     cuerpo = &sticker();
@@ -187,20 +183,8 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas)
     }
     cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
   }
-  fila->add(conGestos(*cuerpo, m.status == MessageStatus::failed));
-  pack_start(*fila, true, true);
-  if (alCostado) pack_start(botonAlCostado(), false, false);
-}
-
-void ChatMessageBubble::ponerHolgura(int lados, int arriba, int abajo) {
-  const std::vector<Gtk::Widget*> hijos = get_children();
-  for (Gtk::Widget* hijo : hijos) {
-    hijo->set_margin_top(arriba);
-    hijo->set_margin_bottom(abajo);
-  }
-  if (hijos.empty()) return;
-  hijos.front()->set_margin_start(lados);
-  hijos.back()->set_margin_end(lados);
+  ponerCuerpo(conGestos(*cuerpo, m.status == MessageStatus::failed), lado);
+  if (feed::conBotonAlCostado(m)) ponerAlCostado(botonAlCostado());
 }
 
 Gtk::Widget& ChatMessageBubble::pastillaDeAviso() {
@@ -238,24 +222,13 @@ Gtk::Widget& ChatMessageBubble::eliminada() {
 Gtk::Widget& ChatMessageBubble::normal() {
   const Message& m = e_.message;
   const bool propio = m.isMe.value_or(false);
-  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, 2);
-  auto estilo = columna.get_style_context();
-  estilo->add_class("zavilo-burbuja");
-  if (propio) estilo->add_class("zavilo-propia");
-  if (propio) estilo->add_class("zavilo-burbuja-propia");
-  const auto esquinas = feed::esquinasDe(propio, e_.isGroupStart);
-  if (esquinas.arribaIzquierda < 18) estilo->add_class("zavilo-cola-izquierda");
-  if (esquinas.arribaDerecha < 18) estilo->add_class("zavilo-cola-derecha");
-  if (m.isMilestone.value_or(false)) {
-    estilo->add_class("zavilo-borde-de-tarea");
-    if (m.milestoneClosed.value_or(false)) estilo->add_class("zavilo-borde-cerrado");
-  }
-
-  if (!propio && e_.isGroupStart && !m.sender.empty()) columna.pack_start(remitente(), false, false);
-  if (m.forwarded.value_or(false)) columna.pack_start(etiqueta("Reenviado", {"zavilo-reenviado"}), false, false);
-  if (m.replyTo && m.replyTo->is_object()) columna.pack_start(cita(*m.replyTo), false, false);
+  // The bubble's parts in column order, each with the room around it.
+  std::vector<std::pair<Gtk::Widget*, int>> partes;
+  Gtk::Widget* nombre = !propio && e_.isGroupStart && !m.sender.empty() ? &remitente() : nullptr;
+  if (m.forwarded.value_or(false)) partes.emplace_back(&etiqueta("Reenviado", {"zavilo-reenviado"}), 0);
+  if (m.replyTo && m.replyTo->is_object()) partes.emplace_back(&cita(*m.replyTo), 0);
   const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
-  for (Gtk::Widget* parte : contenido.partes) columna.pack_start(*parte, false, false);
+  for (Gtk::Widget* parte : contenido.partes) partes.emplace_back(parte, 0);
 
   const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
   std::string cuerpo = m.text;
@@ -293,9 +266,16 @@ Gtk::Widget& ChatMessageBubble::normal() {
       false);
   const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
   if (horaJunto && !cortado) {
-    columna.pack_start(*Gtk::make_managed<TextoConHora>(*texto, pie()), false, false);
+    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pie());
+    // A bubble of its text alone (and the sender's name) is that text's widget.
+    if (partes.empty() && !feed::noSalio(m)) {
+      if (nombre) textoConHora.ponerArriba(*nombre);
+      darEstiloDeBurbuja(textoConHora);
+      return textoConHora;
+    }
+    partes.emplace_back(&textoConHora, 0);
   } else {
-    if (contenido.conTexto) columna.pack_start(*texto, false, false);
+    if (contenido.conTexto) partes.emplace_back(texto, 0);
     if (contenido.conTexto && cortado) {
       // "Leer más" ends the cut text: the footer that goes with the text
       // sits at the end of its line.
@@ -306,34 +286,44 @@ Gtk::Widget& ChatMessageBubble::normal() {
         pieJunto.set_valign(Gtk::ALIGN_CENTER);
         linea.pack_end(pieJunto, false, false);
       }
-      columna.pack_start(linea, false, false, 4);
+      partes.emplace_back(&linea, 4);
     }
     if (contenido.conPie) {
       auto& pieSolo = pie();
       pieSolo.set_halign(Gtk::ALIGN_END);
-      columna.pack_start(pieSolo, false, false, 2);
+      partes.emplace_back(&pieSolo, 2);
     }
   }
   // A body that carries its own text (a file's name, say) leaves the label unused.
   if (!contenido.conTexto) delete texto;
+  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, TextoConHora::kSobreElTexto);
+  darEstiloDeBurbuja(columna);
+  if (nombre) columna.pack_start(*nombre, false, false);
+  for (const auto& [parte, relleno] : partes) columna.pack_start(*parte, false, false, relleno);
   if (feed::noSalio(m)) columna.pack_start(avisoDeFallo(), false, false);
   return columna;
 }
 
+void ChatMessageBubble::darEstiloDeBurbuja(Gtk::Widget& burbuja) {
+  const Message& m = e_.message;
+  const bool propio = m.isMe.value_or(false);
+  auto estilo = burbuja.get_style_context();
+  estilo->add_class("zavilo-burbuja");
+  if (propio) estilo->add_class("zavilo-propia");
+  if (propio) estilo->add_class("zavilo-burbuja-propia");
+  const auto esquinas = feed::esquinasDe(propio, e_.isGroupStart);
+  if (esquinas.arribaIzquierda < 18) estilo->add_class("zavilo-cola-izquierda");
+  if (esquinas.arribaDerecha < 18) estilo->add_class("zavilo-cola-derecha");
+  if (m.isMilestone.value_or(false)) {
+    estilo->add_class("zavilo-borde-de-tarea");
+    if (m.milestoneClosed.value_or(false)) estilo->add_class("zavilo-borde-cerrado");
+  }
+}
+
 Gtk::Widget& ChatMessageBubble::remitente() {
   const Message& m = e_.message;
-  auto& nombre = etiqueta(m.sender, {"zavilo-remitente"});
-  nombre.set_ellipsize(Pango::ELLIPSIZE_END);
-  if (e_.authorColor) {
-    nombre.set_markup("<span foreground=\"" + *e_.authorColor + "\">" + Glib::Markup::escape_text(m.sender) +
-                      "</span>");
-  }
-  if (!e_.acciones.onSenderTap) return nombre;
-  auto* zona = Gtk::make_managed<Gtk::EventBox>();
-  zona->add(nombre);
-  zona->set_name("burbuja-remitente");
-  alTocar(*zona, e_.acciones.onSenderTap);
-  return *zona;
+  const std::optional<Argb> color = e_.authorColor ? colorDeTexto(*e_.authorColor) : std::nullopt;
+  return *Gtk::make_managed<RemitenteDibujado>(m.sender, color, e_.acciones.onSenderTap);
 }
 
 Gtk::Widget& ChatMessageBubble::sticker() {
@@ -446,60 +436,37 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
 
 Gtk::Widget& ChatMessageBubble::pie(bool completo) {
   const Message& m = e_.message;
-  auto& hora = etiqueta(clockLabel(m.createdAtMs, m.time, e_.zona), {"zavilo-hora"});
-  hora.set_name("hora-de-mensaje");
+  VistaDePie vista;
+  vista.hora = clockLabel(m.createdAtMs, m.time, e_.zona);
+  vista.editado = completo && m.edited.value_or(false);
+  vista.destacado = m.starred.value_or(false);
+  std::optional<feed::TickDeEstado> reintenta;
+  if (m.isMe.value_or(false)) {
+    feed::TickDeEstado tick = feed::tickDe(m);
+    if (tick.tocable && e_.acciones.onRetry) reintenta = std::move(tick);
+    else vista.tick = std::move(tick);
+  }
+  auto& dibujo = *Gtk::make_managed<PieDibujado>(std::move(vista));
   const bool conMarca = completo && m.isMilestone.value_or(false);
-  const bool editado = completo && m.edited.value_or(false);
-  const bool destacado = m.starred.value_or(false);
-  const bool propio = m.isMe.value_or(false);
-  // Most footers of others' messages are the time alone: no row around it.
-  if (!conMarca && !editado && !destacado && !propio) return hora;
-  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, 4);
-  fila.set_name("pie-de-burbuja");
+  // Most footers are drawn whole: no row around them.
+  if (!conMarca && !reintenta) return dibujo;
+  auto& fila = caja(Gtk::ORIENTATION_HORIZONTAL, static_cast<int>(feed::kSeparacionDelPie));
+  fila.set_name("pie-con-controles");
   if (conMarca) fila.pack_start(marcaDeTarea(), false, false, 2);
-  if (editado) fila.pack_start(etiqueta("editado", {"zavilo-editado"}), false, false);
-  if (destacado) fila.pack_start(florDestacado(), false, false);
-  fila.pack_start(hora, false, false);
-  if (propio) fila.pack_start(tick(), false, false);
+  fila.pack_start(dibujo, false, false);
+  if (reintenta) fila.pack_start(tickQueReintenta(*reintenta), false, false);
   return fila;
 }
 
-Gtk::Widget& ChatMessageBubble::florDestacado() {
-  auto* flor = Gtk::make_managed<FlorDestacado>(true, 11, std::nullopt, "Destacado");
-  flor->set_name("burbuja-destacado");
-  // Drawn in the text colour of its class: the muted one of the time.
-  flor->get_style_context()->add_class("zavilo-hora");
-  flor->set_valign(Gtk::ALIGN_CENTER);
-  return *flor;
-}
-
-Gtk::Widget& ChatMessageBubble::tick() {
-  const auto tick = feed::tickDe(e_.message);
-  if (tick.tocable && e_.acciones.onRetry) {
-    auto* boton = Gtk::make_managed<Gtk::Button>();
-    boton->set_image_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_MENU);
-    boton->get_style_context()->add_class("zavilo-tick-fallido");
-    boton->set_name("tick-reintentar");
-    boton->set_relief(Gtk::RELIEF_NONE);
-    boton->get_accessible()->set_name(tick.etiqueta);
-    boton->signal_clicked().connect(e_.acciones.onRetry);
-    return *boton;
-  }
-  std::string glifo;
-  switch (tick.glifo) {
-    case feed::GlifoDeTick::reloj: glifo = "\u25F7"; break;
-    case feed::GlifoDeTick::check: glifo = "\u2713"; break;
-    case feed::GlifoDeTick::dobleCheck: glifo = "\u2713\u2713"; break;
-    case feed::GlifoDeTick::error: glifo = "!"; break;
-    case feed::GlifoDeTick::cancelado: glifo = "\u2298"; break;
-  }
-  auto& label = etiqueta(glifo, {"zavilo-tick"});
-  if (tick.color == feed::ColorDeTick::azulLegible) label.get_style_context()->add_class("zavilo-leido");
-  if (tick.color == feed::ColorDeTick::rojo) label.get_style_context()->add_class("zavilo-motivo");
-  label.set_name("tick-de-estado");
-  label.get_accessible()->set_name(tick.etiqueta);
-  label.set_tooltip_text(tick.etiqueta);
-  return label;
+Gtk::Widget& ChatMessageBubble::tickQueReintenta(const feed::TickDeEstado& tick) {
+  auto* boton = Gtk::make_managed<Gtk::Button>();
+  boton->set_image_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_MENU);
+  boton->get_style_context()->add_class("zavilo-tick-fallido");
+  boton->set_name("tick-reintentar");
+  boton->set_relief(Gtk::RELIEF_NONE);
+  boton->get_accessible()->set_name(tick.etiqueta);
+  boton->signal_clicked().connect(e_.acciones.onRetry);
+  return *boton;
 }
 
 Gtk::Widget& ChatMessageBubble::cita(const Json& citado) {

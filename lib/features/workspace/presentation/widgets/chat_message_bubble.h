@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <gtkmm/box.h>
 
 #include "core/runtime/notifier.h"
 #include "core/utils/zavilo_colors.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/domain/models/ubicacion_de_tarea.h"
+#include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
+#include "features/workspace/presentation/widgets/fila_de_burbuja.h"
 
 namespace zavilo {
 
@@ -55,18 +56,18 @@ struct EntradasDeBurbuja {
   VistaDeUbicacion ubicacionDeTarea;
 };
 
-class ChatMessageBubble : public Gtk::Box {
+// The message in its row (`FilaDeBurbuja`: its side, its width, the retry
+// button beside it, the room around it).
+class ChatMessageBubble : public FilaDeBurbuja {
  public:
   explicit ChatMessageBubble(EntradasDeBurbuja entradas);
-
-  // Room around the bubble inside this widget (`lados` on both sides,
-  // `arriba` and `abajo`), so that what paints this widget covers it too.
-  void ponerHolgura(int lados, int arriba, int abajo);
 
  private:
   Gtk::Widget& pastillaDeAviso();
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
+  // The bubble's look (background, corners, a task's border) on `burbuja`.
+  void darEstiloDeBurbuja(Gtk::Widget& burbuja);
   // A sticker stands on its own, without a bubble: sender, quote, picture,
   // reactions and a footer of flower, time and tick.
   Gtk::Widget& sticker();
@@ -75,14 +76,15 @@ class ChatMessageBubble : public Gtk::Box {
   // message's menu, and a tap on a failed one tells why it failed.
   Gtk::Widget& conGestos(Gtk::Widget& cuerpo, bool fallido);
   // `completo`: with the task marker and "editado" (a sticker's has neither).
+  // Drawn as one surface, beside the task mark and the tick that retries
+  // where the message has them.
   Gtk::Widget& pie(bool completo = true);
   Gtk::Widget& leerMas();
-  // The glyph of a starred message, before the time.
-  Gtk::Widget& florDestacado();
   Gtk::Widget& marcaDeTarea();
   // The place of the message's task, at most 190 wide, or none.
   Gtk::Widget* lugarDeLaTarea();
-  Gtk::Widget& tick();
+  // The red tick of a failed send that a tap retries: a real button.
+  Gtk::Widget& tickQueReintenta(const feed::TickDeEstado& tick);
   Gtk::Widget& cita(const Json& citado);
   Gtk::Widget& avisoDeFallo();
   Gtk::Widget& botonAlCostado();

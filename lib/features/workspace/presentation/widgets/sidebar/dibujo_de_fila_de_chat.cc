@@ -25,24 +25,10 @@ constexpr double kRellenoDeCuenta = 7;
 constexpr double kRellenoDePildora = 6.5;
 constexpr double kBordeDePildora = 0.5;
 
-Pango::FontDescription conTamano(Pango::FontDescription fuente, double tamano, Pango::Weight peso = Pango::WEIGHT_NORMAL,
-                                 Pango::Style estilo = Pango::STYLE_NORMAL) {
-  fuente.set_weight(peso);
-  fuente.set_style(estilo);
-  fuente.set_absolute_size(tamano * PANGO_SCALE);
-  return fuente;
-}
-
 panel::TamanoDeParteDeFila tamanoDe(const Layout& layout) {
   int ancho = 0, alto = 0;
   layout->get_pixel_size(ancho, alto);
   return {static_cast<double>(ancho), static_cast<double>(alto)};
-}
-
-void textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Layout& layout, Argb color, double x, double y) {
-  usarColor(cr->cobj(), color);
-  cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
 }
 
 void iconoEn(const Cairo::RefPtr<Cairo::Context>& cr, const char* nombre, Argb tinta, const panel::RectDeFila& r) {
@@ -86,13 +72,13 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
     return layout;
   };
   const VistaDeFila& v = vista_;
-  const auto negrita11 = conTamano(t.base, 11, Pango::WEIGHT_BOLD);
-  t.nombre = hacer(v.nombre, conTamano(t.base, 14, Pango::WEIGHT_BOLD));
-  t.hora = hacer(v.hora, v.destacada ? negrita11 : conTamano(t.base, 11));
-  if (v.tilde) t.tilde = hacer(*v.tilde, conTamano(t.base, 11));
-  t.vista = hacer(v.vista, v.escribiendo  ? conTamano(t.base, 12, Pango::WEIGHT_NORMAL, Pango::STYLE_ITALIC)
-                           : v.destacada ? conTamano(t.base, 12, Pango::WEIGHT_SEMIBOLD)
-                                         : conTamano(t.base, 12));
+  const auto negrita11 = fuenteDe(t.base, 11, Pango::WEIGHT_BOLD);
+  t.nombre = hacer(v.nombre, fuenteDe(t.base, 14, Pango::WEIGHT_BOLD));
+  t.hora = hacer(v.hora, v.destacada ? negrita11 : fuenteDe(t.base, 11));
+  if (v.tilde) t.tilde = hacer(*v.tilde, fuenteDe(t.base, 11));
+  t.vista = hacer(v.vista, v.escribiendo  ? fuenteDe(t.base, 12, Pango::WEIGHT_NORMAL, Pango::STYLE_ITALIC)
+                           : v.destacada ? fuenteDe(t.base, 12, Pango::WEIGHT_SEMIBOLD)
+                                         : fuenteDe(t.base, 12));
   if (v.noLeidos) t.noLeidos = hacer(*v.noLeidos, negrita11);
   if (v.visita) t.visita = hacer("Visita", negrita11);
   // A letter circle is laid out only when it must be painted, not kept here.
