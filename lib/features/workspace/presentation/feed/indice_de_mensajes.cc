@@ -5,10 +5,9 @@
 namespace zavilo::feed {
 namespace {
 
-std::optional<std::string> idDe(const Json& mensaje) {
+const std::string* idDe(const Json& mensaje) {
   const Json* valor = mensaje.is_object() ? json::find(mensaje, "id") : nullptr;
-  if (!valor || !valor->is_string()) return std::nullopt;
-  return valor->get_ref<const std::string&>();
+  return valor && valor->is_string() ? &valor->get_ref<const std::string&>() : nullptr;
 }
 
 }  // namespace
@@ -16,46 +15,34 @@ std::optional<std::string> idDe(const Json& mensaje) {
 IndiceDeMensajes::IndiceDeMensajes(const Json& mensajes, std::uint64_t version) : version_(version) {
   if (!mensajes.is_array()) return;
   entradas_.reserve(mensajes.size());
-  for (const Json& mensaje : mensajes) ids_.push_back(idDe(mensaje));
-  for (std::size_t p = 0; p < ids_.size(); ++p) agregar(p);
+  ids_.resize(mensajes.size(), nullptr);
+  for (std::size_t p = 0; p < mensajes.size(); ++p) agregar(p, idDe(mensajes[p]));
 }
 
-IndiceDeMensajes::Entrada* IndiceDeMensajes::entradaDe(std::string_view id) {
-  auto it = entradas_.find(std::string(id));
-  return it == entradas_.end() ? nullptr : &it->second;
-}
-
-const IndiceDeMensajes::Entrada* IndiceDeMensajes::entradaDe(std::string_view id) const {
-  return const_cast<IndiceDeMensajes&>(*this).entradaDe(id);
-}
-
-void IndiceDeMensajes::agregar(std::size_t posicion) {
-  const auto& id = ids_[posicion];
-  if (!id || id->empty()) return;
-  auto [it, nueva] = entradas_.try_emplace(*id);
-  Entrada& entrada = it->second;
-  if (entrada.veces == 1) --unicos_;
-  if (++entrada.veces == 1) {
-    ++unicos_;
-    entrada.lugar = static_cast<std::int64_t>(posicion) - origen_;
-  }
-}
-
-void IndiceDeMensajes::quitar(const std::string& id) {
-  if (id.empty()) return;
-  auto it = entradas_.find(id);
-  if (it == entradas_.end()) return;
-  Entrada& entrada = it->second;
-  if (entrada.veces == 1) --unicos_;
-  if (--entrada.veces == 0) {
-    entradas_.erase(it);
+void IndiceDeMensajes::agregar(std::size_t posicion, const std::string* texto) {
+  if (!texto) {
+    ids_[posicion] = nullptr;
     return;
   }
-  if (entrada.veces > 1) return;
+  Id& id = *entradas_.try_emplace(*texto).first;
+  ids_[posicion] = &id;
+  if (esClave(id)) --unicos_;
+  if (++id.second.veces == 1) id.second.lugar = static_cast<std::int64_t>(posicion) - origen_;
+  if (esClave(id)) ++unicos_;
+}
+
+void IndiceDeMensajes::quitar(Id* id) {
+  if (!id) return;
+  if (esClave(*id)) --unicos_;
+  if (--id->second.veces == 0) {
+    entradas_.erase(entradas_.find(id->first));
+    return;
+  }
+  if (id->second.veces > 1) return;
   // The id's one message left is found by looking: ids are seldom repeated.
-  ++unicos_;
   const auto queda = std::find(ids_.begin(), ids_.end(), id);
-  entrada.lugar = static_cast<std::int64_t>(queda - ids_.begin()) - origen_;
+  id->second.lugar = static_cast<std::int64_t>(queda - ids_.begin()) - origen_;
+  if (esClave(*id)) ++unicos_;
 }
 
 bool IndiceDeMensajes::seguir(const VersionDeMensajes& nueva) {
@@ -67,36 +54,34 @@ bool IndiceDeMensajes::seguir(const VersionDeMensajes& nueva) {
       return false;
     case CambioDeMensajes::alFinal:
       if (nueva.posicion != n || lista.size() != n + nueva.cantidad) return false;
-      for (std::size_t p = n; p < lista.size(); ++p) {
-        ids_.push_back(idDe(lista[p]));
-        agregar(p);
-      }
+      ids_.resize(lista.size(), nullptr);
+      for (std::size_t p = n; p < lista.size(); ++p) agregar(p, idDe(lista[p]));
       break;
     case CambioDeMensajes::alPrincipio:
       if (lista.size() != n + nueva.cantidad) return false;
       // Positions kept move by the count, which `origen_` takes for all of them.
       origen_ += static_cast<std::int64_t>(nueva.cantidad);
-      for (std::size_t k = nueva.cantidad; k-- > 0;) ids_.push_front(idDe(lista[k]));
-      for (std::size_t p = 0; p < nueva.cantidad; ++p) agregar(p);
+      ids_.insert(ids_.begin(), nueva.cantidad, nullptr);
+      for (std::size_t p = 0; p < nueva.cantidad; ++p) agregar(p, idDe(lista[p]));
       break;
     case CambioDeMensajes::reemplazo: {
       if (nueva.posicion >= n || lista.size() != n) return false;
       const std::size_t p = nueva.posicion;
-      auto antes = std::exchange(ids_[p], idDe(lista[p]));
-      if (antes) quitar(*antes);
-      agregar(p);
+      Id* antes = ids_[p];
+      agregar(p, idDe(lista[p]));
+      quitar(antes);
       break;
     }
     case CambioDeMensajes::quitado: {
       if (nueva.posicion >= n || lista.size() + 1 != n) return false;
       const std::size_t p = nueva.posicion;
-      auto antes = std::move(ids_[p]);
+      Id* antes = ids_[p];
       ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(p));
       // Every id after it moves up one place.
       for (auto& [id, entrada] : entradas_) {
         if (entrada.veces == 1 && entrada.lugar + origen_ > static_cast<std::int64_t>(p)) --entrada.lugar;
       }
-      if (antes) quitar(*antes);
+      quitar(antes);
       break;
     }
   }
@@ -105,25 +90,22 @@ bool IndiceDeMensajes::seguir(const VersionDeMensajes& nueva) {
 }
 
 const std::string* IndiceDeMensajes::claveEn(std::size_t posicion) const {
-  if (posicion >= ids_.size()) return nullptr;
-  const auto& id = ids_[posicion];
-  if (!id || id->empty()) return nullptr;
-  const Entrada* entrada = entradaDe(*id);
-  return entrada && entrada->veces == 1 ? &*id : nullptr;
+  const Id* id = posicion < ids_.size() ? ids_[posicion] : nullptr;
+  return id && esClave(*id) ? &id->first : nullptr;
 }
 
-std::optional<std::size_t> IndiceDeMensajes::posicionDe(std::string_view id) const {
-  if (id.empty()) return std::nullopt;
-  const Entrada* entrada = entradaDe(id);
-  if (!entrada || entrada->veces != 1) return std::nullopt;
-  return static_cast<std::size_t>(entrada->lugar + origen_);
+std::optional<std::size_t> IndiceDeMensajes::posicionDe(std::string_view texto) const {
+  if (texto.empty()) return std::nullopt;
+  const auto it = entradas_.find(std::string(texto));
+  if (it == entradas_.end() || !esClave(*it)) return std::nullopt;
+  return static_cast<std::size_t>(it->second.lugar + origen_);
 }
 
 std::vector<std::string> IndiceDeMensajes::ids() const {
   std::vector<std::string> todos;
   todos.reserve(ids_.size());
-  for (const auto& id : ids_) {
-    if (id) todos.push_back(*id);
+  for (const Id* id : ids_) {
+    if (id) todos.push_back(id->first);
   }
   return todos;
 }

@@ -50,15 +50,20 @@ class IndiceDeMensajes {
     std::int64_t lugar = 0;  // the position, less `origen_`; meaningful while `veces` is 1
     std::uint32_t veces = 0;
   };
-  void agregar(std::size_t posicion);
-  void quitar(const std::string& id);
-  Entrada* entradaDe(std::string_view id);
-  const Entrada* entradaDe(std::string_view id) const;
+  using Ids = std::unordered_map<std::string, Entrada>;
+  using Id = Ids::value_type;
+  // Adds the id of the message at `posicion` (none when it is not a text).
+  void agregar(std::size_t posicion, const std::string* id);
+  // Takes one occurrence of an id away, once its position is gone.
+  void quitar(Id* id);
+  static bool esClave(const Id& id) { return id.second.veces == 1 && !id.first.empty(); }
 
   std::uint64_t version_ = 0;
-  // Each position's text id; none for a message whose id is not a text.
-  std::deque<std::optional<std::string>> ids_;
-  std::unordered_map<std::string, Entrada> entradas_;  // non-empty text ids
+  // Every text id, empty ones included, with how many messages carry it.
+  Ids entradas_;
+  // Each position's id in `entradas_` (nodes of a map stay where they are
+  // until erased), or none for a message whose id is not a text.
+  std::deque<Id*> ids_;
   std::int64_t origen_ = 0;  // grows as older messages come in before the first
   std::size_t unicos_ = 0;
 };
