@@ -11,6 +11,13 @@ std::uint64_t siguienteVersion() {
   return ++ultima;
 }
 
+// A version is a copy of the chat's list, so a message that did not change
+// is the same map key for key, in the same order: comparing in order is
+// enough, and costs less than comparing keys in any order. A message that
+// only reordered its keys (or holds a NaN) counts as changed, which only
+// costs a version.
+bool mismo(const Json& a, const Json& b) { return a == b; }
+
 // How `nuevos` differs from `viejos`, found from the messages both ends
 // share; none when they are equal.
 std::optional<std::pair<CambioDeMensajes, std::size_t>> diferencia(const Json& viejos, const Json& nuevos,
@@ -18,10 +25,10 @@ std::optional<std::pair<CambioDeMensajes, std::size_t>> diferencia(const Json& v
   const std::size_t m = viejos.size(), n = nuevos.size();
   const std::size_t menor = std::min(m, n);
   std::size_t comun = 0;
-  while (comun < menor && json::deepEqual(viejos[comun], nuevos[comun])) ++comun;
+  while (comun < menor && mismo(viejos[comun], nuevos[comun])) ++comun;
   if (comun == m && m == n) return std::nullopt;
   std::size_t alFinal = 0;
-  while (alFinal < menor - comun && json::deepEqual(viejos[m - 1 - alFinal], nuevos[n - 1 - alFinal])) ++alFinal;
+  while (alFinal < menor - comun && mismo(viejos[m - 1 - alFinal], nuevos[n - 1 - alFinal])) ++alFinal;
   if (n > m && comun + alFinal == m) {
     cantidad = n - m;
     if (comun == m) return std::pair(CambioDeMensajes::alFinal, m);
