@@ -7,8 +7,9 @@
 // message, with a badge of the messages waiting below. Message rows follow
 // the selection (a tap or long press toggles them while it is on; the one
 // selected message gets its islands on phones and tablets) and a double
-// click replies. The feed keeps no state of the chat: each `mostrar`
-// derives the rows again from the inputs.
+// click replies. The feed keeps no state of the chat but the id index of
+// the chats it showed lately, which follows the versions of their messages
+// it is handed: each `mostrar` derives the rows again from the inputs.
 
 #include <functional>
 #include <memory>
