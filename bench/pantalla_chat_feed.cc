@@ -96,7 +96,7 @@ struct Escena {
 
 EntradasDelFeed entradas(const Json& mensajes) {
   EntradasDelFeed e;
-  e.messages = mensajes;
+  e.messages = VersionDeMensajes::suelta(mensajes);
   e.zona = ZonaHoraria::de("Europe/Madrid");
   // As the workspace screen gives it: every bubble offers its menu and reactions.
   e.onMenu = [](double, double, const Json&) {};

@@ -160,7 +160,7 @@ TEST(FilasDelFeed, LosIdsRepetidosNoTienenClave) {
                                Json{{"id", 42}, {"type", "text"}}, Json{{"id", ""}, {"type", "text"}},
                                texto("b", "u", en(4, 12))});
   FilasDelFeed filas(mensajes, std::nullopt, madrid());
-  EXPECT_EQ(filas.indiceUnico().size(), 2u);
+  EXPECT_EQ(filas.indice().unicos(), 2u);
   EXPECT_FALSE(filas.en(1).clave);
   EXPECT_FALSE(filas.en(2).clave);
   EXPECT_FALSE(filas.en(3).clave);

@@ -77,10 +77,21 @@ TEST(Deslizar, ElIconoSeVeDesde4YEsOpacoEnElUmbral) {
 }
 
 // The ids "m<desde>" .. "m<hasta - 1>", oldest first.
-std::vector<std::string> ids(int desde, int hasta, const std::string& prefijo = "m") {
+std::vector<std::string> idsDe(int desde, int hasta, const std::string& prefijo = "m") {
   std::vector<std::string> lista;
   for (int i = desde; i < hasta; ++i) lista.push_back(prefijo + std::to_string(i));
   return lista;
+}
+
+// A list of messages with these ids, oldest first.
+MensajesDeChat mensajesCon(const std::vector<std::string>& ids) {
+  Json lista = Json::array();
+  for (const auto& id : ids) lista.push_back({{"id", id}});
+  return VersionDeMensajes::suelta(std::move(lista));
+}
+
+MensajesDeChat ids(int desde, int hasta, const std::string& prefijo = "m") {
+  return mensajesCon(idsDe(desde, hasta, prefijo));
 }
 
 TEST(BotonAlFondo, AparecePasados300) {
@@ -134,7 +145,7 @@ TEST_P(CrecimientoDelFeed, CuentaSoloLoNuevoAlFinal) {
   BotonAlFondo boton;
   boton.alReconstruir(ids(20, 40), 0);
   boton.alMover(400);
-  boton.alReconstruir(GetParam().despues, 0);
+  boton.alReconstruir(mensajesCon(GetParam().despues), 0);
   EXPECT_EQ(boton.pendientes(), GetParam().pendientes);
 }
 
@@ -145,13 +156,13 @@ std::vector<std::string> unidas(std::vector<std::string> a, const std::vector<st
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CrecimientoDelFeed,
-    ::testing::Values(CasoDeCrecimiento{"PaginaAnterior", ids(0, 40), 0},
-                      CasoDeCrecimiento{"PaginaYDosNuevos", ids(0, 42), 2},
-                      CasoDeCrecimiento{"DosNuevos", ids(20, 42), 2},
+    ::testing::Values(CasoDeCrecimiento{"PaginaAnterior", idsDe(0, 40), 0},
+                      CasoDeCrecimiento{"PaginaYDosNuevos", idsDe(0, 42), 2},
+                      CasoDeCrecimiento{"DosNuevos", idsDe(20, 42), 2},
                       // A pending copy confirmed under its server id is no older message.
-                      CasoDeCrecimiento{"ElMasNuevoSeFue", ids(20, 39), 0},
-                      CasoDeCrecimiento{"OtroChat", ids(0, 30, "x"), 0},
-                      CasoDeCrecimiento{"NuevoTrasUnoQueSeFue", unidas(ids(20, 39), {"n1"}), 1}),
+                      CasoDeCrecimiento{"ElMasNuevoSeFue", idsDe(20, 39), 0},
+                      CasoDeCrecimiento{"OtroChat", idsDe(0, 30, "x"), 0},
+                      CasoDeCrecimiento{"NuevoTrasUnoQueSeFue", unidas(idsDe(20, 39), {"n1"}), 1}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -49,7 +49,9 @@ class Feed : public ConGtk, public ::testing::Test {
 
   EntradasDelFeed entradas(Json lista) {
     EntradasDelFeed e;
-    e.messages = std::move(lista);
+    // Through the controller's shared versions, as the screen hands them:
+    // one chat's lists one after another are changes the feed follows.
+    e.messages = compartidos_.de(Json{{"id", "c-feed"}, {"messages", std::move(lista)}});
     e.zona = madrid();
     e.onRetry = [this](const std::string& id) { reintentados.push_back(id); };
     e.onAvisoDeCita = [this](const std::string& texto) { avisos.push_back(texto); };
@@ -78,6 +80,7 @@ class Feed : public ConGtk, public ::testing::Test {
     });
   }
 
+  MensajesCompartidos compartidos_;
   ManualClock reloj_;
   ChatFeed& feed_ = *Gtk::make_managed<ChatFeed>(reloj_);
   feed::FeedNavigator navegador_{feed_.posicion(), reloj_};

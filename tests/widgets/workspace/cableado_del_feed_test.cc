@@ -66,7 +66,7 @@ class CableadoDelFeedTest : public CompositorTest {
   // What the screen does on each build: its own inputs, then the wiring's.
   void mostrarFeed() {
     EntradasDelFeed e;
-    e.messages = json::list(controller_->activeChat(), "messages");
+    e.messages = controller_->mensajesCompartidos.de(controller_->activeChat());
     e.isGroup = json::flag(controller_->activeChat(), "isGroup");
     cableado_->completar(e);
     feed_->mostrar(std::move(e));

@@ -72,6 +72,7 @@
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
 #include "features/workspace/presentation/controllers/cambios_en_camino.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
+#include "features/workspace/presentation/controllers/mensajes_compartidos.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
 #include "features/workspace/presentation/controllers/tareas/altas_de_tareas.h"
@@ -363,6 +364,8 @@ class WorkspaceController : public Notifier {
   std::optional<int> selectedMilestoneIndex;
   // The messages marked in the active chat's feed.
   SeleccionDeMensajes seleccion;
+  // Each chat's messages as one shared version the screens read without copying.
+  MensajesCompartidos mensajesCompartidos;
 
   // ---------------------------------------------------------------------
   // Message actions: reactions and blocking

@@ -120,34 +120,24 @@ bool esAviso(const Json& mensaje) { return esTipo(mensaje, "system") && !json::f
 
 FilasDelFeed::FilasDelFeed(const Json& mensajes, const std::optional<std::string>& firstUnreadId,
                            const ZonaHoraria& zona)
-    : lista_(mensajes.is_array() ? &mensajes : &json::emptyList()), firstUnreadId_(firstUnreadId), zona_(zona) {
-  const Json& lista = *lista_;
-  const std::size_t n = lista.size();
-  filas_.resize(n);
-  estado_.assign(n, Derivada::no);
+    : lista_(mensajes.is_array() ? &mensajes : &json::emptyList()),
+      firstUnreadId_(firstUnreadId),
+      zona_(zona),
+      filas_(lista_->size()),
+      estado_(lista_->size(), Derivada::no),
+      indice_(std::make_shared<IndiceDeMensajes>(*lista_)) {}
 
-  // An id seen twice is marked, and every marked id leaves the index once
-  // the rows have read it; each position keeps its id's entry (entries stay
-  // where they are while others are added), so no row looks its id up again.
-  constexpr std::size_t kRepetido = static_cast<std::size_t>(-1);
-  std::vector<const std::size_t*> entradas(n, nullptr);
-  ids_.reserve(n);
-  indice_.reserve(n);
-  for (std::size_t p = 0; p < n; ++p) {
-    const Json* valor = lista[p].is_object() ? json::find(lista[p], "id") : nullptr;
-    if (!valor || !valor->is_string()) continue;
-    const std::string& id = valor->get_ref<const std::string&>();
-    ids_.push_back(id);
-    if (id.empty()) continue;
-    auto [it, nueva] = indice_.try_emplace(id, p);
-    if (!nueva) it->second = kRepetido;
-    entradas[p] = &it->second;
-  }
-  for (std::size_t p = 0; p < n; ++p) {
-    if (entradas[p] && *entradas[p] != kRepetido) filas_[p].clave = lista[p].at("id").get_ref<const std::string&>();
-  }
-  std::erase_if(indice_, [&](const auto& par) { return par.second == kRepetido; });
-}
+FilasDelFeed::FilasDelFeed(MensajesDeChat mensajes, std::shared_ptr<const IndiceDeMensajes> indice,
+                           const std::optional<std::string>& firstUnreadId, const ZonaHoraria& zona)
+    : sostenida_(mensajes ? std::move(mensajes) : VersionDeMensajes::suelta(Json::array())),
+      lista_(&sostenida_->mensajes),
+      firstUnreadId_(firstUnreadId),
+      zona_(zona),
+      filas_(lista_->size()),
+      estado_(lista_->size(), Derivada::no),
+      indice_(indice && indice->version() == sostenida_->version && indice->cantidad() == lista_->size()
+                  ? std::move(indice)
+                  : std::make_shared<IndiceDeMensajes>(*lista_, sostenida_->version)) {}
 
 void FilasDelFeed::derivarSinBloque(std::size_t p) const {
   if (estado_[p] != Derivada::no) return;
@@ -155,6 +145,7 @@ void FilasDelFeed::derivarSinBloque(std::size_t p) const {
   const Campos mensaje = Campos::de(lista[p]);
   const std::optional<Campos> anterior = p > 0 ? std::optional(Campos::de(lista[p - 1])) : std::nullopt;
   FilaDeMensaje& fila = filas_[p];
+  if (const std::string* clave = indice_->claveEn(p)) fila.clave = *clave;
   // A day separator goes where the day differs from the previous message's,
   // or where that one carries no time.
   if (auto cuando = mensaje.creado ? json::asInteger(*mensaje.creado) : std::nullopt) {
@@ -230,7 +221,7 @@ std::vector<std::string> FilasDelFeed::clavesDeFilas(bool cargandoAnteriores) co
   claves.reserve(filas_.size() + 2);
   claves.emplace_back(kClaveEscribiendo);
   for (std::size_t i = filas_.size(); i-- > 0;) {
-    const auto& clave = filas_[i].clave;
+    const std::string* clave = indice_->claveEn(i);
     claves.push_back(clave ? *clave : std::string(kPrefijoSinId) + std::to_string(i));
   }
   if (cargandoAnteriores) claves.emplace_back(kClaveCargando);
@@ -239,9 +230,9 @@ std::vector<std::string> FilasDelFeed::clavesDeFilas(bool cargandoAnteriores) co
 
 std::optional<std::size_t> FilasDelFeed::filaDeClave(std::string_view clave) const {
   if (clave == kClaveEscribiendo) return 0;
-  auto encontrada = indice_.find(std::string(clave));
-  if (encontrada == indice_.end()) return std::nullopt;
-  return filas_.size() - encontrada->second;
+  const auto posicion = indice_->posicionDe(clave);
+  if (!posicion) return std::nullopt;
+  return filas_.size() - *posicion;
 }
 
 std::optional<std::size_t> FilasDelFeed::filaDeSuClave(std::string_view clave) const {

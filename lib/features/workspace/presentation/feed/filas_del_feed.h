@@ -5,19 +5,22 @@
 // (ids that occur twice get none) and the chat's photo gallery. Messages are
 // the controller's maps, oldest first; row 0 is the typing row, row i the
 // message at position n - i, row n + 1 the spinner while older pages load.
-// Only the keys are read for the whole chat up front; a position's other
-// facts, and the gallery, are derived the first time they are asked and then
-// kept, so a build pays for the rows in view and not for every message.
+// The keys come from the chat's id index, which the feed keeps across
+// builds; a position's other facts, and the gallery, are derived the first
+// time they are asked and then kept, so a build pays for the rows in view
+// and not for every message.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/utils/json.h"
+#include "features/workspace/presentation/controllers/mensajes_compartidos.h"
+#include "features/workspace/presentation/feed/indice_de_mensajes.h"
 #include "features/workspace/presentation/util/fechas.h"
 
 namespace zavilo::feed {
@@ -69,15 +72,19 @@ class FilasDelFeed {
   // are read from it on demand. A new list means a new FilasDelFeed.
   FilasDelFeed(const Json& mensajes, const std::optional<std::string>& firstUnreadId,
                const ZonaHoraria& zona = ZonaHoraria::local());
+  // Over a shared version, kept alive by this, and the index of its ids
+  // (the version's own: `indice->version()` is `mensajes->version`).
+  FilasDelFeed(MensajesDeChat mensajes, std::shared_ptr<const IndiceDeMensajes> indice,
+               const std::optional<std::string>& firstUnreadId, const ZonaHoraria& zona = ZonaHoraria::local());
 
   std::size_t cantidad() const { return filas_.size(); }
   // Throws std::out_of_range past the end.
   const FilaDeMensaje& en(std::size_t posicion) const;
 
-  // Ids that occur exactly once, to their position.
-  const std::unordered_map<std::string, std::size_t>& indiceUnico() const { return indice_; }
+  // The ids that occur exactly once and their positions.
+  const IndiceDeMensajes& indice() const { return *indice_; }
   // Every text id in message order, duplicates included (what the navigator searches).
-  const std::vector<std::string>& ids() const { return ids_; }
+  std::vector<std::string> ids() const { return indice_->ids(); }
   const std::vector<ImagenDeGaleria>& galeria() const;
 
   // The list's keys in row order: typing, then newest to oldest, then the
@@ -100,15 +107,15 @@ class FilasDelFeed {
   // Derives `posicion` whole, with the run of notices it belongs to.
   void derivar(std::size_t posicion) const;
 
+  MensajesDeChat sostenida_;  // what `lista_` points into, when shared
   const Json* lista_;
   std::optional<std::string> firstUnreadId_;
   ZonaHoraria zona_;
-  // Keys are set up front; the rest of a row once `estado_` says so.
+  // A row's facts, its key included, once `estado_` says so.
   mutable std::vector<FilaDeMensaje> filas_;
   enum class Derivada : unsigned char { no, sinBloque, entera };
   mutable std::vector<Derivada> estado_;
-  std::unordered_map<std::string, std::size_t> indice_;
-  std::vector<std::string> ids_;
+  std::shared_ptr<const IndiceDeMensajes> indice_;
   mutable std::optional<std::vector<ImagenDeGaleria>> galeria_;
 };
 

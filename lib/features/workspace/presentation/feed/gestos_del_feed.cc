@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/utils/json.h"
+
 namespace zavilo::feed {
 
 bool DobleClicEnMensaje::apretar(std::int64_t ms, double x, double y, bool esRaton, unsigned boton) {
@@ -41,19 +43,35 @@ void BotonAlFondo::alMover(double desplazamiento) {
   }
 }
 
-void BotonAlFondo::alReconstruir(const std::vector<std::string>& ids, int noLeidos) {
+void BotonAlFondo::alReconstruir(MensajesDeChat mensajes, int noLeidos) {
   if (noLeidos_ && *noLeidos_ != noLeidos) contados_ = false;
   noLeidos_ = noLeidos;
-  if (visible_ && conocidos_) {
+  if (mensajes && visible_ && conocidos_) {
     // The new ones are those after the newest message already known. The
     // known ids are looked up only while the button shows: opening a chat,
-    // where it never does, only copies them.
-    const std::unordered_set<std::string_view> conocidos(conocidos_->begin(), conocidos_->end());
-    int nuevos = 0;
-    for (auto id = ids.rbegin(); id != ids.rend() && !conocidos.count(*id); ++id) ++nuevos;
-    if (nuevos < static_cast<int>(ids.size())) pendientes_ += nuevos;
+    // where it never does, only keeps the list. Views into it hold while
+    // `conocidos_` keeps it alive.
+    const auto idDe = [](const Json& mensaje) -> const std::string* {
+      const Json* valor = mensaje.is_object() ? json::find(mensaje, "id") : nullptr;
+      return valor && valor->is_string() ? &valor->get_ref<const std::string&>() : nullptr;
+    };
+    std::unordered_set<std::string_view> conocidos;
+    for (const Json& mensaje : conocidos_->mensajes) {
+      if (const std::string* id = idDe(mensaje)) conocidos.insert(*id);
+    }
+    int nuevos = 0, conId = 0;
+    bool corto = false;
+    const Json& lista = mensajes->mensajes;
+    for (auto mensaje = lista.rbegin(); mensaje != lista.rend(); ++mensaje) {
+      const std::string* id = idDe(*mensaje);
+      if (!id) continue;
+      ++conId;
+      if (!corto && conocidos.count(*id)) corto = true;
+      if (!corto) ++nuevos;
+    }
+    if (nuevos < conId) pendientes_ += nuevos;
   }
-  conocidos_ = ids;
+  conocidos_ = std::move(mensajes);
 }
 
 }  // namespace zavilo::feed

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "features/workspace/presentation/controllers/mensajes_compartidos.h"
+
 namespace zavilo::feed {
 
 // Two primary mouse presses at most 300 ms and 100 px apart reply; other
@@ -53,9 +55,8 @@ class BotonAlFondo {
  public:
   // A scroll to `desplazamiento` px from the newest message.
   void alMover(double desplazamiento);
-  // A rebuild of the feed with the messages of `ids` (oldest first) and the
-  // chat's unread count.
-  void alReconstruir(const std::vector<std::string>& ids, int noLeidos);
+  // A rebuild of the feed with `mensajes` and the chat's unread count.
+  void alReconstruir(MensajesDeChat mensajes, int noLeidos);
   bool visible() const { return visible_; }
   int pendientes() const { return pendientes_; }
 
@@ -64,8 +65,8 @@ class BotonAlFondo {
   int pendientes_ = 0;
   bool contados_ = false;
   std::optional<int> noLeidos_;
-  // The ids of the last rebuild; none before the first.
-  std::optional<std::vector<std::string>> conocidos_;
+  // The messages of the last rebuild, kept as they were; none before the first.
+  MensajesDeChat conocidos_;
 };
 
 }  // namespace zavilo::feed

@@ -107,7 +107,7 @@ bool CableadoDelFeed::sigueMostrada() const { return contexto_.get_mapped(); }
 void CableadoDelFeed::completar(EntradasDelFeed& e) {
   WorkspaceController& c = controller_;
   const Json& chat = c.activeChat();
-  e.firstUnreadId = saltosAlAbrir(e.messages);
+  e.firstUnreadId = saltosAlAbrir(e.messages ? e.messages->mensajes : json::emptyList());
   e.memberNames.clear();
   for (const Member& miembro : c.activeMembersTyped()) e.memberNames.push_back(miembro.name);
   for (const std::string& id : c.messageIdsConHito()) e.messageIdsConHito.insert(id);

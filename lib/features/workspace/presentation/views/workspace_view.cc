@@ -735,7 +735,7 @@ void WorkspaceView::mostrarFeed(bool forzar) {
   if (!forzar && firma == firmaDelFeed_) return;
   firmaDelFeed_ = std::move(firma);
   EntradasDelFeed entradas;
-  entradas.messages = mensajes;
+  entradas.messages = c.mensajesCompartidos.de(chat);
   entradas.isGroup = json::flag(chat, "isGroup");
   entradas.cargandoAnteriores = c.cargandoAnteriores(c.activeChatId);
   entradas.firstUnreadId = c.primerNoLeidoId;

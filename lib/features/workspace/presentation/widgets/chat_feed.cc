@@ -485,16 +485,17 @@ void ChatFeed::ponerNavegador(feed::FeedNavigator* navegador) {
 }
 
 void ChatFeed::mostrar(EntradasDelFeed entradas) {
-  // What the last build read goes once the new one is on screen: letting go
-  // of a chat's copy of every message, and of the rows derived from it,
-  // costs about what deriving the new ones does.
-  auto anterior = std::make_shared<std::pair<Json, std::unique_ptr<feed::FilasDelFeed>>>(
-      std::move(entradas_.messages), std::move(filas_));
-  Glib::signal_idle().connect_once([anterior] {}, Glib::PRIORITY_LOW);
+  // The messages the last build read go once the new one is on screen: when
+  // the feed held a chat's last reference to them, letting go of every
+  // message costs about what a build does. The rows derived from them go
+  // now, so the index they read is free to follow the new version.
+  Glib::signal_idle().connect_once([anterior = std::move(entradas_.messages)] {}, Glib::PRIORITY_LOW);
+  filas_.reset();
   entradas_ = std::move(entradas);
-  if (!entradas_.messages.is_array()) entradas_.messages = Json::array();
-  filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, entradas_.firstUnreadId, entradas_.zona);
-  if (entradas_.messages.empty()) {
+  if (!entradas_.messages) entradas_.messages = VersionDeMensajes::suelta(Json::array());
+  filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, indices_.para(*entradas_.messages),
+                                                entradas_.firstUnreadId, entradas_.zona);
+  if (mensajes().empty()) {
     escritura_.disconnect();
     seleccion_.disconnect();
     pila_.set_visible_child("vacio");
@@ -542,7 +543,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
                                        : ScopedConnection();
   // Rows that stay keep their widget; their content follows their message.
   for (Fila* fila : vivas_) rellenar(*fila);
-  estadoAlFondo_.alReconstruir(filas_->ids(), entradas_.unreadCount);
+  estadoAlFondo_.alReconstruir(entradas_.messages, entradas_.unreadCount);
   // The scroll moves on its way to where the reader stays; only where it
   // ends counts for the way-back button.
   poniendoClaves_ = true;
@@ -591,8 +592,8 @@ void ChatFeed::rellenar(Fila& fila) {
   if (!encontrada) return;
   const std::size_t indice = *encontrada;
   const auto posicion = filas_->posicionDeFila(indice);
-  const std::optional<Json> hito = posicion ? conHito(entradas_.messages[*posicion]) : std::nullopt;
-  const Json* mapa = hito ? &*hito : posicion ? &entradas_.messages[*posicion] : nullptr;
+  const std::optional<Json> hito = posicion ? conHito(mensajes()[*posicion]) : std::nullopt;
+  const Json* mapa = hito ? &*hito : posicion ? &mensajes()[*posicion] : nullptr;
   const auto hechos = posicion ? std::optional(filas_->en(*posicion)) : std::nullopt;
   // A row is kept when nothing it shows changed; notice blocks show their
   // neighbours too, so they are always built again.
@@ -628,7 +629,7 @@ void ChatFeed::rellenar(Fila& fila) {
 }
 
 Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
-  const Json& mapa = entradas_.messages[p];
+  const Json& mapa = mensajes()[p];
   const auto& hechos = filas_->en(p);
   auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   if (hechos.forma == FormaDeFila::avisoOculto) return columna;
@@ -658,7 +659,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   }
   if (hechos.forma == FormaDeFila::bloque) {
     std::vector<const Json*> avisos;
-    for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&entradas_.messages[q]);
+    for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&mensajes()[q]);
     const std::string clave = claveDeBloque(p);
     const bool forzado = filas_->bloqueForzado(p, entradas_.searchFocusedIndex);
     const bool abierto = bloqueAbierto(p);
@@ -773,7 +774,7 @@ std::optional<std::size_t> ChatFeed::filaDeClave(std::string_view clave) const {
 }
 
 bool ChatFeed::textoLargoAbierto(std::size_t p) const {
-  const Json& mapa = entradas_.messages[p];
+  const Json& mapa = mensajes()[p];
   const auto id = json::asText(mapa.value("id", Json()));
   return id && feed::textoAbierto(*id) && feed::esTextoLargo(json::text(mapa, "text"));
 }
@@ -790,7 +791,7 @@ std::optional<Json> ChatFeed::conHito(const Json& mapa) const {
 }
 
 std::string ChatFeed::claveDeBloque(std::size_t p) const {
-  return json::asText(entradas_.messages[p].value("id", Json())).value_or("null");
+  return json::asText(mensajes()[p].value("id", Json())).value_or("null");
 }
 
 bool ChatFeed::bloqueAbierto(std::size_t p) const {
@@ -851,14 +852,14 @@ void ChatFeed::alDesplazar() {
       [this, vivo = vivo_] {
         if (!*vivo) return;
         alFondoPendiente_ = false;
-        if (posicion_->adjunta() && !entradas_.messages.empty()) estadoAlFondo_.alMover(posicion_->desplazamiento());
+        if (posicion_->adjunta() && !mensajes().empty()) estadoAlFondo_.alMover(posicion_->desplazamiento());
         pintarAlFondo();
       },
       Glib::PRIORITY_HIGH_IDLE);
 }
 
 void ChatFeed::pintarAlFondo() {
-  const bool visible = !entradas_.messages.empty() && estadoAlFondo_.visible();
+  const bool visible = !mensajes().empty() && estadoAlFondo_.visible();
   cajaAlFondo_.set_visible(visible);
   alFondo_.set_visible(visible);
   if (!visible) return;

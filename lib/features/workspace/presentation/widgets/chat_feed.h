@@ -7,8 +7,9 @@
 // message, with a badge of the messages waiting below. Message rows follow
 // the selection (a tap or long press toggles them while it is on; the one
 // selected message gets its islands on phones and tablets) and a double
-// click replies. The feed keeps no state of the chat: each `mostrar`
-// derives the rows again from the inputs.
+// click replies. The feed keeps no state of the chat but the id index of
+// the chats it showed lately, which follows the versions of their messages
+// it is handed: each `mostrar` derives the rows again from the inputs.
 
 #include <functional>
 #include <memory>
@@ -31,9 +32,11 @@
 #include "core/utils/zavilo_colors.h"
 #include "core/widgets/lista_bajo_demanda.h"
 #include "features/workspace/domain/models/tarea_creada.h"
+#include "features/workspace/presentation/controllers/mensajes_compartidos.h"
 #include "features/workspace/presentation/feed/feed_navigator.h"
 #include "features/workspace/presentation/feed/filas_del_feed.h"
 #include "features/workspace/presentation/feed/gestos_del_feed.h"
+#include "features/workspace/presentation/feed/indice_de_mensajes.h"
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
@@ -61,7 +64,8 @@ struct SeleccionEnFeed {
 // What the workspace screen hands the feed on every build; actions that
 // take a message get its map, the others its id.
 struct EntradasDelFeed {
-  Json messages = Json::array();
+  // The chat's messages, shared with the controller (none: no messages).
+  MensajesDeChat messages;
   bool cargandoAnteriores = false;
   bool isGroup = false;
   std::vector<std::string> memberNames;
@@ -127,6 +131,8 @@ class ChatFeed : public Gtk::Overlay {
   class Posicion;
   class Fila;
 
+  // The messages of the last build.
+  const Json& mensajes() const { return entradas_.messages ? entradas_.messages->mensajes : json::emptyList(); }
   Gtk::Widget& crearFila(const std::string& clave);
   // A row the list put aside, made to show `clave`.
   bool retomarFila(Gtk::Widget& fila, const std::string& clave);
@@ -170,6 +176,8 @@ class ChatFeed : public Gtk::Overlay {
   // colours are made legible against.
   ZaviloColors coloresDelTema_ = ZaviloColors::light();
   std::unique_ptr<feed::FilasDelFeed> filas_;
+  // The id indexes of the chats shown lately, followed across their versions.
+  feed::IndicesDeMensajes indices_;
   std::unordered_set<Fila*> vivas_;
   std::unique_ptr<Posicion> posicion_;
   feed::FeedNavigator* navegador_ = nullptr;
