@@ -53,10 +53,15 @@ FilasBajoDemanda::FilasBajoDemanda(Fabrica fabrica, Glib::RefPtr<Gtk::Adjustment
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
     if (area.get_width() == ancho_) devolverLugares();
     else llenarElAncho(area.get_width());
+    // A taller view shows rows no pass has built yet: a list first laid
+    // out with no height (a board's new column), or a window made taller.
+    const bool masAlta = area.get_height() > alto_;
+    alto_ = area.get_height();
     if (ocupada_ || pendiente_) return;
-    // Moving rows reallocates the layer too: only a new width or a row
-    // whose content now asks for another height is worth a pass.
-    if (area.get_width() == ancho_) {
+    // Moving rows reallocates the layer too: only a new width, a taller
+    // view or a row whose content now asks for another height is worth a
+    // pass.
+    if (area.get_width() == ancho_ && !(masAlta && !dormida_)) {
       if (!unaFilaPideOtraAltura()) return;
       revisarAlturas_ = true;
     }

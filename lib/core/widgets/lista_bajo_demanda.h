@@ -131,6 +131,7 @@ class FilasBajoDemanda {
   std::unordered_map<std::string, Gtk::Widget*> vivas_;
   std::unordered_map<Gtk::Widget*, Gtk::Allocation> lugares_;  // where each live row stands now
   int ancho_ = 0;
+  int alto_ = 0;  // the layer's height at its last allocation
   bool ocupada_ = false;
   bool pendiente_ = false;
   // Keys given while a pass was building rows (a row's factory that set off

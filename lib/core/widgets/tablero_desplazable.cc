@@ -92,8 +92,8 @@ void ScrollDeColumna::on_hierarchy_changed(Gtk::Widget* anterior) {
   TableroDesplazable::reunir(*this, get_vadjustment(), tablero_);
 }
 
-ListaDeColumna::ListaDeColumna(Fabrica fabrica, double alturaEstimada, Clock& reloj)
-    : ListaLigera(std::move(fabrica), alturaEstimada, reloj) {
+ListaDeColumna::ListaDeColumna(Fabrica fabrica, double alturaEstimada)
+    : ListaLigera(std::move(fabrica), alturaEstimada) {
   set_vexpand(true);
   set_can_focus(false);
   // The frame that shows a column pays only for the cards in view, and a

@@ -64,7 +64,7 @@ class ScrollDeColumna : public Gtk::ScrolledWindow {
 // and a margin.
 class ListaDeColumna : public ListaLigera {
  public:
-  explicit ListaDeColumna(Fabrica fabrica, double alturaEstimada = 90, Clock& reloj = Clock::system());
+  explicit ListaDeColumna(Fabrica fabrica, double alturaEstimada = 90);
   ~ListaDeColumna() override;
 
  protected:
