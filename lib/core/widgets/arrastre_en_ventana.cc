@@ -218,10 +218,10 @@ void ArrastreEnVentana::levantar(Gtk::EventBox& pieza, const PiezaArrastrada& ca
   // Its row must outlive scrolling it out of view: the press's window is
   // the piece's, and so is the release that drops it.
   for (Gtk::Widget* w = pieza.get_parent(); w; w = w->get_parent()) {
-    if (auto* lista = dynamic_cast<ListaBajoDemanda*>(w)) {
+    if (auto* lista = dynamic_cast<FilasBajoDemanda*>(w)) {
       lista->retener(&pieza);
-      retenida_ = lista;
-      vigilar(*lista);
+      retenida_ = w;
+      vigilar(*w);
       break;
     }
   }
@@ -306,7 +306,7 @@ void ArrastreEnVentana::terminar(bool soltar) {
   if (soltar && sostenido_) destino = destinos_.at(sostenido_);
   const std::optional<int> lugar = lugar_;
   sostener({});
-  if (retenida_) retenida_->retener(nullptr);
+  if (retenida_) dynamic_cast<FilasBajoDemanda&>(*retenida_).retener(nullptr);
   retenida_ = nullptr;
   const PiezaArrastrada carga = enCurso_->carga;
   if (enCurso_->vista) enCurso_->vista->set_opacity(enCurso_->opacidadPrevia);

@@ -26,7 +26,6 @@
 
 namespace zavilo {
 
-class ListaBajoDemanda;
 class TableroDesplazable;
 
 // What is dragged: its kind ("tarjeta", "columna"), its id and its index.
@@ -150,7 +149,7 @@ class ArrastreEnVentana {
   Gtk::EventBox* esperando_ = nullptr;               // the piece that press is on
   Gtk::Widget* sostenido_ = nullptr;
   std::optional<int> lugar_;
-  ListaBajoDemanda* retenida_ = nullptr;  // the list the piece was lifted from
+  Gtk::Widget* retenida_ = nullptr;  // the list the piece was lifted from
   Gtk::DrawingArea copia_;
   Cairo::RefPtr<Cairo::ImageSurface> foto_;
   guint aterrizaje_ = 0;  // the tick callback of a copy gliding to its place

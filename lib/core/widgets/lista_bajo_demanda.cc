@@ -31,12 +31,19 @@ void asignar(Gtk::Widget& fila, const Gtk::Allocation& destino) {
 }  // namespace
 
 ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool invertida, double margen)
-    : fabrica_(std::move(fabrica)), margen_(margen), disposicion_(alturaEstimada, invertida) {
+    : FilasBajoDemanda(std::move(fabrica), get_vadjustment(), alturaEstimada, invertida, margen) {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  add(capa());
+}
+
+FilasBajoDemanda::FilasBajoDemanda(Fabrica fabrica, Glib::RefPtr<Gtk::Adjustment> vertical, double alturaEstimada,
+                                   bool invertida, double margen)
+    : fabrica_(std::move(fabrica)), margen_(margen), ajuste_(std::move(vertical)),
+      disposicion_(alturaEstimada, invertida) {
   capa_.set_name("lista-contenido");
+  capa_.set_vadjustment(ajuste_);
   capa_.show();
-  add(capa_);
-  get_vadjustment()->signal_value_changed().connect([this] {
+  ajuste_->signal_value_changed().connect([this] {
     if (ocupada_) return;
     guardarFueraDelMargen_ = false;
     actualizar();
@@ -47,10 +54,15 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   capa_.signal_size_allocate().connect([this](Gtk::Allocation& area) {
     if (area.get_width() == ancho_) devolverLugares();
     else llenarElAncho(area.get_width());
+    // A taller view shows rows no pass has built yet: a list first laid
+    // out with no height (a board's new column), or a window made taller.
+    const bool masAlta = area.get_height() > alto_;
+    alto_ = area.get_height();
     if (ocupada_ || pendiente_) return;
-    // Moving rows reallocates the layer too: only a new width or a row
-    // whose content now asks for another height is worth a pass.
-    if (area.get_width() == ancho_) {
+    // Moving rows reallocates the layer too: only a new width, a taller
+    // view or a row whose content now asks for another height is worth a
+    // pass.
+    if (area.get_width() == ancho_ && !(masAlta && !dormida_)) {
       if (!unaFilaPideOtraAltura()) return;
       revisarAlturas_ = true;
     }
@@ -58,7 +70,7 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   });
 }
 
-void ListaBajoDemanda::actualizarLuego() {
+void FilasBajoDemanda::actualizarLuego() {
   if (pendiente_) return;
   pendiente_ = true;
   auto pasar = [this] {
@@ -67,7 +79,7 @@ void ListaBajoDemanda::actualizarLuego() {
     enLaDisposicion_.disconnect();
     // Taken out of its window meanwhile (a screen torn down), it builds
     // nothing: back in one, it is allocated and passes again.
-    if (!get_toplevel()->get_is_toplevel()) return;
+    if (!capa_.get_toplevel()->get_is_toplevel()) return;
     actualizar();
   };
   // In the frame that allocated the layer, the pass runs in its layout
@@ -75,7 +87,7 @@ void ListaBajoDemanda::actualizarLuego() {
   // again while anything asks for room: the rows it builds in view are laid
   // out and drawn in that same frame, so a list's first frame shows them.
   if (auto reloj = capa_.get_frame_clock()) {
-    enLaDisposicion_ = reloj->signal_layout().connect(sigc::track_obj(pasar, *this));
+    enLaDisposicion_ = reloj->signal_layout().connect(sigc::track_obj(pasar, capa_));
     reloj->request_phase(Gdk::FRAME_CLOCK_PHASE_LAYOUT);
   }
   // Else, or should no frame come (a window that is not shown), on an idle
@@ -88,7 +100,7 @@ void ListaBajoDemanda::actualizarLuego() {
       Glib::PRIORITY_HIGH_IDLE);
 }
 
-void ListaBajoDemanda::dormir(bool dormida) {
+void FilasBajoDemanda::dormir(bool dormida) {
   if (dormida == dormida_) return;
   dormida_ = dormida;
   // Rows to drop can wait for an idle turn; those in view are built now, so
@@ -98,7 +110,7 @@ void ListaBajoDemanda::dormir(bool dormida) {
   else actualizar();
 }
 
-void ListaBajoDemanda::renovar(const std::string& clave) {
+void FilasBajoDemanda::renovar(const std::string& clave) {
   porMedir_.insert(clave);
   auto it = vivas_.find(clave);
   if (it == vivas_.end()) return;
@@ -110,20 +122,20 @@ void ListaBajoDemanda::renovar(const std::string& clave) {
   vivas_.erase(it);
 }
 
-void ListaBajoDemanda::medirDeNuevo(const std::string& clave) {
+void FilasBajoDemanda::medirDeNuevo(const std::string& clave) {
   if (!vivas_.count(clave)) return;
   porMedir_.insert(clave);
   actualizar();
 }
 
-std::optional<std::string> ListaBajoDemanda::claveEn(double y) const {
-  const double contenido = const_cast<ListaBajoDemanda*>(this)->get_vadjustment()->get_value() + y;
+std::optional<std::string> FilasBajoDemanda::claveEn(double y) const {
+  const double contenido = ajuste_->get_value() + y;
   const auto indices = disposicion_.enRango(contenido, contenido + 0.5);
   if (indices.empty()) return std::nullopt;
   return disposicion_.claves()[indices.front()];
 }
 
-void ListaBajoDemanda::retener(Gtk::Widget* dentro) {
+void FilasBajoDemanda::retener(Gtk::Widget* dentro) {
   retenida_.reset();
   for (Gtk::Widget* w = dentro; w && w != &capa_; w = w->get_parent()) {
     for (const auto& [clave, fila] : vivas_) {
@@ -135,57 +147,50 @@ void ListaBajoDemanda::retener(Gtk::Widget* dentro) {
   }
 }
 
-Gtk::Widget* ListaBajoDemanda::filaDe(const std::string& clave) const {
+Gtk::Widget* FilasBajoDemanda::filaDe(const std::string& clave) const {
   auto it = vivas_.find(clave);
   return it == vivas_.end() ? nullptr : it->second;
 }
 
-bool ListaBajoDemanda::enElBorde() const {
-  auto ajuste = const_cast<ListaBajoDemanda*>(this)->get_vadjustment();
-  return enElBorde(ajuste->get_page_size());
+bool FilasBajoDemanda::enElBorde() const { return enElBorde(ajuste_->get_page_size()); }
+
+bool FilasBajoDemanda::enElBorde(double vista) const {
+  if (!disposicion_.invertida()) return ajuste_->get_value() <= 0.5;
+  return ajuste_->get_value() + vista >= disposicion_.total() - 0.5;
 }
 
-bool ListaBajoDemanda::enElBorde(double vista) const {
-  auto ajuste = const_cast<ListaBajoDemanda*>(this)->get_vadjustment();
-  if (!disposicion_.invertida()) return ajuste->get_value() <= 0.5;
-  return ajuste->get_value() + vista >= disposicion_.total() - 0.5;
-}
-
-void ListaBajoDemanda::ponerClaves(std::vector<std::string> claves) {
+void FilasBajoDemanda::ponerClaves(std::vector<std::string> claves) {
   if (ocupada_) {
     clavesEnEspera_ = std::move(claves);
     return;
   }
-  auto ajuste = get_vadjustment();
-  const double vista = ajuste->get_page_size();
+  const double vista = ajuste_->get_page_size();
   const bool borde = disposicion_.claves().empty() || enElBorde();
-  const auto ancla = disposicion_.ancla(ajuste->get_value(), vista);
+  const auto ancla = disposicion_.ancla(ajuste_->get_value(), vista);
   disposicion_.ponerClaves(std::move(claves));
   ocupada_ = true;
   ajustarContenido();
   if (borde) irAlBorde();
-  else if (auto valor = ancla ? disposicion_.desplazamientoPara(*ancla, vista) : std::nullopt) ajuste->set_value(*valor);
+  else if (auto valor = ancla ? disposicion_.desplazamientoPara(*ancla, vista) : std::nullopt) ajuste_->set_value(*valor);
   ocupada_ = false;
   actualizar();
 }
 
-void ListaBajoDemanda::irAlBorde() {
-  auto ajuste = get_vadjustment();
-  const double valor = disposicion_.invertida() ? disposicion_.total() - ajuste->get_page_size() : 0;
+void FilasBajoDemanda::irAlBorde() {
+  const double valor = disposicion_.invertida() ? disposicion_.total() - ajuste_->get_page_size() : 0;
   desplazarA(valor);
 }
 
-void ListaBajoDemanda::desplazarA(double valor) {
-  auto ajuste = get_vadjustment();
+void FilasBajoDemanda::desplazarA(double valor) {
   const bool antes = ocupada_;
   ocupada_ = true;
-  ajuste->set_value(std::clamp(valor, 0.0, std::max(0.0, disposicion_.total() - ajuste->get_page_size())));
+  ajuste_->set_value(std::clamp(valor, 0.0, std::max(0.0, disposicion_.total() - ajuste_->get_page_size())));
   ocupada_ = antes;
   guardarFueraDelMargen_ = false;
   if (!ocupada_) actualizar();
 }
 
-void ListaBajoDemanda::ajustarContenido() {
+void FilasBajoDemanda::ajustarContenido() {
   const auto ancho = static_cast<guint>(std::max(ancho_, 1));
   const auto alto = static_cast<guint>(std::ceil(disposicion_.total()));
   guint anchoActual = 0, altoActual = 0;
@@ -197,13 +202,13 @@ void ListaBajoDemanda::ajustarContenido() {
   capa_.set_size(ancho, alto);
 }
 
-void ListaBajoDemanda::ajustarAncho(Gtk::Widget& fila, int ancho) const {
+void FilasBajoDemanda::ajustarAncho(Gtk::Widget& fila, int ancho) const {
   // The row fills the width, its own margins included.
   const int margenes = fila.get_margin_start() + fila.get_margin_end();
   fila.set_size_request(ancho > 0 ? std::max(1, ancho - margenes) : -1, -1);
 }
 
-void ListaBajoDemanda::llenarElAncho(int ancho) {
+void FilasBajoDemanda::llenarElAncho(int ancho) {
   if (ancho <= 1 || ancho == ancho_) return;
   // The layer has just given its rows the width they asked for: the old one,
   // or their natural one when they were built before the list had a width.
@@ -222,7 +227,7 @@ void ListaBajoDemanda::llenarElAncho(int ancho) {
   }
 }
 
-void ListaBajoDemanda::quitar(Gtk::Widget& fila) {
+void FilasBajoDemanda::quitar(Gtk::Widget& fila) {
   // About a window's worth of rows: what another chat's first frame takes
   // back. Hidden rows still sit among those in view, and each one more makes
   // moving those a little dearer while scrolling.
@@ -240,7 +245,7 @@ void ListaBajoDemanda::quitar(Gtk::Widget& fila) {
   apartadas_.push_back(&fila);
 }
 
-Gtk::Widget* ListaBajoDemanda::reusar(const std::string& clave) {
+Gtk::Widget* FilasBajoDemanda::reusar(const std::string& clave) {
   // The longest aside first: its owner has had an idle turn to let its
   // old content go, which a row put aside in this very pass has not.
   while (!apartadas_.empty()) {
@@ -253,7 +258,7 @@ Gtk::Widget* ListaBajoDemanda::reusar(const std::string& clave) {
   return nullptr;
 }
 
-Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
+Gtk::Widget& FilasBajoDemanda::crear(const std::string& clave) {
   if (Gtk::Widget* reusada = reusar(clave)) {
     ajustarAncho(*reusada, ancho_);
     reusada->show();
@@ -268,7 +273,7 @@ Gtk::Widget& ListaBajoDemanda::crear(const std::string& clave) {
   return fila;
 }
 
-bool ListaBajoDemanda::unaFilaPideOtraAltura() const {
+bool FilasBajoDemanda::unaFilaPideOtraAltura() const {
   if (ancho_ <= 0) return false;
   for (const auto& [clave, fila] : vivas_) {
     const auto indice = disposicion_.indiceDe(clave);
@@ -280,7 +285,7 @@ bool ListaBajoDemanda::unaFilaPideOtraAltura() const {
   return false;
 }
 
-void ListaBajoDemanda::medirVivas() {
+void FilasBajoDemanda::medirVivas() {
   if (ancho_ <= 0) return;
   // Rows already measured are measured again only after one asked for room.
   const bool todas = revisarAlturas_;
@@ -294,10 +299,9 @@ void ListaBajoDemanda::medirVivas() {
   }
 }
 
-void ListaBajoDemanda::actualizar() {
+void FilasBajoDemanda::actualizar() {
   if (ocupada_) return;
   ocupada_ = true;
-  auto ajuste = get_vadjustment();
   const int ancho = capa_.get_allocated_width();
   const bool otroAncho = ancho > 1 && ancho != ancho_;
   // Where the reader was, taken before anything moves. A new width may come
@@ -306,10 +310,10 @@ void ListaBajoDemanda::actualizar() {
   // shorter would lose its edge, and its reader's eye with its bottom. A
   // view made taller at the edge had its offset brought back to the edge by
   // the scroller.
-  const double vista = ajuste->get_page_size();
+  const double vista = ajuste_->get_page_size();
   const double vistaAntes = otroAncho && vistaDelUltimoPaso_ > 0 ? vistaDelUltimoPaso_ : vista;
   const bool borde = enElBorde(vistaAntes) || enElBorde(vista);
-  const auto ancla = disposicion_.ancla(ajuste->get_value(), vistaAntes);
+  const auto ancla = disposicion_.ancla(ajuste_->get_value(), vistaAntes);
   if (otroAncho) {
     // Heights depend on the width: every row is measured again.
     ancho_ = ancho;
@@ -318,7 +322,7 @@ void ListaBajoDemanda::actualizar() {
     for (auto& [clave, fila] : vivas_) ajustarAncho(*fila, ancho_);
   }
   poblar(borde, ancla, otroAncho);
-  vistaDelUltimoPaso_ = ajuste->get_page_size();
+  vistaDelUltimoPaso_ = ajuste_->get_page_size();
   ocupada_ = false;
   if (clavesEnEspera_) {
     auto claves = std::move(*clavesEnEspera_);
@@ -327,7 +331,7 @@ void ListaBajoDemanda::actualizar() {
   }
 }
 
-void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
+void FilasBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
   const int y = static_cast<int>(std::lround(disposicion_.arriba(indice)));
   const int alto = static_cast<int>(std::lround(disposicion_.alto(indice)));
   // Moving a child of the layout throws its measured size away, and in a
@@ -344,7 +348,7 @@ void ListaBajoDemanda::colocar(Gtk::Widget& fila, std::size_t indice) {
   asignar(fila, lugar->second);
 }
 
-void ListaBajoDemanda::devolverLugares() {
+void FilasBajoDemanda::devolverLugares() {
   if (ancho_ <= 0) return;
   for (const auto& [clave, fila] : vivas_) {
     auto lugar = lugares_.find(fila);
@@ -353,13 +357,12 @@ void ListaBajoDemanda::devolverLugares() {
   }
 }
 
-void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar) {
-  auto ajuste = get_vadjustment();
+void FilasBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista::Ancla>& ancla, bool reubicar) {
   // Rows measured for the first time may move the others; a few passes
   // settle the rows in view around the reader's place.
   for (int pasada = 0; pasada < 4; ++pasada) {
-    const double vista = ajuste->get_page_size();
-    const double valor = ajuste->get_value();
+    const double vista = ajuste_->get_page_size();
+    const double valor = ajuste_->get_value();
     const auto quedanIndices = disposicion_.enRango(valor - margen_, valor + vista + margen_);
     // After a new width rows go only past twice the margin: one that a width
     // pushed out is there when the width comes back (a window dragged across
@@ -412,17 +415,17 @@ void ListaBajoDemanda::poblar(bool borde, const std::optional<DisposicionDeLista
       ajustarContenido();
       if (borde) {
         const double nuevo = disposicion_.invertida() ? disposicion_.total() - vista : 0;
-        ajuste->set_value(std::max(0.0, nuevo));
+        ajuste_->set_value(std::max(0.0, nuevo));
       } else if (ancla) {
-        if (auto nuevo = disposicion_.desplazamientoPara(*ancla, vista)) ajuste->set_value(std::max(0.0, *nuevo));
+        if (auto nuevo = disposicion_.desplazamientoPara(*ancla, vista)) ajuste_->set_value(std::max(0.0, *nuevo));
       }
     }
     for (std::size_t i : indices) colocar(*vivas_.at(disposicion_.claves()[i]), i);
-    if (std::abs(ajuste->get_value() - valor) < 0.5 && disposicion_.total() == totalAntes) break;
+    if (std::abs(ajuste_->get_value() - valor) < 0.5 && disposicion_.total() == totalAntes) break;
   }
 }
 
-void ListaBajoDemanda::construirMargenLuego() {
+void FilasBajoDemanda::construirMargenLuego() {
   if (margenEnEspera_) return;
   margenEnEspera_ = true;
   // After the next frame has drawn the rows in view, on an idle turn: a
@@ -432,12 +435,12 @@ void ListaBajoDemanda::construirMargenLuego() {
       [this] {
         margenEnEspera_ = false;
         // A window closing unmaps the list before its C++ object goes.
-        if (!get_mapped()) return;
+        if (!capa_.get_mapped()) return;
         conMargen_ = true;
         actualizar();
         conMargen_ = false;
       },
-      *this);
+      capa_);
   trasElCuadro_ = capa_.signal_draw().connect(
       [this, construir](const Cairo::RefPtr<Cairo::Context>&) {
         trasElCuadro_.disconnect();

@@ -9,6 +9,9 @@
 // Asleep (a board's column outside its view), it keeps its keys and heights
 // and builds no row. Given a recycler, rows that leave are kept aside,
 // hidden but realized, and handed to the next keys that need a row.
+// The rows live in a layer scrolled by a vertical adjustment; the widget
+// that hosts the layer scrolls it: a scrolled window (`ListaBajoDemanda`)
+// or a lighter host of the board's columns (`ListaLigera`).
 
 #include <deque>
 #include <functional>
@@ -19,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/layout.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -26,12 +30,15 @@
 
 namespace zavilo {
 
-class ListaBajoDemanda : public Gtk::ScrolledWindow {
+// The rows on demand over their layer, whatever widget hosts the layer.
+class FilasBajoDemanda {
  public:
   // Builds the row of a key as a managed widget; the list owns it after.
   using Fabrica = std::function<Gtk::Widget&(const std::string& clave)>;
 
-  ListaBajoDemanda(Fabrica fabrica, double alturaEstimada = 60, bool invertida = false, double margen = 300);
+  FilasBajoDemanda(const FilasBajoDemanda&) = delete;
+  FilasBajoDemanda& operator=(const FilasBajoDemanda&) = delete;
+  virtual ~FilasBajoDemanda() = default;
 
   // How an owner reuses rows: `soltar` is told of a row put aside (it must
   // forget what the row showed, as the row may never come back), `tomar`
@@ -83,6 +90,15 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // and placed wherever the list scrolls; nullptr lets it go.
   void retener(Gtk::Widget* dentro);
 
+  // The layer the rows are children of, and the adjustment it scrolls by.
+  Gtk::Layout& capa() { return capa_; }
+  const Glib::RefPtr<Gtk::Adjustment>& vertical() const { return ajuste_; }
+
+ protected:
+  // `vertical` scrolls the layer; the host puts the layer in itself.
+  FilasBajoDemanda(Fabrica fabrica, Glib::RefPtr<Gtk::Adjustment> vertical, double alturaEstimada, bool invertida,
+                   double margen);
+
  private:
   bool enElBorde() const;
   // At the start edge for a view of `vista` px at the current offset.
@@ -112,12 +128,14 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
 
   Fabrica fabrica_;
   double margen_;
+  Glib::RefPtr<Gtk::Adjustment> ajuste_;
   Gtk::Layout capa_;
   DisposicionDeLista disposicion_;
   std::unordered_map<std::string, Gtk::Widget*> vivas_;
   std::unordered_map<Gtk::Widget*, Gtk::Allocation> lugares_;  // where each live row stands now
   int ancho_ = 0;
   double vistaDelUltimoPaso_ = 0;  // the view's height the last pass left
+  int alto_ = 0;  // the layer's height at its last allocation
   bool ocupada_ = false;
   bool pendiente_ = false;
   // Keys given while a pass was building rows (a row's factory that set off
@@ -136,6 +154,12 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   std::deque<Gtk::Widget*> apartadas_;
   sigc::connection trasElCuadro_;
   sigc::connection enLaDisposicion_;  // the pending pass, in a frame's layout phase
+};
+
+// The list in a scrolled window: the feed, the chat list, long pickers.
+class ListaBajoDemanda : public Gtk::ScrolledWindow, public FilasBajoDemanda {
+ public:
+  ListaBajoDemanda(Fabrica fabrica, double alturaEstimada = 60, bool invertida = false, double margen = 300);
 };
 
 }  // namespace zavilo

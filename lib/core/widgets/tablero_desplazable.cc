@@ -46,7 +46,7 @@ std::pair<double, double> deltaDe(GdkEventScroll* evento) {
   return {evento->delta_x * escala, evento->delta_y * escala};
 }
 
-bool puedeBajar(Gtk::ScrolledWindow& columna) { return maximo(columna.get_vadjustment()) > 0; }
+bool puedeBajar(const Glib::RefPtr<Gtk::Adjustment>& vertical) { return maximo(vertical) > 0; }
 
 void pintarDesvanecido(Gtk::Widget& banda, const Cairo::RefPtr<Cairo::Context>& cr, bool izquierdo) {
   const Argb fondo = colorDelTema(banda, "background", ZaviloColors::light().background);
@@ -77,11 +77,11 @@ ScrollDeColumna::~ScrollDeColumna() {
 }
 
 bool ScrollDeColumna::puedeDesplazarse() const {
-  return puedeBajar(*const_cast<ScrollDeColumna*>(this));
+  return puedeBajar(const_cast<ScrollDeColumna*>(this)->get_vadjustment());
 }
 
 bool ScrollDeColumna::on_scroll_event(GdkEventScroll* evento) {
-  if (!TableroDesplazable::esRuedaDeColumna(*this, evento)) return false;
+  if (!TableroDesplazable::esRuedaDeColumna(get_vadjustment(), evento)) return false;
   Gtk::ScrolledWindow::on_scroll_event(evento);
   // At the column's ends nothing scrolls, and the board does not take over.
   return true;
@@ -89,11 +89,11 @@ bool ScrollDeColumna::on_scroll_event(GdkEventScroll* evento) {
 
 void ScrollDeColumna::on_hierarchy_changed(Gtk::Widget* anterior) {
   Gtk::ScrolledWindow::on_hierarchy_changed(anterior);
-  TableroDesplazable::reunir(*this, tablero_);
+  TableroDesplazable::reunir(*this, get_vadjustment(), tablero_);
 }
 
 ListaDeColumna::ListaDeColumna(Fabrica fabrica, double alturaEstimada)
-    : ListaBajoDemanda(std::move(fabrica), alturaEstimada) {
+    : ListaLigera(std::move(fabrica), alturaEstimada) {
   set_vexpand(true);
   set_can_focus(false);
   // The frame that shows a column pays only for the cards in view, and a
@@ -106,17 +106,15 @@ ListaDeColumna::~ListaDeColumna() {
   if (tablero_) tablero_->olvidar(this);
 }
 
-bool ListaDeColumna::puedeDesplazarse() const { return puedeBajar(*const_cast<ListaDeColumna*>(this)); }
-
 bool ListaDeColumna::on_scroll_event(GdkEventScroll* evento) {
-  if (!TableroDesplazable::esRuedaDeColumna(*this, evento)) return false;
-  ListaBajoDemanda::on_scroll_event(evento);
+  if (!TableroDesplazable::esRuedaDeColumna(vertical(), evento)) return false;
+  ListaLigera::on_scroll_event(evento);
   return true;
 }
 
 void ListaDeColumna::on_hierarchy_changed(Gtk::Widget* anterior) {
-  ListaBajoDemanda::on_hierarchy_changed(anterior);
-  TableroDesplazable::reunir(*this, tablero_);
+  ListaLigera::on_hierarchy_changed(anterior);
+  TableroDesplazable::reunir(*this, vertical(), tablero_);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,22 +197,23 @@ TableroDesplazable* TableroDesplazable::de(Gtk::Widget& widget) {
   return nullptr;
 }
 
-void TableroDesplazable::reunir(Gtk::ScrolledWindow& columna, TableroDesplazable*& tablero) {
+void TableroDesplazable::reunir(Gtk::Widget& columna, Glib::RefPtr<Gtk::Adjustment> vertical,
+                                TableroDesplazable*& tablero) {
   TableroDesplazable* nuevo = de(columna);
   if (nuevo == tablero) return;
   if (tablero) tablero->olvidar(&columna);
   tablero = nuevo;
-  if (tablero) tablero->columnas_.push_back({&columna, &tablero});
+  if (tablero) tablero->columnas_.push_back({&columna, std::move(vertical), &tablero});
 }
 
-void TableroDesplazable::olvidar(Gtk::ScrolledWindow* columna) {
+void TableroDesplazable::olvidar(Gtk::Widget* columna) {
   std::erase_if(columnas_, [columna](const Columna& c) { return c.cuerpo == columna; });
 }
 
-bool TableroDesplazable::esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEventScroll* evento) {
+bool TableroDesplazable::esRuedaDeColumna(const Glib::RefPtr<Gtk::Adjustment>& vertical, GdkEventScroll* evento) {
   const auto [dx, dy] = deltaDe(evento);
   // Left to the board: Shift, a sideways wheel, or a column that fits.
-  return !(evento->state & GDK_SHIFT_MASK) && std::fabs(dy) >= std::fabs(dx) && puedeBajar(columna);
+  return !(evento->state & GDK_SHIFT_MASK) && std::fabs(dy) >= std::fabs(dx) && puedeBajar(vertical);
 }
 
 bool TableroDesplazable::cerca(Gtk::Widget& widget, double margen) {
@@ -434,18 +433,18 @@ bool TableroDesplazable::mover(const Glib::RefPtr<Gtk::Adjustment>& ajuste, doub
   return true;
 }
 
-Gtk::ScrolledWindow* TableroDesplazable::columnaBajo(double x, double y, double& arriba, double& alto) {
+const TableroDesplazable::Columna* TableroDesplazable::columnaBajo(double x, double y, double& arriba, double& alto) {
   Gtk::Widget* ventana = get_toplevel();
   for (const Columna& registrada : columnas_) {
-    Gtk::ScrolledWindow* columna = registrada.cuerpo;
-    if (!columna->get_mapped() || !puedeBajar(*columna)) continue;
+    Gtk::Widget* columna = registrada.cuerpo;
+    if (!columna->get_mapped() || !puedeBajar(registrada.vertical)) continue;
     int cx = 0, cy = 0;
     if (!columna->translate_coordinates(*ventana, 0, 0, cx, cy)) continue;
     const double ancho = columna->get_allocated_width();
     alto = columna->get_allocated_height();
     if (x >= cx && x <= cx + ancho && y >= cy - 48 && y <= cy + alto + 48) {
       arriba = cy;
-      return columna;
+      return &registrada;
     }
   }
   return nullptr;
@@ -467,14 +466,14 @@ void TableroDesplazable::alCuadroAuto(std::int64_t ms) {
   bool movido = v != 0 && dt > 0 && mover(horizontal(), v * kVelocidadDelTablero * dt);
 
   double arriba = 0, alto = 0;
-  Gtk::ScrolledWindow* columna =
+  const Columna* columna =
       soloHorizontal_ || !dentro ? nullptr : columnaBajo(posicion_->first, posicion_->second, arriba, alto);
   if (!columna) {
     zonaV_.actualizar(ms, impulso, 0, 0, dt);
   } else {
     const double yc = posicion_->second - arriba;
-    const double vv = zonaV_.actualizar(ms, impulso, intensidadVertical(yc, alto), yc, dt, columna);
-    if (vv != 0 && dt > 0 && mover(columna->get_vadjustment(), vv * kVelocidadDeColumna * dt)) movido = true;
+    const double vv = zonaV_.actualizar(ms, impulso, intensidadVertical(yc, alto), yc, dt, columna->cuerpo);
+    if (vv != 0 && dt > 0 && mover(columna->vertical, vv * kVelocidadDeColumna * dt)) movido = true;
   }
   if (movido && avisoDeDesplazamiento_) avisoDeDesplazamiento_();
 }

@@ -33,7 +33,7 @@
 
 #include "core/theme/cuadros.h"
 #include "core/utils/autodesplazamiento.h"
-#include "core/widgets/lista_bajo_demanda.h"
+#include "core/widgets/lista_ligera.h"
 
 namespace zavilo {
 
@@ -59,13 +59,13 @@ class ScrollDeColumna : public Gtk::ScrolledWindow {
 };
 
 // A column body built on demand (the rows of its cards by key), with the
-// wheel and drag behaviour of `ScrollDeColumna`. Its board puts it to sleep
-// while it lies outside the board's view and a margin.
-class ListaDeColumna : public ListaBajoDemanda {
+// wheel and drag behaviour of `ScrollDeColumna`, on the light host of many
+// columns. Its board puts it to sleep while it lies outside the board's view
+// and a margin.
+class ListaDeColumna : public ListaLigera {
  public:
   explicit ListaDeColumna(Fabrica fabrica, double alturaEstimada = 90);
   ~ListaDeColumna() override;
-  bool puedeDesplazarse() const;
 
  protected:
   bool on_scroll_event(GdkEventScroll* evento) override;
@@ -131,11 +131,13 @@ class TableroDesplazable : public Gtk::Overlay {
  private:
   friend class ScrollDeColumna;
   friend class ListaDeColumna;
-  // A column body joins the board it now sits in and leaves the old one.
-  static void reunir(Gtk::ScrolledWindow& columna, TableroDesplazable*& tablero);
-  // Whether a wheel event over a column is the column's to scroll.
-  static bool esRuedaDeColumna(Gtk::ScrolledWindow& columna, GdkEventScroll* evento);
-  void olvidar(Gtk::ScrolledWindow* columna);
+  // A column body, scrolled by `vertical`, joins the board it now sits in
+  // and leaves the old one.
+  static void reunir(Gtk::Widget& columna, Glib::RefPtr<Gtk::Adjustment> vertical, TableroDesplazable*& tablero);
+  // Whether a wheel event over a column scrolled by `vertical` is the
+  // column's to scroll.
+  static bool esRuedaDeColumna(const Glib::RefPtr<Gtk::Adjustment>& vertical, GdkEventScroll* evento);
+  void olvidar(Gtk::Widget* columna);
   // Wakes the columns built on demand in the view (and beside it, with
   // `conMargen`) and puts the far ones to sleep.
   void despertarColumnas(bool conMargen = false);
@@ -151,7 +153,8 @@ class TableroDesplazable : public Gtk::Overlay {
   void alCuadroSuave(std::int64_t ms);
   void alCuadroAuto(std::int64_t ms);
   bool mover(const Glib::RefPtr<Gtk::Adjustment>& ajuste, double delta);
-  Gtk::ScrolledWindow* columnaBajo(double x, double y, double& arriba, double& alto);
+  struct Columna;
+  const Columna* columnaBajo(double x, double y, double& arriba, double& alto);
   void actualizarBordes();
   void empezarAgarre(double x, double y);
   void moverAgarre(double dx, double dy);
@@ -166,7 +169,8 @@ class TableroDesplazable : public Gtk::Overlay {
   Glib::RefPtr<Gtk::GestureDrag> agarre_;
   // The column bodies in it, each with its pointer back to this board.
   struct Columna {
-    Gtk::ScrolledWindow* cuerpo;
+    Gtk::Widget* cuerpo;
+    Glib::RefPtr<Gtk::Adjustment> vertical;
     TableroDesplazable** tablero;
   };
   std::vector<Columna> columnas_;

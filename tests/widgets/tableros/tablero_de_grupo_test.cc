@@ -241,7 +241,7 @@ TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuarda
   pendiente.desplazarA(pendiente.disposicion().total());
   Gtk::Widget* ultima = buscar(*vista_, "board-card-t-extra-39");
   ASSERT_NE(ultima, nullptr);
-  const double valor = pendiente.get_vadjustment()->get_value();
+  const double valor = pendiente.vertical()->get_value();
   ASSERT_GT(valor, 0);
 
   // One task changes: the column keeps its other cards and its scroll.
@@ -250,7 +250,7 @@ TEST_F(TableroDeGrupo, SoloSeConstruyenLasTarjetasQueSeVenYUnaNotificacionGuarda
     if (json::text(tarea, "id") == "t-extra-38") tarea["title"] = "Tarea extra renombrada";
   controller_->notifyListeners();
   EXPECT_EQ(buscar(*vista_, "board-card-t-extra-39"), ultima);
-  EXPECT_DOUBLE_EQ(pendiente.get_vadjustment()->get_value(), valor);
+  EXPECT_DOUBLE_EQ(pendiente.vertical()->get_value(), valor);
   auto* renombrada = dynamic_cast<TaskCard*>(buscar(*vista_, "board-card-t-extra-38"));
   ASSERT_NE(renombrada, nullptr);
   EXPECT_EQ(renombrada->get_accessible()->get_name(), "Tarea extra renombrada");
@@ -336,7 +336,7 @@ TEST_F(TableroDeGrupo, UnaTarjetaCercaDelPieDeSuColumnaLaDesplazaYSiguenLasRanur
   ASSERT_TRUE(vista_->arrastre().activo());
   const auto antes = vista_->arrastre().lugarActual();
   for (int ms = 16; ms <= 1500; ms += 16) cuadros_->cuadro(ms);
-  EXPECT_GT(pendiente.get_vadjustment()->get_value(), 0);
+  EXPECT_GT(pendiente.vertical()->get_value(), 0);
   EXPECT_NE(vista_->arrastre().lugarActual(), antes) << "the slot under the still pointer is found again";
   EXPECT_EQ(buscar(*vista_, "board-card-t-103"), &tarjeta);
   tecla(tarjeta, GDK_KEY_Escape);
@@ -358,7 +358,7 @@ TEST_F(TableroDeGrupo, LaRuedaMueveLaColumnaQuePuedeYElTableroEnLoDemas) {
   ASSERT_TRUE(esperarHasta([&] { return tablero.hayDespues(); }));
 
   ruedaEn(en("board-card-t-extra-0"), 1);
-  EXPECT_GT(pendiente->get_vadjustment()->get_value(), 0);
+  EXPECT_GT(pendiente->vertical()->get_value(), 0);
   EXPECT_FALSE(tablero.objetivoSuave());
 
   // A column that fits hands the wheel to the board, which glides there.
