@@ -36,6 +36,9 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
     if (auto c = debil.lock()) c->desconectar();
     if (logout) logout();
   };
+  // Before its first widget: the screen's sheets added while it is built
+  // would restyle every widget built so far, once for each sheet.
+  PanelesDelWorkspace::instalarEstilos();
   return *Gtk::make_managed<WorkspaceView>(controller, std::move(vincularDispositivo), std::move(salir), true);
 }
 

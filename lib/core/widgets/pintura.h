@@ -17,4 +17,15 @@ void trazarRectanguloRedondeado(const Cairo::RefPtr<Cairo::Context>& cr, double 
 // switches. Nothing happens without a screen.
 void instalarCss(const char* css);
 
+// While one lives, the rules installed go into one sheet, in the order they
+// come, put on the screen when the last batch ends: each sheet added makes
+// GTK restyle the whole screen, so several added at once cost one restyle.
+class TandaDeCss {
+ public:
+  TandaDeCss();
+  ~TandaDeCss();
+  TandaDeCss(const TandaDeCss&) = delete;
+  TandaDeCss& operator=(const TandaDeCss&) = delete;
+};
+
 }  // namespace zavilo

@@ -101,6 +101,10 @@ void DesktopWorkspaceNavigation::ponerRotulo(Fila& f, const std::string& texto, 
 }
 
 void DesktopWorkspaceNavigation::mostrar(const Datos& datos) {
+  // Each build of the screen shows the rail: setting its labels' weights and
+  // its icon again, unchanged, laid out and drew it anew every time.
+  if (mostrados_ == datos) return;
+  mostrados_ = datos;
   const bool expandido = pantalla::rielExpandido(datos.ancho);
   set_size_request(static_cast<int>(datos.ancho), -1);
   const int margen = expandido ? 8 : std::max(static_cast<int>((datos.ancho - 48) / 2), 8);

@@ -35,10 +35,12 @@ class DesktopWorkspaceNavigation : public Gtk::Box {
     std::string nombreDePerfil;
     std::optional<std::string> fotoDePerfil;  // absolute address
     std::optional<Argb> colorDeDisponibilidad;
+    bool operator==(const Datos&) const = default;
   };
 
   explicit DesktopWorkspaceNavigation(Acciones acciones);
 
+  // Shows `datos`; the same data again changes nothing on screen.
   void mostrar(const Datos& datos);
 
  private:
@@ -56,6 +58,7 @@ class DesktopWorkspaceNavigation : public Gtk::Box {
   Gtk::Image* iconoAlternar_ = nullptr;
   InsigniaDeNoLeidos* insignia_ = nullptr;
   UserAvatar* avatarDePerfil_ = nullptr;
+  std::optional<Datos> mostrados_;
 };
 
 }  // namespace zavilo

@@ -4,11 +4,14 @@
 #include "core/navegacion/navegador.h"
 #include "core/desktop/marco_de_ventana.h"
 #include "core/widgets/boton_de_icono.h"
+#include "core/widgets/pintura.h"
 #include "features/resumen/presentation/widgets/inicio_del_resumen.h"
 #include "core/config/api_config.h"
 #include "features/tableros/presentation/widgets/group_board_mobile.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/selector_de_tableros.h"
+#include "features/workspace/presentation/widgets/islas_del_mensaje.h"
+#include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 
 namespace zavilo {
@@ -83,6 +86,14 @@ std::string Escena::clave() const {
   // group's board.
   return "telefono/" + std::to_string(seccion) + (conVolverMovil ? "/panel" : "") +
          (tableroEnPanelMovil ? "/tablero" : "");
+}
+
+void PanelesDelWorkspace::instalarEstilos() {
+  const TandaDeCss unaHoja;
+  sidebar::instalarEstilo();
+  instalarEstiloDelFeed();
+  instalarEstiloDeIslas();
+  BotonMiEstado::instalarEstilo();
 }
 
 PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo,

@@ -92,6 +92,11 @@ class PanelesDelWorkspace : public Gtk::Box {
   PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo, AccionesDePaneles acciones);
   ~PanelesDelWorkspace() override;
 
+  // Puts the style rules of the panes on the screen, once, as one sheet and
+  // in the order the panes would install them: each sheet added to the
+  // screen makes GTK restyle it all.
+  static void instalarEstilos();
+
   void mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel);
 
   ChatFeed& feed() { return feed_; }

@@ -68,6 +68,7 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
           },
           [this](std::vector<std::filesystem::path> rutas) { enviarArchivos(std::move(rutas)); }) {
   crearResumen();
+  panelIzquierdoEnEscritorio_ = controller_->isDesktopLayout;
   set_name("vista-workspace");
   get_style_context()->add_class("zavilo-fondo");
   // The screen itself is the scope that takes the desktop keys.

@@ -158,8 +158,9 @@ class WorkspaceView : public Gtk::Box {
   std::string firmaDelFeed_;
   std::string firmaDeLaCabecera_;
   bool construccionPedida_ = false;
-  // The layout the left panel was last brought up to date for.
-  std::optional<bool> panelIzquierdoEnEscritorio_;
+  // The layout the left panel was last brought up to date for (at first,
+  // the one it was built for).
+  bool panelIzquierdoEnEscritorio_ = true;
   // The controller changed since the last build: the feed follows it even
   // when the open chat's messages kept their count and ends (a message
   // deleted for everyone, a star); a change of layout alone leaves it.

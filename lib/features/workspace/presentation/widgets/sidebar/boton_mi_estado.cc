@@ -42,8 +42,10 @@ bool DatosDeMiEstado::operator==(const DatosDeMiEstado& otro) const {
   return estado == otro.estado && mismoAvatar(avatar, otro.avatar);
 }
 
+void BotonMiEstado::instalarEstilo() { instalarCss(kCss); }
+
 BotonMiEstado::BotonMiEstado(std::function<void()> alTocar) {
-  instalarCss(kCss);
+  instalarEstilo();
   set_name("mi-estado-cabecera");
   set_relief(Gtk::RELIEF_NONE);
   set_valign(Gtk::ALIGN_CENTER);

@@ -25,6 +25,8 @@ class BotonMiEstado : public Gtk::Button {
  public:
   static constexpr int kAnchoDelEstado = 96;
   explicit BotonMiEstado(std::function<void()> alTocar);
+  // Puts the button's style rules on the screen, once (the button does it itself).
+  static void instalarEstilo();
 
   // Shows `datos`; the same data again changes nothing on screen.
   void mostrar(const DatosDeMiEstado& datos);

@@ -1,5 +1,7 @@
 #include "features/workspace/presentation/widgets/sidebar/left_sidebar.h"
 
+#include <utility>
+
 #include "core/navegacion/navegador.h"
 #include "core/widgets/avisos.h"
 #include "core/widgets/menu_de_opciones.h"
@@ -50,14 +52,45 @@ LeftSidebar::LeftSidebar(WorkspaceController& controller, Glib::RefPtr<Gtk::Entr
   mostrarModo(false);
   // A burst of notices in one turn (a resync, a message that moves its chat
   // and counts it unread) reads the controller once, after the last.
-  escucha_ = controller.addListener([this] { alAcabarElTurno_.pedir(); });
-  escuchaDeLista_ = controller.avisoListaDeChats.addListener([this] { alAcabarElTurno_.pedir(); });
+  escucha_ = controller.addListener([this] { pedirActualizacion(); });
+  escuchaDeLista_ = controller.avisoListaDeChats.addListener([this] { pedirActualizacion(); });
   show_all();
 }
 
 LeftSidebar::~LeftSidebar() {
   escucha_.disconnect();
   escuchaDeLista_.disconnect();
+}
+
+void LeftSidebar::pedirActualizacion() {
+  if (dibujado_ || !get_mapped()) {
+    alAcabarElTurno_.pedir();
+    return;
+  }
+  // On screen but not drawn yet: the cached start's notices (its chats, the
+  // open chat's history, the wallpapers) come in turns of their own before
+  // the first frame, which shows only the last state. They are read once,
+  // as that frame starts and before it lays the panel out.
+  if (antesDelCuadro_) return;
+  antesDelCuadro_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    antesDelCuadro_ = 0;
+    actualizar();
+    return false;
+  });
+}
+
+bool LeftSidebar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  dibujado_ = true;
+  return Gtk::Box::on_draw(cr);
+}
+
+void LeftSidebar::on_unmap() {
+  // Off screen no frame comes: the refresh waits for the end of the turn.
+  if (antesDelCuadro_) {
+    remove_tick_callback(std::exchange(antesDelCuadro_, 0));
+    alAcabarElTurno_.pedir();
+  }
+  Gtk::Box::on_unmap();
 }
 
 SubPanelDelPanel& LeftSidebar::construir(panel::SubPanel cual) {
@@ -95,6 +128,7 @@ void LeftSidebar::soltarAnteriores() {
 
 void LeftSidebar::actualizar() {
   alAcabarElTurno_.cancelar();
+  if (antesDelCuadro_) remove_tick_callback(std::exchange(antesDelCuadro_, 0));
   const panel::SubPanel modo = panel::subPanelDe(contexto_.controller.leftPanelMode());
   const bool escritorio = contexto_.escritorio();
   if (modo != modo_) {
@@ -123,7 +157,8 @@ void LeftSidebar::enfocarBusqueda() {
 
 void LeftSidebar::ponerVersion(std::string version, std::string compilacion) {
   contexto_.version = std::pair(std::move(version), std::move(compilacion));
-  if (actual_) actual_->actualizar();
+  // Only the settings show it; any other sub-panel reads nothing new.
+  if (actual_ && modo_ == panel::SubPanel::ajustes) actual_->actualizar();
 }
 
 void LeftSidebar::showMainMenu(Gtk::Widget& ancla, WorkspaceController& controller, std::function<void()> onLogout,

@@ -5,7 +5,8 @@
 // cross-fade in 250 ms when the mode changes; every action changes the
 // controller or calls one of the screen's callbacks. The notices of the
 // controller refresh the shown sub-panel in place once, at the end of the
-// main-loop turn they came in.
+// main-loop turn they came in; before the panel's first frame, once as that
+// frame starts.
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,10 @@ class LeftSidebar : public Gtk::Box {
   Gtk::Stack& selector() { return selector_; }
 
  private:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_unmap() override;
+  // What a notice of the controller asks for: one refresh.
+  void pedirActualizacion();
   void mostrarModo(bool fundir);
   SubPanelDelPanel& construir(panel::SubPanel cual);
   // Every sub-panel but the one shown leaves the switcher.
@@ -61,6 +66,8 @@ class LeftSidebar : public Gtk::Box {
   bool escritorio_ = true;
   int vistas_ = 0;  // names the stack's children apart
   FinDelTurno alAcabarElTurno_{[this] { actualizar(); }};
+  bool dibujado_ = false;    // the panel has been in a frame
+  guint antesDelCuadro_ = 0;  // the refresh waiting for the first frame
   ScopedConnection escucha_;
   ScopedConnection escuchaDeLista_;  // new messages reorder the list without a full notice
 };
