@@ -1,5 +1,6 @@
 // The workspace screen under Xvfb with 500 chats, the open one and the one
-// it switches to at 2,000 messages each. Measures a window resize across
+// it switches to at 2,000 messages each (in one run a third of them replies,
+// their bubbles a box of a quote and a text). Measures a window resize across
 // the desktop/tablet breakpoint (from the new size to the frame drawn in the
 // other layout) and switching between the two chats (from the click's call
 // to the frame drawn with the other chat's feed).
@@ -50,7 +51,7 @@ struct Escena {
   // the new one, not when the screen has only chosen it.
   pantalla::Disposicion dibujada = pantalla::Disposicion::escritorio;
 
-  Escena() {
+  explicit Escena(bool conRespuestas = false) {
     std::vector<Json>& chats = WorkspaceControllerTestAccess::chats(*controller);
     chats.clear();
     for (int i = bench::kChats - 1; i >= 0; --i) {
@@ -60,6 +61,10 @@ struct Escena {
       for (int m = 0; m < (id == kChatA || id == kChatB ? kMensajes : 0); ++m) {
         Json mensaje = bench::messageMap(m);
         mensaje["id"] = id + "-m-" + std::to_string(m);
+        if (conRespuestas && m % 3 == 1) {
+          mensaje["replyTo"] = {{"id", id + "-m-" + std::to_string(m - 1)}, {"sender", "Ana Lucía"},
+                                {"text", "¿Quedó lista la revisión del tablero?"}, {"type", "user"}};
+        }
         mensajes.push_back(std::move(mensaje));
       }
       chat["messages"] = std::move(mensajes);
@@ -127,10 +132,10 @@ void RelayoutEntreEscritorioYTablet(benchmark::State& state) {
 }
 BENCHMARK(RelayoutEntreEscritorioYTablet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void CambiarEntreDosChats(benchmark::State& state) {
+void cambiarEntreDosChats(benchmark::State& state, bool conRespuestas) {
   if (!testing::iniciarGtk()) return state.SkipWithError("no display: run under xvfb-run");
   usarPreferenciasPropias();
-  Escena escena;
+  Escena escena(conRespuestas);
   escena.abrir(kChatB);
   double peor = 0;
   bool enA = false;
@@ -159,7 +164,11 @@ void CambiarEntreDosChats(benchmark::State& state) {
   for (int i = 0; i < static_cast<int>(state.iterations()); ++i) comparacion.suelo(suelo.mostrar(enVista[(i + 1) % 2]));
   comparacion.informar(state);
 }
+void CambiarEntreDosChats(benchmark::State& state) { cambiarEntreDosChats(state, false); }
 BENCHMARK(CambiarEntreDosChats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void CambiarEntreDosChatsConRespuestas(benchmark::State& state) { cambiarEntreDosChats(state, true); }
+BENCHMARK(CambiarEntreDosChatsConRespuestas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace zavilo

@@ -23,6 +23,7 @@
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/widgets/acciones_con_mouse.h"
+#include "features/workspace/presentation/widgets/caja_de_burbuja.h"
 #include "features/workspace/presentation/widgets/contenidos/contenido_de_burbuja.h"
 #include "features/workspace/presentation/widgets/contenidos/reacciones.h"
 #include "features/workspace/presentation/widgets/controles_de_envio.h"
@@ -296,7 +297,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
   }
   // A body that carries its own text (a file's name, say) leaves the label unused.
   if (!contenido.conTexto) delete texto;
-  auto& columna = caja(Gtk::ORIENTATION_VERTICAL, TextoConHora::kSobreElTexto);
+  auto& columna = *Gtk::make_managed<CajaDeBurbuja>(TextoConHora::kSobreElTexto);
   darEstiloDeBurbuja(columna);
   if (nombre) columna.pack_start(*nombre, false, false);
   for (const auto& [parte, relleno] : partes) columna.pack_start(*parte, false, false, relleno);

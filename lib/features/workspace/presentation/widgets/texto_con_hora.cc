@@ -7,6 +7,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "core/widgets/fondo_en_piezas.h"
+#include "features/workspace/presentation/widgets/caja_de_burbuja.h"
 
 namespace zavilo {
 
@@ -122,10 +123,7 @@ void TextoConHora::on_size_allocate(Gtk::Allocation& asignacion) {
 }
 
 bool TextoConHora::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  auto estilo = get_style_context();
-  const int ancho = get_allocated_width(), alto = get_allocated_height();
-  pintarFondoEnPiezas(*this, cr, ancho, alto);
-  estilo->render_frame(cr, 0, 0, ancho, alto);
+  pintarAspectoDeBurbuja(*this, cr);
   return AltoSegunAncho<Gtk::Container>::on_draw(cr);
 }
 
