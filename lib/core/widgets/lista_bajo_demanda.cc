@@ -57,6 +57,18 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   });
 }
 
+void ListaBajoDemanda::on_unrealize() {
+  // Unrealized, a scrolled window drops its overlay scrollbars but leaves
+  // their handlers on the adjustments, which then act on no scrollbar when
+  // the view moves (keys given to a list taken out of its window as the
+  // screen is rearranged). Turned off first, the overlay lets go of the
+  // adjustments; the next realize sets it up again.
+  const bool superpuesta = get_overlay_scrolling();
+  if (superpuesta) set_overlay_scrolling(false);
+  Gtk::ScrolledWindow::on_unrealize();
+  if (superpuesta) set_overlay_scrolling(true);
+}
+
 void ListaBajoDemanda::actualizarLuego() {
   if (pendiente_) return;
   pendiente_ = true;

@@ -83,6 +83,11 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // and placed wherever the list scrolls; nullptr lets it go.
   void retener(Gtk::Widget* dentro);
 
+ protected:
+  // Out of its window the list still follows its keys: its view may move
+  // there without reaching the scrollbars it had in the window.
+  void on_unrealize() override;
+
  private:
   bool enElBorde() const;
   // At the start edge for a view of `vista` px at the current offset.
