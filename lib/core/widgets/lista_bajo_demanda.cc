@@ -35,6 +35,18 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
   capa_.set_name("lista-contenido");
   capa_.show();
   add(capa_);
+  // Unrealized, a scrolled window drops its overlay scrollbars but leaves
+  // their handlers on the adjustments, which act on no scrollbar if the view
+  // moves then. Out of its window (a screen rearranged around it), the list
+  // keeps the keys it is given and takes them once realized again.
+  signal_unrealize().connect([this] { fueraDeSuVentana_ = true; });
+  signal_realize().connect([this] {
+    fueraDeSuVentana_ = false;
+    if (!clavesEnEspera_ || ocupada_) return;
+    auto claves = std::move(*clavesEnEspera_);
+    clavesEnEspera_.reset();
+    ponerClaves(std::move(claves));
+  });
   get_vadjustment()->signal_value_changed().connect([this] {
     if (ocupada_) return;
     guardarFueraDelMargen_ = false;
@@ -55,18 +67,6 @@ ListaBajoDemanda::ListaBajoDemanda(Fabrica fabrica, double alturaEstimada, bool 
     }
     actualizarLuego();
   });
-}
-
-void ListaBajoDemanda::on_unrealize() {
-  // Unrealized, a scrolled window drops its overlay scrollbars but leaves
-  // their handlers on the adjustments, which then act on no scrollbar when
-  // the view moves (keys given to a list taken out of its window as the
-  // screen is rearranged). Turned off first, the overlay lets go of the
-  // adjustments; the next realize sets it up again.
-  const bool superpuesta = get_overlay_scrolling();
-  if (superpuesta) set_overlay_scrolling(false);
-  Gtk::ScrolledWindow::on_unrealize();
-  if (superpuesta) set_overlay_scrolling(true);
 }
 
 void ListaBajoDemanda::actualizarLuego() {
@@ -150,7 +150,7 @@ bool ListaBajoDemanda::enElBorde(double vista) const {
 }
 
 void ListaBajoDemanda::ponerClaves(std::vector<std::string> claves) {
-  if (ocupada_) {
+  if (ocupada_ || fueraDeSuVentana_) {
     clavesEnEspera_ = std::move(claves);
     return;
   }

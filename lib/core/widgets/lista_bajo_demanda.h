@@ -83,11 +83,6 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   // and placed wherever the list scrolls; nullptr lets it go.
   void retener(Gtk::Widget* dentro);
 
- protected:
-  // Out of its window the list still follows its keys: its view may move
-  // there without reaching the scrollbars it had in the window.
-  void on_unrealize() override;
-
  private:
   bool enElBorde() const;
   // At the start edge for a view of `vista` px at the current offset.
@@ -125,8 +120,10 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   bool ocupada_ = false;
   bool pendiente_ = false;
   // Keys given while a pass was building rows (a row's factory that set off
-  // a new list): they replace the layout when the pass ends, not under it.
+  // a new list), or out of the window: they replace the layout when the pass
+  // ends, not under it, or once the list is realized again.
   std::optional<std::vector<std::string>> clavesEnEspera_;
+  bool fueraDeSuVentana_ = false;  // unrealized since it was last realized
   bool revisarAlturas_ = false;  // a row asked for room since the last measure
   bool guardarFueraDelMargen_ = false;  // a new width came, and no scroll since
   std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list

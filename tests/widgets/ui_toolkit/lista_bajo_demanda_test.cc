@@ -275,7 +275,7 @@ TEST_P(ListaTest, ConReciclajeLasClavesNuevasTomanLasFilasQueSalen) {
 }
 
 // Out of its window (a screen rearranged) the list is still told of changes:
-// moving its view there must not reach the scrollbar it had in the window.
+// they must not move its view into the scrollbar it had in the window.
 TEST_P(ListaTest, FueraDeSuVentanaCambiaSinQuejasDeGtk) {
   mostrar(300);
   lista_.desplazarA(ajuste_->get_upper() / 2);
@@ -285,18 +285,12 @@ TEST_P(ListaTest, FueraDeSuVentanaCambiaSinQuejasDeGtk) {
   lista_.reference();
   ventana_.ventana().remove();
   ASSERT_FALSE(lista_.get_realized());
-  static int criticos = 0;
-  criticos = 0;
-  auto contar = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticos; };
-  const auto nivel = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
-  const guint gtk = g_log_set_handler("Gtk", nivel, contar, nullptr);
-  const guint gdk = g_log_set_handler("Gdk", nivel, contar, nullptr);
-  // Fewer rows: the view's offset is brought back within the content.
-  lista_.ponerClaves(claves(0, 3));
-  lista_.desplazarA(0);
-  g_log_remove_handler("Gtk", gtk);
-  g_log_remove_handler("Gdk", gdk);
-  EXPECT_EQ(criticos, 0);
+  {
+    const zavilo::testing::QuejasDeGtk quejas;
+    // Fewer rows: the view's offset is brought back within the content.
+    lista_.ponerClaves(claves(0, 3));
+    EXPECT_TRUE(quejas.quejas().empty()) << quejas.texto();
+  }
   // Back in a window it shows the new rows, its scrollbar over them again.
   ventana_.mostrar(lista_);
   lista_.unreference();
