@@ -46,6 +46,7 @@ class ListaBajoDemanda : public Gtk::ScrolledWindow {
   std::size_t filasApartadas() const { return apartadas_.size(); }
 
   // The rows by key in data order; rows whose keys stay keep their widgets.
+  // Taken out of its window, the list takes them once realized again.
   void ponerClaves(std::vector<std::string> claves);
   // The widget of a key while it is alive, else nullptr.
   Gtk::Widget* filaDe(const std::string& clave) const;
