@@ -159,6 +159,26 @@ ConGtk::ConGtk() {
   }
 }
 
+QuejasDeGtk::QuejasDeGtk(GLogLevelFlags niveles) {
+  auto anotar = [](const gchar* dominio, GLogLevelFlags nivel, const gchar* mensaje, gpointer quejas) {
+    static_cast<std::vector<std::string>*>(quejas)->push_back(std::string(dominio ? dominio : "") + ": " +
+                                                               (mensaje ? mensaje : ""));
+    g_log_default_handler(dominio, nivel, mensaje, nullptr);
+  };
+  for (const char* dominio : {"Gtk", "Gdk", "GLib-GObject", "GLib"})
+    manejadores_.emplace_back(dominio, g_log_set_handler(dominio, niveles, anotar, &quejas_));
+}
+
+QuejasDeGtk::~QuejasDeGtk() {
+  for (const auto& [dominio, manejador] : manejadores_) g_log_remove_handler(dominio.c_str(), manejador);
+}
+
+std::string QuejasDeGtk::texto() const {
+  std::string salida;
+  for (const std::string& queja : quejas_) salida += queja + "\n";
+  return salida;
+}
+
 ConAnimaciones::ConAnimaciones(bool encendidas) {
   gboolean antes = FALSE;
   g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &antes, nullptr);

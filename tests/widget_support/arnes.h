@@ -10,7 +10,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <glib.h>
 
 #include <gdkmm/rgba.h>
 #include <gtkmm/widget.h>
@@ -27,6 +30,25 @@ bool iniciarGtk();
 // built; without a display the program stops with a clear message.
 struct ConGtk {
   ConGtk();
+};
+
+// Records what GTK, GDK and GLib log at `niveles` while it lives, printed
+// as always: a test expects none (a critical is a widget misused).
+class QuejasDeGtk {
+ public:
+  explicit QuejasDeGtk(GLogLevelFlags niveles = G_LOG_LEVEL_CRITICAL);
+  ~QuejasDeGtk();
+  QuejasDeGtk(const QuejasDeGtk&) = delete;
+  QuejasDeGtk& operator=(const QuejasDeGtk&) = delete;
+
+  // Each one as "domain: message", in the order logged.
+  const std::vector<std::string>& quejas() const { return quejas_; }
+  // All of them, a line each, for a failure's message.
+  std::string texto() const;
+
+ private:
+  std::vector<std::pair<std::string, guint>> manejadores_;
+  std::vector<std::string> quejas_;
 };
 
 // The desktop's animations on or off while it lives (tests run without

@@ -43,6 +43,18 @@ FilasBajoDemanda::FilasBajoDemanda(Fabrica fabrica, Glib::RefPtr<Gtk::Adjustment
   capa_.set_name("lista-contenido");
   capa_.set_vadjustment(ajuste_);
   capa_.show();
+  // Unrealized, a scrolled window drops its overlay scrollbars but leaves
+  // their handlers on the adjustments, which act on no scrollbar if the view
+  // moves then. Out of its window (a screen rearranged around it), the list
+  // keeps the keys it is given and takes them once realized again.
+  capa_.signal_unrealize().connect([this] { fueraDeSuVentana_ = true; });
+  capa_.signal_realize().connect([this] {
+    fueraDeSuVentana_ = false;
+    if (!clavesEnEspera_ || ocupada_) return;
+    auto claves = std::move(*clavesEnEspera_);
+    clavesEnEspera_.reset();
+    ponerClaves(std::move(claves));
+  });
   ajuste_->signal_value_changed().connect([this] {
     if (ocupada_) return;
     guardarFueraDelMargen_ = false;
@@ -160,7 +172,7 @@ bool FilasBajoDemanda::enElBorde(double vista) const {
 }
 
 void FilasBajoDemanda::ponerClaves(std::vector<std::string> claves) {
-  if (ocupada_) {
+  if (ocupada_ || fueraDeSuVentana_) {
     clavesEnEspera_ = std::move(claves);
     return;
   }

@@ -53,6 +53,7 @@ class FilasBajoDemanda {
   std::size_t filasApartadas() const { return apartadas_.size(); }
 
   // The rows by key in data order; rows whose keys stay keep their widgets.
+  // Taken out of its window, the list takes them once realized again.
   void ponerClaves(std::vector<std::string> claves);
   // The widget of a key while it is alive, else nullptr.
   Gtk::Widget* filaDe(const std::string& clave) const;
@@ -139,8 +140,10 @@ class FilasBajoDemanda {
   bool ocupada_ = false;
   bool pendiente_ = false;
   // Keys given while a pass was building rows (a row's factory that set off
-  // a new list): they replace the layout when the pass ends, not under it.
+  // a new list), or out of the window: they replace the layout when the pass
+  // ends, not under it, or once the list is realized again.
   std::optional<std::vector<std::string>> clavesEnEspera_;
+  bool fueraDeSuVentana_ = false;  // unrealized since it was last realized
   bool revisarAlturas_ = false;  // a row asked for room since the last measure
   bool guardarFueraDelMargen_ = false;  // a new width came, and no scroll since
   std::shared_ptr<const bool> vida_ = std::make_shared<const bool>(true);  // expires with the list

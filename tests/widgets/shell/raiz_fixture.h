@@ -37,6 +37,8 @@ class RaizFixture : public ConGtk, public ::testing::Test {
     ApiConfig::useBaseUrlForTesting(base_);
     ApiConfig::setMediaToken(std::nullopt);
   }
+  // Whatever a test did, GTK was never misused on the way.
+  void TearDown() override { EXPECT_TRUE(quejas_.quejas().empty()) << quejas_.texto(); }
 
   // Saves a session of the seeded main user, as a finished activation does.
   bool iniciarSesion() {
@@ -90,6 +92,7 @@ class RaizFixture : public ConGtk, public ::testing::Test {
     return cuantos;
   }
 
+  QuejasDeGtk quejas_;
   TempDir dir_;
   std::string base_;
   ManualClock clock_;

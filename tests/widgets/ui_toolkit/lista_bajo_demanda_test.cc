@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrollbar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -271,6 +272,30 @@ TEST_P(ListaTest, ConReciclajeLasClavesNuevasTomanLasFilasQueSalen) {
     EXPECT_FALSE(primeras.count(f) || segundas.count(f)) << clave;
     EXPECT_EQ(f->get_name(), "fila-" + clave);
   }
+}
+
+// Out of its window (a screen rearranged) the list is still told of changes:
+// they must not move its view into the scrollbar it had in the window.
+TEST_P(ListaTest, FueraDeSuVentanaCambiaSinQuejasDeGtk) {
+  mostrar(300);
+  lista_.desplazarA(ajuste_->get_upper() / 2);
+  ASSERT_TRUE(zavilo::testing::esperarCuadro(lista_));
+  auto superpuesta = [&] { return lista_.get_vscrollbar()->get_style_context()->has_class("overlay-indicator"); };
+  ASSERT_TRUE(superpuesta());
+  lista_.reference();
+  ventana_.ventana().remove();
+  ASSERT_FALSE(lista_.get_realized());
+  {
+    const zavilo::testing::QuejasDeGtk quejas;
+    // Fewer rows: the view's offset is brought back within the content.
+    lista_.ponerClaves(claves(0, 3));
+    EXPECT_TRUE(quejas.quejas().empty()) << quejas.texto();
+  }
+  // Back in a window it shows the new rows, its scrollbar over them again.
+  ventana_.mostrar(lista_);
+  lista_.unreference();
+  EXPECT_TRUE(zavilo::testing::esperarHasta([&] { return lista_.filaDe("2") != nullptr; }));
+  EXPECT_TRUE(superpuesta());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, ListaTest, ::testing::Values(false, true),

@@ -182,11 +182,7 @@ TEST_F(NavegadorTest, ReemplazarTodoDejaSoloLaNuevaRaiz) {
 
 TEST(NavegadorSolo, SeVaConSuVentanaSinQuejasDeGlib) {
   ASSERT_TRUE(zavilo::testing::iniciarGtk());
-  static int criticos = 0;
-  criticos = 0;
-  const guint manejador = g_log_set_handler(
-      "GLib-GObject", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticos; }, nullptr);
+  const zavilo::testing::QuejasDeGtk quejas(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
   GObject* retenido = nullptr;
   {
     Gtk::Window ventana;
@@ -199,8 +195,7 @@ TEST(NavegadorSolo, SeVaConSuVentanaSinQuejasDeGlib) {
     retenido = G_OBJECT(g_object_ref(navegador->gobj()));
   }
   g_object_unref(retenido);
-  g_log_remove_handler("GLib-GObject", manejador);
-  EXPECT_EQ(criticos, 0);
+  EXPECT_TRUE(quejas.quejas().empty()) << quejas.texto();
 }
 
 TEST(ErrorAmable, ReemplazaLaParteQueNoSePudoConstruir) {
