@@ -89,7 +89,7 @@ TEST_F(TableroPorEstados, LosTresEstadosConSusColumnas) {
   EXPECT_EQ(buscar(*vista_, "board-cabecera-base:pending"), nullptr);
   EXPECT_NE(buscar(*vista_, "board-menu-columna-base:pending"), nullptr);
   EXPECT_NE(buscar(*vista_, "board-cabecera-lab-diseno"), nullptr);
-  EXPECT_EQ(columnaDe("t-101"), "lab-diseno");
+  EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-101") == "lab-diseno"; }));
   EXPECT_EQ(nombreAccesible(en("board-corchete-pending")), "Pendiente, 1 tarea, 1 columna");
   EXPECT_EQ(textoDe(*vista_, "board-sin-tareas-base:completed"), "Sin tareas");
   EXPECT_TRUE(interactivosSinNombre(*vista_).empty());
@@ -178,7 +178,8 @@ TEST_F(TableroPorEstados, PasarConDeshacerVuelveASuLugar) {
   ASSERT_TRUE(esperarToast("«Diseño» pasó a Pendiente"));
   EXPECT_EQ(textoDe(navegador_, "toast-descripcion"), "Su tarea quedó Pendiente.");
   ASSERT_TRUE(esperarHasta([&] { return columnasDe("pending").size() == 2; }));
-  EXPECT_EQ(columnaDe("t-101"), "lab-diseno");
+  // The column's cards are built once its new place is laid out.
+  EXPECT_TRUE(esperarHasta([&] { return columnaDe("t-101") == "lab-diseno"; }));
   tocar("toast-accion");
   ASSERT_TRUE(esperarHasta([&] { return columnasDe("active") == antes; }));
   EXPECT_EQ(columnasDe("pending"), std::vector<std::string>{"base:pending"});
