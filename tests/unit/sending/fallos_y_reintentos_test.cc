@@ -147,6 +147,9 @@ TEST_F(FallosTest, ARemovedTextWaitingBehindAnUploadIsNeverSent) {
   const std::string id = json::text(ultimo("c-lucia"), "id");
   controller_->quitarMensajeNoEnviado(id);
   EXPECT_EQ(mensaje("c-lucia", id), nullptr);
+  // The server's two seconds start when the upload reaches it; on a loaded
+  // machine that can take a few turns, and the clock must not run before.
+  ASSERT_TRUE(pumpUntil([&] { return server.lastRequest("POST", "/api/upload"); }));
   ASSERT_TRUE(esperar([&] { return envios().size() == 1; }, Millis(3'000)));
   avanzar(Millis(1'000));
   EXPECT_EQ(envios().size(), 1u);
