@@ -291,15 +291,16 @@ TEST_F(Workspace, SilenciarMuestraElAvisoCuandoElServidorLoAcepto) {
   const std::string id = ids().front();
   abrirChat(id);
   const bool antes = controller().chatSilenciado(id);
-  teclear(GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
-  EXPECT_EQ(controller().chatSilenciado(id), !antes);
   // A loaded machine (the sanitized suite runs every test at once) may take
   // seconds to answer: each step waits for itself, long enough, and the
-  // toast stays until the test's clock moves.
+  // toast stays until the test's clock moves (set before the key, since the
+  // answer may come at any turn after it).
   Toaster::usarReloj(&clock_);
   struct Devolver {
     ~Devolver() { Toaster::usarReloj(nullptr); }
   } devolver;
+  teclear(GDK_KEY_M, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  EXPECT_EQ(controller().chatSilenciado(id), !antes);
   constexpr auto kCargada = std::chrono::seconds(30);
   ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/api/chats/" + id + "/mute") == 1; }, kCargada));
   const std::string texto = antes ? "Notificaciones del chat activadas" : "Chat silenciado";
