@@ -5,19 +5,9 @@
 
 #include <optional>
 
+#include "core/utils/geometria.h"
+
 namespace zavilo {
-
-struct Rectangulo {
-  double x = 0, y = 0, ancho = 0, alto = 0;
-  double derecha() const { return x + ancho; }
-  double abajo() const { return y + alto; }
-  bool operator==(const Rectangulo&) const = default;
-};
-
-struct Punto {
-  double x = 0, y = 0;
-  bool operator==(const Punto&) const = default;
-};
 
 // The layout rule of one anchored card, for a view and its bottom inset (the
 // keyboard).

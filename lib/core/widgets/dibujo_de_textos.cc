@@ -18,6 +18,12 @@ Pango::FontDescription DibujoDeTextos::fuenteDe(Pango::FontDescription base, dou
   return base;
 }
 
+Tamano DibujoDeTextos::tamanoDe(const Glib::RefPtr<Pango::Layout>& layout) {
+  int ancho = 0, alto = 0;
+  layout->get_pixel_size(ancho, alto);
+  return {static_cast<double>(ancho), static_cast<double>(alto)};
+}
+
 void DibujoDeTextos::textoEn(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
                              Argb color, double x, double y) {
   usarColor(cr->cobj(), color);

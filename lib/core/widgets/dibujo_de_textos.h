@@ -13,6 +13,7 @@
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
+#include "core/utils/geometria.h"
 #include "core/utils/zavilo_colors.h"
 
 #include "core/widgets/lienzo.h"
@@ -20,6 +21,11 @@
 namespace zavilo {
 
 class DibujoDeTextos : public Lienzo {
+ public:
+  // The size `layout` takes on screen, in whole pixels as Pango rounds it.
+  // Public: plain canvases with a text or two measure theirs the same way.
+  static Tamano tamanoDe(const Glib::RefPtr<Pango::Layout>& layout);
+
  protected:
   DibujoDeTextos() = default;
 

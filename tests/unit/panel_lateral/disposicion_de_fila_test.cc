@@ -12,7 +12,7 @@ using P = ParteDeFila;
 // Texts of fixed sizes: the name 100 wide, the time 30, the tick 12, the
 // preview 200, the typing line 90, the count 20, "Visita" 40, the badge 60
 // whole and 24 compact.
-TamanoDeParteDeFila medidor(ParteDeFila parte, bool compacta) {
+Tamano medidor(ParteDeFila parte, bool compacta) {
   switch (parte) {
     case P::nombre: return {100, 17};
     case P::hora: return {30, 13};
@@ -21,7 +21,7 @@ TamanoDeParteDeFila medidor(ParteDeFila parte, bool compacta) {
     case P::escritura: return {90, 15};
     case P::noLeidos: return {20, 15};
     case P::visita: return {40, 16};
-    case P::tareas: return compacta ? TamanoDeParteDeFila{24, 16} : TamanoDeParteDeFila{60, 16};
+    case P::tareas: return compacta ? Tamano{24, 16} : Tamano{60, 16};
     default: return {};
   }
 }
@@ -131,18 +131,18 @@ TEST(AltoDeLaFila, ElAvatarDecideYLasLineasVanAlMedio) {
   const DisposicionDeFila d = DisposicionDeFila::de({.tilde = true, .noLeidos = true}, 300, medidor);
   // 8 + 46 + 8; the lines (22, 4 and 15) centred in it.
   EXPECT_DOUBLE_EQ(d.alto(), 62);
-  EXPECT_EQ(d.rect(P::avatar), (RectDeFila{10, 8, 46, 46}));
+  EXPECT_EQ(d.rect(P::avatar), (Rectangulo{10, 8, 46, 46}));
   const double arriba = (62 - 41) / 2.0;
   EXPECT_DOUBLE_EQ(d.rect(P::nombre)->y, arriba + (22 - 17) / 2.0);
   EXPECT_DOUBLE_EQ(d.rect(P::hora)->y, arriba + (22 - 13) / 2.0);
-  EXPECT_EQ(d.lineaInferior(), (RectDeFila{68, arriba + 26, 222, 15}));
+  EXPECT_EQ(d.lineaInferior(), (Rectangulo{68, arriba + 26, 222, 15}));
   EXPECT_DOUBLE_EQ(d.rect(P::tilde)->y, arriba + 26 + 1);
-  EXPECT_EQ(d.chevron(), (RectDeFila{242, arriba, 48, 22}));
+  EXPECT_EQ(d.chevron(), (Rectangulo{242, arriba, 48, 22}));
 }
 
 TEST(AltoDeLaFila, UnaLineaInferiorAltaEstiraLaFila) {
   const auto alta = [](ParteDeFila parte, bool compacta) {
-    return parte == P::vista ? TamanoDeParteDeFila{200, 40} : medidor(parte, compacta);
+    return parte == P::vista ? Tamano{200, 40} : medidor(parte, compacta);
   };
   EXPECT_DOUBLE_EQ(DisposicionDeFila::de({}, 300, alta).alto(), 8 + 22 + 4 + 40 + 8);
 }

@@ -9,12 +9,12 @@ using Parte = ParteDeTarjeta;
 
 // Texts 8 px a character and 18 px a line, wrapped at most into 2 lines;
 // badges and pills of fixed sizes.
-TamanoDeParte medir(const TaskCardData& datos, Parte parte, double ancho) {
+Tamano medir(const TaskCardData& datos, Parte parte, double ancho) {
   const auto texto = [&](const std::string& t, bool envuelve) {
     const double natural = 8.0 * t.size();
-    if (!envuelve) return TamanoDeParte{natural, 18};
+    if (!envuelve) return Tamano{natural, 18};
     const int lineas = natural > ancho ? 2 : 1;
-    return TamanoDeParte{std::min(natural, ancho), 18.0 * lineas};
+    return Tamano{std::min(natural, ancho), 18.0 * lineas};
   };
   switch (parte) {
     case Parte::titulo: return texto(datos.title, true);
@@ -92,8 +92,8 @@ TEST(DisposicionDeTarjeta, LasInsigniasVanAlFinalDelTituloArriba) {
     d.isQuestion = true;
     d.critical = true;
   }));
-  const RectDeTarjeta titulo = *d.rect(Parte::titulo), pregunta = *d.rect(Parte::pregunta),
-                      importante = *d.rect(Parte::importante);
+  const Rectangulo titulo = *d.rect(Parte::titulo), pregunta = *d.rect(Parte::pregunta),
+                   importante = *d.rect(Parte::importante);
   EXPECT_EQ(importante.x + importante.ancho, 260 - 12);
   EXPECT_EQ(pregunta.x + pregunta.ancho, importante.x - 6);
   EXPECT_EQ(titulo.x + titulo.ancho, pregunta.x - 6);
@@ -110,7 +110,7 @@ TEST(DisposicionDeTarjeta, ResponsablesAlFinalYElCirculoDeLosQueNoSeVen) {
     TaskCardData datos = con([&](auto& d) {
       for (int i = 0; i < caso.personas; ++i) d.assignees.push_back({"P" + std::to_string(i)});
     });
-    const RectDeTarjeta r = *disponer(datos).rect(Parte::responsables);
+    const Rectangulo r = *disponer(datos).rect(Parte::responsables);
     EXPECT_EQ(r.ancho, caso.ancho) << caso.personas;
     EXPECT_EQ(r.x + r.ancho, 260 - 12) << "at the right end";
   }
@@ -123,8 +123,9 @@ TEST(DisposicionDeTarjeta, LaBarraTomaElAnchoLibreDelPie) {
     d.checklistTotal = 5;
     d.checklistDone = 2;
   }));
-  const RectDeTarjeta creador = *d.rect(Parte::creador), barra = *d.rect(Parte::barra), lista = *d.rect(Parte::iconoDeLista),
-                      avance = *d.rect(Parte::avance), responsables = *d.rect(Parte::responsables);
+  const Rectangulo creador = *d.rect(Parte::creador), barra = *d.rect(Parte::barra),
+                   lista = *d.rect(Parte::iconoDeLista), avance = *d.rect(Parte::avance),
+                   responsables = *d.rect(Parte::responsables);
   EXPECT_EQ(barra.x, creador.x + 22 + 6);
   EXPECT_EQ(barra.x + barra.ancho, lista.x - 6);
   EXPECT_EQ(lista.x + lista.ancho, avance.x - 6);
@@ -138,7 +139,7 @@ TEST(DisposicionDeTarjeta, ElOrigenCedeAnchoALaFecha) {
     d.originLabel = std::string(40, 'o');
     d.dueText = "Vence hoy";
   }));
-  const RectDeTarjeta origen = *d.rect(Parte::origen), fecha = *d.rect(Parte::fecha);
+  const Rectangulo origen = *d.rect(Parte::origen), fecha = *d.rect(Parte::fecha);
   EXPECT_EQ(fecha.ancho, 8 * 9);
   EXPECT_EQ(fecha.x + fecha.ancho, 260 - 12);
   EXPECT_LT(origen.ancho, 8 * 40);
@@ -151,8 +152,8 @@ TEST(DisposicionDeTarjeta, LaParteBajoElPunteroYElChipDeEstado) {
     d.assignees = {{"Luis"}, {"Eva"}};
   });
   const DisposicionDeTarjeta d = disponer(datos, 260, true);
-  const RectDeTarjeta pregunta = *d.rect(Parte::pregunta), creador = *d.rect(Parte::creador),
-                      estado = *d.rect(Parte::estado);
+  const Rectangulo pregunta = *d.rect(Parte::pregunta), creador = *d.rect(Parte::creador),
+                   estado = *d.rect(Parte::estado);
   EXPECT_EQ(d.parteEn(pregunta.x + 2, pregunta.y + 2), Parte::pregunta);
   EXPECT_EQ(d.parteEn(creador.x + 11, creador.y + 11), Parte::creador);
   EXPECT_EQ(d.parteEn(estado.x + 5, estado.y + 5), Parte::estado);

@@ -45,6 +45,30 @@ TEST(PosicionDelMenu, ElTamanoDejaLosMargenes) {
   EXPECT_EQ((PosicionMenu{std::nullopt, 700}.tamanoMaximo(10, 600)), (Punto{0, 0}));
 }
 
+struct CasoDeContiene {
+  const char* nombre;
+  Punto punto;
+  bool dentro;
+};
+
+class RectanguloQueContiene : public ::testing::TestWithParam<CasoDeContiene> {};
+
+// Parts laid side by side share an edge: each point belongs to one of them.
+TEST_P(RectanguloQueContiene, SuEsquinaSiSusBordesLejanosNo) {
+  const CasoDeContiene& c = GetParam();
+  EXPECT_EQ((Rectangulo{10, 20, 30, 40}.contiene(c.punto.x, c.punto.y)), c.dentro);
+  EXPECT_FALSE((Rectangulo{10, 20, 0, 40}.contiene(c.punto.x, c.punto.y))) << "an empty one holds nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, RectanguloQueContiene,
+                         ::testing::Values(CasoDeContiene{"esquina_de_arriba_a_la_izquierda", {10, 20}, true},
+                                           CasoDeContiene{"adentro", {25, 59.5}, true},
+                                           CasoDeContiene{"borde_derecho", {40, 30}, false},
+                                           CasoDeContiene{"borde_de_abajo", {20, 60}, false},
+                                           CasoDeContiene{"a_la_izquierda", {9.9, 30}, false},
+                                           CasoDeContiene{"encima", {20, 19.9}, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 struct CasoTactil {
   const char* nombre;
   ZonaTactil area;

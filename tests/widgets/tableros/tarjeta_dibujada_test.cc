@@ -84,7 +84,7 @@ TEST_F(TarjetaDibujada, SeNombraYLeeSusPartes) {
             "Pregunta. Importante. Con el equipo legal. Vence hoy. Avance 0 por ciento. Creada por Ana. "
             "Responsables: Ana, Luis, Eva, Sol, Leo");
   // A click on a drawn part is a click on the card.
-  const RectDeTarjeta insignia = *tarjeta.dibujo().disposicion().rect(Parte::importante);
+  const Rectangulo insignia = *tarjeta.dibujo().disposicion().rect(Parte::importante);
   int x = 0, y = 0;
   ASSERT_TRUE(tarjeta.dibujo().translate_coordinates(tarjeta, insignia.x + 4, insignia.y + 4, x, y));
   clicEn(tarjeta, x, y);
@@ -103,7 +103,7 @@ TEST_F(TarjetaDibujada, LasAyudasSalenDondeSeDibujaCadaParte) {
                                             {Parte::responsables, "Ana, Luis, Eva, Sol, Leo"},
                                             {Parte::titulo, std::nullopt},
                                             {Parte::barra, std::nullopt}}) {
-    const RectDeTarjeta r = *d.rect(caso.parte);
+    const Rectangulo r = *d.rect(caso.parte);
     EXPECT_EQ(dibujo.ayudaEn(r.x + r.ancho / 2, r.y + r.alto / 2), caso.ayuda) << static_cast<int>(caso.parte);
   }
   EXPECT_EQ(dibujo.ayudaEn(1, 1), std::nullopt);
@@ -116,7 +116,7 @@ TEST_F(TarjetaDibujada, LaPortadaVaArribaConElAltoQueSeLeGuarda) {
   TaskCard& tarjeta = *mostrar({datos})[0];
   Gtk::Widget* portada = buscar(tarjeta, "tarjeta-portada");
   ASSERT_NE(portada, nullptr);
-  const RectDeTarjeta lugar = *tarjeta.dibujo().disposicion().rect(Parte::portada);
+  const Rectangulo lugar = *tarjeta.dibujo().disposicion().rect(Parte::portada);
   int x = 0, y = 0;
   ASSERT_TRUE(portada->translate_coordinates(tarjeta.dibujo(), 0, 0, x, y));
   EXPECT_EQ(x, lugar.x);
@@ -137,7 +137,7 @@ TEST_F(TarjetaDibujada, UnAvatarConFotoVaSobreSuLetraYLosDemasSeDibujan) {
     return hechos;
   }();
   ASSERT_EQ(avatares.size(), 1u) << "only the photo is a widget";
-  const RectDeTarjeta fila = *tarjeta.dibujo().disposicion().rect(Parte::responsables);
+  const Rectangulo fila = *tarjeta.dibujo().disposicion().rect(Parte::responsables);
   int x = 0, y = 0;
   ASSERT_TRUE(avatares[0]->translate_coordinates(tarjeta.dibujo(), 0, 0, x, y));
   EXPECT_EQ(x, static_cast<int>(fila.x + DisposicionDeTarjeta::pasoDeAvatar()));

@@ -55,7 +55,7 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
   {
     fila();
     // The badges keep their size at the row's end; the title wraps in what is left.
-    std::vector<std::pair<ParteDeTarjeta, TamanoDeParte>> insignias;
+    std::vector<std::pair<ParteDeTarjeta, Tamano>> insignias;
     if (datos.isQuestion) insignias.emplace_back(ParteDeTarjeta::pregunta, medir(ParteDeTarjeta::pregunta, interior));
     if (datos.critical) insignias.emplace_back(ParteDeTarjeta::importante, medir(ParteDeTarjeta::importante, interior));
     double derecha = x0 + interior;
@@ -67,7 +67,7 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
       altoDeFila = std::max(altoDeFila, it->second.alto);
     }
     const double anchoDelTitulo = std::max(0.0, derecha - x0);
-    const TamanoDeParte titulo = medir(ParteDeTarjeta::titulo, anchoDelTitulo);
+    const Tamano titulo = medir(ParteDeTarjeta::titulo, anchoDelTitulo);
     d.poner(ParteDeTarjeta::titulo, {x0, y, anchoDelTitulo, titulo.alto});
     altoDeFila = std::max(altoDeFila, titulo.alto);
     y += altoDeFila;
@@ -75,14 +75,14 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
 
   if (!trim(datos.description).empty()) {
     fila();
-    const TamanoDeParte nota = medir(ParteDeTarjeta::descripcion, interior);
+    const Tamano nota = medir(ParteDeTarjeta::descripcion, interior);
     d.poner(ParteDeTarjeta::descripcion, {x0, y, interior, nota.alto});
     y += nota.alto;
   }
 
   if (datos.desdeEquipo) {
     fila();
-    const TamanoDeParte pastilla = medir(ParteDeTarjeta::equipo, interior);
+    const Tamano pastilla = medir(ParteDeTarjeta::equipo, interior);
     d.poner(ParteDeTarjeta::equipo, {x0, y, std::min(pastilla.ancho, interior), pastilla.alto});
     y += pastilla.alto;
   }
@@ -90,7 +90,7 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
   if (datos.originLabel || !datos.dueText.empty()) {
     fila();
     const double conIcono = kIcono + kEntreIconoYTexto;
-    TamanoDeParte origen, fecha;
+    Tamano origen, fecha;
     if (datos.originLabel) origen = medir(ParteDeTarjeta::origen, interior);
     if (!datos.dueText.empty()) fecha = medir(ParteDeTarjeta::fecha, interior);
     const double altoDeFila = std::max({kIcono, origen.alto, fecha.alto});
@@ -119,7 +119,7 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
   const bool conAvance = datos.checklistTotal >= 1 || datos.progress > 0;
   if (conAvance || !datos.assignees.empty() || datos.creator) {
     fila();
-    const TamanoDeParte avance = conAvance ? medir(ParteDeTarjeta::avance, interior) : TamanoDeParte{};
+    const Tamano avance = conAvance ? medir(ParteDeTarjeta::avance, interior) : Tamano{};
     const double altoDeFila = std::max({datos.creator || !datos.assignees.empty() ? kDiametro : 0.0, avance.alto,
                                         conAvance ? 6.0 : 0.0});
     double izquierda = x0, derecha = x0 + interior;
@@ -151,7 +151,7 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
 
   y = std::max(kAltoMinimo, y + kRellenoVertical);
   if (conEstado) {
-    const TamanoDeParte chip = medir(ParteDeTarjeta::estado, std::max(0.0, ancho - 2 * kMargenDelEstado));
+    const Tamano chip = medir(ParteDeTarjeta::estado, std::max(0.0, ancho - 2 * kMargenDelEstado));
     d.poner(ParteDeTarjeta::estado, {kMargenDelEstado, y, chip.ancho, chip.alto});
     y += chip.alto + kMargenDelEstado;
   }
@@ -159,7 +159,7 @@ DisposicionDeTarjeta DisposicionDeTarjeta::de(const TaskCardData& datos, double 
   return d;
 }
 
-std::optional<RectDeTarjeta> DisposicionDeTarjeta::rect(ParteDeTarjeta parte) const {
+std::optional<Rectangulo> DisposicionDeTarjeta::rect(ParteDeTarjeta parte) const {
   for (const auto& [p, r] : partes_)
     if (p == parte) return r;
   return std::nullopt;

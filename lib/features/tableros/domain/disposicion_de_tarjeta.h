@@ -9,16 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/utils/geometria.h"
 #include "features/tableros/domain/tarjeta_de_tarea.h"
 
 namespace zavilo {
-
-// A rectangle in the card's own coordinates.
-struct RectDeTarjeta {
-  double x = 0, y = 0, ancho = 0, alto = 0;
-  bool contiene(double px, double py) const { return px >= x && py >= y && px < x + ancho && py < y + alto; }
-  bool operator==(const RectDeTarjeta&) const = default;
-};
 
 // The parts a card may show, top to bottom and left to right.
 enum class ParteDeTarjeta {
@@ -40,10 +34,6 @@ enum class ParteDeTarjeta {
   estado,  // the chip of the task's state, on boards that show it under the card
 };
 
-struct TamanoDeParte {
-  double ancho = 0, alto = 0;
-};
-
 class DisposicionDeTarjeta {
  public:
   static constexpr double kRellenoVertical = 10;
@@ -58,16 +48,16 @@ class DisposicionDeTarjeta {
   // The size of a text or pill part given the width it may take at most
   // (titles and descriptions wrap within it); one-line parts answer their
   // natural width, which the layout may cut.
-  using Medidor = std::function<TamanoDeParte(ParteDeTarjeta, double anchoDisponible)>;
+  using Medidor = std::function<Tamano(ParteDeTarjeta, double anchoDisponible)>;
 
   // `conEstado`: the card ends in its state chip.
   static DisposicionDeTarjeta de(const TaskCardData& datos, double ancho, const Medidor& medir, bool conEstado = false);
 
   double alto() const { return alto_; }
-  std::optional<RectDeTarjeta> rect(ParteDeTarjeta parte) const;
+  std::optional<Rectangulo> rect(ParteDeTarjeta parte) const;
   // The part drawn at a point, the last one placed there if parts overlap.
   std::optional<ParteDeTarjeta> parteEn(double x, double y) const;
-  const std::vector<std::pair<ParteDeTarjeta, RectDeTarjeta>>& partes() const { return partes_; }
+  const std::vector<std::pair<ParteDeTarjeta, Rectangulo>>& partes() const { return partes_; }
 
   // How many assignees show as avatars, and how wide their row is.
   static int responsablesMostrados(const TaskCardData& datos);
@@ -76,10 +66,10 @@ class DisposicionDeTarjeta {
   static double pasoDeAvatar();
 
  private:
-  void poner(ParteDeTarjeta parte, RectDeTarjeta rect) { partes_.emplace_back(parte, rect); }
+  void poner(ParteDeTarjeta parte, Rectangulo rect) { partes_.emplace_back(parte, rect); }
 
   double alto_ = 0;
-  std::vector<std::pair<ParteDeTarjeta, RectDeTarjeta>> partes_;
+  std::vector<std::pair<ParteDeTarjeta, Rectangulo>> partes_;
 };
 
 }  // namespace zavilo

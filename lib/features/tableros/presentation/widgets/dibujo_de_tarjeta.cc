@@ -48,12 +48,6 @@ void iconoEn(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& nombre,
   cr->paint();
 }
 
-TamanoDeParte tamanoDe(const Layout& layout) {
-  int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
-  return {static_cast<double>(ancho), static_cast<double>(alto)};
-}
-
 std::string nombres(const std::vector<TaskCardPerson>& personas) {
   std::string texto;
   for (std::size_t i = 0; i < personas.size(); ++i) texto += (i ? ", " : "") + personas[i].name;
@@ -125,7 +119,7 @@ DibujoDeTarjeta::Textos& DibujoDeTarjeta::textos() {
   return t;
 }
 
-TamanoDeParte DibujoDeTarjeta::medir(ParteDeTarjeta parte, double ancho) {
+Tamano DibujoDeTarjeta::medir(ParteDeTarjeta parte, double ancho) {
   Textos& t = textos();
   const auto ajustado = [&](const Layout& layout) {
     layout->set_width(static_cast<int>(std::max(1.0, ancho) * PANGO_SCALE));
@@ -143,11 +137,11 @@ TamanoDeParte DibujoDeTarjeta::medir(ParteDeTarjeta parte, double ancho) {
     case Parte::pregunta:
       return {kIcono + 2 * kRellenoDeInsignia, kIcono + 2.0};
     case Parte::importante: {
-      const TamanoDeParte texto = natural(t.importante);
+      const Tamano texto = natural(t.importante);
       return {kIcono + 4 + texto.ancho + 2 * kRellenoDeInsignia, std::max<double>(kIcono, texto.alto) + 2};
     }
     case Parte::equipo: {
-      const TamanoDeParte texto = natural(t.equipo);
+      const Tamano texto = natural(t.equipo);
       return {2 + 2 * kRellenoDePastilla + kCuadradoDeEquipo + 6 + texto.ancho, 4 + texto.alto};
     }
     case Parte::origen:
@@ -157,7 +151,7 @@ TamanoDeParte DibujoDeTarjeta::medir(ParteDeTarjeta parte, double ancho) {
     case Parte::avance:
       return natural(t.avance);
     case Parte::estado: {
-      const TamanoDeParte texto = natural(t.estado);
+      const Tamano texto = natural(t.estado);
       const double icono = estado_ && estado_->icon ? kIconoDeChip : 6;
       return {std::min(ancho, 2 * kRellenoDeChip + icono + 5 + texto.ancho), 6 + std::max<double>(kIconoDeChip, texto.alto)};
     }
@@ -303,7 +297,7 @@ bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->arc(cx, cy, kRadio, 0, 2 * M_PI);
       usarColor(cr->cobj(), c.outline);
       cr->fill();
-      const TamanoDeParte mas = tamanoDe(t.mas);
+      const Tamano mas = tamanoDe(t.mas);
       textoEn(cr, t.mas, c.ink, cx - mas.ancho / 2, cy - mas.alto / 2);
     }
   }
@@ -329,7 +323,7 @@ bool DibujoDeTarjeta::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       x += 6 + 5;
     }
     t.estado->set_width(static_cast<int>(std::max(1.0, r->x + r->ancho - kRellenoDeChip - x) * PANGO_SCALE));
-    const TamanoDeParte nombre = tamanoDe(t.estado);
+    const Tamano nombre = tamanoDe(t.estado);
     textoEn(cr, t.estado, c.ink, x, medio - nombre.alto / 2);
   }
   return true;
@@ -388,7 +382,7 @@ CuerpoDeTarjeta::CuerpoDeTarjeta(DibujoDeTarjeta& dibujo) : dibujo_(dibujo) {
         const auto sitio = sitios_.find(hijo);
         if (sitio == sitios_.end()) return false;
         const auto [parte, dx] = sitio->second;
-        const std::optional<RectDeTarjeta> r = dibujo_.disposicion(get_allocated_width()).rect(parte);
+        const std::optional<Rectangulo> r = dibujo_.disposicion(get_allocated_width()).rect(parte);
         if (!r) return false;
         const double ancho = parte == Parte::responsables ? 2 * kRadio : r->ancho;
         lugar = Gdk::Rectangle(static_cast<int>(r->x + dx), static_cast<int>(r->y), static_cast<int>(ancho),

@@ -47,7 +47,7 @@ class DibujoDeTarjeta : public DibujoDeTextos {
  private:
   struct Textos;
   Textos& textos();
-  TamanoDeParte medir(ParteDeTarjeta parte, double ancho);
+  Tamano medir(ParteDeTarjeta parte, double ancho);
 
   TaskCardData datos_;
   std::optional<MilestoneState> estado_;

@@ -184,12 +184,13 @@ class TaskColumnHeader::NombreDeEncabezado : public Lienzo {
 
  protected:
   void get_preferred_width_vfunc(int& minimo, int& natural) const override {
-    const int punto = conPunto_ ? static_cast<int>(std::ceil(tamano(capa(punto_, "●")).ancho)) + kHueco : 0;
+    const int punto =
+        conPunto_ ? static_cast<int>(std::ceil(DibujoDeTextos::tamanoDe(capa(punto_, "●")).ancho)) + kHueco : 0;
     minimo = punto + 24;
-    natural = punto + static_cast<int>(std::ceil(tamano(capa(texto_, nombre_)).ancho));
+    natural = punto + static_cast<int>(std::ceil(DibujoDeTextos::tamanoDe(capa(texto_, nombre_)).ancho));
   }
   void get_preferred_height_vfunc(int& minimo, int& natural) const override {
-    minimo = natural = static_cast<int>(std::ceil(tamano(capa(texto_, nombre_)).alto));
+    minimo = natural = static_cast<int>(std::ceil(DibujoDeTextos::tamanoDe(capa(texto_, nombre_)).alto));
   }
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double alto = get_allocated_height();
@@ -197,14 +198,14 @@ class TaskColumnHeader::NombreDeEncabezado : public Lienzo {
     usarColor(cr->cobj(), tinta_);
     if (conPunto_) {
       const auto& punto = capa(punto_, "●");
-      const TamanoDeParte t = tamano(punto);
+      const Tamano t = DibujoDeTextos::tamanoDe(punto);
       cr->move_to(0, (alto - t.alto) / 2);
       punto->show_in_cairo_context(cr);
       x = t.ancho + kHueco;
     }
     const auto& texto = capa(texto_, nombre_);
     texto->set_width(static_cast<int>(std::max(1.0, get_allocated_width() - x) * PANGO_SCALE));
-    const TamanoDeParte t = tamano(texto);
+    const Tamano t = DibujoDeTextos::tamanoDe(texto);
     cr->move_to(x, (alto - t.alto) / 2);
     texto->show_in_cairo_context(cr);
     texto->set_width(-1);
@@ -219,11 +220,6 @@ class TaskColumnHeader::NombreDeEncabezado : public Lienzo {
 
  private:
   static constexpr int kHueco = 8;  // the row's spacing the dot had as a label
-  static TamanoDeParte tamano(const Glib::RefPtr<Pango::Layout>& capa) {
-    int ancho = 0, alto = 0;
-    capa->get_pixel_size(ancho, alto);
-    return {static_cast<double>(ancho), static_cast<double>(alto)};
-  }
   // Made at the first measure, in the header's font.
   const Glib::RefPtr<Pango::Layout>& capa(Glib::RefPtr<Pango::Layout>& hecha, const std::string& texto) const {
     if (hecha) return hecha;

@@ -10,13 +10,9 @@
 #include <limits>
 #include <vector>
 
-namespace zavilo::feed {
+#include "core/utils/geometria.h"
 
-struct Tamano {
-  double ancho = 0;
-  double alto = 0;
-  bool operator==(const Tamano&) const = default;
-};
+namespace zavilo::feed {
 
 // The box a layout must fit in; heights are unbounded unless said.
 struct Restricciones {

@@ -4,7 +4,7 @@
 
 namespace zavilo::panel {
 
-std::optional<RectDeFila> DisposicionDeFila::rect(ParteDeFila parte) const {
+std::optional<Rectangulo> DisposicionDeFila::rect(ParteDeFila parte) const {
   for (const auto& [p, r] : partes_)
     if (p == parte) return r;
   return std::nullopt;
@@ -16,11 +16,11 @@ DisposicionDeFila DisposicionDeFila::de(const ContenidoDeFila& c, double ancho, 
   const auto tamano = [&](P parte) { return medir(parte, false); };
 
   // The preview line is as tall as its tallest part.
-  const TamanoDeParteDeFila texto = tamano(c.escribiendo ? P::escritura : P::vista);
-  std::optional<TamanoDeParteDeFila> tilde, final;
+  const Tamano texto = tamano(c.escribiendo ? P::escritura : P::vista);
+  std::optional<Tamano> tilde, final;
   if (!c.escribiendo && c.tilde) tilde = tamano(P::tilde);
   if (c.noLeidos) final = tamano(P::noLeidos);
-  else if (c.punto) final = TamanoDeParteDeFila{kPunto, kPunto};
+  else if (c.punto) final = Tamano{kPunto, kPunto};
   double altoInferior = texto.alto;
   if (tilde) altoInferior = std::max(altoInferior, tilde->alto);
   if (final) altoInferior = std::max(altoInferior, final->alto);
@@ -33,26 +33,26 @@ DisposicionDeFila DisposicionDeFila::de(const ContenidoDeFila& c, double ancho, 
   const double inicio = kRellenoHorizontal + lado + kTrasElAvatar;
   const double fin = std::max(inicio, ancho - kRellenoHorizontal);
   const double arriba = (d.alto_ - lineas) / 2;
-  const auto enLinea = [](double y, double alto, const TamanoDeParteDeFila& t) { return y + (alto - t.alto) / 2; };
+  const auto enLinea = [](double y, double alto, const Tamano& t) { return y + (alto - t.alto) / 2; };
 
   // The name line: the time at its end; the name and its marks before it,
   // the name giving way so the marks keep their size.
-  const TamanoDeParteDeFila hora = tamano(P::hora);
-  const RectDeFila rectHora{fin - hora.ancho, enLinea(arriba, kAltoDeLineaSuperior, hora), hora.ancho, hora.alto};
+  const Tamano hora = tamano(P::hora);
+  const Rectangulo rectHora{fin - hora.ancho, enLinea(arriba, kAltoDeLineaSuperior, hora), hora.ancho, hora.alto};
   const double disponible = std::max(0.0, rectHora.x - kAntesDeLaHora - inicio);
-  std::vector<std::pair<P, TamanoDeParteDeFila>> marcas;
+  std::vector<std::pair<P, Tamano>> marcas;
   if (c.visita) marcas.emplace_back(P::visita, tamano(P::visita));
-  if (c.fijado) marcas.emplace_back(P::fijado, TamanoDeParteDeFila{kIconoDeMarca, kIconoDeMarca});
-  if (c.silenciado) marcas.emplace_back(P::silenciado, TamanoDeParteDeFila{kIconoDeMarca, kIconoDeMarca});
-  const auto anchoDeMarcas = [&](std::optional<TamanoDeParteDeFila> tareas) {
+  if (c.fijado) marcas.emplace_back(P::fijado, Tamano{kIconoDeMarca, kIconoDeMarca});
+  if (c.silenciado) marcas.emplace_back(P::silenciado, Tamano{kIconoDeMarca, kIconoDeMarca});
+  const auto anchoDeMarcas = [&](std::optional<Tamano> tareas) {
     double total = 0;
     for (const auto& [parte, t] : marcas) total += kEntreMarcas + (parte == P::tareas ? kAntesDelIndicador : 0) + t.ancho;
     if (tareas) total += kEntreMarcas + kAntesDelIndicador + tareas->ancho;
     return total;
   };
-  const TamanoDeParteDeFila nombre = tamano(P::nombre);
+  const Tamano nombre = tamano(P::nombre);
   if (c.tareas) {
-    const TamanoDeParteDeFila entera = medir(P::tareas, false);
+    const Tamano entera = medir(P::tareas, false);
     d.compactas_ = nombre.ancho + anchoDeMarcas(entera) > disponible;
     marcas.emplace_back(P::tareas, d.compactas_ ? medir(P::tareas, true) : entera);
   }
@@ -74,7 +74,7 @@ DisposicionDeFila DisposicionDeFila::de(const ContenidoDeFila& c, double ancho, 
   d.inferior_ = {inicio, abajo, fin - inicio, altoInferior};
   double finDelTexto = fin;
   if (final) {
-    const RectDeFila r{fin - final->ancho, enLinea(abajo, altoInferior, *final), final->ancho, final->alto};
+    const Rectangulo r{fin - final->ancho, enLinea(abajo, altoInferior, *final), final->ancho, final->alto};
     d.poner(c.noLeidos ? P::noLeidos : P::punto, r);
     finDelTexto = std::max(inicio, r.x - kEntreMarcas);
   }

@@ -10,14 +10,9 @@
 #include <utility>
 #include <vector>
 
-namespace zavilo::panel {
+#include "core/utils/geometria.h"
 
-// A rectangle in the row's own coordinates.
-struct RectDeFila {
-  double x = 0, y = 0, ancho = 0, alto = 0;
-  bool contiene(double px, double py) const { return px >= x && py >= y && px < x + ancho && py < y + alto; }
-  bool operator==(const RectDeFila&) const = default;
-};
+namespace zavilo::panel {
 
 // The parts a row may show: the name line, left to right, then the preview
 // line.
@@ -48,10 +43,6 @@ struct ContenidoDeFila {
   bool punto = false;
 };
 
-struct TamanoDeParteDeFila {
-  double ancho = 0, alto = 0;
-};
-
 class DisposicionDeFila {
  public:
   static constexpr double kRellenoHorizontal = 10;
@@ -69,27 +60,27 @@ class DisposicionDeFila {
 
   // The natural size of a text or pill part on one line; the task badge in
   // its full or its compact form.
-  using Medidor = std::function<TamanoDeParteDeFila(ParteDeFila, bool compacta)>;
+  using Medidor = std::function<Tamano(ParteDeFila, bool compacta)>;
 
   static DisposicionDeFila de(const ContenidoDeFila& contenido, double ancho, const Medidor& medir);
 
   double alto() const { return alto_; }
-  std::optional<RectDeFila> rect(ParteDeFila parte) const;
-  const std::vector<std::pair<ParteDeFila, RectDeFila>>& partes() const { return partes_; }
+  std::optional<Rectangulo> rect(ParteDeFila parte) const;
+  const std::vector<std::pair<ParteDeFila, Rectangulo>>& partes() const { return partes_; }
   // The task badge shows its count alone: the name line would not fit it whole.
   bool tareasCompactas() const { return compactas_; }
   // The whole preview line, from the text's start to the row's padding.
-  RectDeFila lineaInferior() const { return inferior_; }
+  Rectangulo lineaInferior() const { return inferior_; }
   // Where the chevron covers the name line's right end while hovered.
-  RectDeFila chevron() const { return chevron_; }
+  Rectangulo chevron() const { return chevron_; }
 
  private:
-  void poner(ParteDeFila parte, RectDeFila rect) { partes_.emplace_back(parte, rect); }
+  void poner(ParteDeFila parte, Rectangulo rect) { partes_.emplace_back(parte, rect); }
 
   double alto_ = 0;
   bool compactas_ = false;
-  RectDeFila inferior_, chevron_;
-  std::vector<std::pair<ParteDeFila, RectDeFila>> partes_;
+  Rectangulo inferior_, chevron_;
+  std::vector<std::pair<ParteDeFila, Rectangulo>> partes_;
 };
 
 }  // namespace zavilo::panel

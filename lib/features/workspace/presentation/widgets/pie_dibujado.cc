@@ -22,12 +22,6 @@ constexpr double kLetraDelPie = 11;
 constexpr double kLetraDelTick = 12;
 constexpr double kLadoDeFlor = 11;
 
-feed::Tamano tamanoDe(const Layout& layout) {
-  int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
-  return {static_cast<double>(ancho), static_cast<double>(alto)};
-}
-
 }  // namespace
 
 // The footer's layouts, colours and places, made at its first measure and
@@ -110,8 +104,8 @@ PieDibujado::Textos& PieDibujado::textos() {
     layout->set_single_paragraph_mode(true);
     return layout;
   };
-  std::vector<feed::Tamano> partes;
-  const auto poner = [&](int& en, feed::Tamano tamano) {
+  std::vector<Tamano> partes;
+  const auto poner = [&](int& en, Tamano tamano) {
     en = static_cast<int>(partes.size());
     partes.push_back(tamano);
   };

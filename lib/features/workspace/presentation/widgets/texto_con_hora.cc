@@ -48,12 +48,12 @@ int TextoConHora::altoDeArriba(int ancho) const {
   return natural + kSobreElTexto;
 }
 
-feed::Tamano TextoConHora::tamanoDeHora() const {
+Tamano TextoConHora::tamanoDeHora() const {
   if (horaMedida_) return *horaMedida_;
   int minimo = 0, natural = 0, altoMin = 0, altoNat = 0;
   hora_->get_preferred_width(minimo, natural);
   hora_->get_preferred_height(altoMin, altoNat);
-  horaMedida_ = feed::Tamano{static_cast<double>(natural), static_cast<double>(altoNat)};
+  horaMedida_ = Tamano{static_cast<double>(natural), static_cast<double>(altoNat)};
   return *horaMedida_;
 }
 

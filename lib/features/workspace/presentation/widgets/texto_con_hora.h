@@ -39,7 +39,7 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  feed::Tamano tamanoDeHora() const;
+  Tamano tamanoDeHora() const;
   feed::TextoConHoraMedido medir(double anchoMaximo) const;
   // The padding and border of the bubble's look (none without it).
   Gtk::Border marco() const;
@@ -51,7 +51,7 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   bool alLado_ = false;
   // The footer never changes after building; its size is kept until the
   // style changes.
-  mutable std::optional<feed::Tamano> horaMedida_;
+  mutable std::optional<Tamano> horaMedida_;
 };
 
 }  // namespace zavilo

@@ -25,13 +25,7 @@ constexpr double kRellenoDeCuenta = 7;
 constexpr double kRellenoDePildora = 6.5;
 constexpr double kBordeDePildora = 0.5;
 
-panel::TamanoDeParteDeFila tamanoDe(const Layout& layout) {
-  int ancho = 0, alto = 0;
-  layout->get_pixel_size(ancho, alto);
-  return {static_cast<double>(ancho), static_cast<double>(alto)};
-}
-
-void iconoEn(const Cairo::RefPtr<Cairo::Context>& cr, const char* nombre, Argb tinta, const panel::RectDeFila& r) {
+void iconoEn(const Cairo::RefPtr<Cairo::Context>& cr, const char* nombre, Argb tinta, const Rectangulo& r) {
   auto pixbuf = iconoTenido(nombre, static_cast<int>(Disposicion::kIconoDeMarca), tinta);
   if (!pixbuf) return;
   Gdk::Cairo::set_source_pixbuf(cr, pixbuf, r.x, r.y);
@@ -89,16 +83,16 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
   return t;
 }
 
-panel::TamanoDeParteDeFila DibujoDeFilaDeChat::medir(Parte parte, bool compacta) {
+Tamano DibujoDeFilaDeChat::medir(Parte parte, bool compacta) {
   Textos& t = textos();
   const auto natural = [](const Layout& layout) {
-    if (!layout) return panel::TamanoDeParteDeFila{};
+    if (!layout) return Tamano{};
     layout->set_width(-1);
     return tamanoDe(layout);
   };
   const auto pildora = [&](const Layout& layout, double relleno, double borde) {
-    const panel::TamanoDeParteDeFila texto = natural(layout);
-    return panel::TamanoDeParteDeFila{texto.ancho + 2 * relleno, texto.alto + 2 + 2 * borde};
+    const Tamano texto = natural(layout);
+    return Tamano{texto.ancho + 2 * relleno, texto.alto + 2 + 2 * borde};
   };
   switch (parte) {
     case Parte::nombre: return natural(t.nombre);
@@ -108,7 +102,7 @@ panel::TamanoDeParteDeFila DibujoDeFilaDeChat::medir(Parte parte, bool compacta)
     case Parte::escritura: return natural(t.vista);
     case Parte::noLeidos: return pildora(t.noLeidos, kRellenoDeCuenta, 0);
     case Parte::visita: return pildora(t.visita, kRellenoDePildora, kBordeDePildora);
-    case Parte::tareas: return medirIndicador_ ? medirIndicador_(compacta) : panel::TamanoDeParteDeFila{};
+    case Parte::tareas: return medirIndicador_ ? medirIndicador_(compacta) : Tamano{};
     default: return {};
   }
 }
@@ -198,7 +192,7 @@ bool DibujoDeFilaDeChat::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     }
   }
 
-  const auto ajustado = [&](const Layout& layout, const panel::RectDeFila& r) {
+  const auto ajustado = [&](const Layout& layout, const Rectangulo& r) {
     layout->set_width(static_cast<int>(std::max(1.0, r.ancho) * PANGO_SCALE));
   };
   if (auto r = rect(Parte::nombre)) {

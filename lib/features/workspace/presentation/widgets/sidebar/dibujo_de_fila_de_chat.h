@@ -61,7 +61,7 @@ class DibujoDeFilaDeChat : public DibujoDeTextos {
   bool horaVisible() const { return !encima_; }
   // The size of the task badge, whole or compact, as the widget over the
   // drawing shows it.
-  void medirIndicadorCon(std::function<panel::TamanoDeParteDeFila(bool compacto)> medir) {
+  void medirIndicadorCon(std::function<Tamano(bool compacto)> medir) {
     medirIndicador_ = std::move(medir);
   }
   // Told when a new width turns the task badge compact or whole again.
@@ -79,7 +79,7 @@ class DibujoDeFilaDeChat : public DibujoDeTextos {
  private:
   struct Textos;
   Textos& textos();
-  panel::TamanoDeParteDeFila medir(panel::ParteDeFila parte, bool compacta);
+  Tamano medir(panel::ParteDeFila parte, bool compacta);
   void disponer(int ancho);
 
   VistaDeFila vista_;
@@ -89,7 +89,7 @@ class DibujoDeFilaDeChat : public DibujoDeTextos {
   panel::DisposicionDeFila disposicion_;
   std::optional<bool> compacto_;
   std::function<void(bool)> avisoDeIndicador_;
-  std::function<panel::TamanoDeParteDeFila(bool)> medirIndicador_;
+  std::function<Tamano(bool)> medirIndicador_;
 };
 
 }  // namespace zavilo

@@ -148,7 +148,7 @@ Gtk::Overlay& HoverChatListItem::capas() {
         const auto sitio = sitios_.find(hijo);
         if (sitio == sitios_.end()) return false;
         dibujo_.disposicion(capas_->get_allocated_width());
-        const std::optional<panel::RectDeFila> r = sitio->second();
+        const std::optional<Rectangulo> r = sitio->second();
         if (!r) return false;
         lugar = Gdk::Rectangle(static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
                                static_cast<int>(std::ceil(r->ancho)), static_cast<int>(std::ceil(r->alto)));
@@ -160,8 +160,8 @@ Gtk::Overlay& HoverChatListItem::capas() {
   return *capas_;
 }
 
-void HoverChatListItem::ponerEncimaDelDibujo(Gtk::Widget& widget,
-                                             std::function<std::optional<panel::RectDeFila>()> lugar, bool dejaPasar) {
+void HoverChatListItem::ponerEncimaDelDibujo(Gtk::Widget& widget, std::function<std::optional<Rectangulo>()> lugar,
+                                             bool dejaPasar) {
   Gtk::Overlay& capa = capas();
   sitios_[&widget] = std::move(lugar);
   capa.add_overlay(widget);
@@ -207,7 +207,7 @@ void HoverChatListItem::construirIndicador() {
     auto estilo = indicador_->get_style_context();
     const Gtk::Border relleno = estilo->get_padding(estilo->get_state());
     const Gtk::Border borde = estilo->get_border(estilo->get_state());
-    return panel::TamanoDeParteDeFila{
+    return Tamano{
         static_cast<double>(ancho + relleno.get_left() + relleno.get_right() + borde.get_left() + borde.get_right()),
         static_cast<double>(alto + relleno.get_top() + relleno.get_bottom() + borde.get_top() + borde.get_bottom())};
   });
@@ -329,17 +329,17 @@ bool HoverChatListItem::on_button_release_event(GdkEventButton* evento) {
 bool HoverChatListItem::tocoElIndicador(double x, double y) const {
   if (!indicador_ || !get_mapped()) return false;
   const panel::DisposicionDeFila& d = const_cast<DibujoDeFilaDeChat&>(dibujo_).disposicion();
-  const std::optional<panel::RectDeFila> indicador = d.rect(ParteDeFila::tareas);
+  const std::optional<Rectangulo> indicador = d.rect(ParteDeFila::tareas);
   if (!indicador) return false;
   // What lies beside the badge keeps its own taps: the name and its marks,
   // the time (or the chevron over it) and the preview line.
-  std::vector<panel::RectDeFila> vecinos{d.lineaInferior()};
+  std::vector<Rectangulo> vecinos{d.lineaInferior()};
   for (ParteDeFila parte : {ParteDeFila::nombre, ParteDeFila::visita, ParteDeFila::fijado, ParteDeFila::silenciado,
                             ParteDeFila::hora})
     if (const auto r = d.rect(parte)) vecinos.push_back(*r);
   if (chevron_ && chevron_->get_visible()) vecinos.push_back(d.chevron());
   std::vector<Rectangulo> cajas;
-  for (const panel::RectDeFila& r : vecinos) cajas.push_back({r.x - indicador->x, r.y - indicador->y, r.ancho, r.alto});
+  for (const Rectangulo& r : vecinos) cajas.push_back({r.x - indicador->x, r.y - indicador->y, r.ancho, r.alto});
   return ZonaTactil{}
       .acierto({x - indicador->x, y - indicador->y}, indicador->ancho, indicador->alto, cajas)
       .has_value();

@@ -72,8 +72,7 @@ class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
   // The layer over the drawing, made when the first widget goes over it.
   Gtk::Overlay& capas();
   // Puts `widget` over the drawing where `lugar` says, in the row's layout.
-  void ponerEncimaDelDibujo(Gtk::Widget& widget, std::function<std::optional<panel::RectDeFila>()> lugar,
-                            bool dejaPasar);
+  void ponerEncimaDelDibujo(Gtk::Widget& widget, std::function<std::optional<Rectangulo>()> lugar, bool dejaPasar);
   void construirAvatar();
   void construirIndicador();
   // Shows the count alone, with the full label in the tooltip, when the
@@ -84,7 +83,7 @@ class HoverChatListItem : public ConAccesibleDeBoton, public Gtk::EventBox {
   DatosDeFilaDeChat datos_;
   DibujoDeFilaDeChat dibujo_;
   Gtk::Overlay* capas_ = nullptr;
-  std::map<const Gtk::Widget*, std::function<std::optional<panel::RectDeFila>()>> sitios_;
+  std::map<const Gtk::Widget*, std::function<std::optional<Rectangulo>()>> sitios_;
   Gtk::Widget* chevron_ = nullptr;
   Gtk::Label* indicador_ = nullptr;
   Glib::RefPtr<Gtk::GestureLongPress> pulsacionLarga_;
