@@ -106,7 +106,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
       izquierdo_(controller, Gtk::EntryBuffer::create(), Gtk::EntryBuffer::create(), std::move(izquierdo),
                  ThemeController::delProceso()),
       divisorLista_(acciones_.divisorLista),
-      feed_(*Gtk::make_managed<ChatFeed>()),
       divisorPanel_(acciones_.divisorPanel),
       deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))),
       ranuraBarraMovil_(*Gtk::make_managed<RanuraConApartados>()),
@@ -132,9 +131,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
   barras_.set_name("barras-del-chat");
   columna_.pack_start(barras_, Gtk::PACK_SHRINK);
-  feed_.set_vexpand(true);
-  feed_.lista().get_accessible()->set_name("Mensajes");
-  columna_.pack_start(feed_, Gtk::PACK_EXPAND_WIDGET);
   composer_.set_name("ranura-del-composer");
   composer_.set_size_request(-1, 56);
   composer_.get_style_context()->add_class("zavilo-superficie");
@@ -259,13 +255,35 @@ void PanelesDelWorkspace::ponerNavegacionInicio(ValueNotifier<bool>& equiposHabi
   barraInferior_.show_all();
 }
 
+void PanelesDelWorkspace::ponerFeed(ChatFeed& feed) {
+  feed.set_vexpand(true);
+  feed.lista().get_accessible()->set_name("Mensajes");
+  columna_.pack_start(feed, Gtk::PACK_EXPAND_WIDGET);
+  // After the header and the bars, before the composer.
+  columna_.reorder_child(feed, 2);
+  feed.show_all();
+}
+
 void PanelesDelWorkspace::envolverColumna(Gtk::Widget* envoltura) {
   Gtk::Widget& nueva = envoltura != nullptr ? *envoltura : static_cast<Gtk::Widget&>(columna_);
   if (&nueva == columnaColocada_) return;
-  // The next arrangement places the new one.
-  soltar(*columnaColocada_);
-  columnaColocada_ = &nueva;
-  clave_.clear();
+  Gtk::Widget& vieja = *std::exchange(columnaColocada_, &nueva);
+  Gtk::Container* padre = vieja.get_parent();
+  const bool visible = vieja.get_visible();
+  soltar(vieja);
+  // A wrapper takes the bare column's place in the arrangement at once:
+  // arranging the panes again would take each one out and put it back.
+  if (envoltura != nullptr && padre == &centro_) {
+    centro_.add(nueva, "chat");
+  } else if (envoltura != nullptr && padre == &nivelChat_) {
+    nivelChat_.pack_start(nueva, Gtk::PACK_EXPAND_WIDGET);
+  } else {
+    // The next arrangement places it.
+    clave_.clear();
+    return;
+  }
+  nueva.set_visible(visible);
+  if (visible && padre == &centro_) centro_.set_visible_child(nueva);
 }
 
 PanelesDelWorkspace::~PanelesDelWorkspace() {
