@@ -316,24 +316,31 @@ void PanelesDelWorkspace::soltarTodo() {
 void PanelesDelWorkspace::ponerVacio(bool listaVacia) {
   if (vacioDeListaVacia_ == listaVacia) return;
   vacioDeListaVacia_ = listaVacia;
-  for (Gtk::Widget* hijo : vacio_.get_children()) vacio_.remove(*hijo);
+  const char* titulo = listaVacia ? "Todavía no tenés chats" : "Elegí un chat para empezar";
+  const char* mensaje = listaVacia ? "Escribile a un contacto o creá un grupo de trabajo. Tus conversaciones van a "
+                                     "aparecer a la izquierda."
+                                   : "Tus conversaciones están en la lista de la izquierda. Con Esc cerrás el chat "
+                                     "abierto.";
+  // The cached chats come in after the screen's first build: the block
+  // changes its texts in place instead of being built and styled again.
+  if (estadoVacio_ != nullptr) {
+    estadoVacio_->ponerTextos(titulo, mensaje);
+    return;
+  }
   OpcionesDeEstadoVacio opciones;
   opciones.icono = "chat-message-new-symbolic";
-  opciones.titulo = listaVacia ? "Todavía no tenés chats" : "Elegí un chat para empezar";
-  opciones.mensaje = listaVacia ? "Escribile a un contacto o creá un grupo de trabajo. Tus conversaciones van a "
-                                  "aparecer a la izquierda."
-                                : "Tus conversaciones están en la lista de la izquierda. Con Esc cerrás el chat "
-                                  "abierto.";
+  opciones.titulo = titulo;
+  opciones.mensaje = mensaje;
   opciones.accion = "Nuevo chat";
   opciones.iconoDeAccion = "chat-message-new-symbolic";
   opciones.alAccionar = [this] {
     if (acciones_.nuevoChat) acciones_.nuevoChat();
   };
-  auto* estado = Gtk::make_managed<EmptyState>(std::move(opciones));
-  estado->set_name("vacio-sin-chat-abierto");
-  estado->set_valign(Gtk::ALIGN_CENTER);
-  estado->set_vexpand(true);
-  vacio_.pack_start(*estado, Gtk::PACK_EXPAND_WIDGET);
+  estadoVacio_ = Gtk::make_managed<EmptyState>(std::move(opciones));
+  estadoVacio_->set_name("vacio-sin-chat-abierto");
+  estadoVacio_->set_valign(Gtk::ALIGN_CENTER);
+  estadoVacio_->set_vexpand(true);
+  vacio_.pack_start(*estadoVacio_, Gtk::PACK_EXPAND_WIDGET);
   vacio_.show_all();
 }
 

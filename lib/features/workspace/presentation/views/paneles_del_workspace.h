@@ -162,6 +162,7 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box vacio_{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<bool> vacioDeListaVacia_;
+  EmptyState* estadoVacio_ = nullptr;
   DivisorRedimensionable divisorPanel_;
   Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 0};
