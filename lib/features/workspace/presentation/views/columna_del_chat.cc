@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/views/columna_del_chat.h"
 
+#include "core/widgets/pintura.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 #include <glibmm/main.h>
@@ -46,7 +47,12 @@ ColumnaDelChat::~ColumnaDelChat() = default;
 
 bool ColumnaDelChat::hacer() {
   if (partes_) return false;
-  partes_ = std::make_unique<PartesDeLaColumna>(controller_, navegacion_, paneles_, pantalla_, fabrica_);
+  {
+    // The feed's and the islands' style rules come with the feed, as one
+    // sheet: each sheet added restyles the whole screen.
+    const TandaDeCss unaHoja;
+    partes_ = std::make_unique<PartesDeLaColumna>(controller_, navegacion_, paneles_, pantalla_, fabrica_);
+  }
   if (fabrica_.alHacerse) fabrica_.alHacerse();
   return true;
 }

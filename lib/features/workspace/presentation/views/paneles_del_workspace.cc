@@ -10,7 +10,6 @@
 #include "features/tableros/presentation/widgets/group_board_mobile.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/selector_de_tableros.h"
-#include "features/workspace/presentation/widgets/islas_del_mensaje.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 
@@ -91,8 +90,6 @@ std::string Escena::clave() const {
 void PanelesDelWorkspace::instalarEstilos() {
   const TandaDeCss unaHoja;
   sidebar::instalarEstilo();
-  instalarEstiloDelFeed();
-  instalarEstiloDeIslas();
   BotonMiEstado::instalarEstilo();
 }
 

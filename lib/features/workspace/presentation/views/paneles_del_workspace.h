@@ -92,9 +92,10 @@ class PanelesDelWorkspace : public Gtk::Box {
   PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo, AccionesDePaneles acciones);
   ~PanelesDelWorkspace() override;
 
-  // Puts the style rules of the panes on the screen, once, as one sheet and
-  // in the order the panes would install them: each sheet added to the
-  // screen makes GTK restyle it all.
+  // Puts the style rules of the panes the first frame shows on the screen,
+  // once, as one sheet and in the order the panes would install them: each
+  // sheet added to the screen makes GTK restyle it all. The feed brings its
+  // own with it.
   static void instalarEstilos();
 
   void mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel);
