@@ -54,8 +54,12 @@ EmptyState::EmptyState(OpcionesDeEstadoVacio opciones)
     set_margin_top(12);
     set_margin_bottom(12);
     set_spacing(2);
-    pack_start(texto(opciones_.titulo, "zavilo-titulo", 0), Gtk::PACK_SHRINK);
-    if (opciones_.mensaje) pack_start(texto(*opciones_.mensaje, "zavilo-mensaje", 0), Gtk::PACK_SHRINK);
+    titulo_ = &texto(opciones_.titulo, "zavilo-titulo", 0);
+    pack_start(*titulo_, Gtk::PACK_SHRINK);
+    if (opciones_.mensaje) {
+      mensaje_ = &texto(*opciones_.mensaje, "zavilo-mensaje", 0);
+      pack_start(*mensaje_, Gtk::PACK_SHRINK);
+    }
     if (conAccion) {
       Gtk::Button& boton = botonConIcono(*opciones_.accion, iconoDeAccion, "estado-vacio-accion", "zavilo-texto");
       boton.set_halign(Gtk::ALIGN_START);
@@ -94,11 +98,12 @@ EmptyState::EmptyState(OpcionesDeEstadoVacio opciones)
     circulo->set_margin_bottom(16);
     pack_start(*circulo, Gtk::PACK_SHRINK);
   }
-  pack_start(texto(opciones_.titulo, "zavilo-titulo", 0.5f), Gtk::PACK_SHRINK);
+  titulo_ = &texto(opciones_.titulo, "zavilo-titulo", 0.5f);
+  pack_start(*titulo_, Gtk::PACK_SHRINK);
   if (opciones_.mensaje) {
-    Gtk::Label& mensaje = texto(*opciones_.mensaje, "zavilo-mensaje", 0.5f);
-    mensaje.set_margin_top(8);
-    pack_start(mensaje, Gtk::PACK_SHRINK);
+    mensaje_ = &texto(*opciones_.mensaje, "zavilo-mensaje", 0.5f);
+    mensaje_->set_margin_top(8);
+    pack_start(*mensaje_, Gtk::PACK_SHRINK);
   }
   if (conAccion) {
     Gtk::Button& boton = botonConIcono(*opciones_.accion, iconoDeAccion, "estado-vacio-accion", "zavilo-lleno");
@@ -115,6 +120,11 @@ EmptyState::EmptyState(OpcionesDeEstadoVacio opciones)
     pack_start(boton, Gtk::PACK_SHRINK);
   }
   show_all();
+}
+
+void EmptyState::ponerTextos(const std::string& titulo, const std::string& mensaje) {
+  titulo_->set_text(titulo);
+  if (mensaje_ != nullptr) mensaje_->set_text(mensaje);
 }
 
 void pintarFlor(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double alto, bool rellena) {

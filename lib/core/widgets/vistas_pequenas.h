@@ -36,8 +36,14 @@ class EmptyState : public Gtk::Box {
  public:
   explicit EmptyState(OpcionesDeEstadoVacio opciones);
 
+  // Another title and message in place, with the block's look and place
+  // kept; the message only where the block was built with one.
+  void ponerTextos(const std::string& titulo, const std::string& mensaje);
+
  private:
   OpcionesDeEstadoVacio opciones_;
+  Gtk::Label* titulo_ = nullptr;
+  Gtk::Label* mensaje_ = nullptr;
 };
 
 // Draws the flower on a surface of `ancho` x `alto`, filled or outlined.

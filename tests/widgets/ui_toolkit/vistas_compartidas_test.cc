@@ -54,6 +54,38 @@ TEST_F(Vistas, EstadoVacioMuestraSoloLasAccionesCompletas) {
   EXPECT_EQ(flor->get_parent(), circulo);
 }
 
+// The labels' texts, in the block's order.
+std::vector<std::string> textosDe(Gtk::Widget& vista) {
+  std::vector<std::string> textos;
+  for (Gtk::Widget* w : t::todos(vista))
+    if (auto* etiqueta = dynamic_cast<Gtk::Label*>(w); etiqueta && !etiqueta->get_text().empty() &&
+                                                     !dynamic_cast<Gtk::Button*>(etiqueta->get_parent()))
+      textos.push_back(etiqueta->get_text());
+  return textos;
+}
+
+TEST_F(Vistas, ElEstadoVacioCambiaSusTextosEnSuLugar) {
+  struct Caso {
+    const char* nombre;
+    OpcionesDeEstadoVacio opciones;
+    std::vector<std::string> despues;
+  };
+  const std::vector<Caso> casos = {
+      {"completo", {.icono = "mail-unread-symbolic", .titulo = "Antes", .mensaje = "Mensaje de antes"},
+       {"Después", "Mensaje de después"}},
+      {"compacto", {.titulo = "Antes", .mensaje = "Mensaje de antes", .compacto = true},
+       {"Después", "Mensaje de después"}},
+      {"sin_mensaje", {.titulo = "Antes"}, {"Después"}},
+  };
+  for (const Caso& caso : casos) {
+    EmptyState vista(caso.opciones);
+    const std::vector<Gtk::Widget*> antes = t::todos(vista);
+    vista.ponerTextos("Después", "Mensaje de después");
+    EXPECT_EQ(textosDe(vista), caso.despues) << caso.nombre;
+    EXPECT_EQ(t::todos(vista), antes) << caso.nombre << ": the same widgets";
+  }
+}
+
 TEST_F(Vistas, LaInsigniaCuentaHastaNoventaYNueve) {
   auto* icono = Gtk::make_managed<Gtk::Image>();
   InsigniaDeNoLeidos insignia(*icono, "#ffffff");

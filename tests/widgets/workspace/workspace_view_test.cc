@@ -67,6 +67,8 @@ class Workspace : public RaizFixture {
     vista_->onChatSelected(id);
     ASSERT_TRUE(esperarHasta([&] { return abierto() == id; }));
   }
+  // Asked for, the composer is made at once, also before any chat shows it.
+  Gtk::TextView* campoDelCompositor() { return &vista_->columnaDelChat().partes().compositor.campo(); }
 
   WorkspaceView* vista_ = nullptr;
 };
@@ -99,6 +101,50 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeAncho{"ancho_600", 600, pantalla::Disposicion::tablet, "tablet-lado-a-lado"},
                       CasoDeAncho{"ancho_599", 599, pantalla::Disposicion::telefono, "chats_list"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// The feed and the composer wait for the first layout that shows the chat
+// column: the wide layouts with no chat open never show it, the phone's
+// levels hold it from the start.
+struct CasoDeColumna {
+  const char* nombre;
+  int ancho;
+  bool hechaAlEntrar;
+};
+
+class ColumnaAlEntrar : public Workspace, public ::testing::WithParamInterface<CasoDeColumna> {};
+
+TEST_P(ColumnaAlEntrar, LaColumnaSeHaceConElPrimerChatALaVista) {
+  const CasoDeColumna caso = GetParam();
+  entrar(caso.ancho);
+  ASSERT_EQ(abierto(), "");
+  EXPECT_EQ(vista_->columnaDelChat().hechas() != nullptr, caso.hechaAlEntrar);
+  EXPECT_EQ(buscar(raiz(), "campo-de-texto") != nullptr, caso.hechaAlEntrar);
+  abrirChat(ids().front());
+  // Made, the parts stand in the column, on screen in the order of the
+  // column's boxes.
+  ASSERT_TRUE(esperarHasta([&] { return seVe("campo-de-texto") && seVe("columna-del-chat"); }));
+  ASSERT_NE(vista_->columnaDelChat().hechas(), nullptr);
+  Gtk::Widget* columna = buscar(raiz(), "columna-del-chat");
+  PartesDeLaColumna& partes = *vista_->columnaDelChat().hechas();
+  EXPECT_TRUE(partes.feed.is_ancestor(*columna));
+  EXPECT_TRUE(partes.compositor.is_ancestor(*columna));
+  EXPECT_TRUE(partes.feed.get_mapped());
+  EXPECT_EQ(nombreAccesible(partes.feed.lista()), "Mensajes");
+  const std::vector<Gtk::Widget*> hijos = static_cast<Gtk::Box*>(columna)->get_children();
+  ASSERT_EQ(hijos.size(), 4u);
+  EXPECT_EQ(hijos[0]->get_name(), "cabecera-del-chat");
+  EXPECT_EQ(hijos[1]->get_name(), "barras-del-chat");
+  EXPECT_EQ(hijos[2], &partes.feed);
+  EXPECT_EQ(hijos[3]->get_name(), "ranura-del-composer");
+  // The wallpaper and the drop zone wrap it.
+  EXPECT_TRUE(columna->is_ancestor(partes.montaje.zonaParaSoltar()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchos, ColumnaAlEntrar,
+                         ::testing::Values(CasoDeColumna{"computadora", 1280, false},
+                                           CasoDeColumna{"tablet", 800, false},
+                                           CasoDeColumna{"telefono", 560, true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
   entrar(1280);
@@ -532,7 +578,7 @@ TEST_F(Workspace, LaCabeceraDelChatAbiertoLoNombraYAbreSuBusqueda) {
 TEST_F(Workspace, ElCompositorDelChatAbiertoEnviaConEnter) {
   entrar(1280);
   abrirChat(ids().front());
-  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  Gtk::TextView* campo = campoDelCompositor();
   ASSERT_NE(campo, nullptr);
   ASSERT_TRUE(esperarVisible(*campo));
   campo->get_buffer()->set_text("Hola desde la computadora");
@@ -557,7 +603,7 @@ void teclearTexto(Gtk::Widget& enLaVentana, const std::string& texto) {
 TEST_F(Workspace, CadaChatGuardaLoEscritoYSuCompositorTomaElFocoAlAbrirlo) {
   entrar(1280);
   const std::string a = "c-lucia", b = "c-martin";
-  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  Gtk::TextView* campo = campoDelCompositor();
   ASSERT_NE(campo, nullptr);
   auto enfocado = [&] { return ventana_.ventana().get_focus() == campo && campo->get_mapped(); };
   auto texto = [&] { return campo->get_buffer()->get_text().raw(); };
@@ -600,13 +646,13 @@ TEST_F(Workspace, LoEscritoElFocoYElMensajeALaVistaSobrevivenAlCambioDeDisposici
                                  "cuando la columna del chat se angosta, y menos cuando se ensancha otra vez."},
                         {"type", "user"}, {"createdAtMs", ultimo + i * 60'000}, {"isMe", false}});
   entrar(1280);
-  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  Gtk::TextView* campo = campoDelCompositor();
   ASSERT_NE(campo, nullptr);
   pulsar("fila-chat-c-lucia");
   ASSERT_TRUE(esperarHasta([&] { return ventana_.ventana().get_focus() == campo && campo->get_mapped(); }));
   teclearTexto(*vista_, "a medio escribir");
-  ListaBajoDemanda& lista = vista_->paneles().feed().lista();
-  feed::PosicionDeDesplazamiento& posicion = vista_->paneles().feed().posicion();
+  ListaBajoDemanda& lista = vista_->columnaDelChat().partes().feed.lista();
+  feed::PosicionDeDesplazamiento& posicion = vista_->columnaDelChat().partes().feed.posicion();
   // Up from the newest message, off the edge the feed would follow.
   ASSERT_TRUE(esperarHasta([&] {
     dejarDibujar();
@@ -643,7 +689,7 @@ TEST_F(Workspace, ElChatEnSuMensajeMasNuevoSigueAhiAlCambiarDeDisposicion) {
   entrar(1280);
   pulsar("fila-chat-c-lucia");
   ASSERT_TRUE(esperarHasta([&] { return abierto() == "c-lucia"; }));
-  ListaBajoDemanda& lista = vista_->paneles().feed().lista();
+  ListaBajoDemanda& lista = vista_->columnaDelChat().partes().feed.lista();
   auto alFondo = [&] {
     auto ajuste = lista.get_vadjustment();
     return lista.get_mapped() && ajuste->get_value() + ajuste->get_page_size() >= ajuste->get_upper() - 1;
@@ -665,7 +711,7 @@ TEST_F(Workspace, ElChatEnSuMensajeMasNuevoSigueAhiAlCambiarDeDisposicion) {
 
 TEST_F(Workspace, ElChatPropioNoHeredaLoEscritoEnOtroChat) {
   entrar(1280);
-  auto* campo = buscarComo<Gtk::TextView>(raiz(), "campo-de-texto");
+  Gtk::TextView* campo = campoDelCompositor();
   ASSERT_NE(campo, nullptr);
   auto texto = [&] { return campo->get_buffer()->get_text().raw(); };
   pulsar("fila-chat-c-lucia");
@@ -776,8 +822,8 @@ TEST_F(Workspace, UnAcuseDeLecturaCambiaLosTildesDelChatAbierto) {
                                                             Json{{"text", "¿lo viste?"}}),
                                     "id");
   auto tilde = [&]() -> std::optional<feed::TickDeEstado> {
-    vista_->paneles().feed().lista().actualizar();
-    Gtk::Widget* fila = vista_->paneles().feed().lista().filaDe(id);
+    vista_->columnaDelChat().partes().feed.lista().actualizar();
+    Gtk::Widget* fila = vista_->columnaDelChat().partes().feed.lista().filaDe(id);
     auto* pie = fila ? dynamic_cast<PieDibujado*>(buscar(*fila, "pie-de-burbuja")) : nullptr;
     return pie ? pie->vista().tick : std::nullopt;
   };
@@ -799,7 +845,7 @@ TEST_F(Workspace, UnBorradoParaTodosYUnaEstrellaLleganALaBurbujaDelChatAbierto) 
       json::text(eventos.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "esto se borra"}}), "id");
   const std::string destacado =
       json::text(eventos.publicarMensaje("c-lucia", "u-lucia", Json{{"text", "esto se destaca"}}), "id");
-  ChatFeed& feed = vista_->paneles().feed();
+  ChatFeed& feed = vista_->columnaDelChat().partes().feed;
   auto fila = [&](const std::string& id) -> Gtk::Widget* {
     feed.lista().actualizar();
     return feed.lista().filaDe(id);

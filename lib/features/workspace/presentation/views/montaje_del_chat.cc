@@ -24,11 +24,12 @@ constexpr double kAltoDelDialogoDeInfo = 0.85;
 }  // namespace
 
 MontajeDelChat::MontajeDelChat(WorkspaceController& controller, pantalla::NavegacionDelWorkspace& navegacion,
-                               PanelesDelWorkspace& paneles, feed::FeedNavigator& navegador,
+                               PanelesDelWorkspace& paneles, ChatFeed& feed, feed::FeedNavigator& navegador,
                                AccionesDelMontaje acciones)
     : controller_(controller),
       navegacion_(navegacion),
       paneles_(paneles),
+      feed_(feed),
       navegador_(navegador),
       acciones_(std::move(acciones)),
       fondo_(controller),
@@ -229,14 +230,14 @@ Task<> MontajeDelChat::irAlMensajeFijado(std::string messageId) {
     mostrarAviso(paneles_, "No se encontró el mensaje en el chat", false, "dialog-information-symbolic");
     co_return;
   }
-  feed::PosicionDeDesplazamiento& posicion = paneles_.feed().posicion();
+  feed::PosicionDeDesplazamiento& posicion = feed_.posicion();
   if (posicion.adjunta()) co_await posicion.despuesDelCuadro();
   if (!vivo) co_return;
   co_await navegador_.irA(messageId, idsDelChatActivo());
 }
 
 void MontajeDelChat::irAlAcierto(const std::string& messageId) {
-  if (!paneles_.feed().get_mapped()) return;
+  if (!feed_.get_mapped()) return;
   // The feed tints the hit itself while search is open: no highlight here.
   spawn(navegador_.irA(messageId, idsDelChatActivo(), true, std::chrono::milliseconds(1600), false), "[busqueda] ");
 }

@@ -46,7 +46,8 @@ struct AccionesDelMontaje {
 class MontajeDelChat {
  public:
   MontajeDelChat(WorkspaceController& controller, pantalla::NavegacionDelWorkspace& navegacion,
-                 PanelesDelWorkspace& paneles, feed::FeedNavigator& navegador, AccionesDelMontaje acciones);
+                 PanelesDelWorkspace& paneles, ChatFeed& feed, feed::FeedNavigator& navegador,
+                 AccionesDelMontaje acciones);
   ~MontajeDelChat();
   MontajeDelChat(const MontajeDelChat&) = delete;
   MontajeDelChat& operator=(const MontajeDelChat&) = delete;
@@ -90,6 +91,7 @@ class MontajeDelChat {
   WorkspaceController& controller_;
   pantalla::NavegacionDelWorkspace& navegacion_;
   PanelesDelWorkspace& paneles_;
+  ChatFeed& feed_;
   feed::FeedNavigator& navegador_;
   AccionesDelMontaje acciones_;
   Escena escena_;

@@ -10,7 +10,6 @@
 #include "features/tableros/presentation/widgets/group_board_mobile.h"
 #include "features/tableros/presentation/widgets/milestone_board_view.h"
 #include "features/tableros/presentation/widgets/selector_de_tableros.h"
-#include "features/workspace/presentation/widgets/islas_del_mensaje.h"
 #include "features/workspace/presentation/widgets/sidebar/piezas_del_panel.h"
 
 
@@ -91,8 +90,6 @@ std::string Escena::clave() const {
 void PanelesDelWorkspace::instalarEstilos() {
   const TandaDeCss unaHoja;
   sidebar::instalarEstilo();
-  instalarEstiloDelFeed();
-  instalarEstiloDeIslas();
   BotonMiEstado::instalarEstilo();
 }
 
@@ -106,7 +103,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
       izquierdo_(controller, Gtk::EntryBuffer::create(), Gtk::EntryBuffer::create(), std::move(izquierdo),
                  ThemeController::delProceso()),
       divisorLista_(acciones_.divisorLista),
-      feed_(*Gtk::make_managed<ChatFeed>()),
       divisorPanel_(acciones_.divisorPanel),
       deslizar_(*Gtk::manage(new VolverDeslizando(niveles_, opcionesDeDeslizar()))),
       ranuraBarraMovil_(*Gtk::make_managed<RanuraConApartados>()),
@@ -132,9 +128,6 @@ PanelesDelWorkspace::PanelesDelWorkspace(WorkspaceController& controller, Callba
   columna_.pack_start(cabecera_, Gtk::PACK_SHRINK);
   barras_.set_name("barras-del-chat");
   columna_.pack_start(barras_, Gtk::PACK_SHRINK);
-  feed_.set_vexpand(true);
-  feed_.lista().get_accessible()->set_name("Mensajes");
-  columna_.pack_start(feed_, Gtk::PACK_EXPAND_WIDGET);
   composer_.set_name("ranura-del-composer");
   composer_.set_size_request(-1, 56);
   composer_.get_style_context()->add_class("zavilo-superficie");
@@ -259,13 +252,35 @@ void PanelesDelWorkspace::ponerNavegacionInicio(ValueNotifier<bool>& equiposHabi
   barraInferior_.show_all();
 }
 
+void PanelesDelWorkspace::ponerFeed(ChatFeed& feed) {
+  feed.set_vexpand(true);
+  feed.lista().get_accessible()->set_name("Mensajes");
+  columna_.pack_start(feed, Gtk::PACK_EXPAND_WIDGET);
+  // After the header and the bars, before the composer.
+  columna_.reorder_child(feed, 2);
+  feed.show_all();
+}
+
 void PanelesDelWorkspace::envolverColumna(Gtk::Widget* envoltura) {
   Gtk::Widget& nueva = envoltura != nullptr ? *envoltura : static_cast<Gtk::Widget&>(columna_);
   if (&nueva == columnaColocada_) return;
-  // The next arrangement places the new one.
-  soltar(*columnaColocada_);
-  columnaColocada_ = &nueva;
-  clave_.clear();
+  Gtk::Widget& vieja = *std::exchange(columnaColocada_, &nueva);
+  Gtk::Container* padre = vieja.get_parent();
+  const bool visible = vieja.get_visible();
+  soltar(vieja);
+  // A wrapper takes the bare column's place in the arrangement at once:
+  // arranging the panes again would take each one out and put it back.
+  if (envoltura != nullptr && padre == &centro_) {
+    centro_.add(nueva, "chat");
+  } else if (envoltura != nullptr && padre == &nivelChat_) {
+    nivelChat_.pack_start(nueva, Gtk::PACK_EXPAND_WIDGET);
+  } else {
+    // The next arrangement places it.
+    clave_.clear();
+    return;
+  }
+  nueva.set_visible(visible);
+  if (visible && padre == &centro_) centro_.set_visible_child(nueva);
 }
 
 PanelesDelWorkspace::~PanelesDelWorkspace() {
@@ -298,24 +313,31 @@ void PanelesDelWorkspace::soltarTodo() {
 void PanelesDelWorkspace::ponerVacio(bool listaVacia) {
   if (vacioDeListaVacia_ == listaVacia) return;
   vacioDeListaVacia_ = listaVacia;
-  for (Gtk::Widget* hijo : vacio_.get_children()) vacio_.remove(*hijo);
+  const char* titulo = listaVacia ? "Todavía no tenés chats" : "Elegí un chat para empezar";
+  const char* mensaje = listaVacia ? "Escribile a un contacto o creá un grupo de trabajo. Tus conversaciones van a "
+                                     "aparecer a la izquierda."
+                                   : "Tus conversaciones están en la lista de la izquierda. Con Esc cerrás el chat "
+                                     "abierto.";
+  // The cached chats come in after the screen's first build: the block
+  // changes its texts in place instead of being built and styled again.
+  if (estadoVacio_ != nullptr) {
+    estadoVacio_->ponerTextos(titulo, mensaje);
+    return;
+  }
   OpcionesDeEstadoVacio opciones;
   opciones.icono = "chat-message-new-symbolic";
-  opciones.titulo = listaVacia ? "Todavía no tenés chats" : "Elegí un chat para empezar";
-  opciones.mensaje = listaVacia ? "Escribile a un contacto o creá un grupo de trabajo. Tus conversaciones van a "
-                                  "aparecer a la izquierda."
-                                : "Tus conversaciones están en la lista de la izquierda. Con Esc cerrás el chat "
-                                  "abierto.";
+  opciones.titulo = titulo;
+  opciones.mensaje = mensaje;
   opciones.accion = "Nuevo chat";
   opciones.iconoDeAccion = "chat-message-new-symbolic";
   opciones.alAccionar = [this] {
     if (acciones_.nuevoChat) acciones_.nuevoChat();
   };
-  auto* estado = Gtk::make_managed<EmptyState>(std::move(opciones));
-  estado->set_name("vacio-sin-chat-abierto");
-  estado->set_valign(Gtk::ALIGN_CENTER);
-  estado->set_vexpand(true);
-  vacio_.pack_start(*estado, Gtk::PACK_EXPAND_WIDGET);
+  estadoVacio_ = Gtk::make_managed<EmptyState>(std::move(opciones));
+  estadoVacio_->set_name("vacio-sin-chat-abierto");
+  estadoVacio_->set_valign(Gtk::ALIGN_CENTER);
+  estadoVacio_->set_vexpand(true);
+  vacio_.pack_start(*estadoVacio_, Gtk::PACK_EXPAND_WIDGET);
   vacio_.show_all();
 }
 

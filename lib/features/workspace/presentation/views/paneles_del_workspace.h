@@ -92,20 +92,24 @@ class PanelesDelWorkspace : public Gtk::Box {
   PanelesDelWorkspace(WorkspaceController& controller, CallbacksDelPanel izquierdo, AccionesDePaneles acciones);
   ~PanelesDelWorkspace() override;
 
-  // Puts the style rules of the panes on the screen, once, as one sheet and
-  // in the order the panes would install them: each sheet added to the
-  // screen makes GTK restyle it all.
+  // Puts the style rules of the panes the first frame shows on the screen,
+  // once, as one sheet and in the order the panes would install them: each
+  // sheet added to the screen makes GTK restyle it all. The feed brings its
+  // own with it.
   static void instalarEstilos();
 
   void mostrar(const Escena& escena, const DesktopWorkspaceNavigation::Datos& riel);
 
-  ChatFeed& feed() { return feed_; }
+  // The open chat's feed, made with the chat column's parts; it goes
+  // between the bars and the composer.
+  void ponerFeed(ChatFeed& feed);
   LeftSidebar& panelIzquierdo() { return izquierdo_; }
   // Where the open chat's header goes; the screen fills it for the layout in use.
   Gtk::Box& ranuraDeCabecera() { return cabecera_; }
   // The empty bar the composer fills.
   Gtk::Box& ranuraDelComposer() { return composer_; }
-  // The chat column: header, bars, feed and composer.
+  // The chat column: header, bars, feed and composer; the feed and the
+  // composer come in with the first chat in view.
   Gtk::Box& columnaDelChat() { return columna_; }
   // The bars between the header and the feed (pinned message, search).
   Gtk::Box& ranuraDeBarras() { return barras_; }
@@ -116,8 +120,9 @@ class PanelesDelWorkspace : public Gtk::Box {
   void ponerNavegacionInicio(ValueNotifier<bool>& equiposHabilitados);
   // Where the overview's section 1 or 2 goes; the screen fills it.
   Gtk::Box& ranuraDeSeccion(int seccion) { return seccion == 1 ? seccionTablero_ : seccionEquipo_; }
-  // The layouts place `envoltura` (which holds the column) where the bare
-  // column went; none places the column again.
+  // `envoltura` (which holds the column) takes the bare column's place, at
+  // once when the column stands in the arrangement; none places the bare
+  // column again with the next arrangement.
   void envolverColumna(Gtk::Widget* envoltura);
 
  private:
@@ -155,10 +160,10 @@ class PanelesDelWorkspace : public Gtk::Box {
   Gtk::Box cabecera_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box barras_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Widget* columnaColocada_ = &columna_;
-  ChatFeed& feed_;
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box vacio_{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<bool> vacioDeListaVacia_;
+  EmptyState* estadoVacio_ = nullptr;
   DivisorRedimensionable divisorPanel_;
   Gtk::Box panelDerecho_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box tablero_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -54,10 +54,10 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
       navegacion_(*controller_, Preferences::instance()),
       paneles_(*controller_, accionesDelPanelIzquierdo(), accionesDePaneles()),
       cabeceras_(paneles_.ranuraDeCabecera()),
-      compositor_(*controller_, llamadasDelCompositor()),
       agentes_(*this, *controller_,
                [this](const std::string& nombre, const std::string& id) { personas_.abrirChatDirecto(nombre, id); }),
       personas_(*this, *controller_, navegacion_, agentes_),
+      columna_(*controller_, navegacion_, paneles_, *this, fabricaDeLaColumna()),
       entradas_(
           *this, *controller_, navegacion_,
           [this](const std::string& chatId, const std::string& tareaId) {
@@ -76,25 +76,31 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   get_accessible()->set_name("workspace-esc");
   marco_.add(paneles_);
   pack_start(marco_, Gtk::PACK_EXPAND_WIDGET);
-  paneles_.ranuraDelComposer().pack_start(compositor_, Gtk::PACK_EXPAND_WIDGET);
-  navegadorDelFeed_ = std::make_unique<feed::FeedNavigator>(paneles_.feed().posicion(), controller_->reloj());
-  paneles_.feed().ponerNavegador(navegadorDelFeed_.get());
-  montaje_ = std::make_unique<MontajeDelChat>(*controller_, navegacion_, paneles_, *navegadorDelFeed_,
-                                              accionesDelMontaje());
   montarResumen();
 
   auto& vista = navegacion_.vista;
+  // A feed not made yet has never been scrolled, and a composer not made
+  // yet was never typed in: nobody can have left a draft in it.
   vista.irAlMasNuevo = [this] {
-    feed::PosicionDeDesplazamiento& posicion = paneles_.feed().posicion();
-    if (posicion.adjunta()) posicion.saltarA(posicion.minimo());
+    if (PartesDeLaColumna* partes = columna_.hechas()) {
+      feed::PosicionDeDesplazamiento& posicion = partes->feed.posicion();
+      if (posicion.adjunta()) posicion.saltarA(posicion.minimo());
+    }
   };
-  vista.textoDelComposer = [this] { return compositor_.texto(); };
-  vista.ponerTextoDelComposer = [this](const std::string& texto) { compositor_.ponerBorrador(texto); };
+  vista.textoDelComposer = [this] {
+    PartesDeLaColumna* partes = columna_.hechas();
+    return partes ? partes->compositor.texto() : std::string();
+  };
+  vista.ponerTextoDelComposer = [this](const std::string& texto) {
+    if (columna_.hechas() || !texto.empty()) columna_.partes().compositor.ponerBorrador(texto);
+  };
   vista.enfocarComposer = [this] {
     // After the build that puts the chat's column on screen: a field not yet
     // shown would take the keys out of sight.
     Glib::signal_idle().connect_once([this, vivo = std::weak_ptr<bool>(vivo_)] {
-      if (!vivo.expired() && navegacion_.composerALaVista() && compositor_.campo().get_mapped()) compositor_.enfocar();
+      if (vivo.expired() || !navegacion_.composerALaVista()) return;
+      PartesDeLaColumna* partes = columna_.hechas();
+      if (partes && partes->compositor.campo().get_mapped()) partes->compositor.enfocar();
     });
   };
   vista.enfocarBusquedaDeChats = [this] {
@@ -131,57 +137,20 @@ WorkspaceView::WorkspaceView(std::shared_ptr<WorkspaceController> controller,
   navegacion_.restaurarAnchos();
   instalarEnElControlador();
   entradas_.alEmpezar();
-  GanchosDelFeed ganchos;
-  ganchos.esEscritorio = [this] { return escena_.disposicion == pantalla::Disposicion::escritorio; };
-  ganchos.enfocarCompositor = [this] { compositor_.enfocar(); };
-  ganchos.mensajeAlAbrir = [this] { return navegacion_.mensajeAlAbrir(); };
-  ganchos.olvidarMensajeAlAbrir = [this] { navegacion_.olvidarMensajeAlAbrir(); };
-  ganchos.alCambiarSeleccion = [this] {
-    firmaDeLaCabecera_.clear();
-    mostrarCabecera();
-  };
-  ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
-  // A task of the trail opens on its group's board, when the user is in it.
-  ganchos.huellaDeTareas = [this](const std::vector<TareaCreada>& tareas) -> Gtk::Widget* {
-    return Gtk::make_managed<HuellaDeTareas>(tareas, [this](const TareaCreada& tarea) {
-      abrirTareaCreada(*this, [this](const std::string& chatId) { onOpenGroupBoard(chatId); }, *controller_, tarea);
-    });
-  };
-  ganchos.ubicacionDeTarea = [](const UbicacionDeTarea& ubicacion, Argb fondo) -> Gtk::Widget* {
-    return Gtk::make_managed<EstadoYColumna>(ubicacion, EstadoYColumna::Opciones{.compacta = true, .fondo = fondo});
-  };
-  cableado_ = std::make_unique<CableadoDelFeed>(*controller_, paneles_.feed(), *navegadorDelFeed_, *this,
-                                                std::move(ganchos), controller_->reloj());
-  // A task made from a message reports in toasts that may outlive the screen.
-  AbrirTablero abrirTablero = [this, vivo = std::weak_ptr<bool>(vivo_)](const std::string& chatId) {
-    if (auto sigue = vivo.lock(); sigue && *sigue) onOpenGroupBoard(chatId);
-  };
-  cableado_->pantalla().onConvertirEnTarea = [this, abrirTablero](const Json& message) {
-    spawn(convertirMensajeEnHito(*this, *controller_, message, abrirTablero), "[tareas] ");
-  };
-  cableado_->pantalla().onCompartirComoTarea = [this, abrirTablero](const Json& message) {
-    spawn(compartirMensajeComoHito(*this, *controller_, message, abrirTablero), "[tareas] ");
-  };
-
-  // Asking another team needs the overview's teams: offered while they are enabled.
-  cableado_->pantalla().onTareaParaEquipo = [this, abrirTablero](const Json& message) {
-    spawn(crearTareaDesdeMensaje(*this, *controller_, *resumen_, message, abrirTablero), "[tareas] ");
-  };
-  cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
   // The message menu and the rail's third section ("Equipo" or "Estado")
   // follow whether the organisation has teams.
   escuchaEquipos_ = resumen_->equiposHabilitados.addListener([this] {
-    cableado_->menu().equiposActivos = resumen_->equiposHabilitados.value();
+    if (PartesDeLaColumna* partes = columna_.hechas())
+      partes->cableado.menu().equiposActivos = resumen_->equiposHabilitados.value();
     pedirConstruccion();
   });
-  cableado_->pantalla().onAbrirTarea = [this](const Json& tarea, int posicion) { abrirTarea(tarea, posicion); };
   show_all();
   if (controller_->trabajaConServidor()) spawn(cargar(), "[workspace] ");
 }
 
 WorkspaceView::~WorkspaceView() {
   *vivo_ = false;
-  cableado_.reset();
+  columna_.deshacer();
   escuchaPanoramico_ = {};
   escuchaEquipos_ = {};
   for (sigc::connection& conexion : conexionesDeVentana_) conexion.disconnect();
@@ -196,9 +165,6 @@ WorkspaceView::~WorkspaceView() {
   controller_->onSesionPerdida = nullptr;
   resumen_->dispose();
   if (poseeElControlador_) controller_->dispose();
-  // Rows the feed let go are deleted after the current event and leave the
-  // navigator as they go: it goes after them.
-  Glib::signal_idle().connect_once([navegador = navegadorDelFeed_.release()] { delete navegador; });
 }
 
 void WorkspaceView::crearResumen() {
@@ -280,7 +246,7 @@ void WorkspaceView::montarResumen() {
 
 void WorkspaceView::instalarEnElControlador() {
   controller_->irAlFinal = [this] {
-    if (cableado_) cableado_->alFinal();
+    if (PartesDeLaColumna* partes = columna_.hechas()) partes->cableado.alFinal();
   };
   controller_->explicarFallo = [this](const std::string&, const std::string&, const std::string& texto) {
     mostrarAviso(*this, texto, true);
@@ -359,11 +325,11 @@ CallbacksDelPanel WorkspaceView::accionesDelPanelIzquierdo() {
   return c;
 }
 
-LlamadasDelCompositor WorkspaceView::llamadasDelCompositor() {
+LlamadasDelCompositor WorkspaceView::llamadasDelCompositor(Compositor& compositor) {
   LlamadasDelCompositor llamadas;
   llamadas.onEnviarImagenes = [this](ImagenParaConfirmar imagen) { return confirmarImagen(std::move(imagen)); };
   llamadas.onEnviarVideo = [this](VideoParaConfirmar video) { return confirmarVideo(std::move(video)); };
-  AdjuntosDeLaPantalla::conectar(llamadas, *this, *controller_, compositor_);
+  AdjuntosDeLaPantalla::conectar(llamadas, *this, *controller_, compositor);
   return llamadas;
 }
 
@@ -503,6 +469,62 @@ AccionesDelMontaje WorkspaceView::accionesDelMontaje() {
   return a;
 }
 
+GanchosDelFeed WorkspaceView::ganchosDelFeed() {
+  GanchosDelFeed ganchos;
+  ganchos.esEscritorio = [this] { return escena_.disposicion == pantalla::Disposicion::escritorio; };
+  ganchos.enfocarCompositor = [this] { columna_.partes().compositor.enfocar(); };
+  ganchos.mensajeAlAbrir = [this] { return navegacion_.mensajeAlAbrir(); };
+  ganchos.olvidarMensajeAlAbrir = [this] { navegacion_.olvidarMensajeAlAbrir(); };
+  ganchos.alCambiarSeleccion = [this] {
+    firmaDeLaCabecera_.clear();
+    mostrarCabecera();
+  };
+  ganchos.alAbrirChatDirecto = [this] { navegacion_.alAbrirChatDirecto(); };
+  // A task of the trail opens on its group's board, when the user is in it.
+  ganchos.huellaDeTareas = [this](const std::vector<TareaCreada>& tareas) -> Gtk::Widget* {
+    return Gtk::make_managed<HuellaDeTareas>(tareas, [this](const TareaCreada& tarea) {
+      abrirTareaCreada(*this, [this](const std::string& chatId) { onOpenGroupBoard(chatId); }, *controller_, tarea);
+    });
+  };
+  ganchos.ubicacionDeTarea = [](const UbicacionDeTarea& ubicacion, Argb fondo) -> Gtk::Widget* {
+    return Gtk::make_managed<EstadoYColumna>(ubicacion, EstadoYColumna::Opciones{.compacta = true, .fondo = fondo});
+  };
+  return ganchos;
+}
+
+FabricaDeLaColumna WorkspaceView::fabricaDeLaColumna() {
+  FabricaDeLaColumna f;
+  f.llamadasDelCompositor = [this](Compositor& compositor) { return llamadasDelCompositor(compositor); };
+  f.accionesDelMontaje = [this] { return accionesDelMontaje(); };
+  f.ganchosDelFeed = [this] { return ganchosDelFeed(); };
+  f.alHacerse = [this] { alHacerLaColumna(); };
+  f.pedirConstruccion = [this] { pedirConstruccion(); };
+  return f;
+}
+
+void WorkspaceView::alHacerLaColumna() {
+  PartesDeLaColumna& partes = *columna_.hechas();
+  CableadoDelFeed& cableado = partes.cableado;
+  // A task made from a message reports in toasts that may outlive the screen.
+  AbrirTablero abrirTablero = [this, vivo = std::weak_ptr<bool>(vivo_)](const std::string& chatId) {
+    if (auto sigue = vivo.lock(); sigue && *sigue) onOpenGroupBoard(chatId);
+  };
+  cableado.pantalla().onConvertirEnTarea = [this, abrirTablero](const Json& message) {
+    spawn(convertirMensajeEnHito(*this, *controller_, message, abrirTablero), "[tareas] ");
+  };
+  cableado.pantalla().onCompartirComoTarea = [this, abrirTablero](const Json& message) {
+    spawn(compartirMensajeComoHito(*this, *controller_, message, abrirTablero), "[tareas] ");
+  };
+  // Asking another team needs the overview's teams: offered while they are enabled.
+  cableado.pantalla().onTareaParaEquipo = [this, abrirTablero](const Json& message) {
+    spawn(crearTareaDesdeMensaje(*this, *controller_, *resumen_, message, abrirTablero), "[tareas] ");
+  };
+  cableado.menu().equiposActivos = resumen_->equiposHabilitados.value();
+  cableado.pantalla().onAbrirTarea = [this](const Json& tarea, int posicion) { abrirTarea(tarea, posicion); };
+  // Made between builds, the composer takes the layout of the last one.
+  if (ancho_ > 0) partes.compositor.ponerCompacto(escena_.disposicion != pantalla::Disposicion::escritorio);
+}
+
 bool WorkspaceView::atras() { return navegacion_.pedidoDeAtras(); }
 
 void WorkspaceView::pedirConstruccion() {
@@ -633,6 +655,10 @@ void WorkspaceView::construir() {
   construccionPedida_ = false;
   if (ancho_ <= 0) return;
   const Escena escena = escenaActual(ancho_);
+  // The first scene with the chat in view makes the chat column's parts,
+  // which this build places.
+  if (escena.centro == Centro::chat) columna_.hacerParaEstaConstruccion();
+  PartesDeLaColumna* partes = columna_.hechas();
   DesktopWorkspaceNavigation::Datos riel;
   riel.ancho = escena.anchoDelRiel;
   riel.seccion = escena.seccion;
@@ -643,13 +669,13 @@ void WorkspaceView::construir() {
   riel.colorDeDisponibilidad = controller_->myAvailabilityColor();
   paneles_.mostrar(escena, riel);
   secciones_->mostrar(escena.seccion, escena.disposicion == pantalla::Disposicion::escritorio);
-  montaje_->mostrar(escena);
+  if (partes) partes->montaje.mostrar(escena);
   // The left panel follows the controller's notifications itself; the
   // layout's width is the one thing it reads that nobody announces.
   if (std::exchange(panelIzquierdoEnEscritorio_, controller_->isDesktopLayout) != controller_->isDesktopLayout)
     paneles_.panelIzquierdo().actualizar();
   navegacion_.seguirAlChatActivo();
-  compositor_.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
+  if (partes) partes->compositor.ponerCompacto(escena.disposicion != pantalla::Disposicion::escritorio);
   escena_ = escena;
   mostrarCabecera();
   mostrarFeed(std::exchange(feedPorCambio_, false));
@@ -679,7 +705,8 @@ void WorkspaceView::mostrarCabecera() {
   if (firma == firmaDeLaCabecera_) return;
   firmaDeLaCabecera_ = std::move(firma);
   // While messages are selected their bar stands in for the header.
-  if (auto* barra = cableado_ ? cableado_->barraDeSeleccion(!telefono) : nullptr) {
+  PartesDeLaColumna* partes = columna_.hechas();
+  if (auto* barra = partes ? partes->cableado.barraDeSeleccion(!telefono) : nullptr) {
     firmaDeLaCabecera_.clear();
     cabeceras_.mostrar(*barra);
     return;
@@ -700,7 +727,7 @@ CabecerasDelChat::Cabecera WorkspaceView::cabeceraMovilNueva() {
     if (const auto id = ultimoMensajeSeleccionable(controller_->activeChat())) controller_->toggleMessageSelection(*id);
   };
   acciones.onBack = [this] { atras(); };
-  acciones.onInfo = [this] { montaje_->abrirInfoEnTelefono(); };
+  acciones.onInfo = [this] { columna_.partes().montaje.abrirInfoEnTelefono(); };
   acciones.onBoard = [this] { onOpenGroupBoard(controller_->activeChatId); };
   acciones.onNewTask = [this] { personas_.nuevaTareaParaUnGrupo(); };
   acciones.onDelete = [this] { personas_.confirmarEliminarChatActivo(); };
@@ -715,16 +742,17 @@ CabecerasDelChat::Cabecera WorkspaceView::cabeceraMovilNueva() {
 CabecerasDelChat::Cabecera WorkspaceView::cabeceraDeComputadoraNueva() {
   auto& cabecera = *Gtk::make_managed<ChatHeaderDesktop>(
       *controller_, escena_.panelDerecho,
-      AccionesDeCabeceraDeComputadora{[this] { montaje_->botonDeInfo(); },
+      AccionesDeCabeceraDeComputadora{[this] { columna_.partes().montaje.botonDeInfo(); },
                                       [this] { onOpenGroupBoard(controller_->activeChatId); },
                                       [this] { personas_.nuevaTareaParaUnGrupo(); },
-                                      [this] { montaje_->abrirInfoEnComputadora(); }});
+                                      [this] { columna_.partes().montaje.abrirInfoEnComputadora(); }});
   return {&cabecera, [&cabecera] { cabecera.mostrarChat(); }};
 }
 
 void WorkspaceView::mostrarFeed(bool forzar) {
   if (escena_.centro != Centro::chat) return;
   WorkspaceController& c = *controller_;
+  PartesDeLaColumna& partes = columna_.partes();
   const Json& chat = c.activeChat();
   const Json& mensajes = json::list(chat, "messages");
   // A change of layout or of another chat leaves the feed as it is.
@@ -732,7 +760,7 @@ void WorkspaceView::mostrarFeed(bool forzar) {
                       (mensajes.empty() ? "" : json::text(mensajes.front(), "id") + json::text(mensajes.back(), "id")) +
                       '\n' + (c.cargandoAnteriores(c.activeChatId) ? "1" : "0") + std::to_string(c.unreadAlAbrir) +
                       c.primerNoLeidoId.value_or("") + '\n' +
-                      (montaje_->focoDeBusqueda() ? std::to_string(*montaje_->focoDeBusqueda()) : "-");
+                      (partes.montaje.focoDeBusqueda() ? std::to_string(*partes.montaje.focoDeBusqueda()) : "-");
   if (!forzar && firma == firmaDelFeed_) return;
   firmaDelFeed_ = std::move(firma);
   EntradasDelFeed entradas;
@@ -743,9 +771,9 @@ void WorkspaceView::mostrarFeed(bool forzar) {
   entradas.unreadCount = c.unreadAlAbrir;
   entradas.typingNotifier = &c.avisoEscritura;
   entradas.typingLabel = [this] { return controller_->activeTypingLabel(); };
-  entradas.searchFocusedIndex = montaje_->focoDeBusqueda();
-  if (cableado_) cableado_->completar(entradas);
-  paneles_.feed().mostrar(std::move(entradas));
+  entradas.searchFocusedIndex = partes.montaje.focoDeBusqueda();
+  partes.cableado.completar(entradas);
+  partes.feed.mostrar(std::move(entradas));
 }
 
 // ---------------------------------------------------------------------------
@@ -857,7 +885,7 @@ void WorkspaceView::enviarArchivos(std::vector<std::filesystem::path> rutas) {
   for (const std::filesystem::path& ruta : rutas) paths.push_back(ruta.string());
   // The composer's own attachment step: the size limit, then the preview
   // dialogs for photos and videos, so a drop keeps the drop card's promise.
-  spawn(compositor_.enviarArchivosSoltados(std::move(paths)), "[adjuntos] ");
+  spawn(columna_.partes().compositor.enviarArchivosSoltados(std::move(paths)), "[adjuntos] ");
 }
 
 }  // namespace zavilo

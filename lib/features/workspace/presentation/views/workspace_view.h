@@ -15,6 +15,7 @@
 #include "features/workspace/presentation/pantalla/tarea_en_su_grupo.h"
 #include "features/workspace/presentation/views/cabeceras_del_chat.h"
 #include "features/workspace/presentation/views/cableado_del_feed.h"
+#include "features/workspace/presentation/views/columna_del_chat.h"
 #include "features/workspace/presentation/views/entradas_de_afuera.h"
 #include "features/workspace/presentation/views/flujos_de_agentes.h"
 #include "features/workspace/presentation/views/flujos_de_personas.h"
@@ -52,6 +53,9 @@ class WorkspaceView : public Gtk::Box {
   MobileWorkspaceController& resumen() { return *resumen_; }
   pantalla::NavegacionDelWorkspace& navegacion() { return navegacion_; }
   PanelesDelWorkspace& paneles() { return paneles_; }
+  // The feed, the composer and what is mounted around the chat, made with
+  // the first chat in view.
+  ColumnaDelChat& columnaDelChat() { return columna_; }
   // The layout of the last build.
   pantalla::Disposicion disposicion() const { return escena_.disposicion; }
 
@@ -90,11 +94,15 @@ class WorkspaceView : public Gtk::Box {
   // Dropped or shared files, to the open chat through the composer.
   void enviarArchivos(std::vector<std::filesystem::path> rutas);
   CallbacksDelPanel accionesDelPanelIzquierdo();
-  LlamadasDelCompositor llamadasDelCompositor();
+  LlamadasDelCompositor llamadasDelCompositor(Compositor& compositor);
   Task<bool> confirmarImagen(ImagenParaConfirmar imagen);
   Task<bool> confirmarVideo(VideoParaConfirmar video);
   AccionesDePaneles accionesDePaneles();
   AccionesDelMontaje accionesDelMontaje();
+  GanchosDelFeed ganchosDelFeed();
+  FabricaDeLaColumna fabricaDeLaColumna();
+  // The screen's hooks into the chat column's parts, once they stand.
+  void alHacerLaColumna();
   void instalarEnElControlador();
   void crearResumen();
   // The group task page of a task of the active chat, with its work log,
@@ -143,14 +151,11 @@ class WorkspaceView : public Gtk::Box {
   pantalla::NavegacionDelWorkspace navegacion_;
   // The screen draws its own top bars inside the window's caption strip.
   MarcoIntegrado marco_;
-  // The screen's one feed navigator; it outlives the feed's rows.
-  std::unique_ptr<feed::FeedNavigator> navegadorDelFeed_;
   PanelesDelWorkspace paneles_;
   CabecerasDelChat cabeceras_;
-  Compositor compositor_;
   FlujosDeAgentes agentes_;
   FlujosDePersonas personas_;
-  std::unique_ptr<MontajeDelChat> montaje_;
+  ColumnaDelChat columna_;
   std::unique_ptr<class SeccionesDelResumen> secciones_;
   LectorDeTeclas teclas_;
   Escena escena_;
@@ -173,8 +178,6 @@ class WorkspaceView : public Gtk::Box {
       escuchaAcuses_, escuchaEquipos_;
   // Notification taps, links and the system share, until the screen goes.
   EntradasDeAfueraEnLaVista entradas_;
-  // Last, so it goes first: it holds the feed, the composer and the screen.
-  std::unique_ptr<CableadoDelFeed> cableado_;
 };
 
 }  // namespace zavilo
