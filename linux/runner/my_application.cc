@@ -39,6 +39,11 @@ void setWindowIcon(Gtk::Window& window, const engine::Project& project) {
 
 Glib::RefPtr<MyApplication> MyApplication::create() {
   Glib::set_prgname(kApplicationId);
+  // Mapping zavilo_app with its libraries and binding its symbols takes about
+  // as long as GTK's own start up to the window, and depends on nothing of it.
+  auto loader =
+      std::make_unique<engine::AppLoader>(engine::AppLoader::defaultLibrary(engine::Project::ofRunningProgram({})));
+  loader->openAhead();
   // Nothing here draws with OpenGL (cairo paints every widget), yet GDK loads
   // the GL driver when it opens the display, to choose its visuals: with a
   // software driver that was a sixth of the work before the first frame. GTK
@@ -47,14 +52,15 @@ Glib::RefPtr<MyApplication> MyApplication::create() {
   // not at all when the user chose a value.
   const bool sinGl = g_getenv("GDK_GL") == nullptr;
   if (sinGl) g_setenv("GDK_GL", "disable", TRUE);
-  Glib::RefPtr<MyApplication> application(new MyApplication());
+  Glib::RefPtr<MyApplication> application(new MyApplication(std::move(loader)));
   if (sinGl) g_unsetenv("GDK_GL");
   return application;
 }
 
-MyApplication::MyApplication()
+MyApplication::MyApplication(std::unique_ptr<engine::AppLoader> loader)
     : Glib::ObjectBase("MyApplication"),
-      Gtk::Application(kApplicationId, Gio::APPLICATION_HANDLES_OPEN | Gio::APPLICATION_HANDLES_COMMAND_LINE) {}
+      Gtk::Application(kApplicationId, Gio::APPLICATION_HANDLES_OPEN | Gio::APPLICATION_HANDLES_COMMAND_LINE),
+      loader_(std::move(loader)) {}
 
 // Runs in the process the user started, before any instance is chosen.
 bool MyApplication::local_command_line_vfunc(char**& arguments, int& exitStatus) {
@@ -125,8 +131,7 @@ void MyApplication::openWindow() {
   gtk_widget_realize(GTK_WIDGET(view->gobj()));  // gtkmm keeps realize() protected
   fl_register_plugins(view->registry());
 
-  const engine::AppLoader loader(engine::AppLoader::defaultLibrary(view->project()));
-  loadFailed_ = !loader.run(*view).loaded;
+  loadFailed_ = !loader_->run(*view).loaded;
 }
 
 }  // namespace zavilo::runner
