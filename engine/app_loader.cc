@@ -24,6 +24,10 @@ std::filesystem::path AppLoader::defaultLibrary(const Project& project) {
 
 void AppLoader::openAhead() {
   if (ahead_.valid()) return;
+  // GModule reads its settings from the environment on its first opening:
+  // read here, on the caller's thread, the thread reads no environment while
+  // the caller may change it.
+  g_module_close(g_module_open(nullptr, G_MODULE_BIND_LAZY));
   ahead_ = std::async(std::launch::async, [library = library_] { return open(library); });
 }
 

@@ -22,9 +22,12 @@ struct AppLoadResult {
 // the caller starts GTK: the thread only maps the library and its own
 // libraries, binds their symbols and runs their static initializers, none of
 // which touch GTK, GDK or anything bound to a thread (zavilo_app has no
-// static constructors of its own). It shares nothing with the caller but the
-// result, handed over through a future; the entry itself always runs on the
-// caller's thread, in `run`.
+// static constructors of its own). It reads no environment (GModule's
+// settings are read before it starts) and shares nothing with the caller but
+// the result, handed over through a future; the entry itself always runs on
+// the caller's thread, in `run`. Threads the caller makes meanwhile wait
+// while the symbols are being bound (the C library holds its thread-storage
+// lock), so it is best started before the caller makes any.
 class AppLoader {
  public:
   explicit AppLoader(std::filesystem::path library);

@@ -39,11 +39,6 @@ void setWindowIcon(Gtk::Window& window, const engine::Project& project) {
 
 Glib::RefPtr<MyApplication> MyApplication::create() {
   Glib::set_prgname(kApplicationId);
-  // Mapping zavilo_app with its libraries and binding its symbols takes about
-  // as long as GTK's own start up to the window, and depends on nothing of it.
-  auto loader =
-      std::make_unique<engine::AppLoader>(engine::AppLoader::defaultLibrary(engine::Project::ofRunningProgram({})));
-  loader->openAhead();
   // Nothing here draws with OpenGL (cairo paints every widget), yet GDK loads
   // the GL driver when it opens the display, to choose its visuals: with a
   // software driver that was a sixth of the work before the first frame. GTK
@@ -52,8 +47,20 @@ Glib::RefPtr<MyApplication> MyApplication::create() {
   // not at all when the user chose a value.
   const bool sinGl = g_getenv("GDK_GL") == nullptr;
   if (sinGl) g_setenv("GDK_GL", "disable", TRUE);
+  // Mapping zavilo_app with its libraries and binding its symbols depend on
+  // nothing of GTK and take about a third of GTK's start up to the window, so
+  // they run on a thread of their own meanwhile. The thread starts before
+  // GTK: a thread made while symbols are being bound waits until they are
+  // (the C library holds its thread-storage lock), and GTK's registration
+  // makes several.
+  auto loader =
+      std::make_unique<engine::AppLoader>(engine::AppLoader::defaultLibrary(engine::Project::ofRunningProgram({})));
+  loader->openAhead();
   Glib::RefPtr<MyApplication> application(new MyApplication(std::move(loader)));
   if (sinGl) g_unsetenv("GDK_GL");
+  // Fontconfig reads the environment and the locale, which GTK sets and
+  // trims while it opens the display: its caches start loading once it has.
+  application->fontConfig_ = std::make_unique<FontConfigWarmup>();
   return application;
 }
 

@@ -2,6 +2,7 @@
 // The program's GTK application object.
 
 #include "engine/app_loader.h"
+#include "font_config_warmup.h"
 
 #include <gtkmm/application.h>
 
@@ -21,7 +22,8 @@ class MyApplication : public Gtk::Application {
 
   // Names the program after the application id first, so that the window's
   // class follows the id. zavilo_app starts opening on a thread of its own
-  // before GTK starts, which needs none of it.
+  // before GTK starts, and fontconfig's caches start loading on another once
+  // GTK has opened the display: GTK's start needs neither.
   static Glib::RefPtr<MyApplication> create();
 
  protected:
@@ -37,6 +39,8 @@ class MyApplication : public Gtk::Application {
   std::vector<std::string> entryArguments_;
   // zavilo_app, opening since the start; the window's view runs its entry.
   std::unique_ptr<engine::AppLoader> loader_;
+  // Fontconfig's caches, loading once GTK has opened the display.
+  std::unique_ptr<FontConfigWarmup> fontConfig_;
   // zavilo_app could not be loaded: the run ends at once with status 1.
   bool loadFailed_ = false;
 };
