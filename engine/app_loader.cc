@@ -6,16 +6,44 @@
 
 #include <gmodule.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace zavilo::engine {
 
+// Decided once by the main thread, awaited by the opening's thread.
+class AppLoader::PrepareOrNot {
+ public:
+  void decide(bool prepare) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!prepare_) prepare_ = prepare;
+    }
+    decided_.notify_one();
+  }
+  bool wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    decided_.wait(lock, [this] { return prepare_.has_value(); });
+    return *prepare_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable decided_;
+  std::optional<bool> prepare_;
+};
+
 AppLoader::AppLoader(std::filesystem::path library) : library_(std::move(library)) {}
 
 AppLoader::~AppLoader() {
-  if (ahead_.valid()) ahead_.wait();
+  if (!prepareOrNot_) return;
+  prepareOrNot_->decide(false);
+  ahead_.wait();
 }
 
 std::filesystem::path AppLoader::defaultLibrary(const Project& project) {
@@ -28,7 +56,21 @@ void AppLoader::openAhead() {
   // read here, on the caller's thread, the thread reads no environment while
   // the caller may change it.
   g_module_close(g_module_open(nullptr, G_MODULE_BIND_LAZY));
-  ahead_ = std::async(std::launch::async, [library = library_] { return open(library); });
+  std::promise<Opened> opened;
+  ahead_ = opened.get_future().share();
+  prepareOrNot_ = std::make_shared<PrepareOrNot>();
+  // Detached: what it shares with the loader it holds a share of, and a
+  // preparation may take longer than the loader lives.
+  std::thread([library = library_, prepareOrNot = prepareOrNot_, opened = std::move(opened)]() mutable {
+    Opened result = open(library);
+    const auto prepare = reinterpret_cast<AppPrepare>(result.prepare);
+    opened.set_value(std::move(result));
+    if (prepareOrNot->wait() && prepare != nullptr) prepare();
+  }).detach();
+}
+
+void AppLoader::prepareAhead() {
+  if (prepareOrNot_) prepareOrNot_->decide(true);
 }
 
 AppLoader::Opened AppLoader::open(const std::filesystem::path& library) {
@@ -45,7 +87,9 @@ AppLoader::Opened AppLoader::open(const std::filesystem::path& library) {
     return Opened{.error = "La biblioteca " + library.string() + " no tiene la entrada " + kAppEntrySymbol};
   }
   g_module_make_resident(module);
-  return Opened{.entry = symbol};
+  gpointer prepare = nullptr;
+  if (!g_module_symbol(module, kAppPrepareSymbol, &prepare)) prepare = nullptr;
+  return Opened{.entry = symbol, .prepare = prepare};
 }
 
 AppLoadResult AppLoader::run(View& view) {

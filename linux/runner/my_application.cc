@@ -82,6 +82,9 @@ bool MyApplication::local_command_line_vfunc(char**& arguments, int& exitStatus)
     exitStatus = 1;
     return true;
   }
+  // Only the instance that opens the window prepares zavilo_app's start (the
+  // device token's look-up among it); a later start leaves it alone.
+  if (!is_remote()) loader_->prepareAhead();
   // In the primary instance this opens the window; in a later start it
   // activates the primary's window over the session bus.
   activate();
