@@ -45,6 +45,17 @@ struct LookupAhead {
 // The device token read with a Secret Service connection of this thread's
 // own; what the asynchronous look-up does, in the same calls.
 std::optional<std::string> lookupOnThisThread() {
+  // The connection's proxy delivers its signals to the main context of the
+  // thread that made it, the main loop's when the thread has none of its own:
+  // it gets one, which dies with it once what the connection left in it ran.
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  const std::unique_ptr<GMainContext, void (*)(GMainContext*)> ownContext(context, [](GMainContext* own) {
+    while (g_main_context_iteration(own, FALSE)) {
+    }
+    g_main_context_pop_thread_default(own);
+    g_main_context_unref(own);
+  });
   GError* error = nullptr;
   SecretService* service =
       secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error);

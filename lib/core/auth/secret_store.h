@@ -34,8 +34,9 @@ class SecretServiceStore : public SecretStore {
   // of any store then takes its answer (on the main loop, at once or once it
   // comes) instead of asking again; a first `lookup` that came before it
   // leaves it nothing to do. It opens a Secret Service connection of its own
-  // and drops it, so the main thread's later operations share nothing with
-  // this thread but the answer, handed over through the main loop.
+  // on a main context of its own and drops both, so the main thread's later
+  // operations share nothing with this thread but the answer, handed over
+  // through the main loop.
   static void lookUpAhead();
 
   Task<std::optional<std::string>> lookup() override;
