@@ -15,9 +15,18 @@ class View;
 extern "C" __attribute__((visibility("default"))) void zavilo_app_main(
     zavilo::engine::View* view, int argumentCount, const char* const* arguments);
 
+// Optional. Runs once on the thread that opened the library ahead of the
+// entry (`AppLoader::openAhead`), and only in the instance that opens the
+// window, while the main thread goes on with GTK's start and may already be
+// in the entry. It starts work that needs neither GTK nor the main thread and
+// hands what it gets to the main loop; it may block its own thread.
+extern "C" __attribute__((visibility("default"))) void zavilo_app_prepare();
+
 namespace zavilo::engine {
 
 inline constexpr const char* kAppEntrySymbol = "zavilo_app_main";
 using AppEntry = decltype(&zavilo_app_main);
+inline constexpr const char* kAppPrepareSymbol = "zavilo_app_prepare";
+using AppPrepare = decltype(&zavilo_app_prepare);
 
 }  // namespace zavilo::engine

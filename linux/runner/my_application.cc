@@ -47,14 +47,27 @@ Glib::RefPtr<MyApplication> MyApplication::create() {
   // not at all when the user chose a value.
   const bool sinGl = g_getenv("GDK_GL") == nullptr;
   if (sinGl) g_setenv("GDK_GL", "disable", TRUE);
-  Glib::RefPtr<MyApplication> application(new MyApplication());
+  // Mapping zavilo_app with its libraries and binding its symbols depend on
+  // nothing of GTK and take about a third of GTK's start up to the window, so
+  // they run on a thread of their own meanwhile. The thread starts before
+  // GTK: a thread made while symbols are being bound waits until they are
+  // (the C library holds its thread-storage lock), and GTK's registration
+  // makes several.
+  auto loader =
+      std::make_unique<engine::AppLoader>(engine::AppLoader::defaultLibrary(engine::Project::ofRunningProgram({})));
+  loader->openAhead();
+  Glib::RefPtr<MyApplication> application(new MyApplication(std::move(loader)));
   if (sinGl) g_unsetenv("GDK_GL");
+  // Fontconfig reads the environment and the locale, which GTK sets and
+  // trims while it opens the display: its caches start loading once it has.
+  application->fontConfig_ = std::make_unique<FontConfigWarmup>();
   return application;
 }
 
-MyApplication::MyApplication()
+MyApplication::MyApplication(std::unique_ptr<engine::AppLoader> loader)
     : Glib::ObjectBase("MyApplication"),
-      Gtk::Application(kApplicationId, Gio::APPLICATION_HANDLES_OPEN | Gio::APPLICATION_HANDLES_COMMAND_LINE) {}
+      Gtk::Application(kApplicationId, Gio::APPLICATION_HANDLES_OPEN | Gio::APPLICATION_HANDLES_COMMAND_LINE),
+      loader_(std::move(loader)) {}
 
 // Runs in the process the user started, before any instance is chosen.
 bool MyApplication::local_command_line_vfunc(char**& arguments, int& exitStatus) {
@@ -69,6 +82,9 @@ bool MyApplication::local_command_line_vfunc(char**& arguments, int& exitStatus)
     exitStatus = 1;
     return true;
   }
+  // Only the instance that opens the window prepares zavilo_app's start (the
+  // device token's look-up among it); a later start leaves it alone.
+  if (!is_remote()) loader_->prepareAhead();
   // In the primary instance this opens the window; in a later start it
   // activates the primary's window over the session bus.
   activate();
@@ -125,8 +141,7 @@ void MyApplication::openWindow() {
   gtk_widget_realize(GTK_WIDGET(view->gobj()));  // gtkmm keeps realize() protected
   fl_register_plugins(view->registry());
 
-  const engine::AppLoader loader(engine::AppLoader::defaultLibrary(view->project()));
-  loadFailed_ = !loader.run(*view).loaded;
+  loadFailed_ = !loader_->run(*view).loaded;
 }
 
 }  // namespace zavilo::runner

@@ -1,8 +1,12 @@
 #pragma once
 // The program's GTK application object.
 
+#include "engine/app_loader.h"
+#include "font_config_warmup.h"
+
 #include <gtkmm/application.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +21,13 @@ class MyApplication : public Gtk::Application {
   static constexpr const char* kApplicationId = "com.zavilo.zavilo";
 
   // Names the program after the application id first, so that the window's
-  // class follows the id.
+  // class follows the id. zavilo_app starts opening on a thread of its own
+  // before GTK starts, and fontconfig's caches start loading on another once
+  // GTK has opened the display: GTK's start needs neither.
   static Glib::RefPtr<MyApplication> create();
 
  protected:
-  MyApplication();
+  explicit MyApplication(std::unique_ptr<engine::AppLoader> loader);
 
   bool local_command_line_vfunc(char**& arguments, int& exitStatus) override;
   void on_activate() override;
@@ -31,6 +37,10 @@ class MyApplication : public Gtk::Application {
 
   // The entry arguments: the command line of this start less the program name.
   std::vector<std::string> entryArguments_;
+  // zavilo_app, opening since the start; the window's view runs its entry.
+  std::unique_ptr<engine::AppLoader> loader_;
+  // Fontconfig's caches, loading once GTK has opened the display.
+  std::unique_ptr<FontConfigWarmup> fontConfig_;
   // zavilo_app could not be loaded: the run ends at once with status 1.
   bool loadFailed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/presentation/arranque.h"
 
 #include "app/presentation/my_app.h"
+#include "core/auth/secret_store.h"
 #include "core/auth/session_store.h"
 #include "core/auth/token_storage.h"
 #include "core/carga/biblioteca_diferida.h"
@@ -100,6 +101,8 @@ void escucharEnlaces(engine::View& view, MyApp& app) {
 void log(const char* texto, const std::exception& error) { debugLog("", std::string(texto) + ": " + error.what()); }
 
 }  // namespace
+
+void prepararArranque() { SecretServiceStore::lookUpAhead(); }
 
 Task<> arrancar(engine::View& view) {
   Proceso& p = proceso();

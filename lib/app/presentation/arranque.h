@@ -10,6 +10,11 @@ namespace engine {
 class View;
 }
 
+// The start-up's work that needs neither GTK nor the main thread, done on the
+// engine's thread while GTK starts: the device token's look-up in the
+// keyring, which the session's load takes.
+void prepararArranque();
+
 // Prepares every process-wide service in order, then mounts the root in
 // `view`. Objects it makes live for the rest of the process.
 Task<> arrancar(engine::View& view);

@@ -28,6 +28,17 @@ class SecretStore {
 // no Secret Service answers on the session bus.
 class SecretServiceStore : public SecretStore {
  public:
+  // Starts looking the device token up on the calling thread, which it
+  // blocks for the look-up's round trips: meant for a thread that is not the
+  // main one, while the main thread starts GTK. The process's first `lookup`
+  // of any store then takes its answer (on the main loop, at once or once it
+  // comes) instead of asking again; a first `lookup` that came before it
+  // leaves it nothing to do. It opens a Secret Service connection of its own
+  // on a main context of its own and drops both, so the main thread's later
+  // operations share nothing with this thread but the answer, handed over
+  // through the main loop.
+  static void lookUpAhead();
+
   Task<std::optional<std::string>> lookup() override;
   Task<> store(std::string secret) override;
   Task<> clear() override;

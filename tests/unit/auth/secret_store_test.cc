@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "support/main_loop_pump.h"
 #include "support/task_outcome.h"
 #include "support/temp_dir.h"
+#include "core/runtime/error_text.h"
 
 namespace zavilo {
 namespace {
@@ -83,6 +86,31 @@ TEST_F(SecretStoreTest, WithoutSecretServiceTheTokenGoesToAnOwnerOnlyFile) {
   finish(store->clear());
   EXPECT_FALSE(std::filesystem::exists(file()));
   EXPECT_EQ(lookedUp(*store), std::nullopt);
+}
+
+// What a look-up of the real Secret Service ends with, the service there or
+// not: the token, or the service's own words.
+std::string answerOf(Task<std::optional<std::string>> lookup) {
+  auto outcome = watch(std::move(lookup));
+  EXPECT_TRUE(pumpUntil([&] { return outcome->done; }));
+  if (outcome->error) return "falló: " + describeError(outcome->error);
+  const std::optional<std::string> token = outcome->value.value_or(std::nullopt);
+  return token ? "token: " + *token : "nada";
+}
+
+// The look-up made ahead on another thread answers the process's first
+// look-up as the service would; later ones, and another made ahead after
+// them, go to the service as before.
+TEST_F(SecretStoreTest, TheLookupMadeAheadAnswersTheFirstOneOnly) {
+  std::thread(SecretServiceStore::lookUpAhead).join();
+  SecretServiceStore keyring;
+  const std::string first = answerOf(keyring.lookup());
+  const std::string second = answerOf(keyring.lookup());
+  std::thread(SecretServiceStore::lookUpAhead).join();
+  const std::string third = answerOf(SecretServiceStore().lookup());
+
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(third, second);
 }
 
 TEST_F(SecretStoreTest, AFolderMadeOpenBeforeIsClosedToOthers) {

@@ -30,19 +30,26 @@ void PrintTo(const FailureCase& each, std::ostream* out) { *out << each.name; }
 
 class AppLoaderFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
+// Opened by `run` itself or ahead on a thread of its own, the failure reads
+// and is reported the same, by `run`.
 TEST_P(AppLoaderFailureTest, ReportsWhyTheApplicationDidNotLoad) {
   zavilo::testing::TempDir directory;
   const std::filesystem::path library = GetParam().library(directory.path());
   View view(Project(directory.path(), {}));
 
-  ::testing::internal::CaptureStderr();
-  const AppLoadResult result = AppLoader(library).run(view);
-  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "opened ahead" : "opened by run");
+    AppLoader loader(library);
+    ::testing::internal::CaptureStderr();
+    if (ahead) loader.openAhead();
+    const AppLoadResult result = loader.run(view);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_FALSE(result.loaded);
-  EXPECT_NE(result.error.find(library.string()), std::string::npos) << result.error;
-  EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
-  EXPECT_NE(stderrText.find(result.error), std::string::npos) << stderrText;
+    EXPECT_FALSE(result.loaded);
+    EXPECT_NE(result.error.find(library.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+    EXPECT_NE(stderrText.find(result.error), std::string::npos) << stderrText;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
