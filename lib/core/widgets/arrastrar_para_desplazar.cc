@@ -6,16 +6,18 @@
 #include <gtkmm/settings.h>
 
 #include <cmath>
+#include <utility>
 
 namespace zavilo {
 
-ArrastrarParaDesplazar::ArrastrarParaDesplazar(Gtk::ScrolledWindow& tira) : tira_(tira) {
-  arrastre_ = Gtk::GestureDrag::create(tira_);
+ArrastrarParaDesplazar::ArrastrarParaDesplazar(Gtk::Widget& tira, Glib::RefPtr<Gtk::Adjustment> horizontal)
+    : horizontal_(std::move(horizontal)) {
+  arrastre_ = Gtk::GestureDrag::create(tira);
   arrastre_->set_button(GDK_BUTTON_PRIMARY);
   // Before the chips: a drag must be able to take the press from them.
   arrastre_->set_propagation_phase(Gtk::PHASE_CAPTURE);
   arrastre_->signal_drag_begin().connect([this](double, double) {
-    inicio_ = tira_.get_hadjustment()->get_value();
+    inicio_ = horizontal_->get_value();
     desplazando_ = false;
   });
   arrastre_->signal_drag_update().connect([this](double dx, double dy) { alMover(dx, dy); });
@@ -30,7 +32,7 @@ void ArrastrarParaDesplazar::alMover(double dx, double dy) {
     // Claiming the press cancels the click the chip under it was waiting for.
     arrastre_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
   }
-  auto ajuste = tira_.get_hadjustment();
+  const auto& ajuste = horizontal_;
   ajuste->set_value(desplazamientoTrasArrastrar(inicio_, dx, ajuste->get_lower(), ajuste->get_upper(),
                                                 ajuste->get_page_size()));
 }

@@ -4,19 +4,20 @@
 // moves past the drag threshold scrolls the strip and no longer counts as a
 // click on what it began on; a press that stays put clicks as usual.
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/gesturedrag.h>
-#include <gtkmm/scrolledwindow.h>
 
 namespace zavilo {
 
 class ArrastrarParaDesplazar {
  public:
-  explicit ArrastrarParaDesplazar(Gtk::ScrolledWindow& tira);
+  // `horizontal` is the adjustment `tira` scrolls by.
+  ArrastrarParaDesplazar(Gtk::Widget& tira, Glib::RefPtr<Gtk::Adjustment> horizontal);
 
  private:
   void alMover(double dx, double dy);
 
-  Gtk::ScrolledWindow& tira_;
+  Glib::RefPtr<Gtk::Adjustment> horizontal_;
   Glib::RefPtr<Gtk::GestureDrag> arrastre_;
   double inicio_ = 0;
   bool desplazando_ = false;

@@ -13,8 +13,8 @@ constexpr double kUmbralDeToque = 8;
 
 }  // namespace
 
-ListaLigera::ListaLigera(Fabrica fabrica, double alturaEstimada, Clock& reloj)
-    : FilasBajoDemanda(std::move(fabrica), Gtk::Adjustment::create(0, 0, 0), alturaEstimada, false, 300),
+ListaLigera::ListaLigera(Fabrica fabrica, double alturaEstimada, Clock& reloj, double margen)
+    : FilasBajoDemanda(std::move(fabrica), Gtk::Adjustment::create(0, 0, 0), alturaEstimada, false, margen),
       reloj_(reloj) {
   // The layer's window is the only one under the rows: the wheel, the
   // pointer and touches over them reach this host through it.

@@ -1,12 +1,14 @@
 #pragma once
 // A list built on demand without a scrolled window, for the many columns a
-// board shows at once: a scrolled window makes two scrollbars and their
-// windows for every column, most never seen. Its layer scrolls by an
-// adjustment of its own; it takes the wheel, the touchpad, a touch drag and
-// the Page Up/Down, Home and End keys (with a card of it focused) itself,
-// as a scrolled window does. Its overlay scrollbar is made the first time
-// the list scrolls, or is hovered while its content is taller than it; it
-// then shows while the list moves or is hovered and for a moment after.
+// board shows at once and the chat list: a scrolled window makes two
+// scrollbars and their windows for every list, most never seen, and
+// configures and restyles them each time the list's content changes size.
+// Its layer scrolls by an adjustment of its own; it takes the wheel, the
+// touchpad, a touch drag and the Page Up/Down, Home and End keys (with a
+// card of it focused) itself, as a scrolled window does. Its overlay
+// scrollbar is made the first time the list scrolls, or is hovered while its
+// content is taller than it; it then shows while the list moves or is
+// hovered and for a moment after.
 
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/overlay.h>
@@ -22,7 +24,9 @@ class ListaLigera : public Gtk::Overlay, public FilasBajoDemanda {
   // How long the scrollbar stays after the last scroll or hover.
   static constexpr Millis kBarraVisible{1000};
 
-  explicit ListaLigera(Fabrica fabrica, double alturaEstimada = 60, Clock& reloj = Clock::system());
+  // `margen`: the pixels past each edge of the view whose rows are built too.
+  explicit ListaLigera(Fabrica fabrica, double alturaEstimada = 60, Clock& reloj = Clock::system(),
+                       double margen = 300);
 
   // Whether its content is taller than it.
   bool puedeDesplazarse() const;

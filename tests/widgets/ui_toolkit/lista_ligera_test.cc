@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,29 @@ TEST_F(ListaLigeraTest, LaBarraSeHaceAlDesplazarlaOPasarPorEllaYSeVaSinMovimient
   t::cruzar(*lista_.barra(), false);
   reloj_.advance(ListaLigera::kBarraVisible);
   EXPECT_FALSE(lista_.barra()->get_visible());
+}
+
+
+// A list given its keys before it is shown (a screen's first build) shows the
+// rows in view in the first frame that draws it, as a scrolled one does.
+TEST(ListaLigeraPrimerCuadro, ElPrimerCuadroMuestraLasFilasALaVista) {
+  t::ConGtk gtk;
+  t::ManualClock reloj;
+  auto& lista = *Gtk::make_managed<ListaLigera>(fila, 40, reloj);
+  std::vector<std::string> claves;
+  for (int i = 0; i < 100; ++i) claves.push_back(std::to_string(i));
+  lista.ponerClaves(std::move(claves));
+  std::optional<std::size_t> vivasAlDibujar;
+  lista.signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        if (!vivasAlDibujar) vivasAlDibujar = lista.filasVivas();
+        return false;
+      },
+      false);
+  t::VentanaDePrueba ventana{300, 400};
+  ventana.mostrar(lista);
+  ASSERT_TRUE(t::esperarHasta([&] { return vivasAlDibujar.has_value(); }));
+  EXPECT_GE(*vivasAlDibujar, 10u);
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ BarraDeFiltrosDelPanel::BarraDeFiltrosDelPanel(WorkspaceController& controller)
   set_name("barra-de-filtros");
   set_margin_start(12);
   set_margin_end(4);
-  tira_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   tira_.set_size_request(-1, 44);
   tira_.get_accessible()->set_name("Filtros de chats");
+  tira_.get_accessible()->set_role(Atk::ROLE_SCROLL_PANE);
   // A chip is 30 high; a press anywhere in the 44-high strip over it counts.
   auto* lienzo = Gtk::make_managed<LienzoTactil>(chips_);
-  tira_.add(*lienzo);
+  tira_.poner(*lienzo);
   chips_.set_valign(Gtk::ALIGN_CENTER);
   pack_start(tira_, true, true);
   auto& menu = sidebar::botonIcono("filtros-menu", "emblem-system-symbolic", "Filtros: crear, ordenar y borrar");
@@ -122,7 +122,7 @@ void BarraDeFiltrosDelPanel::marcarElegido() {
 
 void BarraDeFiltrosDelPanel::mostrarElegido() {
   if (!elegido_ || !elegido_->get_mapped()) return;
-  auto ajuste = tira_.get_hadjustment();
+  const auto& ajuste = tira_.horizontal();
   int x = 0, y = 0;
   if (!elegido_->translate_coordinates(chips_, 0, 0, x, y)) return;
   const double fin = x + elegido_->get_allocated_width();

@@ -12,10 +12,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include "core/runtime/alive.h"
 #include "core/widgets/arrastrar_para_desplazar.h"
+#include "core/widgets/tira_ligera.h"
 #include "core/runtime/task.h"
 #include "core/utils/json.h"
 #include "core/utils/posicion_menu.h"
@@ -32,7 +32,7 @@ class BarraDeFiltrosDelPanel : public Gtk::Box {
   // Builds the chips again when the keys or their names changed, and marks
   // the chosen one.
   void actualizar();
-  Gtk::ScrolledWindow& tira() { return tira_; }
+  TiraLigera& tira() { return tira_; }
 
  private:
   Gtk::Button& chip(const std::string& clave, const std::string& texto);
@@ -46,8 +46,8 @@ class BarraDeFiltrosDelPanel : public Gtk::Box {
   std::vector<Json> contactosParaFiltro() const;
 
   WorkspaceController& controller_;
-  Gtk::ScrolledWindow tira_;
-  ArrastrarParaDesplazar arrastre_{tira_};
+  TiraLigera tira_;
+  ArrastrarParaDesplazar arrastre_{tira_, tira_.horizontal()};
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
   std::vector<std::pair<std::string, Gtk::Button*>> chipsPorClave_;
   Gtk::Button* elegido_ = nullptr;     // the chosen chip but "Todos"

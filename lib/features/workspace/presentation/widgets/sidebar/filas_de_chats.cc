@@ -85,14 +85,12 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
           [this](const std::string& id) -> Gtk::Widget& {
             return *Gtk::make_managed<FilaDeChat>(controller_, *this, id, escritorio_, acciones_);
           },
-          70, false, kMargen) {
+          70, controller_.reloj(), kMargen) {
   set_name("lista-de-chats");
   // The chat list's first frame pays only for the rows it shows.
   lista_.diferirMargen(true);
   // A row that takes the keyboard focus is scrolled into view.
-  if (auto* capa = dynamic_cast<Gtk::Container*>(lista_.get_child())) {
-    capa->set_focus_vadjustment(lista_.get_vadjustment());
-  }
+  lista_.capa().set_focus_vadjustment(lista_.vertical());
   // Subscribed before any row: the index is dropped before a row reads it.
   auto olvidar = [this] { indice_.reset(); };
   escuchas_.push_back(controller_.addListener(olvidar));
@@ -100,7 +98,9 @@ FilasDeChats::FilasDeChats(WorkspaceController& controller, AccionesDeFila accio
                            &controller_.avisoMensajes, &controller_.avisoListaDeChats}) {
     escuchas_.push_back(aviso->addListener(olvidar));
   }
+  // Screen readers meet it as the scrolling pane it is.
   lista_.get_accessible()->set_name("Lista de chats");
+  lista_.get_accessible()->set_role(Atk::ROLE_SCROLL_PANE);
   pack_start(lista_, true, true);
 }
 

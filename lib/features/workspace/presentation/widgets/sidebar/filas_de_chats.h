@@ -18,7 +18,7 @@
 #include "core/runtime/clock.h"
 #include "core/utils/json.h"
 #include "core/widgets/escucha_fina.h"
-#include "core/widgets/lista_bajo_demanda.h"
+#include "core/widgets/lista_ligera.h"
 #include "features/workspace/domain/models/chat.h"
 #include "features/workspace/domain/models/message_status.h"
 #include "features/workspace/presentation/controllers/workspace_controller.h"
@@ -70,7 +70,7 @@ class FilasDeChats : public Gtk::Box {
 
   // The chats to list, in order.
   void mostrar(const std::vector<const Json*>& chats, bool escritorio);
-  ListaBajoDemanda& lista() { return lista_; }
+  ListaLigera& lista() { return lista_; }
   FilaDeChat* filaDe(const std::string& chatId) const;
   // The controller's map of a chat, by id. The index is made again after
   // any notice of the controller, before the rows hear of it.
@@ -100,7 +100,7 @@ class FilasDeChats : public Gtk::Box {
   std::optional<std::unordered_map<std::string, const Json*>> indice_;
   std::vector<ScopedConnection> escuchas_;
   Timer cambioDeDia_;
-  ListaBajoDemanda lista_;
+  ListaLigera lista_;
 };
 
 }  // namespace zavilo
