@@ -2,28 +2,15 @@
 // phone's new-chat button, the chat header's new-task button and the phone
 // header menu's delete, on the application's root over the fake server.
 
-#include "features/workspace/presentation/controllers/workspace_controller.h"
-#include "features/workspace/presentation/views/workspace_view.h"
-#include "widgets/shell/raiz_fixture.h"
+#include "widgets/workspace/workspace_fixture.h"
 
 #include <gtkmm/button.h>
 
 namespace zavilo::testing {
 namespace {
 
-class Cableado : public RaizFixture {
+class Cableado : public Workspace {
  protected:
-  WorkspaceView& entrar(int ancho) {
-    EXPECT_TRUE(iniciarSesion());
-    abrir();
-    ventana_.redimensionar(ancho, 760);
-    EXPECT_TRUE(aparece("vista-workspace"));
-    vista_ = buscarComo<WorkspaceView>(raiz(), "vista-workspace");
-    EXPECT_TRUE(esperarHasta([this] { return !vista_->controller().chatsVisibles().empty(); }));
-    const auto esperada = ancho > 900 ? pantalla::Disposicion::escritorio : pantalla::Disposicion::telefono;
-    EXPECT_TRUE(esperarHasta([&] { return vista_->disposicion() == esperada; }));
-    return *vista_;
-  }
   // Opens the chat and waits for the header that names it: until the screen
   // is built again, the header on view is the previous chat's, and its menu
   // goes with it.
@@ -35,8 +22,6 @@ class Cableado : public RaizFixture {
              nombreAccesible(*titulo) == vista_->controller().chatNameById(id);
     }));
   }
-
-  WorkspaceView* vista_ = nullptr;
 };
 
 TEST_F(Cableado, ElBotonNuevoChatDelTelefonoAbreLaPagina) {
