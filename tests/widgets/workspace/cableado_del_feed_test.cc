@@ -265,7 +265,7 @@ TEST_F(CableadoDelFeedTest, SoloLaNotaQueSuenaSigueLaReproduccion) {
   ASSERT_NE(boton(), nullptr);
   boton()->clicked();
   avanzar(Millis(200));
-  EXPECT_EQ(controller_->audioSonandoIndex(), std::optional<int>(static_cast<int>(*nota)));
+  EXPECT_EQ(controller_->notasDeVoz().audioSonandoIndex(), std::optional<int>(static_cast<int>(*nota)));
   EXPECT_TRUE(cableado_->contenidoDe(mensajes[*nota], *nota).estadoDeNota().reproduciendo);
   EXPECT_FALSE(cableado_->contenidoDe(mensajes[*otra], *otra).estadoDeNota().reproduciendo);
   // Loading, then playing: the player's word reaches the note's own row.

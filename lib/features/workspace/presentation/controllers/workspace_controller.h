@@ -60,7 +60,6 @@
 #include "features/workspace/presentation/controllers/acciones/cambio_de_claves.h"
 #include "features/workspace/presentation/controllers/aviso_fino.h"
 #include "features/workspace/presentation/controllers/busqueda_en_chat.h"
-#include "features/workspace/presentation/controllers/cadena_de_notas.h"
 #include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
 #include "features/workspace/presentation/controllers/envio/ids_temporales.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
@@ -73,6 +72,7 @@
 #include "features/workspace/presentation/controllers/cambios_en_camino.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/mensajes_compartidos.h"
+#include "features/workspace/presentation/controllers/notas_de_voz.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
 #include "features/workspace/presentation/controllers/tareas/altas_de_tareas.h"
@@ -774,33 +774,9 @@ class WorkspaceController : public Notifier {
   // The demo workspace's note, with a simulated upload.
   void sendAudioMessage(int seconds, const std::string& name);
 
-  // ---------------------------------------------------------------------
-  // Voice-note playback and its chain (workspace_controller_notas.cc).
-  // A note is named by its position in the active chat's messages.
-  // ---------------------------------------------------------------------
-
-  // The note playing, and the one whose audio is loading or buffering.
-  std::optional<int> audioSonandoIndex() const { return _notaSonando; }
-  std::optional<int> audioCargandoIndex() const { return _notaCargando; }
-  // Whole seconds and progress (0..1) of the playing note; 0 at rest.
-  std::int64_t audioPosicionSegundos() const { return _segundosDeNota; }
-  double audioProgreso() const { return _progresoDeNota; }
-  // The length the caller gave for the playing note, in seconds.
-  std::int64_t audioDuracionSegundos() const { return _duracionDeNota; }
-  // Whether the note plays through the audio service (false: simulated).
-  bool audioReal() const { return _notaReal; }
-  // The paused note's position while it was paused in the active chat.
-  std::optional<int> audioEnPausaIndex() const;
-  // The note whose speed change is still in its grace time, in the open
-  // active chat.
-  std::optional<int> velocidadEnGraciaIndex() const;
-  // The screen scrolls to a note that the chain started (its message id).
-  std::function<void(const std::string& messageId)> alEncadenarNota;
-
-  void playChatAudio(int index, std::int64_t duracionSegundos);
-  void pauseChatAudio();
-  void stopChatAudio();
-  void seekChatAudio(int index, double fraccion, std::int64_t duracionSegundos);
+  // Voice-note playback and its chain, in the active chat.
+  NotasDeVoz& notasDeVoz() { return _notas; }
+  const NotasDeVoz& notasDeVoz() const { return _notas; }
 
  private:
   friend struct WorkspaceControllerTestAccess;
@@ -938,7 +914,7 @@ class WorkspaceController : public Notifier {
   bool _isOnline(const std::string& userId) const;
   static std::optional<ColorArgb> _availabilityColor(const std::optional<AvailabilityOption>& opcion);
 
-  // --- blocking, stars, pins, links, wallpapers, boards, selection, voice ---
+  // --- blocking, stars, pins, links, wallpapers, boards, selection ---
   bool _filtraReaccionesPorBloqueo(const Json& chat) const;
   bool _sinReaccionesDeBloqueados(Json& message, const Json& chat) const;
   void _ocultarReaccionesDeBloqueados();
@@ -966,8 +942,6 @@ class WorkspaceController : public Notifier {
   Task<> _hydrateWallpapers();
   void _aplicarTableroAlChat(Json& chat, const TableroPorEstado& board, bool avisar = true);
   void _podarSeleccion();
-  void _empezarGraciaDeVelocidad();
-  void _reiniciarGraciaDeVelocidad();
 
   // --- chats, groups, profile and stickers ---
   // Puts a chat the server answered into the list (replacing one with its
@@ -1122,21 +1096,6 @@ class WorkspaceController : public Notifier {
   void _reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar);
   std::shared_ptr<TrabajoDeAdjunto> _envioDesdeElMensaje(const std::string& chatId, const Json& message) const;
 
-  // Voice-note playback (workspace_controller_notas.cc).
-  struct NotaEnPausa {
-    int index;
-    std::string chatId;
-    double progreso;
-  };
-  void _iniciarNotas();
-  void _cerrarNotas();
-  void _soltarReproduccion();
-  void _alAvanzarNota(Millis posicion);
-  void _alCambiarReproductor(const PlayerState& estado);
-  void _seguirCadena(PasoDeCadena paso);
-  void _retrocederNota(Millis cantidad);
-  void _avisarAlOido();
-  Task<> _tocarNota(std::string url, std::optional<std::string> localPath, double desde);
 
   // ---------------------------------------------------------------------
   // State
@@ -1151,11 +1110,10 @@ class WorkspaceController : public Notifier {
   // Runs the server half of every action.
   EjecutorDeAcciones _acciones{_alive, repository != nullptr, [this] { notifyListeners(); }};
 
-  // Companions.
-  CadenaDeNotas _cadena;
+  // Companions: the audio service that voice-note playback and the
+  // recorder share, and the playback.
   std::unique_ptr<AudioService> _audio;
-  std::unique_ptr<AlOido> _alOido;
-  ScopedConnection _escuchaDeVelocidad;
+  NotasDeVoz _notas;
 
   // Session and connection.
   std::unique_ptr<WebSocketClient> _wsClient;
@@ -1267,24 +1225,6 @@ class WorkspaceController : public Notifier {
   std::set<std::string> _stickersAnimados;
   bool _stickersCargados = false;
   BusquedaEnChat _busqueda;
-  // The playback-speed grace: its timer, and the note and chat it is for.
-  Timer _graciaDeVelocidad;
-  std::optional<std::string> _notaEnGracia;
-  std::optional<std::string> _chatEnGracia;
-
-  // Voice-note playback.
-  std::optional<int> _notaSonando;
-  std::optional<int> _notaCargando;
-  std::int64_t _segundosDeNota = 0;
-  double _progresoDeNota = 0.0;
-  std::int64_t _duracionDeNota = 0;
-  bool _notaReal = false;
-  std::optional<double> _saltoPendiente;
-  std::optional<NotaEnPausa> _notaEnPausa;
-  std::uint64_t _turnoDeNota = 0;
-  Timer _simulacionDeNota;
-  ScopedConnection _posicionesDeNota;
-  ScopedConnection _estadosDeNota;
   AltasDeTareas _altasDeTareas;
   SeguimientoDeTareas _seguimiento{repository};
 };

@@ -91,7 +91,7 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
   });
   escuchaTicks_ = controller_.avisoReproduccion.addListener([this] { reproduccion_.notifyListeners(); });
   escuchaControlador_ = controller_.addListener([this] { reproduccion_.notifyListeners(); });
-  controller_.alEncadenarNota = [this](const std::string& id) { mostrarNotaEncadenada(id); };
+  controller_.notasDeVoz().alEncadenarNota = [this](const std::string& id) { mostrarNotaEncadenada(id); };
   desplazado_ = feed_.lista().get_vadjustment()->signal_value_changed().connect(
       [this] { cargarAnterioresSiHaceFalta(); });
 }
@@ -99,7 +99,7 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
 CableadoDelFeed::~CableadoDelFeed() {
   vida_.dispose();
   desplazado_.disconnect();
-  controller_.alEncadenarNota = nullptr;
+  controller_.notasDeVoz().alEncadenarNota = nullptr;
 }
 
 bool CableadoDelFeed::sigueMostrada() const { return contexto_.get_mapped(); }
@@ -256,7 +256,7 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
   // state again, and the view compares it with the one it shows.
   a.reproduccion = &reproduccion_;
   a.estadoDeNota = [this, esEsta] {
-    const WorkspaceController& c = controller_;
+    const NotasDeVoz& c = controller_.notasDeVoz();
     contenidos::EstadoDeNota estado;
     estado.reproduciendo = esEsta(c.audioSonandoIndex());
     estado.cargando = esEsta(c.audioCargandoIndex());
@@ -267,9 +267,9 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
     return estado;
   };
   const std::int64_t duracion = json::optionalInteger(mensaje, "duration").value_or(10);
-  a.onPlay = [this, indice, duracion] { controller_.playChatAudio(indice(), duracion); };
-  a.onPause = [this] { controller_.pauseChatAudio(); };
-  a.onSeek = [this, indice, duracion](double fraccion) { controller_.seekChatAudio(indice(), fraccion, duracion); };
+  a.onPlay = [this, indice, duracion] { controller_.notasDeVoz().playChatAudio(indice(), duracion); };
+  a.onPause = [this] { controller_.notasDeVoz().pauseChatAudio(); };
+  a.onSeek = [this, indice, duracion](double fraccion) { controller_.notasDeVoz().seekChatAudio(indice(), fraccion, duracion); };
 
   if (id) {
     a.onCancelSend = [this, id = *id] { controller_.cancelarEnvio(id); };
