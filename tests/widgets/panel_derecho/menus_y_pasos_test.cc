@@ -145,7 +145,7 @@ TEST_F(Pasos, ClosingTheSelectedTaskLeavesTheDetailAtOnceAndReportsAFailure) {
     }
   }
   server.addFault("PATCH", "/api/milestones/t-local", fake::Fault::failWith(500, "No se pudo"));
-  controller_->selectMilestone(tarea, 0, true);
+  controller_->tareas().selectMilestone(tarea, 0, true);
   ASSERT_TRUE(esperarHasta([&] { return buscar(panel, "detalle-de-prueba") != nullptr; }));
   ASSERT_TRUE(resolver);
   resolver(std::string("completed"));

@@ -16,11 +16,12 @@
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
 // (loading a chat's history), _acciones (the steps every action shares, on
 // top of acciones/), one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero, _chats, _grupos,
-// _perfil, _enlaces, _stickers), the realtime half (_tiempo_real, _eventos,
-// _eventos_de_chat, _anteriores, _resync), sending (_envio, _adjuntos,
-// _fallos, _reenvio, _voz) and the task actions over the rules and classes
-// of tareas/.
+// (_bloqueos, _destacados, _enlaces_y_fondos, _chats, _grupos, _perfil,
+// _enlaces, _stickers), the realtime half (_tiempo_real, _eventos,
+// _eventos_de_chat, _anteriores, _resync) and sending (_envio, _adjuntos,
+// _fallos, _reenvio, _voz). Parts with state of their own are classes it
+// owns: the tasks (`TareasDelWorkspace`, tareas/) and voice-note playback
+// (`NotasDeVoz`).
 
 #include <chrono>
 #include <cstdint>
@@ -75,11 +76,7 @@
 #include "features/workspace/presentation/controllers/notas_de_voz.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
-#include "features/workspace/presentation/controllers/tareas/altas_de_tareas.h"
-#include "features/workspace/presentation/controllers/tareas/columnas_por_estado.h"
-#include "features/workspace/presentation/controllers/tareas/pedidos_de_tareas.h"
-#include "features/workspace/presentation/controllers/tareas/reglas_de_tareas.h"
-#include "features/workspace/presentation/controllers/tareas/seguimiento_de_tareas.h"
+#include "features/workspace/presentation/controllers/tareas/tareas_del_workspace.h"
 #include "features/workspace/presentation/controllers/ventanas_de_leido.h"
 
 namespace zavilo {
@@ -87,7 +84,6 @@ namespace zavilo {
 class WorkspaceRepository;
 struct Evento;
 struct NuevaEncuesta;
-struct NuevoHito;
 struct TamanoDeImagen;
 struct Ubicacion;
 struct ReglasDeFusion;
@@ -577,107 +573,14 @@ class WorkspaceController : public Notifier {
   std::optional<Json> activeWallpaper() const { return wallpaperFor(activeChatId); }
   // "predeterminado", "personalizado" or the colour key of every chat's.
   std::string chatWallpaperType() const;
-  // Tasks (_tareas, _alta_de_tareas, _edicion_de_tareas, _estado_de_tareas)
+
+  // ---------------------------------------------------------------------
+  // Tasks: the active chat's tasks, their board by state, labels and the
+  // work log.
   // ---------------------------------------------------------------------
 
-  std::vector<Json> activeMilestones() const;
-  std::vector<Json> visibleMilestones() const;  // not closed
-  static constexpr auto& workflowOfMilestone = reglas_de_tareas::workflowOf;
-  static constexpr auto& openTasksIn = reglas_de_tareas::abiertasEn;
-  std::set<std::string> messageIdsConHito() const;
-  std::set<std::string> messageIdsConHitoCerrado() const;  // closed or completed
-  std::optional<Json> milestoneDeMensaje(const std::optional<std::string>& messageId) const;
-  bool mensajeYaEsHito(const Json& message) const;
-  static constexpr auto& llevaTickets = reglas_de_tareas::llevaTickets;
-  static bool esPrivadoConTickets(const Json& chat) { return !json::flag(chat, "isGroup") && llevaTickets(chat); }
-  void selectMilestone(Json task, std::optional<int> index, bool mostrarBarra);
-  bool selectMilestoneForBoard(const std::string& taskId);
-  void closeMilestoneDetails();
-  void setShowBoard(bool value);  // notifies
-
-  using NuevaTarea = zavilo::NuevaTarea;
-  // Not optimistic. None for a blank title, a creation of the same key in
-  // flight or a message whose task is not in memory; server errors reach the
-  // caller; "subtareasSinGuardar" counts the subtasks that were not saved.
-  Task<std::optional<Json>> createMilestoneFromMessage(Json message, std::string chatId, NuevaTarea tarea);
-  // std::runtime_error("El grupo ya no está disponible") for a missing chat.
-  Task<std::optional<Json>> createMilestoneInGroup(std::string chatId, NuevaTarea tarea);
-  static constexpr auto& loQueElMensajeLlevaAlTicket = reglas_de_tareas::loQueElMensajeLleva;
-
-  // The detail panel's edited copy, shown at once then sent; false when
-  // nothing is selected or the server refused (the server's copy shows).
-  Task<bool> updateSelectedMilestone(Json task);
-  static constexpr auto& milestoneFieldOps = reglas_de_tareas::operacionesDeCampos;
-  static constexpr auto& checklistOps = reglas_de_tareas::operacionesDeChecklist;
-  static constexpr auto& _sameList = reglas_de_tareas::mismosTextos;
-  static constexpr auto& _asStringList = reglas_de_tareas::comoTextos;
-  // Adds me to the assignees of the task made from that message.
-  Task<bool> yoMeEncargo(std::string messageId);
-  // The new task made from the answer, else the question; none on failure.
-  Task<std::optional<Json>> responderPregunta(std::string questionId, std::string texto, bool crearTarea);
-
-  using MovidaEnTablero = zavilo::MovidaEnTablero;
-  // False when the task is not in the active chat or the server refused
-  // (its board fields are then put back).
-  Task<bool> setMilestoneState(std::string taskId, MovidaEnTablero movida);
-  static constexpr auto& boardPatchFields = reglas_de_tareas::parcheDeTablero;
-  // `resolution` "completed", "deleted", or none to reopen.
-  Task<std::optional<std::string>> closeMilestone(std::string taskId, std::optional<std::string> resolution);
-  // The board by state of a chat (the active one by default) and its
-  // columns (_columnas_por_estado). Each change answers none or the text to
-  // show; creation also answers the new column's id.
-  TableroPorEstado tableroDelChat(const Json* chat = nullptr) const;
-  TableroPorEstado tableroPorEstado() const { return tableroDelChat(); }
-  bool puedoArmarColumnas() const { return !json::flag(activeChat(), "visita"); }
-  ColumnaDeEstado columnaDeTareaEnGrupo(const Json& task, const std::optional<TableroPorEstado>& tablero = {}) const;
-  std::vector<Json> tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const;
-  // The open tasks of every column of `tablero`, by column id, in one pass.
-  std::map<std::string, std::vector<Json>> tareasPorColumnaPorEstado(const TableroPorEstado& tablero) const;
-  Task<std::pair<std::optional<std::string>, std::optional<std::string>>> crearColumnaPorEstado(std::string nombre,
-                                                                                                TaskWorkflow estado);
-  Task<std::optional<std::string>> renombrarColumnaPorEstado(std::string columnaId, std::string nombre);
-  Task<PasoDeColumna> pasarColumnaAEstado(std::string columnaId, TaskWorkflow estado);
-  Task<std::optional<std::string>> deshacerPasoDeColumna(PasoDeColumna paso);
-  Task<std::optional<std::string>> ordenarColumnasDeEstado(TaskWorkflow estado, std::vector<std::string> ids);
-  Task<std::optional<std::string>> moverColumnaEnSuEstado(std::string columnaId, int paso);
-  Task<std::optional<std::string>> borrarColumnaPorEstado(std::string columnaId,
-                                                          std::optional<std::string> destino = std::nullopt);
-  Task<bool> moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
-                                         std::optional<std::vector<std::string>> orderedIds = std::nullopt);
-
-  // Photos of a task, personal and lent tasks, my tasks (_tareas_propias).
-  // The attachment actions answer false after a debug line.
-  Task<bool> agregarFotoATarea(std::string taskId, std::vector<std::uint8_t> bytes, std::string name,
-                               std::string tipo = "foto");
-  Task<bool> quitarAdjuntoDeTarea(std::string taskId, Json adjunto);
-  // In the self chat, assigned to me; failing to get that chat reaches the caller.
-  Task<std::optional<Json>> crearTareaPersonal(NuevaTarea tarea);
-  Task<bool> prestarTareaASuChat(Json task);
-  void devolverTareaPrestada(const std::string& chatId, const std::string& taskId);
-  std::vector<Json> misTareasDeMuestra() const;
-  int hitosActivosMiosEn(const Json& chat) const;
-  bool soyResponsableDe(const Json& task) const;
-
-  // Labels and the saved column order of the active chat's board
-  // (_etiquetas); each change answers none or the text to show.
-  std::vector<Json> activeLabels() const;
-  std::vector<MilestoneLabel> activeLabelsTyped() const;
-  // The new label's id; none on any failure.
-  Task<std::optional<std::string>> createLabel(std::string name, std::string color);
-  Task<std::optional<std::string>> renameLabel(std::string labelId, std::string name);
-  Task<std::optional<std::string>> setLabelColor(std::string labelId, std::string color);
-  Task<std::optional<std::string>> deleteLabel(std::string labelId);
-  Task<std::optional<std::string>> reorderBoardColumns(std::vector<std::string> keys);
-  std::optional<std::vector<std::string>> boardColumnOrder() const;
-
-  // The work log (SeguimientoDeTareas): server errors reach the caller.
-  Task<EntradaDeHistorial> registrarTrabajo(std::string taskId, std::vector<std::shared_ptr<AdjuntoParaSubir>> adjuntos,
-                                            std::function<void(double)> progreso, std::string texto);
-  Task<EntradaDeHistorial> editarTrabajo(std::string taskId, std::string entradaId, std::string texto);
-  Task<> borrarTrabajo(std::string taskId, std::string entradaId);
-  Task<PaginaDeHistorial> cargarHistorial(std::string taskId, std::optional<std::int64_t> antes = std::nullopt);
-  std::optional<Json> tareaPorId(const std::string& taskId) const;
-  bool puedeRegistrarEnTarea(const std::string& taskId) const;
+  TareasDelWorkspace& tareas() { return _tareas; }
+  const TareasDelWorkspace& tareas() const { return _tareas; }
 
   // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
@@ -780,6 +683,7 @@ class WorkspaceController : public Notifier {
 
  private:
   friend struct WorkspaceControllerTestAccess;
+  friend class TareasDelWorkspace;
 
   // A chat's ordered send turns, an attachment job, a history load in
   // flight: defined with the operations that use them.
@@ -810,46 +714,6 @@ class WorkspaceController : public Notifier {
   void _deshacerEnChat(const std::string& chatId, const CambioDeClaves& cambio);
   // The author name of reactions, votes, answers and local tasks.
   std::string _yoEnHistorial() const;
-
-  // --- tasks (workspace_controller_*_de_tareas.cc, _tareas) ---
-  Json* _chatActivo();
-  std::int64_t _microsegundos() const { return _clock.nowMs() * 1000; }
-  Task<std::optional<Json>> _crearTareaEn(std::string chatId, NuevaTarea tarea, bool avisarEnElChat = true);
-  // The create request; a failure frees the key and reaches the caller.
-  Task<Json> _altaEnElServidor(std::string chatId, std::string clave, NuevoHito hito);
-  Task<Json> _segundoPasoDeAlta(Json creada, NuevaTarea tarea);
-  // Inserts the server's task, frees the key, then makes sure of the subtasks.
-  Task<Json> _guardarAlta(std::string chatId, std::string clave, Json task, std::vector<std::string> subtareas);
-  Json _hitoLocal(const std::string& title, const std::vector<std::string>& assignees,
-                  const std::optional<std::string>& dueDate, const std::optional<std::string>& messageId = {});
-  Json _subtareasLocales(const std::vector<std::string>& titulos);
-  static void _insertarHito(Json& chat, Json task);
-  void _reemplazarHitoEn(const std::string& chatId, Json task);
-  Task<Json> _asegurarSubtareas(std::string chatId, Json task, std::vector<std::string> titulos);
-  void _avisoLocalDeHitoCreado(const std::string& chatId, const std::string& title);
-  void _marcarMensajeComoHito(const std::string& chatId, const std::string& messageId);
-  Task<bool> _syncMilestoneChanges(std::optional<Json> antes, Json editada);
-  int _chatDelHito(const std::string& taskId) const;
-  void _replaceMilestone(const std::string& taskId, Json task);
-  void _refrescarSeleccionada(const Json& task);
-  Task<bool> _changeMilestoneOnBoard(std::string taskId, std::function<Json(const Json&)> parche,
-                                     std::optional<std::vector<std::string>> orderedIds);
-  void _revertBoardFields(const std::string& chatId, const std::string& taskId, const Json& antes, const Json& patch);
-  Json _conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const;
-  Json _envioConColumnasPorEstado(Json patch) const;
-  static void _setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed);
-  // `cambio` changes the chat and answers what it wrote; a refusal undoes
-  // only that.
-  Task<std::optional<std::string>> _cambioDeTablero(std::function<CambioDeTablero(Json& chat)> cambio,
-                                                    std::function<Task<Json>()> pedido, std::string textoDeFallo);
-  void _deshacerCambioDeTablero(const std::string& chatId, const CambioDeTablero& cambio);
-  void _aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta);
-  // An attachment request whose answer replaces the task; false after a debug line.
-  Task<bool> _adjuntoEnElServidor(std::string taskId, std::function<Task<Json>()> pedido, std::string queFallo);
-  void _editarAdjuntosLocal(const std::string& taskId, const std::function<void(Json&)>& cambio);
-  Task<Json> _chatPropioParaTareas();
-  Task<std::optional<std::string>> _cambiarEtiqueta(std::string labelId, std::string clave, std::string valor,
-                                                    std::string textoBase);
 
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }
@@ -940,7 +804,6 @@ class WorkspaceController : public Notifier {
   bool _desfijarSiEsElFijado(const std::string& chatId, const std::string& messageId);
   void _ponerMensajeFijado(const std::string& chatId, const Json& pinnedMessage);
   Task<> _hydrateWallpapers();
-  void _aplicarTableroAlChat(Json& chat, const TableroPorEstado& board, bool avisar = true);
   void _podarSeleccion();
 
   // --- chats, groups, profile and stickers ---
@@ -1225,8 +1088,7 @@ class WorkspaceController : public Notifier {
   std::set<std::string> _stickersAnimados;
   bool _stickersCargados = false;
   BusquedaEnChat _busqueda;
-  AltasDeTareas _altasDeTareas;
-  SeguimientoDeTareas _seguimiento{repository};
+  TareasDelWorkspace _tareas{*this};
 };
 
 }  // namespace zavilo

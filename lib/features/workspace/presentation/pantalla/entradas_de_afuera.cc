@@ -190,7 +190,7 @@ Task<std::optional<std::vector<std::string>>> EntradasDeAfuera::idsDeMisTareas()
   std::vector<std::string> ids;
   std::shared_ptr<WorkspaceRepository> repo = controller_.repositorio();
   if (!repo) {
-    for (const Json& tarea : controller_.misTareasDeMuestra()) ids.push_back(json::text(tarea, "id"));
+    for (const Json& tarea : controller_.tareas().misTareasDeMuestra()) ids.push_back(json::text(tarea, "id"));
     co_return ids;
   }
   try {

@@ -25,7 +25,7 @@ SeleccionParaLaBarra seleccionParaLaBarra(const WorkspaceController& controller)
     const Json& unico = s.mensajes.front();
     s.puedoEditarElUnico = controller.puedoEditar(unico);
     s.unicoBorradoConTarea =
-        WorkspaceController::llevaTickets(controller.activeChat()) && controller.mensajeYaEsHito(unico);
+        TareasDelWorkspace::llevaTickets(controller.activeChat()) && controller.tareas().mensajeYaEsHito(unico);
   }
   return s;
 }

@@ -110,8 +110,8 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
   e.firstUnreadId = saltosAlAbrir(e.messages ? e.messages->mensajes : json::emptyList());
   e.memberNames.clear();
   for (const Member& miembro : c.activeMembersTyped()) e.memberNames.push_back(miembro.name);
-  for (const std::string& id : c.messageIdsConHito()) e.messageIdsConHito.insert(id);
-  for (const std::string& id : c.messageIdsConHitoCerrado()) e.messageIdsConHitoCerrado.insert(id);
+  for (const std::string& id : c.tareas().messageIdsConHito()) e.messageIdsConHito.insert(id);
+  for (const std::string& id : c.tareas().messageIdsConHitoCerrado()) e.messageIdsConHitoCerrado.insert(id);
   if (const auto foco = c.searchFocusedIndex(); foco && *foco >= 0) e.searchFocusedIndex = static_cast<std::size_t>(*foco);
 
   e.onRetry = [this](const std::string& id) { controller_.reintentarOExplicar(id); };
@@ -127,7 +127,7 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
   e.huellaDeTareas = ganchos_.huellaDeTareas;
   e.ubicacionDeTarea = ganchos_.ubicacionDeTarea;
   e.onTaskMarkTap = [this](const Json& mensaje) {
-    if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
+    if (controller_.tareas().mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
   };
   e.onReply = [this](const Json& mensaje) {
     controller_.startReply(mensaje);
@@ -197,11 +197,11 @@ IslasDelMensaje* CableadoDelFeed::islasDe(const Json& mensaje, bool arriba) {
   EntradasDeIslas e;
   e.isMe = json::flag(mensaje, "isMe");
   e.arriba = arriba;
-  if (vivo && WorkspaceController::llevaTickets(chat) && json::text(mensaje, "type") != "system") {
-    e.yaEsTarea = controller_.mensajeYaEsHito(mensaje);
+  if (vivo && TareasDelWorkspace::llevaTickets(chat) && json::text(mensaje, "type") != "system") {
+    e.yaEsTarea = controller_.tareas().mensajeYaEsHito(mensaje);
     e.onTarea = [this, mensaje] {
       controller_.clearMessageSelection();
-      if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
+      if (controller_.tareas().mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
       else if (pantalla_.onConvertirEnTarea) pantalla_.onConvertirEnTarea(mensaje);
     };
   }

@@ -213,7 +213,7 @@ void WorkspaceView::crearResumen() {
   };
   opciones.demoTasks = [this] {
     std::vector<MobileTask> tareas;
-    for (const Json& mapa : controller_->misTareasDeMuestra()) {
+    for (const Json& mapa : controller_->tareas().misTareasDeMuestra()) {
       if (auto tarea = MobileTask::fromJson(mapa)) tareas.push_back(std::move(*tarea));
     }
     return tareas;
@@ -402,14 +402,14 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
     abrirTareaEnSuPagina(*texto);
     return;
   }
-  controller_->selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
+  controller_->tareas().selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
 }
 
 void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
   // Opened from the chat or beside it, the page leads back to the chat; the
   // controller outlives the pages of this screen's navigator.
   WorkspaceController* c = controller_.get();
-  spawn(showGroupTaskDetail(*this, *controller_, taskId, [c] { c->setShowBoard(false); }), "[tarea] ");
+  spawn(showGroupTaskDetail(*this, *controller_, taskId, [c] { c->tareas().setShowBoard(false); }), "[tarea] ");
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {

@@ -224,7 +224,7 @@ Task<> AccionesDeMensaje::ejecutar(std::string valor, Json message) {
     if (error && (co_await sigueMostrada(MomentoDeAccion::enseguida))) aviso(*error, true);
   } else if (valor == "me_encargo") {
     if (!(co_await sigueMostrada(MomentoDeAccion::tras100ms))) co_return;
-    const bool ok = co_await controller_.yoMeEncargo(id);
+    const bool ok = co_await controller_.tareas().yoMeEncargo(id);
     if (!(co_await sigueMostrada(MomentoDeAccion::enseguida))) co_return;
     if (ok) aviso("Sos responsable de esta tarea", false);
     else aviso("No se pudo: no se encontró la tarea", true);
@@ -269,7 +269,7 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
   if (!vida || !eleccion) co_return;
   bool conTarea = false;
   if (*eleccion == "all") {
-    if (const auto tarea = controller_.milestoneDeMensaje(id)) {
+    if (const auto tarea = controller_.tareas().milestoneDeMensaje(id)) {
       const std::string titulo = json::text(*tarea, "title");
       const auto respuesta = co_await preguntar(
           *navegador, "dialogo-eliminar-tarea", "¿Eliminar también la tarea?",
@@ -287,10 +287,10 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
     co_return;
   }
   if (!conTarea) co_return;
-  const auto tarea = controller_.milestoneDeMensaje(id);
+  const auto tarea = controller_.tareas().milestoneDeMensaje(id);
   const auto tareaId = tarea ? json::optionalText(*tarea, "id") : std::nullopt;
   if (!tareaId) co_return;
-  const auto fallo = co_await controller_.closeMilestone(*tareaId, std::string("deleted"));
+  const auto fallo = co_await controller_.tareas().closeMilestone(*tareaId, std::string("deleted"));
   if (fallo && vida) mostrarAviso(contexto_, "El mensaje se eliminó, pero la tarea no", true, "", *fallo);
 }
 
