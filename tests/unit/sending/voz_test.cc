@@ -15,9 +15,9 @@ class VozTest : public EnvioTest {
   // Records for `ms` while `chatId` is open and releases.
   GrabadoraDeNotas::FinDeToma grabar(int ms) {
     audio_->carpeta = dir_.path();
-    controller_->startInlineRecording();
+    controller_->grabadora().startInlineRecording();
     avanzar(Millis(ms));
-    return controller_->stopInlineRecording();
+    return controller_->grabadora().stopInlineRecording();
   }
   TempDir dir_;
 };

@@ -361,13 +361,13 @@ INSTANTIATE_TEST_SUITE_P(Tabla, ArchivoIlegible,
 TEST_F(CompositorTest, GrabarPorClicYCancelarVuelveAlCampo) {
   montar("c-lucia");
   pulsar("boton-redondo");
-  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  ASSERT_TRUE(controller_->grabadora().isRecordingInline());
   dejarDibujar();
   EXPECT_TRUE(visto("fila-grabando"));
   EXPECT_EQ(nombreAccesible(*buscarEnVentana("boton-redondo")), "Enviar nota de voz");
   pulsar("cancelar-grabacion");
   avanzar(Millis(300));
-  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_FALSE(controller_->grabadora().isRecordingInline());
   dejarDibujar();
   EXPECT_TRUE(visto("campo-de-texto"));
   EXPECT_TRUE(server.workspace().uploads.empty());

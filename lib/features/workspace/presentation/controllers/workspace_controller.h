@@ -658,19 +658,10 @@ class WorkspaceController : public Notifier {
   // Answers how many messages were selected.
   int forwardSelectedToMany(const std::vector<std::string>& chatIds);
 
-  // Voice notes from the composer's microphone button; the screen reads
-  // the recorder's state through `grabacion`.
-  const GrabadoraDeNotas& grabacion() const { return _grabadora; }
-  void startInlineRecording();
-  void updateInlineRecordingDrag(double dx);
-  void updateInlineRecordingDragY(double dy);
-  GrabadoraDeNotas::FinDeToma stopInlineRecording();
-  GrabadoraDeNotas::FinDeToma cancelInlineRecording();
-  Task<> discardRecording();
-  Task<> cancelLockedRecording();
-  Task<> stopLockedToPreview();
-  Task<> playPreview();
-  Task<> discardPreview();
+  // Voice notes from the composer's microphone button: the recorder's
+  // gestures and preview, then the sends of a finished take.
+  GrabadoraDeNotas& grabadora() { return _grabadora; }
+  const GrabadoraDeNotas& grabadora() const { return _grabadora; }
   Task<> sendPreview();
   // After a release with a length, connected mode.
   Task<> sendRecordedAudio(int seconds);

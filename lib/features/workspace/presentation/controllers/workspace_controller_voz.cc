@@ -1,6 +1,6 @@
-// Voice notes: the composer's microphone gestures go to the recorder, and a
-// finished take goes through the attachment pipeline as an "audio" message
-// of the chat where it was recorded.
+// Voice notes: a finished take of the composer's recorder goes through the
+// attachment pipeline as an "audio" message of the chat where it was
+// recorded.
 
 #include "core/runtime/debug_log.h"
 #include "features/workspace/domain/models/nota_de_voz.h"
@@ -14,17 +14,6 @@ namespace {
 std::string nombreDeNotaDeVoz() { return "voz." + std::string(AudioService::kExtension); }
 
 }  // namespace
-
-void WorkspaceController::startInlineRecording() { _grabadora.startInlineRecording(); }
-void WorkspaceController::updateInlineRecordingDrag(double dx) { _grabadora.updateInlineRecordingDrag(dx); }
-void WorkspaceController::updateInlineRecordingDragY(double dy) { _grabadora.updateInlineRecordingDragY(dy); }
-GrabadoraDeNotas::FinDeToma WorkspaceController::stopInlineRecording() { return _grabadora.stopInlineRecording(); }
-GrabadoraDeNotas::FinDeToma WorkspaceController::cancelInlineRecording() { return _grabadora.cancelInlineRecording(); }
-Task<> WorkspaceController::discardRecording() { return _grabadora.discardRecording(); }
-Task<> WorkspaceController::cancelLockedRecording() { return _grabadora.cancelLockedRecording(); }
-Task<> WorkspaceController::stopLockedToPreview() { return _grabadora.stopLockedToPreview(); }
-Task<> WorkspaceController::playPreview() { return _grabadora.playPreview(); }
-Task<> WorkspaceController::discardPreview() { return _grabadora.discardPreview(); }
 
 Task<> WorkspaceController::sendPreview() {
   const std::string chatId = activeChatId;

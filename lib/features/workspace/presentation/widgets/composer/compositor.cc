@@ -80,17 +80,17 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
       filaTexto_(Gtk::ORIENTATION_HORIZONTAL),
       barras_({
           [this] {
-            if (controller_.grabacion().isRecordingLocked()) {
-              spawn(controller_.cancelLockedRecording(), kTag);
+            if (controller_.grabadora().isRecordingLocked()) {
+              spawn(controller_.grabadora().cancelLockedRecording(), kTag);
               return;
             }
-            const auto fin = controller_.cancelInlineRecording();
+            const auto fin = controller_.grabadora().cancelInlineRecording();
             terminarGrabacion(fin.segundos, fin.cancelada);
           },
-          [this] { spawn(controller_.stopLockedToPreview(), kTag); },
-          [this] { spawn(controller_.playPreview(), kTag); },
+          [this] { spawn(controller_.grabadora().stopLockedToPreview(), kTag); },
+          [this] { spawn(controller_.grabadora().playPreview(), kTag); },
           [this] { spawn(controller_.sendPreview(), kTag); },
-          [this] { spawn(controller_.discardPreview(), kTag); },
+          [this] { spawn(controller_.grabadora().discardPreview(), kTag); },
       }),
       avisoBloqueo_(Gtk::ORIENTATION_HORIZONTAL, 12) {
   set_name("compositor");
@@ -259,7 +259,7 @@ void Compositor::armarFilaDeEntrada() {
     if (presionando_) presion_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
   });
   presion_->signal_cancelled().connect([this] {
-    if (presionando_ && !controller_.grabacion().isRecordingInline()) presionando_ = false;
+    if (presionando_ && !controller_.grabadora().isRecordingInline()) presionando_ = false;
   });
   arrastre_ = Gtk::GestureDrag::create(botonRedondo_);
   arrastre_->set_propagation_phase(Gtk::PHASE_CAPTURE);
@@ -319,41 +319,41 @@ void Compositor::ponerModoEscritorio(bool escritorio) {
 }
 
 void Compositor::empezarPresion() {
-  if (modoEscritorio_ || !enBlanco(texto()) || controller_.grabacion().isRecordingInline()) return;
+  if (modoEscritorio_ || !enBlanco(texto()) || controller_.grabadora().isRecordingInline()) return;
   presionando_ = true;
-  controller_.startInlineRecording();
+  controller_.grabadora().startInlineRecording();
 }
 
 void Compositor::moverPresion(double dx, double dy) {
-  if (!presionando_ || !controller_.grabacion().isRecordingInline()) return;
-  controller_.updateInlineRecordingDrag(dx);
-  controller_.updateInlineRecordingDragY(dy);
+  if (!presionando_ || !controller_.grabadora().isRecordingInline()) return;
+  controller_.grabadora().updateInlineRecordingDrag(dx);
+  controller_.grabadora().updateInlineRecordingDragY(dy);
 }
 
 void Compositor::soltarPresion() {
   if (!presionando_) return;
   presionando_ = false;
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   // A locked take goes on in the locked bar.
   if (!grabadora.isRecordingInline() || grabadora.isRecordingLocked()) return;
-  const auto fin = controller_.stopInlineRecording();
+  const auto fin = controller_.grabadora().stopInlineRecording();
   terminarGrabacion(fin.segundos, fin.cancelada);
 }
 
 void Compositor::cancelarPresion() {
   if (!presionando_) return;
   presionando_ = false;
-  if (controller_.grabacion().isRecordingLocked()) {
-    spawn(controller_.cancelLockedRecording(), kTag);
+  if (controller_.grabadora().isRecordingLocked()) {
+    spawn(controller_.grabadora().cancelLockedRecording(), kTag);
     return;
   }
-  if (!controller_.grabacion().isRecordingInline()) return;
-  const auto fin = controller_.cancelInlineRecording();
+  if (!controller_.grabadora().isRecordingInline()) return;
+  const auto fin = controller_.grabadora().cancelInlineRecording();
   terminarGrabacion(fin.segundos, fin.cancelada);
 }
 
 void Compositor::refrescarPista() {
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   const bool ver = !modoEscritorio_ && grabadora.isRecordingInline() && !grabadora.isRecordingLocked();
   pista_.set_visible(ver);
   if (!ver) return;
@@ -398,7 +398,7 @@ void Compositor::refrescar() {
   vista_.set_visible_child("compositor");
   refrescarRespuesta();
   if (!menciones_.visible()) sugerencias_.hide();
-  const GrabadoraDeNotas& grabadora = controller_.grabacion();
+  const GrabadoraDeNotas& grabadora = controller_.grabadora();
   barras_.actualizar(grabadora);
   const char* fila = grabadora.isRecordingPreview() ? "previa" : grabadora.isRecordingLocked() ? "bloqueada" : "entrada";
   filaEscribir_.set_visible_child(fila);
@@ -426,7 +426,7 @@ void Compositor::refrescarRespuesta() {
 }
 
 void Compositor::refrescarBoton() {
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   const bool grabando = grabadora.isRecordingInline();
   const AspectoDelBoton aspecto{botonRedondo(enBlanco(texto()), grabando, modoEscritorio_), modoEscritorio_, grabando,
                                 !modoEscritorio_ && grabando && grabadora.inlineRecordingCancel(), texto().empty()};
@@ -542,13 +542,13 @@ void Compositor::insertarMencion(const std::string& nombre, const std::optional<
 }
 
 void Compositor::alPulsarBotonRedondo() {
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   switch (botonRedondo(enBlanco(texto()), grabadora.isRecordingInline(), modoEscritorio_).accion) {
     case AccionDelBoton::enviarTexto: spawn(enviar(), kTag); break;
-    case AccionDelBoton::grabar: controller_.startInlineRecording(); break;
+    case AccionDelBoton::grabar: controller_.grabadora().startInlineRecording(); break;
     case AccionDelBoton::enviarNota: {
       if (grabadora.isRecordingLocked()) break;
-      const auto fin = controller_.stopInlineRecording();
+      const auto fin = controller_.grabadora().stopInlineRecording();
       terminarGrabacion(fin.segundos, fin.cancelada);
       break;
     }
@@ -579,7 +579,7 @@ void Compositor::terminarGrabacion(std::optional<int> segundos, bool cancelada) 
     return;
   }
   // Cancelled, or stopped before its first whole second: nothing is sent.
-  if (conectado) spawn(controller_.discardRecording(), kTag);
+  if (conectado) spawn(controller_.grabadora().discardRecording(), kTag);
 }
 
 void Compositor::vaciarTexto() {
