@@ -69,11 +69,11 @@ void PrintTo(const ParteDelCompositor& parte, std::ostream* os) { *os << parte.n
 
 class PartesDelCompositor : public CompositorTest, public ::testing::WithParamInterface<ParteDelCompositor> {
  public:
-  void responder() { controller_->startReply(ultimo("c-lucia")); }
+  void responder() { controller_->envio().startReply(ultimo("c-lucia")); }
   void responderAOtro() {
     Json otro = ultimo("c-lucia");
     otro["text"] = "Otra cosa";
-    controller_->startReply(otro);
+    controller_->envio().startReply(otro);
   }
   void grabar() {
     audio_->carpeta = carpeta_.path();

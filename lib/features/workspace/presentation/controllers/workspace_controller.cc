@@ -74,8 +74,8 @@ void WorkspaceController::dispose() {
   _escritura.cerrar();
   _wsSub.disconnect();
   if (_wsClient) _wsClient->disconnect();
-  _sendTimeouts.clear();
-  _envios.clear();
+  _envio._sendTimeouts.clear();
+  _envio._envios.clear();
   progresoDeSubidas.cerrar();
   _notas.dispose();
   _audio->dispose();
@@ -271,6 +271,18 @@ void WorkspaceController::openWorkspaceInfo() {
 void WorkspaceController::closeWorkspaceInfo() {
   rightPanelMode = "list";
   notifyListeners();
+}
+
+Json* WorkspaceController::_mensajePorId(const std::string& chatId, const std::string& id) {
+  Json* chat = _chatPorId(chatId);
+  if (!chat) return nullptr;
+  auto messages = chat->find("messages");
+  if (messages == chat->end() || !messages->is_array()) return nullptr;
+  for (Json& message : *messages) {
+    const Json* valor = json::find(message, "id");
+    if (valor && valor->is_string() && valor->get_ref<const std::string&>() == id) return &message;
+  }
+  return nullptr;
 }
 
 }  // namespace zavilo

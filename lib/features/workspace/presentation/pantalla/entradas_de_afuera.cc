@@ -226,7 +226,7 @@ void EntradasDeAfuera::deliverSharedItems(const std::string& chatId, std::vector
   std::vector<std::filesystem::path> archivos;
   for (SharedItem& item : items) {
     if (item.tipo != TipoCompartido::texto) archivos.emplace_back(std::move(item.valor));
-    else if (!trim(item.valor).empty()) controller_.sendMessage(item.valor);
+    else if (!trim(item.valor).empty()) controller_.envio().sendMessage(item.valor);
   }
   if (!archivos.empty() && vista_.enviarArchivos) vista_.enviarArchivos(std::move(archivos));
 }

@@ -395,7 +395,7 @@ Task<> NavegacionDelWorkspace::silenciar(std::string chatId, bool valor) {
 void NavegacionDelWorkspace::alApretarEsc() {
   if (controller_.busqueda().abierta()) return controller_.closeSearch();
   if (controller_.selectedMessageCount() > 0) return controller_.clearMessageSelection();
-  if (controller_.replyingTo) return controller_.cancelReply();
+  if (controller_.envio().replyingTo) return controller_.envio().cancelReply();
   if (controller_.showBoard) {
     controller_.showBoard = false;
     controller_.notifyListeners();

@@ -114,8 +114,8 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
   for (const std::string& id : c.tareas().messageIdsConHitoCerrado()) e.messageIdsConHitoCerrado.insert(id);
   if (const auto foco = c.searchFocusedIndex(); foco && *foco >= 0) e.searchFocusedIndex = static_cast<std::size_t>(*foco);
 
-  e.onRetry = [this](const std::string& id) { controller_.reintentarOExplicar(id); };
-  e.onDiscardUnsent = [this](const std::string& id) { controller_.quitarMensajeNoEnviado(id); };
+  e.onRetry = [this](const std::string& id) { controller_.envio().reintentarOExplicar(id); };
+  e.onDiscardUnsent = [this](const std::string& id) { controller_.envio().quitarMensajeNoEnviado(id); };
   e.onFailureInfo = [this](const std::string& id) { explicarFallo(id); };
   e.onMenu = [this](double x, double y, const Json& mensaje) { alMenu(x, y, mensaje); };
   if (c.puedoReaccionarEn(chat)) {
@@ -130,7 +130,7 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
     if (controller_.tareas().mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
   };
   e.onReply = [this](const Json& mensaje) {
-    controller_.startReply(mensaje);
+    controller_.envio().startReply(mensaje);
     if (ganchos_.enfocarCompositor) ganchos_.enfocarCompositor();
   };
   e.onAvisoDeCita = [this](const std::string& texto) { mostrarAviso(contexto_, texto, false, "dialog-information-symbolic"); };
@@ -166,7 +166,7 @@ void CableadoDelFeed::alMenu(double x, double y, const Json& mensaje) {
 }
 
 void CableadoDelFeed::explicarFallo(const std::string& id) {
-  if (const auto frase = controller_.fraseDeFalloDeMensaje(id)) avisarError(*frase);
+  if (const auto frase = controller_.envio().fraseDeFalloDeMensaje(id)) avisarError(*frase);
 }
 
 void CableadoDelFeed::avisarError(const std::string& texto) {
@@ -193,7 +193,7 @@ void CableadoDelFeed::abrirPerfil(const Json& mensaje) {
 IslasDelMensaje* CableadoDelFeed::islasDe(const Json& mensaje, bool arriba) {
   const Json& chat = controller_.activeChat();
   const auto id = idDe(mensaje);
-  const bool vivo = !WorkspaceController::esNoEnviado(mensaje) && !json::flag(mensaje, "deleted");
+  const bool vivo = !EnvioDeMensajes::esNoEnviado(mensaje) && !json::flag(mensaje, "deleted");
   EntradasDeIslas e;
   e.isMe = json::flag(mensaje, "isMe");
   e.arriba = arriba;
@@ -272,9 +272,9 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
   a.onSeek = [this, indice, duracion](double fraccion) { controller_.notasDeVoz().seekChatAudio(indice(), fraccion, duracion); };
 
   if (id) {
-    a.onCancelSend = [this, id = *id] { controller_.cancelarEnvio(id); };
+    a.onCancelSend = [this, id = *id] { controller_.envio().cancelarEnvio(id); };
     a.uploadProgress = controller_.progresoDeSubidas.de(*id);
-    a.onRetry = [this, id = *id] { controller_.reintentarOExplicar(id); };
+    a.onRetry = [this, id = *id] { controller_.envio().reintentarOExplicar(id); };
     a.onVotar = [this, id = *id](const std::string& opcion) { spawn(estructuradas_.votarEncuesta(id, opcion), kTag); };
   }
   a.onAbrirImagen = [this, mensaje] { abrirImagen(mensaje); };

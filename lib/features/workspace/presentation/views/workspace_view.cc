@@ -371,7 +371,7 @@ Task<bool> WorkspaceView::confirmarImagen(ImagenParaConfirmar imagen) {
   std::weak_ptr<bool> vivo = vivo_;
   auto elegida = co_await mostrarEnviarImagen(*this, std::move(imagen.bytes), imagen.caption);
   if (vivo.expired() || !elegida) co_return false;
-  controller_->sendImageMessage(std::move(elegida->bytes),
+  controller_->envio().sendImageMessage(std::move(elegida->bytes),
                                 nombreDeImagenAEnviar(imagen.nombre, elegida->editada, imagen.editadaComo),
                                 elegida->texto);
   co_return true;
@@ -382,7 +382,7 @@ Task<bool> WorkspaceView::confirmarVideo(VideoParaConfirmar video) {
   auto elegido = co_await mostrarEnviarVideo(*this, video.nombre, video.pesoEnBytes, video.path, video.caption,
                                              controller_->maxUploadBytes);
   if (vivo.expired() || !elegido) co_return false;
-  spawn(controller_->sendVideoFile(video.path, video.nombre, elegido->texto, elegido->recorteDesdeMs,
+  spawn(controller_->envio().sendVideoFile(video.path, video.nombre, elegido->texto, elegido->recorteDesdeMs,
                                    elegido->recorteHastaMs),
         "[workspace] ");
   co_return true;

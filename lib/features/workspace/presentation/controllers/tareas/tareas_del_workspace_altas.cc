@@ -288,7 +288,7 @@ void TareasDelWorkspace::_avisoLocalDeHitoCreado(const std::string& chatId, cons
                                    {"time", "Ahora"}});
   }
   _ws.notifyListeners();
-  _ws._irAlFinal();
+  _ws._envio._irAlFinal();
   if (_ws.isConnected && _ws._wsClient) {
     try {
       _ws._wsClient->send("[Sistema] " + aviso);

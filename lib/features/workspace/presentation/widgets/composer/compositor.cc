@@ -89,7 +89,7 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
           },
           [this] { spawn(controller_.grabadora().stopLockedToPreview(), kTag); },
           [this] { spawn(controller_.grabadora().playPreview(), kTag); },
-          [this] { spawn(controller_.sendPreview(), kTag); },
+          [this] { spawn(controller_.envio().sendPreview(), kTag); },
           [this] { spawn(controller_.grabadora().discardPreview(), kTag); },
       }),
       avisoBloqueo_(Gtk::ORIENTATION_HORIZONTAL, 12) {
@@ -125,7 +125,7 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
   textosRespuesta.pack_start(remitenteRespuesta_, Gtk::PACK_SHRINK);
   textosRespuesta.pack_start(resumenRespuesta_, Gtk::PACK_SHRINK);
   Gtk::Button& cerrarRespuesta = botonDeIcono("cancelar-respuesta", "window-close-symbolic", "Cancelar respuesta", 18);
-  cerrarRespuesta.signal_clicked().connect([this] { controller_.cancelReply(); });
+  cerrarRespuesta.signal_clicked().connect([this] { controller_.envio().cancelReply(); });
   barraRespuesta_.pack_start(textosRespuesta, Gtk::PACK_EXPAND_WIDGET);
   barraRespuesta_.pack_start(cerrarRespuesta, Gtk::PACK_SHRINK);
   // These show and hide by state: a parent's show_all must leave them be.
@@ -187,7 +187,7 @@ void Compositor::armarFilaDeEntrada() {
   // sticker is sent at once.
   emojis_->signal_clicked().connect([this] {
     spawn(WorkspaceDialogs::showEmojiPicker(*emojis_, campo_.get_buffer(), controller_, &campo_,
-                                            [this](const std::string& url) { controller_.sendSticker(url); }),
+                                            [this](const std::string& url) { controller_.envio().sendSticker(url); }),
           kTag);
   });
 
@@ -412,7 +412,7 @@ void Compositor::refrescar() {
 
 void Compositor::refrescarRespuesta() {
   AspectoDeRespuesta aspecto;
-  if (const auto& respuesta = controller_.replyingTo) {
+  if (const auto& respuesta = controller_.envio().replyingTo) {
     const std::string remitente = json::text(*respuesta, "sender");
     aspecto = {true, remitente.empty() ? "Respondiendo" : remitente,
                vistaPreviaDeMensaje(json::text(*respuesta, "type", "user"), json::text(*respuesta, "text")).texto};
@@ -568,14 +568,14 @@ Task<> Compositor::grabarConDialogo() {
   }
   const auto segundos = co_await mostrarGrabadoraDeAudio(*this);
   if (!vida || !segundos || *segundos <= 0) co_return;
-  controller_.sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
+  controller_.envio().sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
 }
 
 void Compositor::terminarGrabacion(std::optional<int> segundos, bool cancelada) {
   const bool conectado = controller_.trabajaConServidor();
   if (!cancelada && segundos) {
-    if (conectado) spawn(controller_.sendRecordedAudio(*segundos), kTag);
-    else controller_.sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
+    if (conectado) spawn(controller_.envio().sendRecordedAudio(*segundos), kTag);
+    else controller_.envio().sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
     return;
   }
   // Cancelled, or stopped before its first whole second: nothing is sent.
@@ -595,7 +595,7 @@ Task<> Compositor::enviar() {
     if (vida) vaciarTexto();
   });
   if (!vida || !confirmado) co_return;
-  controller_.sendMessage(*confirmado, menciones_.idsPara(*confirmado));
+  controller_.envio().sendMessage(*confirmado, menciones_.idsPara(*confirmado));
   vaciarTexto();
 }
 
@@ -630,12 +630,12 @@ Task<> Compositor::adjuntarAudio() {
   auto vida = vida_.token();
   const auto archivo = co_await elegirArchivo()(FiltroDeArchivos::audio);
   if (!vida || !archivo) co_return;
-  if (controller_.avisarSiNoEntra(archivo->nombre, archivo->tamano)) co_return;
+  if (controller_.envio().avisarSiNoEntra(archivo->nombre, archivo->tamano)) co_return;
   if (controller_.trabajaConServidor() && archivo->path) {
     const auto segundos = co_await duracionDeAudio(*archivo->path);
     if (!vida) co_return;
     if (segundos) {
-      co_await controller_.enviarArchivoDeAudio(archivo->nombre, *archivo->path, *segundos);
+      co_await controller_.envio().enviarArchivoDeAudio(archivo->nombre, *archivo->path, *segundos);
       co_return;
     }
   }
@@ -644,7 +644,7 @@ Task<> Compositor::adjuntarAudio() {
 
 Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
   auto vida = vida_.token();
-  if (controller_.avisarSiNoEntra(archivo.nombre, archivo.tamano)) co_return;
+  if (controller_.envio().avisarSiNoEntra(archivo.nombre, archivo.tamano)) co_return;
   const DestinoDeArchivo destino = destinoDe(archivo);
   if (destino == DestinoDeArchivo::video) {
     if (!llamadas_.onEnviarVideo) co_return;
@@ -673,7 +673,7 @@ Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
     co_await confirmarImagen(std::move(bytes), archivo.nombre, std::nullopt);
     co_return;
   }
-  controller_.sendFileMessage(archivo.nombre, formatoDePeso(archivo.tamano), std::move(bytes));
+  controller_.envio().sendFileMessage(archivo.nombre, formatoDePeso(archivo.tamano), std::move(bytes));
 }
 
 Task<> Compositor::enviarArchivosSoltados(std::vector<std::string> paths) {

@@ -84,9 +84,9 @@ Task<> AccionesDePantalla::reenviar(std::optional<Json> message) {
   for (const Json& chat : *elegidos) ids.push_back(json::text(chat, "id"));
   int cuenta = 1;
   if (message) {
-    for (const std::string& id : ids) controller_.forwardMessageTo(id, *message);
+    for (const std::string& id : ids) controller_.envio().forwardMessageTo(id, *message);
   } else {
-    cuenta = controller_.forwardSelectedToMany(ids);
+    cuenta = controller_.envio().forwardSelectedToMany(ids);
   }
   mostrarAviso(contexto_, avisoDeReenvio(cuenta, destinoDeReenvio(*elegidos)), false, "mail-forward-symbolic");
 }

@@ -203,7 +203,7 @@ Task<> AccionesDeMensaje::ejecutar(std::string valor, Json message) {
     portapapeles().setText(json::text(message, "text"));
     aviso("Mensaje copiado", false, "edit-copy-symbolic");
   } else if (valor == "reply") {
-    controller_.startReply(message);
+    controller_.envio().startReply(message);
     if (co_await sigueMostrada(MomentoDeAccion::tras100ms) && enfocarCompositor) enfocarCompositor();
   } else if (valor == "select") {
     if (json::find(message, "id") && json::find(message, "id")->is_string()) controller_.toggleMessageSelection(id);
@@ -253,8 +253,8 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
   Navegador* navegador = Navegador::de(contexto_);
   if (!navegador) co_return;
   const std::string id = json::text(message, "id");
-  if (WorkspaceController::esNoEnviado(message)) {
-    if (co_await confirmarDescartarNoEnviados(1) && vida) controller_.quitarMensajeNoEnviado(id);
+  if (EnvioDeMensajes::esNoEnviado(message)) {
+    if (co_await confirmarDescartarNoEnviados(1) && vida) controller_.envio().quitarMensajeNoEnviado(id);
     co_return;
   }
   const bool paraTodos = controller_.puedoBorrarParaTodos(message);
@@ -356,7 +356,7 @@ Task<> AccionesDeMensaje::confirmarEliminarSeleccion() {
   }
   const int total = static_cast<int>(mensajes.size());
   int noEnviados = 0;
-  for (const Json& m : mensajes) noEnviados += WorkspaceController::esNoEnviado(m) ? 1 : 0;
+  for (const Json& m : mensajes) noEnviados += EnvioDeMensajes::esNoEnviado(m) ? 1 : 0;
   bool paraTodos = false;
   if (noEnviados == total) {
     if (!(co_await confirmarDescartarNoEnviados(total))) co_return;

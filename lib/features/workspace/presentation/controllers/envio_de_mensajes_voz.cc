@@ -15,29 +15,29 @@ std::string nombreDeNotaDeVoz() { return "voz." + std::string(AudioService::kExt
 
 }  // namespace
 
-Task<> WorkspaceController::sendPreview() {
-  const std::string chatId = activeChatId;
+Task<> EnvioDeMensajes::sendPreview() {
+  const std::string chatId = _ws.activeChatId;
   // A note is only added to the chat it was recorded in; gone, nothing is sent.
-  if (!_chatPorId(chatId)) co_return;
-  const bool conPath = _grabadora.previewPath().has_value();
-  std::optional<Json> reply = conectado() && conPath ? _tomarRespuesta() : std::nullopt;
-  const auto vista = _grabadora.tomarVistaPrevia();
-  if (!conectado() || !vista) co_return;
+  if (!_ws._chatPorId(chatId)) co_return;
+  const bool conPath = _ws._grabadora.previewPath().has_value();
+  std::optional<Json> reply = _ws.conectado() && conPath ? _tomarRespuesta() : std::nullopt;
+  const auto vista = _ws._grabadora.tomarVistaPrevia();
+  if (!_ws.conectado() || !vista) co_return;
   Task<> envio = _enviarAudio(chatId, std::move(reply), "Nota de voz", vista->path, vista->segundos, nombreDeNotaDeVoz());
   co_await envio;
 }
 
-Task<> WorkspaceController::sendRecordedAudio(int seconds) {
+Task<> EnvioDeMensajes::sendRecordedAudio(int seconds) {
   debugLog("[VOZ] ", "sendRecordedAudio(seconds=" + std::to_string(seconds) +
-                         ") isBackendMode=" + (conectado() ? "true" : "false"));
-  if (!conectado()) co_return;
-  const std::string chatId = activeChatId;
+                         ") isBackendMode=" + (_ws.conectado() ? "true" : "false"));
+  if (!_ws.conectado()) co_return;
+  const std::string chatId = _ws.activeChatId;
   std::optional<Json> reply = _tomarRespuesta();
-  notifyListeners();
-  auto vivo = _alive.token();
-  const auto path = co_await _grabadora.terminarGrabacion();
+  _ws.notifyListeners();
+  auto vivo = _ws._alive.token();
+  const auto path = co_await _ws._grabadora.terminarGrabacion();
   if (!vivo) co_return;
-  if (!path || !_chatPorId(chatId)) {
+  if (!path || !_ws._chatPorId(chatId)) {
     _devolverRespuesta(std::move(reply));
     co_return;
   }
@@ -45,13 +45,13 @@ Task<> WorkspaceController::sendRecordedAudio(int seconds) {
   co_await envio;
 }
 
-void WorkspaceController::sendAudioMessage(int seconds, const std::string& name) {
-  Json* chat = _chatPorId(activeChatId);
+void EnvioDeMensajes::sendAudioMessage(int seconds, const std::string& name) {
+  Json* chat = _ws._chatPorId(_ws.activeChatId);
   if (!chat) return;
   const std::string id = _idsTemporales.deTexto();
   _agregarPendiente(*chat, copiaDeAudio({id, std::nullopt, false}, name, seconds, 0.1, std::nullopt));
   _marcarActividad(*chat, vistaPreviaDeNotaDeVoz(Json(seconds)));
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
   _simulateUpload(Millis(200), id, "[Archivo Adjunto: Nota de voz - " + name + "]", 0.2);
 }
