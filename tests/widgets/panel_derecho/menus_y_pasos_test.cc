@@ -35,8 +35,8 @@ TEST_F(Pasos, SeveralEmojisGoInAtTheCursorAndTheKeyboardButtonGivesTheFocusBack)
 }
 
 TEST_F(Pasos, APickedStickerClosesTheMenuBeforeItIsSent) {
-  await(controller_->loadStickers(true));
-  ASSERT_FALSE(controller_->misStickers().empty());
+  await(controller_->stickers().loadStickers(true));
+  ASSERT_FALSE(controller_->stickers().misStickers().empty());
   std::vector<std::string> enviados;
   bool abiertoAlEnviar = true;
   auto flujo = watch(WorkspaceDialogs::showEmojiPicker(raiz_, Gtk::TextBuffer::create(), *controller_, nullptr,
@@ -50,7 +50,7 @@ TEST_F(Pasos, APickedStickerClosesTheMenuBeforeItIsSent) {
   // The favourite is first.
   tocar("sticker-mio");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
-  EXPECT_EQ(enviados, (std::vector<std::string>{controller_->misStickers().front()}));
+  EXPECT_EQ(enviados, (std::vector<std::string>{controller_->stickers().misStickers().front()}));
   EXPECT_FALSE(abiertoAlEnviar);
 }
 

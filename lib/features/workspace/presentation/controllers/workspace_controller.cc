@@ -42,7 +42,7 @@ WorkspaceController::WorkspaceController(Opciones opciones)
       _crearCliente(std::move(opciones.crearCliente)),
       _ventanasDeLeido(_clock, [this](const std::string& chatId) { _enviarLeido(chatId); }),
       _elector(std::move(opciones.elector)),
-      _fabricaDeStickers(std::move(opciones.fabricaDeStickers)) {
+      _stickers({repository, _alive, [this] { notifyListeners(); }, _acciones, std::move(opciones.fabricaDeStickers)}) {
   if (!_crearCliente) {
     _crearCliente = [clock = &_clock](const std::string& uri) {
       WebSocketClient::Options options;

@@ -17,11 +17,11 @@
 // (loading a chat's history), _acciones (the steps every action shares, on
 // top of acciones/), one file per neighbouring group of actions
 // (_bloqueos, _destacados, _enlaces_y_fondos, _chats, _grupos, _perfil,
-// _enlaces, _stickers), the realtime half (_tiempo_real, _eventos,
-// _eventos_de_chat, _anteriores, _resync) and sending (_envio, _adjuntos,
-// _fallos, _reenvio, _voz). Parts with state of their own are classes it
-// owns: the tasks (`TareasDelWorkspace`, tareas/) and voice-note playback
-// (`NotasDeVoz`).
+// _enlaces, _fondos) and the realtime half (_tiempo_real, _eventos,
+// _eventos_de_chat, _anteriores, _resync). Parts with state of their own
+// are classes it owns, each behind one accessor: sending (`EnvioDeMensajes`),
+// the tasks (`TareasDelWorkspace`, tareas/), voice-note playback
+// (`NotasDeVoz`) and the sticker collection (`ColeccionDeStickers`).
 
 #include <chrono>
 #include <cstdint>
@@ -69,6 +69,7 @@
 #include "features/workspace/presentation/controllers/fabrica_de_stickers.h"
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
 #include "features/workspace/presentation/controllers/cambios_en_camino.h"
+#include "features/workspace/presentation/controllers/coleccion_de_stickers.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/mensajes_compartidos.h"
 #include "features/workspace/presentation/controllers/notas_de_voz.h"
@@ -545,23 +546,11 @@ class WorkspaceController : public Notifier {
   Task<std::vector<Json>> fetchAvailableAgents();
 
   // ---------------------------------------------------------------------
-  // Stickers and wallpapers (workspace_controller_stickers.cc)
+  // Stickers, and the wallpapers (workspace_controller_fondos.cc)
   // ---------------------------------------------------------------------
 
-  Task<> loadStickers(bool forzar = false);
-  // The new sticker's media path, or none.
-  Task<std::optional<std::string>> uploadSticker(std::vector<std::uint8_t> bytes,
-                                                 std::optional<RecorteDeSticker> recorte = std::nullopt);
-  Task<bool> adoptSticker(std::string mediaUrl);
-  // Shown at once, undone when refused.
-  Task<bool> marcarStickerFavorito(std::string mediaUrl, bool favorito);
-  Task<> removeSticker(std::string mediaUrl);
-  const std::vector<std::string>& misStickers() const { return _misStickers; }
-  bool stickersCargados() const { return _stickersCargados; }
-  bool tengoSticker(const std::optional<std::string>& mediaUrl) const;
-  bool esStickerFavorito(const std::optional<std::string>& mediaUrl) const;
-  bool esStickerAnimado(const std::string& mediaUrl) const;
-  std::vector<std::string> stickersFavoritos() const;
+  ColeccionDeStickers& stickers() { return _stickers; }
+  const ColeccionDeStickers& stickers() const { return _stickers; }
   // The picture picker the screens' own flows share (none in a controller without one).
   std::shared_ptr<ElectorDeImagenes> electorDeImagenes() const { return _elector; }
   // Kept on this device only; "*" (`paraTodos`) replaces every chat's own.
@@ -962,14 +951,9 @@ class WorkspaceController : public Notifier {
   std::unordered_map<std::string, std::uint64_t> _estrellaCambiadaEn;
   bool _cargandoDestacados = false;
   std::map<std::string, Json> _wallpapers;  // chat id, or "*" for every chat
-  // Pickers and the sticker maker; see `Opciones`.
+  // The picture picker; see `Opciones`.
   std::shared_ptr<ElectorDeImagenes> _elector;
-  std::shared_ptr<FabricaDeStickers> _fabricaDeStickers;
-  // The sticker collection, as last loaded.
-  std::vector<std::string> _misStickers;
-  std::set<std::string> _stickersFavoritos;
-  std::set<std::string> _stickersAnimados;
-  bool _stickersCargados = false;
+  ColeccionDeStickers _stickers;
   BusquedaEnChat _busqueda;
   TareasDelWorkspace _tareas{*this};
 };

@@ -66,8 +66,8 @@ ContextoDelMenu contextoDelMenu(const WorkspaceController& controller, Json mess
     for (const std::string& nombre : json::textList(*tarea, "assignees"))
       if (trim(nombre) == yo) c.yaSoyResponsable = true;
   }
-  c.stickerFavorito = controller.esStickerFavorito(mediaUrl);
-  c.tengoSticker = controller.tengoSticker(mediaUrl);
+  c.stickerFavorito = controller.stickers().esStickerFavorito(mediaUrl);
+  c.tengoSticker = controller.stickers().tengoSticker(mediaUrl);
   c.puedoFijar = controller.puedoFijarMensajes(chat);
   const auto fijado = controller.mensajeFijadoDe(json::text(chat, "id"));
   c.fijadoEnVigor = fijado && id && fijado->messageId == *id;

@@ -306,7 +306,7 @@ Task<> WorkspaceView::cargar() {
   if (controller_->sessionInvalid) onLogout();
   // The user's stickers, so a sticker's sheet and menu know the favourites
   // before the sticker panel is first opened.
-  spawn(controller_->loadStickers(), "[stickers] ");
+  spawn(controller_->stickers().loadStickers(), "[stickers] ");
   barrerAvisosLeidos();
   entradas_.trasLaPrimeraCarga();
 }

@@ -209,11 +209,11 @@ Task<> AccionesDeMensaje::ejecutar(std::string valor, Json message) {
     if (json::find(message, "id") && json::find(message, "id")->is_string()) controller_.toggleMessageSelection(id);
   } else if (valor == "sticker-favorito") {
     if (!mediaUrl) co_return;
-    const bool ok = co_await controller_.marcarStickerFavorito(*mediaUrl, !controller_.esStickerFavorito(mediaUrl));
+    const bool ok = co_await controller_.stickers().marcarStickerFavorito(*mediaUrl, !controller_.stickers().esStickerFavorito(mediaUrl));
     if (!ok && (co_await sigueMostrada(MomentoDeAccion::enseguida))) aviso("No se pudo cambiar el favorito", true);
   } else if (valor == "adopt-sticker") {
     if (!mediaUrl) co_return;
-    const bool ok = co_await controller_.adoptSticker(*mediaUrl);
+    const bool ok = co_await controller_.stickers().adoptSticker(*mediaUrl);
     if (!(co_await sigueMostrada(MomentoDeAccion::enseguida))) co_return;
     if (ok) aviso("Sticker agregado", false);
     else aviso("No se pudo agregar ese sticker", true);
