@@ -135,7 +135,7 @@ void BM_SendTextsToOneChat(benchmark::State& state) {
 
   const std::string texto = "Mañana paso por la obra a revisar el encofrado del segundo piso";
   for (auto _ : state) {
-    for (int i = 0; i < kTexts; ++i) controller->sendMessage(texto);
+    for (int i = 0; i < kTexts; ++i) controller->envio().sendMessage(texto);
     state.PauseTiming();
     servidor.responder();
     while (g_main_context_iteration(nullptr, FALSE)) {

@@ -13,7 +13,7 @@ class StickersTest : public AccionesFixture {
 
   void cargar(Json lista) {
     repo_->responderSiempre("stickers", std::move(lista));
-    terminar(controller_->loadStickers(true));
+    terminar(controller_->stickers().loadStickers(true));
   }
   std::map<std::string, Json> fondosGuardados() { return *terminar(store_->loadAllWallpapers())->value; }
 };
@@ -24,23 +24,23 @@ TEST_F(StickersTest, TheCollectionKeepsPathsFavouritesAndAnimatedAsTheServerSays
                       {{"mediaUrl", ""}},
                       {{"mediaUrl", "/s/b.webp"}, {"animated", true}},
                       {{"mediaUrl", "/s/c.png"}}}));
-  EXPECT_EQ(controller_->misStickers(), (std::vector<std::string>{"/s/a.png", "/s/b.webp", "/s/c.png"}));
-  EXPECT_EQ(controller_->stickersFavoritos(), (std::vector<std::string>{"/s/a.png"}));
-  EXPECT_TRUE(controller_->esStickerAnimado("/s/b.webp"));
-  EXPECT_FALSE(controller_->esStickerAnimado("/s/c.png"));
-  EXPECT_FALSE(controller_->tengoSticker(std::nullopt));
-  EXPECT_FALSE(controller_->esStickerFavorito(""));
+  EXPECT_EQ(controller_->stickers().misStickers(), (std::vector<std::string>{"/s/a.png", "/s/b.webp", "/s/c.png"}));
+  EXPECT_EQ(controller_->stickers().stickersFavoritos(), (std::vector<std::string>{"/s/a.png"}));
+  EXPECT_TRUE(controller_->stickers().esStickerAnimado("/s/b.webp"));
+  EXPECT_FALSE(controller_->stickers().esStickerAnimado("/s/c.png"));
+  EXPECT_FALSE(controller_->stickers().tengoSticker(std::nullopt));
+  EXPECT_FALSE(controller_->stickers().esStickerFavorito(""));
   // Loaded once: only a forced load asks again.
-  terminar(controller_->loadStickers());
+  terminar(controller_->stickers().loadStickers());
   EXPECT_EQ(repo_->cuantas("stickers"), 1);
 }
 
 TEST_F(StickersTest, AFailedLoadLeavesTheCollectionNotLoaded) {
   repo_->fallarSiempre("stickers", 500, "caído");
-  terminar(controller_->loadStickers());
-  EXPECT_FALSE(controller_->stickersCargados());
+  terminar(controller_->stickers().loadStickers());
+  EXPECT_FALSE(controller_->stickers().stickersCargados());
   EXPECT_EQ(lineas_.back(), "[stickers] no pude traer la colección: ApiException(500): caído");
-  terminar(controller_->loadStickers());
+  terminar(controller_->stickers().loadStickers());
   EXPECT_EQ(repo_->cuantas("stickers"), 2);
 }
 
@@ -52,7 +52,7 @@ struct CasoDeAnimado {
 class AnimadoTest : public StickersTest, public ::testing::WithParamInterface<CasoDeAnimado> {};
 
 TEST_P(AnimadoTest, AGifIsAnimatedWhateverItsCase) {
-  EXPECT_EQ(controller_->esStickerAnimado(GetParam().ruta), GetParam().animado);
+  EXPECT_EQ(controller_->stickers().esStickerAnimado(GetParam().ruta), GetParam().animado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AnimadoTest,
@@ -63,27 +63,27 @@ INSTANTIATE_TEST_SUITE_P(Casos, AnimadoTest,
 TEST_F(StickersTest, AFavouriteOutsideTheCollectionGoesFirstAndARefusalTakesItAway) {
   cargar(Json::array({{{"mediaUrl", "/s/a.png"}}}));
   repo_->retenidos = {"addSticker"};
-  auto outcome = watch(controller_->marcarStickerFavorito("/s/nuevo.png", true));
-  EXPECT_EQ(controller_->misStickers(), (std::vector<std::string>{"/s/nuevo.png", "/s/a.png"}));
-  EXPECT_TRUE(controller_->esStickerFavorito("/s/nuevo.png"));
+  auto outcome = watch(controller_->stickers().marcarStickerFavorito("/s/nuevo.png", true));
+  EXPECT_EQ(controller_->stickers().misStickers(), (std::vector<std::string>{"/s/nuevo.png", "/s/a.png"}));
+  EXPECT_TRUE(controller_->stickers().esStickerFavorito("/s/nuevo.png"));
   auto llamada = repo_->esperando("addSticker").at(0);
   EXPECT_EQ(llamada->args, (std::vector<std::string>{"/s/nuevo.png", "true"}));
   llamada->fallar(500, "caído");
   EXPECT_TRUE(pumpUntil([&] { return outcome->done; }));
   EXPECT_FALSE(*outcome->value);
-  EXPECT_EQ(controller_->misStickers(), (std::vector<std::string>{"/s/a.png"}));
-  EXPECT_FALSE(controller_->esStickerFavorito("/s/nuevo.png"));
+  EXPECT_EQ(controller_->stickers().misStickers(), (std::vector<std::string>{"/s/a.png"}));
+  EXPECT_FALSE(controller_->stickers().esStickerFavorito("/s/nuevo.png"));
 }
 
 TEST_F(StickersTest, UnmarkingKeepsTheStickerAndEmptyPathsAreRefused) {
   cargar(Json::array({{{"mediaUrl", "/s/a.png"}, {"favorite", true}}}));
-  EXPECT_TRUE(*terminar(controller_->marcarStickerFavorito("/s/a.png", false))->value);
+  EXPECT_TRUE(*terminar(controller_->stickers().marcarStickerFavorito("/s/a.png", false))->value);
   EXPECT_EQ(repo_->llamadas.back()->args, (std::vector<std::string>{"/s/a.png", "false"}));
-  EXPECT_TRUE(controller_->tengoSticker("/s/a.png"));
-  EXPECT_FALSE(controller_->esStickerFavorito("/s/a.png"));
+  EXPECT_TRUE(controller_->stickers().tengoSticker("/s/a.png"));
+  EXPECT_FALSE(controller_->stickers().esStickerFavorito("/s/a.png"));
   repo_->llamadas.clear();
-  EXPECT_FALSE(*terminar(controller_->marcarStickerFavorito("", true))->value);
-  EXPECT_FALSE(*terminar(controller_->adoptSticker(""))->value);
+  EXPECT_FALSE(*terminar(controller_->stickers().marcarStickerFavorito("", true))->value);
+  EXPECT_FALSE(*terminar(controller_->stickers().adoptSticker(""))->value);
   EXPECT_TRUE(repo_->llamadas.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_P(SubidaDeStickerTest, MakesTheStickerUploadsItAndAddsItToTheCollection) {
   armar(caso.conectado);
   fabrica_->resultado = caso.hecho;
   repo_->responderSiempre("uploadBytesRelative", "/s/nuevo");
-  auto ruta = terminar(controller_->uploadSticker({1, 2, 3}, RecorteDeSticker{0.1, 0.2, 0.5, 0.5}));
+  auto ruta = terminar(controller_->stickers().uploadSticker({1, 2, 3}, RecorteDeSticker{0.1, 0.2, 0.5, 0.5}));
   EXPECT_EQ(*ruta->value, caso.ruta);
   EXPECT_EQ(fabrica_->recortes.size(), static_cast<std::size_t>(caso.fabricados));
   if (std::string(caso.nombreDeArchivo).empty()) {
@@ -126,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoDeSubida>& info) { return std::string(info.param.nombre); });
 
 TEST_F(StickersTest, AdoptingAndRemovingReloadOnlyWhenTheServerAgreed) {
-  EXPECT_TRUE(*terminar(controller_->adoptSticker("/s/visto.png"))->value);
+  EXPECT_TRUE(*terminar(controller_->stickers().adoptSticker("/s/visto.png"))->value);
   EXPECT_EQ(repo_->llamadas[0]->args, (std::vector<std::string>{"/s/visto.png", "-"}));
   repo_->fallarSiempre("removeSticker", 404, "No está");
-  terminar(controller_->removeSticker("/s/visto.png"));
+  terminar(controller_->stickers().removeSticker("/s/visto.png"));
   EXPECT_EQ(repo_->cuantas("stickers"), 1);
   EXPECT_EQ(lineas_.back(), "[stickers] no pude quitarlo: ApiException(404): No está");
 }

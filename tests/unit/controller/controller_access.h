@@ -77,7 +77,7 @@ struct WorkspaceControllerTestAccess {
     c._ponerMensajeFijado(chatId, pin);
   }
   static void aplicarTablero(C& c, Json& chat, const TableroPorEstado& board, bool avisar) {
-    c._aplicarTableroAlChat(chat, board, avisar);
+    c.tareas().aplicarTableroAlChat(chat, board, avisar);
   }
 };
 

@@ -51,10 +51,13 @@ class NotasDeVozTest : public ControllerFixture {
     Access::chats(c) = {Json{{"id", "c1"}, {"name", "Equipo"}, {"messages", std::move(mensajes)}},
                         Json{{"id", "c2"}, {"name", "Otro"}, {"messages", Json::array()}}};
     c.activeChatId = "c1";
-    c.alEncadenarNota = [this](const std::string& id) { encadenadas_.push_back(id); };
+    c.notasDeVoz().alEncadenarNota = [this](const std::string& id) { encadenadas_.push_back(id); };
     escucha_ = c.avisoReproduccion.addListener([this] { ++senales_; });
     return c;
   }
+
+  // The playback of the controller made last.
+  NotasDeVoz& notas() { return controller_->notasDeVoz(); }
 
   // The player reaches the end of the note by itself.
   void terminaSola() {
@@ -70,20 +73,20 @@ class NotasDeVozTest : public ControllerFixture {
 
 TEST_F(NotasDeVozTest, ANoteThatEndsGoesOnToTheNextAcrossNoticesAndDeletedMessages) {
   sonido_->retener = true;
-  auto& c = crearConAudio({nota("a"), aviso("s"), borrado("d"), nota("b", std::nullopt)});
-  c.playChatAudio(0, 3);
-  EXPECT_EQ(c.audioCargandoIndex(), 0);
+  crearConAudio({nota("a"), aviso("s"), borrado("d"), nota("b", std::nullopt)});
+  notas().playChatAudio(0, 3);
+  EXPECT_EQ(notas().audioCargandoIndex(), 0);
   ASSERT_EQ(audio_->pedidos.size(), 1u);
   EXPECT_EQ(audio_->pedidos[0].url, ApiConfig::baseUrl() + "/uploads/a.m4a");
 
   terminaSola();
-  EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+  EXPECT_EQ(notas().audioSonandoIndex(), std::nullopt);
   EXPECT_EQ(sonido_->reproducciones, 1);
   EXPECT_EQ(audio_->pedidos.size(), 1u) << "the next note waits for the transition sound";
 
   sonido_->terminar();
-  EXPECT_EQ(c.audioSonandoIndex(), 3);
-  EXPECT_EQ(c.audioDuracionSegundos(), 10) << "a note without a duration chains as 10 s";
+  EXPECT_EQ(notas().audioSonandoIndex(), 3);
+  EXPECT_EQ(notas().audioDuracionSegundos(), 10) << "a note without a duration chains as 10 s";
   ASSERT_EQ(audio_->pedidos.size(), 2u);
   EXPECT_EQ(audio_->pedidos[1].url, ApiConfig::baseUrl() + "/uploads/b.m4a");
   EXPECT_EQ(encadenadas_, std::vector<std::string>{"b"});
@@ -99,13 +102,13 @@ struct CasoDeCorte {
 class CorteDeCadenaTest : public NotasDeVozTest, public ::testing::WithParamInterface<CasoDeCorte> {};
 
 TEST_P(CorteDeCadenaTest, TheChainGoesOnOnlyWhenNothingStopsIt) {
-  auto& c = crearConAudio(GetParam().mensajes);
-  c.playChatAudio(0, 3);
+  crearConAudio(GetParam().mensajes);
+  notas().playChatAudio(0, 3);
   audio_->emitirDuracion(Millis(3000));
-  if (GetParam().salto) c.seekChatAudio(0, *GetParam().salto, 3);
+  if (GetParam().salto) notas().seekChatAudio(0, *GetParam().salto, 3);
   terminaSola();
   EXPECT_EQ(audio_->pedidos.size(), GetParam().siguiente ? 2u : 1u);
-  EXPECT_EQ(c.audioSonandoIndex(), GetParam().siguiente);
+  EXPECT_EQ(notas().audioSonandoIndex(), GetParam().siguiente);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,19 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NotasDeVozTest, OpeningAnotherChatDuringTheTransitionStopsTheChain) {
   sonido_->retener = true;
   auto& c = crearConAudio({nota("a"), nota("b")});
-  c.playChatAudio(0, 3);
+  notas().playChatAudio(0, 3);
   terminaSola();
   c.selectChat("c2");
   c.selectChat("c1");
   sonido_->terminar();
   EXPECT_EQ(audio_->pedidos.size(), 1u);
-  EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+  EXPECT_EQ(notas().audioSonandoIndex(), std::nullopt);
   EXPECT_TRUE(encadenadas_.empty());
 }
 
 TEST_F(NotasDeVozTest, ClosingTheChatBeforeTheEndStopsTheChain) {
   auto& c = crearConAudio({nota("a"), nota("b")});
-  c.playChatAudio(0, 3);
+  notas().playChatAudio(0, 3);
   c.cerrarChat();
   terminaSola();
   EXPECT_EQ(sonido_->reproducciones, 0);
@@ -141,61 +144,61 @@ TEST_F(NotasDeVozTest, ClosingTheChatBeforeTheEndStopsTheChain) {
 }
 
 TEST_F(NotasDeVozTest, APausedNoteResumesWhereItWas) {
-  auto& c = crearConAudio({nota("a"), nota("b")});
-  c.playChatAudio(0, 10);
+  crearConAudio({nota("a"), nota("b")});
+  notas().playChatAudio(0, 10);
   audio_->emitirDuracion(Millis(10000));
   audio_->emitirPosicion(Millis(4000));
-  c.pauseChatAudio();
-  EXPECT_EQ(c.audioEnPausaIndex(), 0);
+  notas().pauseChatAudio();
+  EXPECT_EQ(notas().audioEnPausaIndex(), 0);
   EXPECT_EQ(audio_->pausas, 1);
-  EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+  EXPECT_EQ(notas().audioSonandoIndex(), std::nullopt);
 
-  c.playChatAudio(0, 10);
+  notas().playChatAudio(0, 10);
   EXPECT_DOUBLE_EQ(audio_->pedidos.back().desdeFraccion, 0.4);
-  EXPECT_EQ(c.audioPosicionSegundos(), 4);
-  EXPECT_EQ(c.audioEnPausaIndex(), std::nullopt);
+  EXPECT_EQ(notas().audioPosicionSegundos(), 4);
+  EXPECT_EQ(notas().audioEnPausaIndex(), std::nullopt);
 
   // Seeking a note that is not playing makes it start there.
-  c.seekChatAudio(1, 0.3, 10);
-  EXPECT_EQ(c.audioEnPausaIndex(), 1);
-  c.playChatAudio(1, 10);
+  notas().seekChatAudio(1, 0.3, 10);
+  EXPECT_EQ(notas().audioEnPausaIndex(), 1);
+  notas().playChatAudio(1, 10);
   EXPECT_DOUBLE_EQ(audio_->pedidos.back().desdeFraccion, 0.3);
 }
 
 TEST_F(NotasDeVozTest, SmallStepsBackAreJitterAndLargeOnesAreTaken) {
-  auto& c = crearConAudio({nota("a")});
-  c.playChatAudio(0, 10);
+  crearConAudio({nota("a")});
+  notas().playChatAudio(0, 10);
   audio_->emitirDuracion(Millis(10000));
   std::vector<double> progresos;
   for (int ms : {5000, 4500, 5200, 3000}) {
     audio_->emitirPosicion(Millis(ms));
-    progresos.push_back(c.audioProgreso());
+    progresos.push_back(notas().audioProgreso());
   }
   EXPECT_EQ(progresos, (std::vector<double>{0.50, 0.50, 0.52, 0.30}));
-  EXPECT_EQ(c.audioPosicionSegundos(), 3);
+  EXPECT_EQ(notas().audioPosicionSegundos(), 3);
 }
 
 TEST_F(NotasDeVozTest, WhileAStartPointIsPendingReportsFarFromItAreIgnored) {
-  auto& c = crearConAudio({nota("a")});
-  c.seekChatAudio(0, 0.4, 10);
-  c.playChatAudio(0, 10);
+  crearConAudio({nota("a")});
+  notas().seekChatAudio(0, 0.4, 10);
+  notas().playChatAudio(0, 10);
   audio_->emitirDuracion(Millis(10000));
   audio_->emitirPosicion(Millis(100));
-  EXPECT_DOUBLE_EQ(c.audioProgreso(), 0.4) << "the player is not there yet";
+  EXPECT_DOUBLE_EQ(notas().audioProgreso(), 0.4) << "the player is not there yet";
   audio_->emitirPosicion(Millis(4200));
-  EXPECT_DOUBLE_EQ(c.audioProgreso(), 0.42);
+  EXPECT_DOUBLE_EQ(notas().audioProgreso(), 0.42);
   audio_->emitirPosicion(Millis(3900));
-  EXPECT_DOUBLE_EQ(c.audioProgreso(), 0.42) << "once there, a small step back is jitter again";
+  EXPECT_DOUBLE_EQ(notas().audioProgreso(), 0.42) << "once there, a small step back is jitter again";
 }
 
 TEST_F(NotasDeVozTest, SeekingThePlayingNoteMovesThePlayer) {
-  auto& c = crearConAudio({nota("a")});
-  c.playChatAudio(0, 10);
+  crearConAudio({nota("a")});
+  notas().playChatAudio(0, 10);
   audio_->emitirDuracion(Millis(8000));
-  c.seekChatAudio(0, 1.5, 10);
+  notas().seekChatAudio(0, 1.5, 10);
   EXPECT_EQ(audio_->saltos, std::vector<Millis>{Millis(8000)}) << "clamped, on the player's own length";
-  EXPECT_EQ(c.audioPosicionSegundos(), 8);
-  EXPECT_DOUBLE_EQ(c.audioProgreso(), 1.0);
+  EXPECT_EQ(notas().audioPosicionSegundos(), 8);
+  EXPECT_DOUBLE_EQ(notas().audioProgreso(), 1.0);
 }
 
 TEST_F(NotasDeVozTest, ANoteWithoutSoundCountsToItsLengthAndStopsWithoutChaining) {
@@ -204,16 +207,16 @@ TEST_F(NotasDeVozTest, ANoteWithoutSoundCountsToItsLengthAndStopsWithoutChaining
     senales_ = 0;
     auto& c = crearConAudio({nota("a", 3, conServidor ? "" : "/uploads/"), nota("b")}, conServidor);
     if (conServidor) Access::chats(c)[0]["messages"][0]["localPath"] = "/tmp/a.m4a";
-    c.playChatAudio(0, 3);
-    EXPECT_FALSE(c.audioReal());
-    EXPECT_EQ(c.audioCargandoIndex(), std::nullopt);
+    notas().playChatAudio(0, 3);
+    EXPECT_FALSE(notas().audioReal());
+    EXPECT_EQ(notas().audioCargandoIndex(), std::nullopt);
     for (int s = 1; s <= 3; ++s) {
       clock_.advance(Millis(1000));
-      EXPECT_EQ(c.audioPosicionSegundos(), s);
+      EXPECT_EQ(notas().audioPosicionSegundos(), s);
     }
     EXPECT_EQ(senales_, 3);
     clock_.advance(Millis(1000));
-    EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+    EXPECT_EQ(notas().audioSonandoIndex(), std::nullopt);
     clock_.advance(Millis(5000));
     EXPECT_TRUE(audio_->pedidos.empty());
     EXPECT_EQ(sonido_->reproducciones, 0);
@@ -222,50 +225,50 @@ TEST_F(NotasDeVozTest, ANoteWithoutSoundCountsToItsLengthAndStopsWithoutChaining
 
 TEST_F(NotasDeVozTest, ANoteHandedToTheSystemPlayerOrThatFailsStops) {
   for (std::optional<bool> respuesta : {std::optional<bool>(false), std::optional<bool>()}) {
-    auto& c = crearConAudio({nota("a")});
+    crearConAudio({nota("a")});
     audio_->respuestaDePlay.reset();
-    c.playChatAudio(0, 3);
-    EXPECT_EQ(c.audioSonandoIndex(), 0);
+    notas().playChatAudio(0, 3);
+    EXPECT_EQ(notas().audioSonandoIndex(), 0);
     if (respuesta) {
       audio_->responderPlay(*respuesta);
     } else {
       audio_->fallarPlay("No se pudo abrir el audio");
     }
-    EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+    EXPECT_EQ(notas().audioSonandoIndex(), std::nullopt);
     EXPECT_GE(audio_->paradas, 1);
   }
 }
 
 TEST_F(NotasDeVozTest, APlayerThatFallsIdleAfterPlayingStopsTheNoteButNotWhileLoading) {
-  auto& c = crearConAudio({nota("a"), nota("b")});
-  c.playChatAudio(0, 3);
+  crearConAudio({nota("a"), nota("b")});
+  notas().playChatAudio(0, 3);
   audio_->emitirEstado(false, ProcessingState::idle);
-  EXPECT_EQ(c.audioSonandoIndex(), 0) << "the player is being replaced for this note";
+  EXPECT_EQ(notas().audioSonandoIndex(), 0) << "the player is being replaced for this note";
   audio_->emitirEstado(false, ProcessingState::loading);
   audio_->emitirEstado(true, ProcessingState::ready);
-  EXPECT_EQ(c.audioCargandoIndex(), std::nullopt);
+  EXPECT_EQ(notas().audioCargandoIndex(), std::nullopt);
   audio_->emitirEstado(false, ProcessingState::idle);
-  EXPECT_EQ(c.audioSonandoIndex(), std::nullopt);
+  EXPECT_EQ(notas().audioSonandoIndex(), std::nullopt);
   EXPECT_EQ(sonido_->reproducciones, 0) << "a failed note does not chain";
 }
 
 TEST_F(NotasDeVozTest, ALateFailureOfAReplacedNoteLeavesTheNewOnePlaying) {
-  auto& c = crearConAudio({nota("a"), nota("b")});
+  crearConAudio({nota("a"), nota("b")});
   audio_->respuestaDePlay.reset();
-  c.playChatAudio(0, 3);
+  notas().playChatAudio(0, 3);
   audio_->respuestaDePlay = true;
-  c.playChatAudio(1, 3);
+  notas().playChatAudio(1, 3);
   audio_->fallarPlay("cancelada");
-  EXPECT_EQ(c.audioSonandoIndex(), 1);
+  EXPECT_EQ(notas().audioSonandoIndex(), 1);
 }
 
 TEST_F(NotasDeVozTest, HeldToTheEarTheNoteStepsBackASecondAndPausesWhenTakenAway) {
   auto sensor = std::make_shared<FakeSensorDeCercania::Registro>();
   auto salida = std::make_shared<FakeSalidaDeAudio::Registro>();
-  auto& c = crearConAudio({nota("a")}, true,
+  crearConAudio({nota("a")}, true,
                           std::make_unique<AlOido>(std::make_unique<FakeSensorDeCercania>(sensor),
                                                    std::make_unique<FakeSalidaDeAudio>(salida)));
-  c.playChatAudio(0, 10);
+  notas().playChatAudio(0, 10);
   ASSERT_TRUE(pumpUntil([&] { return sensor->escuchando(); })) << "a sounding note listens to the sensor";
   audio_->emitirDuracion(Millis(10000));
   audio_->emitirPosicion(Millis(5000));
@@ -273,21 +276,21 @@ TEST_F(NotasDeVozTest, HeldToTheEarTheNoteStepsBackASecondAndPausesWhenTakenAway
   sensor->leer(true);
   ASSERT_TRUE(pumpUntil([&] { return !audio_->saltos.empty(); }));
   EXPECT_EQ(audio_->saltos, std::vector<Millis>{Millis(4000)});
-  EXPECT_DOUBLE_EQ(c.audioProgreso(), 0.4);
+  EXPECT_DOUBLE_EQ(notas().audioProgreso(), 0.4);
 
   sensor->leer(false);
   ASSERT_TRUE(pumpUntil([&] { return audio_->pausas == 1; }));
-  EXPECT_EQ(c.audioEnPausaIndex(), 0);
+  EXPECT_EQ(notas().audioEnPausaIndex(), 0);
   EXPECT_EQ(salida->cambios, (std::vector<std::string>{"auricular", "altavoz"}));
 }
 
 TEST_F(NotasDeVozTest, DisposeStopsTheCountAndListensNoMore) {
   auto& c = crearConAudio({nota("a", 3, ""), nota("b")});
   Access::chats(c)[0]["messages"][0]["localPath"] = "/tmp/a.m4a";
-  c.playChatAudio(0, 3);
+  notas().playChatAudio(0, 3);
   c.dispose();
   clock_.advance(Millis(2000));
-  EXPECT_EQ(c.audioPosicionSegundos(), 0);
+  EXPECT_EQ(notas().audioPosicionSegundos(), 0);
   EXPECT_TRUE(sonido_->disposed);
   EXPECT_TRUE(audio_->disposed);
 }

@@ -187,7 +187,7 @@ TEST_F(Convergencia, ALabelDeletedAfterItWasAddedLeavesNoTrace) {
 TEST_F(Convergencia, AMessageSentFromHereIsConfirmedByItsEchoOnce) {
   auto seguido = cargado(true);
   seguido->openChat("c-lucia");
-  seguido->sendMessage("¿nos vemos a las 5?");
+  seguido->envio().sendMessage("¿nos vemos a las 5?");
   auto confirmado = [&] {
     for (const Json& m : json::list(*Access::chat(*seguido, "c-lucia"), "messages"))
       if (json::text(m, "text") == "¿nos vemos a las 5?" && json::text(m, "status") == "sent") return true;

@@ -36,14 +36,14 @@ TEST_F(EnvioTest, ATextWaitsBehindAnUploadInItsChatAndItsTimerStartsAtHandOver) 
     return json::text(json::map(sobre, "payload"), "text") == "B" ? fake::FallasDeEnvio::Falla::perder
                                                                    : fake::FallasDeEnvio::Falla::ninguna;
   };
-  controller_->sendImageMessage(png(40, 30), "plano.png", "A");
+  controller_->envio().sendImageMessage(png(40, 30), "plano.png", "A");
   const std::string a = json::text(ultimo("c-lucia"), "id");
   // Measured on the image worker, in real time.
   ASSERT_TRUE(pumpUntil([&] { return mensaje("c-lucia", a)->contains("width"); }));
-  controller_->sendMessage("B");
+  controller_->envio().sendMessage("B");
   const std::string b = json::text(ultimo("c-lucia"), "id");
   abrir("c-soporte");
-  controller_->sendMessage("C");
+  controller_->envio().sendMessage("C");
   ASSERT_TRUE(pumpUntil([&] { return envios().size() == 1; }));
   EXPECT_EQ(textos(envios()), std::vector<std::string>{"C"});
 
@@ -66,8 +66,8 @@ TEST_F(EnvioTest, ATextWaitsBehindAnUploadInItsChatAndItsTimerStartsAtHandOver) 
 
 TEST_F(EnvioTest, TwoTextsInOneMillisecondGetTheirOwnIdsAndBothArrive) {
   conectar("c-lucia");
-  controller_->sendMessage("uno");
-  controller_->sendMessage("dos");
+  controller_->envio().sendMessage("uno");
+  controller_->envio().sendMessage("dos");
   const auto& messages = json::list(controller_->activeChat(), "messages");
   const std::string primero = json::text(messages[messages.size() - 2], "id");
   const std::string segundo = json::text(messages.back(), "id");
@@ -89,7 +89,7 @@ TEST_F(EnvioTest, ABlockedDirectPeerFailsTheSendAtOnce) {
   // The server takes nothing from someone its peer blocked.
   fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json&) { return fake::FallasDeEnvio::Falla::perder; };
-  controller_->sendMessage("¿seguís ahí?");
+  controller_->envio().sendMessage("¿seguís ahí?");
   const std::string id = json::text(ultimo("c-lucia"), "id");
   EXPECT_EQ(status("c-lucia", id), "pending");
   pumpPending();

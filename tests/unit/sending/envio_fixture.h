@@ -52,7 +52,7 @@ class EnvioTest : public ::testing::Test, public EspacioEnServidor {
     controller_->explicarFallo = [this](const std::string&, const std::string& id, const std::string& frase) {
       avisos_.push_back({id, frase});
     };
-    controller_->consultarInternet = [this]() -> Task<std::optional<bool>> { co_return hayInternet_; };
+    controller_->envio().consultarInternet = [this]() -> Task<std::optional<bool>> { co_return hayInternet_; };
     await(controller_->loadFromBackend());
     EXPECT_TRUE(pumpUntil([&] { return controller_->isConnected; }));
     abrir(chatId);

@@ -31,7 +31,7 @@ TEST_F(EnviosTest, ForwardingThreeMessagesToTwoChatsSendsSixInOrder) {
   }
   ASSERT_EQ(ids.size(), 3u);
   controller_->seleccion.agregar(ids);
-  EXPECT_EQ(controller_->forwardSelectedToMany({"c-soporte", "c-notas"}), 3);
+  EXPECT_EQ(controller_->envio().forwardSelectedToMany({"c-soporte", "c-notas"}), 3);
   EXPECT_FALSE(controller_->seleccion.activa());
   ASSERT_TRUE(pumpUntil([&] { return envios().size() == 6; }));
   const auto sobres = envios();
@@ -44,8 +44,8 @@ TEST_F(EnviosTest, ForwardingThreeMessagesToTwoChatsSendsSixInOrder) {
 
 TEST_F(EnviosTest, AForwardToAChatNotInTheListIsSentWithoutACopy) {
   conectar("c-lucia");
-  controller_->forwardMessageTo("c-desconocido", Json{{"text", "hola"}, {"type", "user"}});
-  controller_->forwardMessageTo("c-soporte", Json{{"text", "  "}, {"type", "system"}});
+  controller_->envio().forwardMessageTo("c-desconocido", Json{{"text", "hola"}, {"type", "user"}});
+  controller_->envio().forwardMessageTo("c-soporte", Json{{"text", "  "}, {"type", "system"}});
   ASSERT_EQ(payloads(1).size(), 1u);
   EXPECT_EQ(envios()[0]["chatId"], "c-desconocido");
 }
@@ -54,14 +54,14 @@ TEST_F(EnviosTest, AReplyGoesWithTheNextMessageOnlyAndAPollLeavesIt) {
   conectar("c-lucia");
   const Json& objetivo = ultimo("c-lucia");
   const std::string objetivoId = json::text(objetivo, "id");
-  controller_->startReply(objetivo);
-  controller_->sendPoll(NuevaEncuesta("¿Cuándo?", {"Lunes", "Martes"}, false, false));
-  EXPECT_TRUE(controller_->replyingTo.has_value());
-  controller_->compartirContactos({{{"id", "u-martin"}, {"name", " Martín "}, {"phone", " 11 "}},
+  controller_->envio().startReply(objetivo);
+  controller_->envio().sendPoll(NuevaEncuesta("¿Cuándo?", {"Lunes", "Martes"}, false, false));
+  EXPECT_TRUE(controller_->envio().replyingTo.has_value());
+  controller_->envio().compartirContactos({{{"id", "u-martin"}, {"name", " Martín "}, {"phone", " 11 "}},
                                    {{"name", "Sin id"}},
                                    {{"id", "u-sofia"}, {"name", "Sofía"}},
                                    {{"id", "u-diego"}, {"name", "Diego"}}});
-  EXPECT_FALSE(controller_->replyingTo.has_value());
+  EXPECT_FALSE(controller_->envio().replyingTo.has_value());
   const auto enviados = payloads(4);
   ASSERT_EQ(enviados.size(), 4u);
   EXPECT_FALSE(enviados[0].contains("replyToId"));
@@ -75,22 +75,22 @@ TEST_F(EnviosTest, AReplyGoesWithTheNextMessageOnlyAndAPollLeavesIt) {
 
 TEST_F(EnviosTest, AReplyTargetWithoutATextIdIsDroppedAndNotSent) {
   conectar("c-lucia");
-  controller_->startReply(Json{{"id", 7}, {"text", "raro"}});
-  controller_->sendMessage("  con espacios  ");
+  controller_->envio().startReply(Json{{"id", 7}, {"text", "raro"}});
+  controller_->envio().sendMessage("  con espacios  ");
   const Json copia = ultimo("c-lucia");
   EXPECT_FALSE(copia.contains("replyTo"));
-  EXPECT_FALSE(controller_->replyingTo.has_value());
+  EXPECT_FALSE(controller_->envio().replyingTo.has_value());
   EXPECT_EQ(payloads(1)[0], Json({{"text", "  con espacios  "}, {"type", "user"}}));
 }
 
 TEST_F(EnviosTest, NothingIsSentForBlankTextsInvalidRecordsOrAnEmptySticker) {
   conectar("c-lucia");
   const std::size_t antes = json::list(controller_->activeChat(), "messages").size();
-  controller_->sendMessage("   ");
-  controller_->sendPoll(NuevaEncuesta("¿Solo una?", {"Sí"}, false, false));
-  controller_->enviarUbicacion(Ubicacion(95.0, 0.0));
-  controller_->sendSticker("");
-  controller_->compartirContactos({{{"id", "u-x"}, {"name", "  "}}});
+  controller_->envio().sendMessage("   ");
+  controller_->envio().sendPoll(NuevaEncuesta("¿Solo una?", {"Sí"}, false, false));
+  controller_->envio().enviarUbicacion(Ubicacion(95.0, 0.0));
+  controller_->envio().sendSticker("");
+  controller_->envio().compartirContactos({{{"id", "u-x"}, {"name", "  "}}});
   avanzar(Millis(200));
   EXPECT_EQ(json::list(controller_->activeChat(), "messages").size(), antes);
   EXPECT_TRUE(envios().empty());
@@ -109,9 +109,9 @@ TEST_F(EnviosTest, StructuredMessagesShowTheirPreviewAndCarryTheirRecord) {
     std::string type;
   };
   const std::vector<Caso> casos{
-      {"event", [&] { controller_->enviarEvento(evento); }, "📅 Evento: Asado", "event"},
-      {"location", [&] { controller_->enviarUbicacion(plaza); }, "📍 Ubicación: Plaza de Mayo", "location"},
-      {"sticker", [&] { controller_->sendSticker("/media/stickers/hola.png"); }, "[Sticker]", "sticker"},
+      {"event", [&] { controller_->envio().enviarEvento(evento); }, "📅 Evento: Asado", "event"},
+      {"location", [&] { controller_->envio().enviarUbicacion(plaza); }, "📍 Ubicación: Plaza de Mayo", "location"},
+      {"sticker", [&] { controller_->envio().sendSticker("/media/stickers/hola.png"); }, "[Sticker]", "sticker"},
   };
   for (std::size_t i = 0; i < casos.size(); ++i) {
     SCOPED_TRACE(casos[i].name);
@@ -128,7 +128,7 @@ TEST_F(EnviosTest, StructuredMessagesShowTheirPreviewAndCarryTheirRecord) {
 
 TEST_F(EnviosTest, APhotoWithoutCaptionIsAFotoNamedAfterItsFile) {
   conectar("c-lucia");
-  controller_->sendImageMessage({1, 2, 3}, "", "");
+  controller_->envio().sendImageMessage({1, 2, 3}, "", "");
   const Json copia = ultimo("c-lucia");
   EXPECT_EQ(copia["text"], "Foto");
   EXPECT_EQ(json::text(controller_->activeChat(), "lastMessage"), "[Imagen: ]");

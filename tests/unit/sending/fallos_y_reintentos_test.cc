@@ -34,7 +34,7 @@ class FallosTest : public EnvioTest {
   std::string textoSinConfirmar(const std::string& texto) {
     fake::FallasDeEnvio fallas(server);
     fallas.decidir = [](const Json&) { return Falla::perder; };
-    controller_->sendMessage(texto);
+    controller_->envio().sendMessage(texto);
     const std::string id = json::text(ultimo("c-lucia"), "id");
     EXPECT_TRUE(esperar([&] { return status("c-lucia", id) == "failed"; }, Millis(13'000)));
     return id;
@@ -44,11 +44,11 @@ class FallosTest : public EnvioTest {
 TEST_F(FallosTest, ACancelledUploadShowsNoToastLeavesNoCauseAndFreesTheQueue) {
   conectar();
   server.addFault("POST", "/api/upload", fake::Fault::silent());
-  controller_->sendFileMessage("acta.pdf", "1 KB", bytesDe(1024));
+  controller_->envio().sendFileMessage("acta.pdf", "1 KB", bytesDe(1024));
   const std::string id = json::text(ultimo("c-lucia"), "id");
-  controller_->sendMessage("detrás del archivo");
+  controller_->envio().sendMessage("detrás del archivo");
   ASSERT_TRUE(pumpUntil([&] { return server.lastRequest("POST", "/api/upload"); }));
-  controller_->cancelarEnvio(id);
+  controller_->envio().cancelarEnvio(id);
   ASSERT_TRUE(pumpUntil([&] { return status("c-lucia", id) == "failed"; }));
   const Json& copia = *mensaje("c-lucia", id);
   EXPECT_EQ(copia["falloCodigo"], "cancelado");
@@ -62,8 +62,8 @@ TEST_F(FallosTest, ACancelledUploadShowsNoToastLeavesNoCauseAndFreesTheQueue) {
 TEST_F(FallosTest, AFileOverTheLimitBecomesAFailedMessageWithItsSize) {
   conectar();
   controller_->maxUploadBytes = 60LL * 1024 * 1024;  // the limit before the server names its own
-  EXPECT_FALSE(controller_->avisarSiNoEntra("chico.pdf", controller_->maxUploadBytes));
-  ASSERT_TRUE(controller_->avisarSiNoEntra("video.mov", 70LL * 1024 * 1024));
+  EXPECT_FALSE(controller_->envio().avisarSiNoEntra("chico.pdf", controller_->maxUploadBytes));
+  ASSERT_TRUE(controller_->envio().avisarSiNoEntra("video.mov", 70LL * 1024 * 1024));
   const Json& copia = ultimo("c-lucia");
   EXPECT_EQ(copia["size"], "70 MB");
   EXPECT_EQ(copia["status"], "failed");
@@ -72,7 +72,7 @@ TEST_F(FallosTest, AFileOverTheLimitBecomesAFailedMessageWithItsSize) {
   ASSERT_EQ(avisos_.size(), 1u);
   EXPECT_EQ(avisos_[0].frase, fraseDeFalloDe(copia));
   // Tapping it again only explains: nothing can be sent.
-  controller_->reintentarOExplicar(json::text(copia, "id"));
+  controller_->envio().reintentarOExplicar(json::text(copia, "id"));
   EXPECT_EQ(avisos_.size(), 2u);
   EXPECT_TRUE(envios().empty());
 }
@@ -80,7 +80,7 @@ TEST_F(FallosTest, AFileOverTheLimitBecomesAFailedMessageWithItsSize) {
 TEST_F(FallosTest, TheBubbleStaysBelowDoneUntilTheServerGivesThePath) {
   conectar();
   server.addFault("POST", "/api/upload", fake::Fault::late(Millis(5'000)));
-  controller_->sendFileMessage("datos.csv", "300 KB", bytesDe(300'000));
+  controller_->envio().sendFileMessage("datos.csv", "300 KB", bytesDe(300'000));
   const std::string id = json::text(ultimo("c-lucia"), "id");
   ASSERT_TRUE(pumpUntil([&] {
     auto barra = controller_->progresoDeSubidas.de(id);
@@ -102,8 +102,8 @@ TEST_F(FallosTest, ARetryAfterATimeOutFindsTheMessageOnTheServerAndSendsNothing)
                                                      {"status", "sent"}});
   server.addFault("GET", "/api/chats/c-lucia/messages", fake::Fault::late(Millis(300)));
   const int antes = pedidosDeMensajes("c-lucia");
-  controller_->reintentarOExplicar(id);
-  controller_->reintentarOExplicar(id);  // a second tap while checking
+  controller_->envio().reintentarOExplicar(id);
+  controller_->envio().reintentarOExplicar(id);  // a second tap while checking
   EXPECT_EQ(status("c-lucia", id), "pending");
   ASSERT_TRUE(esperar([&] { return status("c-lucia", id) == "(gone)"; }, Millis(2'000)));
   EXPECT_EQ(pedidosDeMensajes("c-lucia"), antes + 1);
@@ -114,7 +114,7 @@ TEST_F(FallosTest, ARetryAfterATimeOutFindsTheMessageOnTheServerAndSendsNothing)
 TEST_F(FallosTest, ARetryOfAMessageTheServerLacksSendsItAgainUnderItsId) {
   conectar();
   const std::string id = textoSinConfirmar("otra vez");
-  controller_->retrySend(id);
+  controller_->envio().retrySend(id);
   ASSERT_TRUE(esperar([&] { return status("c-lucia", id) == "(gone)"; }, Millis(2'000)));
   EXPECT_EQ(enviosDe(id).size(), 2u);
   EXPECT_EQ(textosEnElServidor("c-lucia").back(), "otra vez");
@@ -125,13 +125,13 @@ TEST_F(FallosTest, AnAttachmentRetriedAfterATimeOutIsNotUploadedAgain) {
   {
     fake::FallasDeEnvio fallas(server);
     fallas.decidir = [](const Json&) { return Falla::perder; };
-    controller_->sendFileMessage("plan.txt", "1 KB", bytesDe(1000));
+    controller_->envio().sendFileMessage("plan.txt", "1 KB", bytesDe(1000));
     const std::string id = json::text(ultimo("c-lucia"), "id");
     ASSERT_TRUE(esperar([&] { return status("c-lucia", id) == "failed"; }, Millis(13'000)));
     EXPECT_EQ((*mensaje("c-lucia", id))["falloCodigo"], "sin_confirmar");
   }
   const std::string id = json::text(ultimo("c-lucia"), "id");
-  controller_->reintentarOExplicar(id);
+  controller_->envio().reintentarOExplicar(id);
   ASSERT_TRUE(esperar([&] { return status("c-lucia", id) == "(gone)"; }, Millis(2'000)));
   EXPECT_EQ(server.workspace().uploads.size(), 1u);
   const auto sobres = enviosDe(id);
@@ -142,10 +142,10 @@ TEST_F(FallosTest, AnAttachmentRetriedAfterATimeOutIsNotUploadedAgain) {
 TEST_F(FallosTest, ARemovedTextWaitingBehindAnUploadIsNeverSent) {
   conectar();
   server.addFault("POST", "/api/upload", fake::Fault::late(Millis(2'000)));
-  controller_->sendFileMessage("a.bin", "1 KB", bytesDe(1000));
-  controller_->sendMessage("me arrepentí");
+  controller_->envio().sendFileMessage("a.bin", "1 KB", bytesDe(1000));
+  controller_->envio().sendMessage("me arrepentí");
   const std::string id = json::text(ultimo("c-lucia"), "id");
-  controller_->quitarMensajeNoEnviado(id);
+  controller_->envio().quitarMensajeNoEnviado(id);
   EXPECT_EQ(mensaje("c-lucia", id), nullptr);
   // The server's two seconds start when the upload reaches it; on a loaded
   // machine that can take a few turns, and the clock must not run before.
@@ -161,10 +161,10 @@ TEST_F(FallosTest, RemovingTheLastUnsentMessageGivesTheChatItsPreviousPreview) {
   const Json anterior = ultimo("c-lucia");
   fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json&) { return Falla::perder; };
-  controller_->sendMessage("borrame");
+  controller_->envio().sendMessage("borrame");
   const std::string id = json::text(ultimo("c-lucia"), "id");
   EXPECT_EQ(json::text(controller_->activeChat(), "lastMessage"), "borrame");
-  controller_->quitarMensajeNoEnviado(id);
+  controller_->envio().quitarMensajeNoEnviado(id);
   EXPECT_EQ(json::text(controller_->activeChat(), "lastMessage"), etiquetaDeMensaje(anterior));
   EXPECT_EQ(json::text(controller_->activeChat(), "lastMessageTime"), json::text(anterior, "time"));
   EXPECT_EQ(json::text(ultimo("c-lucia"), "id"), json::text(anterior, "id"));
@@ -179,7 +179,7 @@ TEST_F(FallosTest, WithTheSocketDownAndNoInternetTheCauseSaysSoBeforeTheToast) {
   server.sockets().dropAll();
   ASSERT_TRUE(pumpUntil([&] { return !controller_->isConnected; }));
   hayInternet_ = false;
-  controller_->sendMessage("sin red");
+  controller_->envio().sendMessage("sin red");
   const std::string id = json::text(ultimo("c-lucia"), "id");
   ASSERT_TRUE(esperar([&] { return !avisos_.empty(); }, Millis(13'000)));
   EXPECT_EQ((*mensaje("c-lucia", id))["falloCausa"], "sinInternet");

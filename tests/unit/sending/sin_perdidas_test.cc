@@ -45,21 +45,21 @@ class SinPerdidasTest : public EnvioTest {
   void enviar(int numero, int tirada) {
     const std::string token = ficha(numero);
     if (tirada < 55) {
-      controller_->sendMessage(token + " hola");
+      controller_->envio().sendMessage(token + " hola");
     } else if (tirada < 62) {
-      controller_->sendPoll(NuevaEncuesta(token + " ¿vamos?", {"Sí", "No"}, false, false));
+      controller_->envio().sendPoll(NuevaEncuesta(token + " ¿vamos?", {"Sí", "No"}, false, false));
     } else if (tirada < 68) {
-      controller_->enviarUbicacion(Ubicacion(-34.6, -58.38, 5.0, token + " Plaza"));
+      controller_->envio().enviarUbicacion(Ubicacion(-34.6, -58.38, 5.0, token + " Plaza"));
     } else if (tirada < 73) {
-      controller_->compartirContactos({{{"id", "u-martin"}, {"name", token + " Martín"}}});
+      controller_->envio().compartirContactos({{{"id", "u-martin"}, {"name", token + " Martín"}}});
     } else if (tirada < 88) {
-      controller_->sendFileMessage(token + ".txt", "1 KB", std::vector<std::uint8_t>(900, 'x'));
+      controller_->envio().sendFileMessage(token + ".txt", "1 KB", std::vector<std::uint8_t>(900, 'x'));
     } else if (tirada < 94) {
       const auto path = dir_ / (token + ".m4a");
       std::ofstream(path) << std::string(700, 'a');
-      spawn(controller_->enviarArchivoDeAudio(token + ".m4a", path.string(), 3), "[test] ");
+      spawn(controller_->envio().enviarArchivoDeAudio(token + ".m4a", path.string(), 3), "[test] ");
     } else {
-      controller_->forwardMessageTo(controller_->activeChatId, Json{{"text", token + " reenviado"}, {"type", "user"}});
+      controller_->envio().forwardMessageTo(controller_->activeChatId, Json{{"text", token + " reenviado"}, {"type", "user"}});
     }
   }
 
@@ -156,7 +156,7 @@ TEST_F(SinPerdidasTest, EveryMessageIsConfirmedOnceInOrderOrFailsWithACauseAndAR
       if (enviado.chatId != chatId) continue;
       delChat.push_back(enviado);
       const Json* message = enElCliente(enviado);
-      if (message && json::text(*message, "status") == "failed") controller_->reintentarOExplicar(enviado.tempId);
+      if (message && json::text(*message, "status") == "failed") controller_->envio().reintentarOExplicar(enviado.tempId);
     }
     ASSERT_TRUE(esperar([&] { return !algunoPendiente(delChat); }, Millis(120'000))) << chatId;
   }

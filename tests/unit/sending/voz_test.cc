@@ -15,9 +15,9 @@ class VozTest : public EnvioTest {
   // Records for `ms` while `chatId` is open and releases.
   GrabadoraDeNotas::FinDeToma grabar(int ms) {
     audio_->carpeta = dir_.path();
-    controller_->startInlineRecording();
+    controller_->grabadora().startInlineRecording();
     avanzar(Millis(ms));
-    return controller_->stopInlineRecording();
+    return controller_->grabadora().stopInlineRecording();
   }
   TempDir dir_;
 };
@@ -25,10 +25,10 @@ class VozTest : public EnvioTest {
 TEST_F(VozTest, ANoteGoesToTheChatItWasRecordedInWithItsReply) {
   conectar("c-lucia");
   const std::string objetivo = json::text(ultimo("c-lucia"), "id");
-  controller_->startReply(ultimo("c-lucia"));
+  controller_->envio().startReply(ultimo("c-lucia"));
   const auto toma = grabar(2'300);
   ASSERT_EQ(toma.segundos, 2);
-  auto envio = watch(controller_->sendRecordedAudio(*toma.segundos));
+  auto envio = watch(controller_->envio().sendRecordedAudio(*toma.segundos));
   // The recorder answers at once: the note is in the chat before anything
   // else happens.
   const Json nota = ultimo("c-lucia");
@@ -48,13 +48,13 @@ TEST_F(VozTest, ANoteGoesToTheChatItWasRecordedInWithItsReply) {
 
 TEST_F(VozTest, AnAlmostEmptyRecordingSendsNothingAndGivesTheReplyBack) {
   conectar("c-lucia");
-  controller_->startReply(ultimo("c-lucia"));
+  controller_->envio().startReply(ultimo("c-lucia"));
   const std::size_t antes = json::list(controller_->activeChat(), "messages").size();
   audio_->bytesPorGrabacion = 200;
   const auto toma = grabar(1'500);
-  await(controller_->sendRecordedAudio(*toma.segundos));
+  await(controller_->envio().sendRecordedAudio(*toma.segundos));
   EXPECT_EQ(json::list(controller_->activeChat(), "messages").size(), antes);
-  EXPECT_TRUE(controller_->replyingTo.has_value());
+  EXPECT_TRUE(controller_->envio().replyingTo.has_value());
   EXPECT_TRUE(server.workspace().uploads.empty());
 }
 

@@ -8,34 +8,34 @@
 namespace zavilo::testing {
 namespace {
 
-using NuevaTarea = WorkspaceController::NuevaTarea;
+using NuevaTarea = TareasDelWorkspace::NuevaTarea;
 
 class Consultas : public TareasFixture {};
 
 TEST_F(Consultas, ListasYMarcasDelChatActivo) {
   armar();
-  EXPECT_EQ(controller_->activeMilestones().size(), 3u);
-  EXPECT_EQ(controller_->visibleMilestones().size(), 2u);
-  EXPECT_EQ(controller_->messageIdsConHito(), std::set<std::string>{"g1"});
-  EXPECT_TRUE(controller_->messageIdsConHitoCerrado().empty());
-  EXPECT_EQ(json::text(*controller_->milestoneDeMensaje("g1"), "id"), "t1");
-  EXPECT_FALSE(controller_->milestoneDeMensaje(std::nullopt));
-  EXPECT_TRUE(controller_->mensajeYaEsHito({{"id", "zz"}, {"isMilestone", true}}));
-  EXPECT_FALSE(controller_->mensajeYaEsHito({{"id", "g2"}}));
+  EXPECT_EQ(controller_->tareas().activeMilestones().size(), 3u);
+  EXPECT_EQ(controller_->tareas().visibleMilestones().size(), 2u);
+  EXPECT_EQ(controller_->tareas().messageIdsConHito(), std::set<std::string>{"g1"});
+  EXPECT_TRUE(controller_->tareas().messageIdsConHitoCerrado().empty());
+  EXPECT_EQ(json::text(*controller_->tareas().milestoneDeMensaje("g1"), "id"), "t1");
+  EXPECT_FALSE(controller_->tareas().milestoneDeMensaje(std::nullopt));
+  EXPECT_TRUE(controller_->tareas().mensajeYaEsHito({{"id", "zz"}, {"isMilestone", true}}));
+  EXPECT_FALSE(controller_->tareas().mensajeYaEsHito({{"id", "g2"}}));
   Access::chats(*controller_).clear();
-  EXPECT_TRUE(controller_->activeMilestones().empty());
+  EXPECT_TRUE(controller_->tareas().activeMilestones().empty());
 }
 
 TEST_F(Consultas, SeleccionDelTableroSoloDelChatActivo) {
   armar();
-  controller_->selectMilestone(tareaDe("g", "t1"), 0, true);
+  controller_->tareas().selectMilestone(tareaDe("g", "t1"), 0, true);
   EXPECT_EQ(controller_->rightPanelMode, "details");
   EXPECT_TRUE(controller_->showRightSidebar());
-  EXPECT_FALSE(controller_->selectMilestoneForBoard("otra"));
+  EXPECT_FALSE(controller_->tareas().selectMilestoneForBoard("otra"));
   EXPECT_EQ(json::text(*controller_->selectedMilestone, "id"), "t1");
-  EXPECT_TRUE(controller_->selectMilestoneForBoard("t2"));
+  EXPECT_TRUE(controller_->tareas().selectMilestoneForBoard("t2"));
   EXPECT_EQ(controller_->selectedMilestoneIndex, 1);
-  controller_->closeMilestoneDetails();
+  controller_->tareas().closeMilestoneDetails();
   EXPECT_EQ(controller_->rightPanelMode, "list");
   EXPECT_FALSE(controller_->selectedMilestone);
 }
@@ -46,8 +46,8 @@ TEST_F(Alta, DobleEnvioMandaUnPedido) {
   armar();
   repo_->retenidos.insert("createMilestone");
   Json message = mensajeDe("g", "g2");
-  auto primera = watch(controller_->createMilestoneFromMessage(message, "g", {.title = " Revisar ", .copiarFoto = false}));
-  auto segunda = watch(controller_->createMilestoneFromMessage(message, "g", {.title = "Revisar"}));
+  auto primera = watch(controller_->tareas().createMilestoneFromMessage(message, "g", {.title = " Revisar ", .copiarFoto = false}));
+  auto segunda = watch(controller_->tareas().createMilestoneFromMessage(message, "g", {.title = "Revisar"}));
   ASSERT_TRUE(segunda->done);
   EXPECT_FALSE(*segunda->value);
   ASSERT_EQ(repo_->cuantas("createMilestone"), 1);
@@ -59,7 +59,7 @@ TEST_F(Alta, DobleEnvioMandaUnPedido) {
   EXPECT_EQ(tareaDe("g", "t9")["title"], "Revisar");
   EXPECT_TRUE(json::flag(mensajeDe("g", "g2"), "isMilestone"));
   // The key is free again: the message now has its task, which is answered.
-  auto otra = watch(controller_->createMilestoneFromMessage(message, "g", {.title = "Revisar"}));
+  auto otra = watch(controller_->tareas().createMilestoneFromMessage(message, "g", {.title = "Revisar"}));
   EXPECT_EQ(json::text(**otra->value, "id"), "t9");
   EXPECT_EQ(repo_->cuantas("createMilestone"), 1);
 }
@@ -67,18 +67,18 @@ TEST_F(Alta, DobleEnvioMandaUnPedido) {
 TEST_F(Alta, FalloLiberaLaClaveYLlegaAlQueLlama) {
   armar();
   repo_->fallarSiempre("createMilestone", 500, "caído");
-  auto intento = watch(controller_->createMilestoneInGroup("g", {.title = "Nueva"}));
+  auto intento = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "Nueva"}));
   ASSERT_TRUE(intento->done);
   EXPECT_TRUE(intento->error);
   repo_->responderSiempre("createMilestone", {{"id", "t9"}, {"title", "Nueva"}});
-  auto otra = watch(controller_->createMilestoneInGroup("g", {.title = "Nueva"}));
+  auto otra = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "Nueva"}));
   EXPECT_EQ(json::text(**otra->value, "id"), "t9");
 }
 
 TEST_F(Alta, GrupoInexistenteOSinTickets) {
   armar();
   for (const char* chatId : {"nadie", "s"}) {
-    auto intento = watch(controller_->createMilestoneInGroup(chatId, {.title = "x"}));
+    auto intento = watch(controller_->tareas().createMilestoneInGroup(chatId, {.title = "x"}));
     ASSERT_TRUE(intento->done);
     ASSERT_TRUE(intento->error);
     try {
@@ -107,7 +107,7 @@ TEST_P(SegundoPaso, SegunLaTabla) {
   repo_->responderSiempre("moverTareaAColumna", {{"id", "t9"}, {"title", "x"}, {"labelId", "L1"}});
   repo_->responderSiempre("patchMilestone", {{"id", "t9"}, {"title", "x"}, {"workflowState", "active"}});
   auto hecho = watch(
-      controller_->createMilestoneInGroup("g", {.title = "x", .labelId = GetParam().labelId, .workflow = GetParam().workflow}));
+      controller_->tareas().createMilestoneInGroup("g", {.title = "x", .labelId = GetParam().labelId, .workflow = GetParam().workflow}));
   ASSERT_TRUE(hecho->done);
   std::vector<std::string> llamadas;
   for (const auto& llamada : repo_->llamadas) {
@@ -136,7 +136,7 @@ TEST_F(Alta, SegundoPasoFallidoSeAnotaYLaTareaQueda) {
   armar();
   repo_->responderSiempre("createMilestone", {{"id", "t9"}, {"title", "x"}});
   repo_->fallarSiempre("patchMilestone", 500, "no");
-  auto hecho = watch(controller_->createMilestoneInGroup("g", {.title = "x", .workflow = TaskWorkflow::active}));
+  auto hecho = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "x", .workflow = TaskWorkflow::active}));
   EXPECT_EQ(json::text(**hecho->value, "id"), "t9");
   EXPECT_TRUE(hayLinea("la tarea se creó pero quedó en Pendiente"));
   EXPECT_EQ(tareaDe("g", "t9")["title"], "x");
@@ -151,7 +151,7 @@ TEST_F(Alta, SubtareasFaltantesSeAgreganTodasYSeCuentanLasPerdidas) {
     if (++vez == 2) throw ApiException(500, "no");
     return {{"id", "t9"}, {"checklist", Json::array({{{"id", "b"}}})}};
   };
-  auto hecho = watch(controller_->createMilestoneInGroup("g", {.title = "x", .subtareas = {"uno", " ", "dos", "tres"}}));
+  auto hecho = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "x", .subtareas = {"uno", " ", "dos", "tres"}}));
   ASSERT_TRUE(hecho->done);
   EXPECT_EQ(argumentos("addChecklistItem"),
             (std::vector<std::string>{"t9 uno -", "t9 dos -", "t9 tres -"}));
@@ -163,7 +163,7 @@ TEST_F(Alta, SubtareasFaltantesSeAgreganTodasYSeCuentanLasPerdidas) {
 TEST_F(Alta, LaTareaQueLlegoPorTiempoRealNoSeDuplica) {
   armar();
   repo_->retenidos.insert("createMilestone");
-  auto hecho = watch(controller_->createMilestoneInGroup("g", {.title = "x"}));
+  auto hecho = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "x"}));
   Json llegada{{"id", "t9"}, {"title", "x (evento)"}};
   Json tasks = chat("g")["milestones"];
   tasks.insert(tasks.begin(), llegada);
@@ -180,9 +180,9 @@ class AltaDemo : public TareasFixture {};
 
 TEST_F(AltaDemo, CopiaLocalConIdsLocales) {
   armar(false);
-  auto sinEstado = watch(controller_->createMilestoneInGroup("g", {.title = "a"}));
+  auto sinEstado = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "a"}));
   EXPECT_FALSE((**sinEstado->value).contains("id"));
-  auto conEstado = watch(controller_->createMilestoneInGroup(
+  auto conEstado = watch(controller_->tareas().createMilestoneInGroup(
       "g", {.title = "b", .subtareas = {"x"}, .ticket = {TipoDeTicket::tarea, true}, .workflow = TaskWorkflow::completed}));
   const Json& task = **conEstado->value;
   EXPECT_EQ(task["id"], "ms_1700000000000000_0");
@@ -198,7 +198,7 @@ TEST_F(AltaDemo, CopiaLocalConIdsLocales) {
 TEST_F(AltaDemo, DesdeUnaFotoConLeyendaDeFoto) {
   armar(false);
   Json foto{{"id", "g5"}, {"type", "image"}, {"text", "Foto: plano.png"}, {"mediaUrl", "/media/x/plano.png"}};
-  auto hecho = watch(controller_->createMilestoneFromMessage(foto, "g", {.title = "Plano"}));
+  auto hecho = watch(controller_->tareas().createMilestoneFromMessage(foto, "g", {.title = "Plano"}));
   const Json& task = **hecho->value;
   EXPECT_FALSE(task.contains("notes"));
   EXPECT_EQ(task["attachments"][0]["name"], "plano.png");
@@ -209,11 +209,11 @@ TEST_F(AltaDemo, DesdeUnaFotoConLeyendaDeFoto) {
 TEST_F(AltaDemo, ColumnaPorEstadoDaElEstadoYLaBaseNoQueda) {
   armar(false);
   controller_->usaColumnasPorEstado = true;
-  auto enColumna = watch(controller_->createMilestoneInGroup("g", {.title = "a", .labelId = "L1",
+  auto enColumna = watch(controller_->tareas().createMilestoneInGroup("g", {.title = "a", .labelId = "L1",
                                                                   .workflow = TaskWorkflow::pending}));
   EXPECT_EQ((**enColumna->value)["workflowState"], "active");
   EXPECT_EQ((**enColumna->value)["labelId"], "L1");
-  auto enBase = watch(controller_->createMilestoneInGroup(
+  auto enBase = watch(controller_->tareas().createMilestoneInGroup(
       "g", {.title = "b", .labelId = "base:completed", .workflow = TaskWorkflow::pending}));
   EXPECT_EQ((**enBase->value)["status"], "completed");
   EXPECT_FALSE((**enBase->value).contains("labelId"));

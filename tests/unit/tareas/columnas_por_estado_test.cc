@@ -30,11 +30,11 @@ class ColumnasPorEstado : public TareasFixture {
                                    con(tarea("e", "E", "active"), "labelId", "P1")});
   }
 
-  std::vector<std::string> ids(TaskWorkflow estado) { return Columnas::idsDe(controller_->tableroPorEstado(), estado); }
+  std::vector<std::string> ids(TaskWorkflow estado) { return Columnas::idsDe(controller_->tareas().tableroPorEstado(), estado); }
 
   std::vector<std::string> tareasDe(const std::string& columnaId) {
     std::vector<std::string> out;
-    for (const Json& task : controller_->tareasDeColumnaPorEstado(*controller_->tableroPorEstado().columna(columnaId)))
+    for (const Json& task : controller_->tareas().tareasDeColumnaPorEstado(*controller_->tareas().tableroPorEstado().columna(columnaId)))
       out.push_back(task["id"]);
     return out;
   }
@@ -47,9 +47,9 @@ TEST_F(ColumnasPorEstado, ElTableroYElOrdenDeUnaColumna) {
   EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
   EXPECT_EQ(tareasDe("L2"), (std::vector<std::string>{"b", "c", "a"}));
   // A column of another state does not hold the task: it stands in its base.
-  EXPECT_EQ(controller_->columnaDeTareaEnGrupo(tareaDe("g", "e")).id, "base:active");
+  EXPECT_EQ(controller_->tareas().columnaDeTareaEnGrupo(tareaDe("g", "e")).id, "base:active");
   chat("g")["visita"] = true;
-  EXPECT_FALSE(controller_->puedoArmarColumnas());
+  EXPECT_FALSE(controller_->tareas().puedoArmarColumnas());
 }
 
 // The one-pass reading agrees with each column asked alone, on a board whose
@@ -63,13 +63,13 @@ TEST_F(ColumnasPorEstado, LasTareasDeTodasLasColumnasEnUnaPasadaSonLasDeCadaUna)
   tareas.push_back(con(con(tarea("h", "H", "completed"), "labelId", "nadie"), "position", 3));
   tareas.push_back(con(con(tarea("i", "I", "active"), "position", 1), "status", "critical"));
   tareas.push_back(tarea("j", "J", "active"));
-  const TableroPorEstado tablero = controller_->tableroPorEstado();
-  const auto todas = controller_->tareasPorColumnaPorEstado(tablero);
+  const TableroPorEstado tablero = controller_->tareas().tableroPorEstado();
+  const auto todas = controller_->tareas().tareasPorColumnaPorEstado(tablero);
   ASSERT_EQ(todas.size(), tablero.todas().size());
   for (const ColumnaDeEstado& columna : tablero.todas()) {
     SCOPED_TRACE(columna.id);
     ASSERT_TRUE(todas.contains(columna.id));
-    EXPECT_EQ(todas.at(columna.id), controller_->tareasDeColumnaPorEstado(columna));
+    EXPECT_EQ(todas.at(columna.id), controller_->tareas().tareasDeColumnaPorEstado(columna));
   }
   EXPECT_EQ(todas.at("base:active").size(), 3u);
 }
@@ -85,7 +85,7 @@ class NombreDeColumna : public ColumnasPorEstado, public ::testing::WithParamInt
 TEST_P(NombreDeColumna, AlCrear) {
   armarTablero();
   repo_->responderSiempre("crearColumnaDeTablero", {{"columna", {{"id", "N1"}}}});
-  auto hecho = terminar(controller_->crearColumnaPorEstado(GetParam().pedido, TaskWorkflow::completed));
+  auto hecho = terminar(controller_->tareas().crearColumnaPorEstado(GetParam().pedido, TaskWorkflow::completed));
   EXPECT_EQ(hecho->value->first, GetParam().error);
   EXPECT_EQ(repo_->cuantas("crearColumnaDeTablero"), GetParam().error ? 0 : 1);
   if (!GetParam().error) EXPECT_EQ(hecho->value->second, "N1");
@@ -101,21 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColumnasPorEstado, RenombrarASuMismoNombreConOtrasMayusculas) {
   armarTablero();
-  EXPECT_FALSE(hacer(controller_->renombrarColumnaPorEstado("L2", "EN REVISIÓN")));
+  EXPECT_FALSE(hacer(controller_->tareas().renombrarColumnaPorEstado("L2", "EN REVISIÓN")));
   EXPECT_EQ(argumentos("cambiarColumnaDeTablero"), std::vector<std::string>{"L2 EN REVISIÓN -"});
-  EXPECT_EQ(controller_->tableroPorEstado().columna("L2")->nombre, "EN REVISIÓN");
-  EXPECT_EQ(hacer(controller_->renombrarColumnaPorEstado("base:active", "X")),
+  EXPECT_EQ(controller_->tareas().tableroPorEstado().columna("L2")->nombre, "EN REVISIÓN");
+  EXPECT_EQ(hacer(controller_->tareas().renombrarColumnaPorEstado("base:active", "X")),
             "La columna de base de un estado no se renombra");
-  EXPECT_EQ(hacer(controller_->renombrarColumnaPorEstado("zz", "X")), "Esa columna ya no está");
+  EXPECT_EQ(hacer(controller_->tareas().renombrarColumnaPorEstado("zz", "X")), "Esa columna ya no está");
 }
 
 TEST_F(ColumnasPorEstado, PasarMueveLasAbiertasYDeshacerVuelveAlLugar) {
   armarTablero();
-  auto paso = terminar(controller_->pasarColumnaAEstado("L1", TaskWorkflow::active));
+  auto paso = terminar(controller_->tareas().pasarColumnaAEstado("L1", TaskWorkflow::active));
   EXPECT_FALSE(paso->value->error);
   EXPECT_TRUE(repo_->llamadas.empty());
 
-  PasoDeColumna hecho = *terminar(controller_->pasarColumnaAEstado("L2", TaskWorkflow::completed))->value;
+  PasoDeColumna hecho = *terminar(controller_->tareas().pasarColumnaAEstado("L2", TaskWorkflow::completed))->value;
   EXPECT_FALSE(hecho.error);
   EXPECT_EQ(argumentos("cambiarColumnaDeTablero"), std::vector<std::string>{"L2 - completed"});
   EXPECT_EQ(tareaDe("g", "a")["status"], "completed");
@@ -124,7 +124,7 @@ TEST_F(ColumnasPorEstado, PasarMueveLasAbiertasYDeshacerVuelveAlLugar) {
   EXPECT_EQ(tareaDe("g", "d")["labelId"], "L2");
   EXPECT_EQ(ids(TaskWorkflow::completed), (std::vector<std::string>{"base:completed", "L2"}));
 
-  EXPECT_FALSE(hacer(controller_->deshacerPasoDeColumna(hecho)));
+  EXPECT_FALSE(hacer(controller_->tareas().deshacerPasoDeColumna(hecho)));
   EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
   EXPECT_EQ(argumentos("ordenarColumnasDeTablero").size(), 0u);  // appended at the end is its old place
   EXPECT_EQ(tareaDe("g", "b")["status"], "active");
@@ -132,8 +132,8 @@ TEST_F(ColumnasPorEstado, PasarMueveLasAbiertasYDeshacerVuelveAlLugar) {
 
 TEST_F(ColumnasPorEstado, DeshacerDevuelveElIndiceAnterior) {
   armarTablero();
-  PasoDeColumna hecho = *terminar(controller_->pasarColumnaAEstado("L1", TaskWorkflow::pending))->value;
-  EXPECT_FALSE(hacer(controller_->deshacerPasoDeColumna(hecho)));
+  PasoDeColumna hecho = *terminar(controller_->tareas().pasarColumnaAEstado("L1", TaskWorkflow::pending))->value;
+  EXPECT_FALSE(hacer(controller_->tareas().deshacerPasoDeColumna(hecho)));
   EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"L1", "base:active", "L2"}));
   EXPECT_EQ(argumentos("ordenarColumnasDeTablero"),
             std::vector<std::string>{R"(g active ["L1","base:active","L2"])"});
@@ -141,21 +141,21 @@ TEST_F(ColumnasPorEstado, DeshacerDevuelveElIndiceAnterior) {
 
 TEST_F(ColumnasPorEstado, OrdenIgualNoMandaNada) {
   armarTablero();
-  EXPECT_FALSE(hacer(controller_->ordenarColumnasDeEstado(TaskWorkflow::active, {"L1", "zz"})));
-  EXPECT_FALSE(hacer(controller_->moverColumnaEnSuEstado("L1", -1)));
+  EXPECT_FALSE(hacer(controller_->tareas().ordenarColumnasDeEstado(TaskWorkflow::active, {"L1", "zz"})));
+  EXPECT_FALSE(hacer(controller_->tareas().moverColumnaEnSuEstado("L1", -1)));
   EXPECT_TRUE(repo_->llamadas.empty());
-  EXPECT_FALSE(hacer(controller_->moverColumnaEnSuEstado("L1", 2)));
+  EXPECT_FALSE(hacer(controller_->tareas().moverColumnaEnSuEstado("L1", 2)));
   EXPECT_EQ(ids(TaskWorkflow::active), (std::vector<std::string>{"base:active", "L2", "L1"}));
 }
 
 TEST_F(ColumnasPorEstado, BorrarSinDestinoNoLoManda) {
   armarTablero();
-  EXPECT_FALSE(hacer(controller_->borrarColumnaPorEstado("L2")));
+  EXPECT_FALSE(hacer(controller_->tareas().borrarColumnaPorEstado("L2")));
   EXPECT_EQ(argumentos("borrarColumnaDeTablero"), std::vector<std::string>{"L2 -"});
   EXPECT_EQ(tareaDe("g", "a")["labelId"], "L1");
-  EXPECT_EQ(hacer(controller_->borrarColumnaPorEstado("L1", "L1")), "Elegí otra columna para sus tareas");
-  EXPECT_EQ(hacer(controller_->borrarColumnaPorEstado("base:active")), "La columna de base de un estado no se borra");
-  EXPECT_FALSE(hacer(controller_->borrarColumnaPorEstado("L1", "base:active")));
+  EXPECT_EQ(hacer(controller_->tareas().borrarColumnaPorEstado("L1", "L1")), "Elegí otra columna para sus tareas");
+  EXPECT_EQ(hacer(controller_->tareas().borrarColumnaPorEstado("base:active")), "La columna de base de un estado no se borra");
+  EXPECT_FALSE(hacer(controller_->tareas().borrarColumnaPorEstado("L1", "base:active")));
   EXPECT_EQ(argumentos("borrarColumnaDeTablero")[1], "L1 base:active");
   EXPECT_TRUE(tareaDe("g", "a")["labelId"].is_null());
 }
@@ -164,7 +164,7 @@ TEST_F(ColumnasPorEstado, FalloDevuelveLaFotoYDaElTexto) {
   armarTablero();
   const Json antes = chat("g");
   repo_->fallarSiempre("borrarColumnaDeTablero", 0, "");
-  EXPECT_EQ(hacer(controller_->borrarColumnaPorEstado("L2")),
+  EXPECT_EQ(hacer(controller_->tareas().borrarColumnaPorEstado("L2")),
             "No se pudo borrar la columna. Revisá la conexión y probá de nuevo.");
   EXPECT_EQ(chat("g"), antes);
   EXPECT_TRUE(hayLinea("[tablero] No se pudo borrar la columna"));
@@ -176,22 +176,22 @@ TEST_F(ColumnasPorEstado, LaRespuestaDelServidorReemplazaElTablero) {
       "ordenarColumnasDeTablero",
       {{"tablero",
         {{"estados", Json::array({{{"estado", "active"}, {"columnas", Json::array({{{"id", "L9"}, {"nombre", "X"}}})}}})}}}});
-  EXPECT_FALSE(hacer(controller_->ordenarColumnasDeEstado(TaskWorkflow::active, {"L2"})));
-  EXPECT_TRUE(controller_->tableroPorEstado().columna("L9"));
+  EXPECT_FALSE(hacer(controller_->tareas().ordenarColumnasDeEstado(TaskWorkflow::active, {"L2"})));
+  EXPECT_TRUE(controller_->tareas().tableroPorEstado().columna("L9"));
 }
 
 TEST_F(ColumnasPorEstado, MoverDentroDeLaColumnaSoloPosiciones) {
   armarTablero();
-  EXPECT_TRUE(*terminar(controller_->moverTareaAColumnaPorEstado(
-                            "a", *controller_->tableroPorEstado().columna("L2"), std::vector<std::string>{"a", "c"}))
+  EXPECT_TRUE(*terminar(controller_->tareas().moverTareaAColumnaPorEstado(
+                            "a", *controller_->tareas().tableroPorEstado().columna("L2"), std::vector<std::string>{"a", "c"}))
                    ->value);
   EXPECT_EQ(metodos(), (std::vector<std::string>{"patchMilestone", "patchMilestone"}));
 }
 
 TEST_F(ColumnasPorEstado, MoverABaseMandaSuIdYNoGuardaColumna) {
   armarTablero();
-  EXPECT_TRUE(*terminar(controller_->moverTareaAColumnaPorEstado(
-                            "a", controller_->tableroPorEstado().base(TaskWorkflow::completed),
+  EXPECT_TRUE(*terminar(controller_->tareas().moverTareaAColumnaPorEstado(
+                            "a", controller_->tareas().tableroPorEstado().base(TaskWorkflow::completed),
                             std::vector<std::string>{"x", "a"}))
                    ->value);
   EXPECT_EQ(argumentos("moverTareaAColumna"), std::vector<std::string>{"a base:completed 1"});
@@ -204,8 +204,8 @@ TEST_F(ColumnasPorEstado, MovidaRechazadaRestauraTodo) {
   armarTablero();
   const Json antes = chat("g");
   repo_->fallarSiempre("moverTareaAColumna", 500, "no");
-  EXPECT_FALSE(*terminar(controller_->moverTareaAColumnaPorEstado(
-                             "a", *controller_->tableroPorEstado().columna("L1"), std::vector<std::string>{"a", "c"}))
+  EXPECT_FALSE(*terminar(controller_->tareas().moverTareaAColumnaPorEstado(
+                             "a", *controller_->tareas().tableroPorEstado().columna("L1"), std::vector<std::string>{"a", "c"}))
                     ->value);
   EXPECT_EQ(chat("g"), antes);
   EXPECT_TRUE(hayLinea("[tablero] no se pudo mover a a L1"));
@@ -213,7 +213,7 @@ TEST_F(ColumnasPorEstado, MovidaRechazadaRestauraTodo) {
 
 TEST_F(ColumnasPorEstado, DemoCreaLaColumnaAlFinalDelEstado) {
   armarTablero(false);
-  auto hecho = terminar(controller_->crearColumnaPorEstado(" Listas ", TaskWorkflow::active));
+  auto hecho = terminar(controller_->tareas().crearColumnaPorEstado(" Listas ", TaskWorkflow::active));
   EXPECT_FALSE(hecho->value->first);
   EXPECT_EQ(ids(TaskWorkflow::active).back(), *hecho->value->second);
   EXPECT_TRUE(hecho->value->second->starts_with("col_"));
@@ -253,18 +253,18 @@ TEST_P(RechazoDeColumna, SoloDeshaceLoSuyo) {
   // What happened since is still there.
   EXPECT_EQ(tareaDe("g", "c")["labelId"], "P1");
   EXPECT_EQ(tareaDe("g", "b")["position"], 7);
-  EXPECT_EQ(controller_->tableroPorEstado().columna("L1")->nombre, "Bocetos");
+  EXPECT_EQ(controller_->tareas().tableroPorEstado().columna("L1")->nombre, "Bocetos");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cambios, RechazoDeColumna,
     ::testing::Values(
         CasoDeRechazo{"borrar",
-                      [](WorkspaceController& c) { return c.borrarColumnaPorEstado("L2", std::string("L1")); },
+                      [](WorkspaceController& c) { return c.tareas().borrarColumnaPorEstado("L2", std::string("L1")); },
                       "borrarColumnaDeTablero"},
         CasoDeRechazo{"pasar",
                       [](WorkspaceController& c) -> Task<std::optional<std::string>> {
-                        PasoDeColumna paso = co_await c.pasarColumnaAEstado("L2", TaskWorkflow::completed);
+                        PasoDeColumna paso = co_await c.tareas().pasarColumnaAEstado("L2", TaskWorkflow::completed);
                         co_return paso.error;
                       },
                       "cambiarColumnaDeTablero"}),
@@ -272,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColumnasPorEstado, BorrarLlevaLasTareasAlDestinoElegido) {
   armarTablero();
-  EXPECT_FALSE(hacer(controller_->borrarColumnaPorEstado("L2", std::string("P1"))));
+  EXPECT_FALSE(hacer(controller_->tareas().borrarColumnaPorEstado("L2", std::string("P1"))));
   EXPECT_EQ(argumentos("borrarColumnaDeTablero"), std::vector<std::string>{"L2 P1"});
-  EXPECT_FALSE(controller_->tableroPorEstado().columna("L2"));
+  EXPECT_FALSE(controller_->tareas().tableroPorEstado().columna("L2"));
   for (const char* id : {"a", "b", "c"}) {
     EXPECT_EQ(tareaDe("g", id)["labelId"], "P1") << id;
     EXPECT_EQ(tareaDe("g", id)["workflowState"], "pending") << id;

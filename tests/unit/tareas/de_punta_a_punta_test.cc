@@ -31,7 +31,7 @@ class TareaDePuntaAPunta : public EnvioTest {
   std::optional<Json> enLucia(const std::string& id, const std::function<bool(const Json&)>& listo) {
     std::optional<Json> visto;
     pumpUntil([&] {
-      for (const Json& task : lucia_->activeMilestones()) {
+      for (const Json& task : lucia_->tareas().activeMilestones()) {
         if (json::text(task, "id") == id && listo(task)) visto = task;
       }
       return visto.has_value();
@@ -61,7 +61,7 @@ TEST_F(TareaDePuntaAPunta, CrearEditarMoverCerrarYRegistrarLlegaAlOtroMiembro) {
   ASSERT_TRUE(pedido);
   const std::string messageId = json::text(*pedido, "id");
 
-  std::optional<Json> creada = await(controller_->createMilestoneFromMessage(
+  std::optional<Json> creada = await(controller_->tareas().createMilestoneFromMessage(
       *pedido, "c-producto", {.title = " Revisar el tablero ", .assignees = {"Ana Torres"}, .subtareas = {"Columnas"}}));
   ASSERT_TRUE(creada);
   const std::string id = json::text(*creada, "id");
@@ -70,35 +70,35 @@ TEST_F(TareaDePuntaAPunta, CrearEditarMoverCerrarYRegistrarLlegaAlOtroMiembro) {
   asentar();
   EXPECT_TRUE(json::flag(mensajeDeLucia(messageId), "isMilestone"));
 
-  ASSERT_TRUE(controller_->selectMilestoneForBoard(id));
+  ASSERT_TRUE(controller_->tareas().selectMilestoneForBoard(id));
   Json editada = *controller_->selectedMilestone;
   editada["title"] = "Revisar el tablero antes de la demo";
   editada["checklist"][0]["isDone"] = true;
-  EXPECT_TRUE(await(controller_->updateSelectedMilestone(editada)));
+  EXPECT_TRUE(await(controller_->tareas().updateSelectedMilestone(editada)));
   ASSERT_TRUE(enLucia(id, [](const Json& t) {
     return json::text(t, "title") == "Revisar el tablero antes de la demo" && json::flag(t["checklist"][0], "isDone");
   }));
 
-  EXPECT_TRUE(await(controller_->setMilestoneState(id, {.workflow = TaskWorkflow::active, .labelId = "lab-revision"})));
+  EXPECT_TRUE(await(controller_->tareas().setMilestoneState(id, {.workflow = TaskWorkflow::active, .labelId = "lab-revision"})));
   ASSERT_TRUE(enLucia(id, [](const Json& t) {
     return json::text(t, "workflowState") == "active" && json::text(t, "labelId") == "lab-revision";
   }));
 
-  EXPECT_TRUE(controller_->puedeRegistrarEnTarea(id));
-  EXPECT_EQ(await(controller_->closeMilestone(id, "completed")), std::nullopt);
+  EXPECT_TRUE(controller_->tareas().puedeRegistrarEnTarea(id));
+  EXPECT_EQ(await(controller_->tareas().closeMilestone(id, "completed")), std::nullopt);
   auto cerrada = enLucia(id, [](const Json& t) { return json::flag(t, "closed"); });
   ASSERT_TRUE(cerrada);
   EXPECT_EQ((*cerrada)["status"], "completed");
   EXPECT_TRUE((*cerrada)["labelId"].is_null());
   asentar();
   EXPECT_TRUE(json::flag(mensajeDeLucia(messageId), "milestoneClosed"));
-  EXPECT_TRUE(lucia_->messageIdsConHitoCerrado().contains(messageId));
+  EXPECT_TRUE(lucia_->tareas().messageIdsConHitoCerrado().contains(messageId));
 
   // The ticket page offers no register box for a closed task; the log
   // itself still takes an entry.
-  EXPECT_FALSE(controller_->puedeRegistrarEnTarea(id));
-  EntradaDeHistorial entrada = await(controller_->registrarTrabajo(id, {}, {}, "Revisé las columnas con Lucía."));
-  PaginaDeHistorial pagina = await(lucia_->cargarHistorial(id));
+  EXPECT_FALSE(controller_->tareas().puedeRegistrarEnTarea(id));
+  EntradaDeHistorial entrada = await(controller_->tareas().registrarTrabajo(id, {}, {}, "Revisé las columnas con Lucía."));
+  PaginaDeHistorial pagina = await(lucia_->tareas().cargarHistorial(id));
   ASSERT_EQ(pagina.entradas.size(), 1u);
   EXPECT_EQ(pagina.entradas[0].id, entrada.id);
   EXPECT_EQ(pagina.entradas[0].userName, "Ana Torres");
@@ -113,7 +113,7 @@ TEST_F(TareaDePuntaAPunta, LoQueSeMueveQuedaDondeLoPusoQuienLoMovio) {
   ASSERT_TRUE(controller_->usaColumnasPorEstado);
   auto enAna = [&](const std::string& id) {
     asentar();
-    for (const Json& task : controller_->activeMilestones()) {
+    for (const Json& task : controller_->tareas().activeMilestones()) {
       if (json::text(task, "id") == id) return task;
     }
     return Json();
@@ -127,15 +127,15 @@ TEST_F(TareaDePuntaAPunta, LoQueSeMueveQuedaDondeLoPusoQuienLoMovio) {
   };
   const Paso pasos[] = {
       {"de Diseño a Realizada por el estado", "t-101",
-       [&] { return controller_->setMilestoneState("t-101", {.workflow = TaskWorkflow::completed}); }, "completed",
+       [&] { return controller_->tareas().setMilestoneState("t-101", {.workflow = TaskWorkflow::completed}); }, "completed",
        "base:completed"},
       {"de Realizada de vuelta a Pendiente", "t-101",
-       [&] { return controller_->setMilestoneState("t-101", {.workflow = TaskWorkflow::pending}); }, "pending",
+       [&] { return controller_->tareas().setMilestoneState("t-101", {.workflow = TaskWorkflow::pending}); }, "pending",
        "base:pending"},
       {"a la columna de base de Pendiente", "t-102",
        [&] {
-         return controller_->moverTareaAColumnaPorEstado("t-102",
-                                                         *controller_->tableroPorEstado().columna("base:pending"));
+         return controller_->tareas().moverTareaAColumnaPorEstado("t-102",
+                                                         *controller_->tareas().tableroPorEstado().columna("base:pending"));
        },
        "pending", "base:pending"},
   };
@@ -145,8 +145,8 @@ TEST_F(TareaDePuntaAPunta, LoQueSeMueveQuedaDondeLoPusoQuienLoMovio) {
     auto visto = enLucia(paso.tarea, [&](const Json& t) { return json::text(t, "workflowState") == paso.estado; });
     ASSERT_TRUE(visto);
     for (const Json& copia : {*visto, enAna(paso.tarea)}) {
-      EXPECT_EQ(WorkspaceController::workflowOfMilestone(copia), parseTaskWorkflow(paso.estado)) << json::dump(copia);
-      EXPECT_EQ(controller_->columnaDeTareaEnGrupo(copia).id, paso.columna) << json::dump(copia);
+      EXPECT_EQ(TareasDelWorkspace::workflowOfMilestone(copia), parseTaskWorkflow(paso.estado)) << json::dump(copia);
+      EXPECT_EQ(controller_->tareas().columnaDeTareaEnGrupo(copia).id, paso.columna) << json::dump(copia);
     }
   }
 }
@@ -154,7 +154,7 @@ TEST_F(TareaDePuntaAPunta, LoQueSeMueveQuedaDondeLoPusoQuienLoMovio) {
 // A personal task lives in the user's own chat, which is no group.
 TEST_F(TareaDePuntaAPunta, UnaTareaPersonalSeCreaEnElChatPropio) {
   conectar("c-producto");
-  std::optional<Json> propia = await(controller_->crearTareaPersonal({.title = "Llamar al contador"}));
+  std::optional<Json> propia = await(controller_->tareas().crearTareaPersonal({.title = "Llamar al contador"}));
   ASSERT_TRUE(propia);
   const Json* notas = server.workspace().chat("c-notas");
   ASSERT_TRUE(notas);

@@ -12,11 +12,11 @@ namespace {
 class Edicion : public TareasFixture {
  protected:
   Json seleccionar(const std::string& id) {
-    EXPECT_TRUE(controller_->selectMilestoneForBoard(id));
+    EXPECT_TRUE(controller_->tareas().selectMilestoneForBoard(id));
     return *controller_->selectedMilestone;
   }
   bool guardar(Json task) {
-    auto hecho = terminar(controller_->updateSelectedMilestone(std::move(task)));
+    auto hecho = terminar(controller_->tareas().updateSelectedMilestone(std::move(task)));
     return hecho->value.value_or(false);
   }
 };
@@ -93,10 +93,10 @@ TEST_F(Edicion, YoMeEncargoUnaSolaVez) {
   repo_->respuestas["patchMilestone"] = [this] {
     return con(tareaDe("g", "t1"), "assignees", Json::array({"Ana", "Sol"}));
   };
-  EXPECT_TRUE(*terminar(controller_->yoMeEncargo("g1"))->value);
+  EXPECT_TRUE(*terminar(controller_->tareas().yoMeEncargo("g1"))->value);
   EXPECT_EQ(argumentos("patchMilestone"), std::vector<std::string>{R"(t1 {"assignees":["Ana","Sol"]})"});
-  EXPECT_FALSE(*terminar(controller_->yoMeEncargo("g1"))->value);
-  EXPECT_FALSE(*terminar(controller_->yoMeEncargo("g2"))->value);
+  EXPECT_FALSE(*terminar(controller_->tareas().yoMeEncargo("g1"))->value);
+  EXPECT_FALSE(*terminar(controller_->tareas().yoMeEncargo("g2"))->value);
   EXPECT_EQ(repo_->cuantas("patchMilestone"), 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Edicion, ResponderConTareaEnlazaAmbas) {
   tasks.push_back(con(tarea("q1", "¿Quién firma?", "active"), "kind", "question"));
   chat("g")["milestones"] = tasks;
   controller_->activeChatId = "d";
-  auto hecho = terminar(controller_->responderPregunta("q1", "  Ana  ", true));
+  auto hecho = terminar(controller_->tareas().responderPregunta("q1", "  Ana  ", true));
   const Json& nueva = **hecho->value;
   EXPECT_EQ(nueva["question"]["id"], "q1");
   EXPECT_EQ(nueva["notes"], "Ana");
@@ -115,14 +115,14 @@ TEST_F(Edicion, ResponderConTareaEnlazaAmbas) {
   EXPECT_EQ(pregunta["answer"]["text"], "Ana");
   EXPECT_EQ(pregunta["status"], "completed");
   EXPECT_EQ(chat("g")["milestones"][0]["id"], nueva["id"]);
-  EXPECT_FALSE(*terminar(controller_->responderPregunta("q1", " ", true))->value);
+  EXPECT_FALSE(*terminar(controller_->tareas().responderPregunta("q1", " ", true))->value);
 }
 
 TEST_F(Edicion, RespuestaFallidaNoCambiaNada) {
   armar();
   repo_->fallarSiempre("answerQuestion", 500, "no");
   const Json antes = chat("g")["milestones"];
-  EXPECT_FALSE(*terminar(controller_->responderPregunta("t2", "sí", false))->value);
+  EXPECT_FALSE(*terminar(controller_->tareas().responderPregunta("t2", "sí", false))->value);
   EXPECT_EQ(chat("g")["milestones"], antes);
   EXPECT_TRUE(hayLinea("[pregunta] no se pudo responder t2"));
 }

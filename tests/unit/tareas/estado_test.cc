@@ -8,12 +8,12 @@
 namespace zavilo::testing {
 namespace {
 
-using Movida = WorkspaceController::MovidaEnTablero;
+using Movida = TareasDelWorkspace::MovidaEnTablero;
 
 class Estado : public TareasFixture {
  protected:
   bool mover(const std::string& id, Movida movida) {
-    return terminar(controller_->setMilestoneState(id, std::move(movida)))->value.value_or(false);
+    return terminar(controller_->tareas().setMilestoneState(id, std::move(movida)))->value.value_or(false);
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(Estado, ReordenarEnLaMismaColumnaSoloMandaPosiciones) {
 
 TEST_F(Estado, RechazoDevuelveLosCamposDelTableroYNoMandaPosiciones) {
   armar();
-  controller_->selectMilestoneForBoard("t1");
+  controller_->tareas().selectMilestoneForBoard("t1");
   repo_->fallarSiempre("patchMilestone", 409, "no");
   EXPECT_FALSE(mover("t1", {.workflow = TaskWorkflow::completed, .orderedIds = std::vector<std::string>{"t1"}}));
   const Json t1 = tareaDe("g", "t1");
@@ -61,7 +61,7 @@ TEST_F(Estado, RechazoDevuelveLosCamposDelTableroYNoMandaPosiciones) {
 TEST_F(Estado, UnaPosicionFallidaTerminaLasDemasPeroLaMovidaVale) {
   armar();
   repo_->retenidos.insert("patchMilestone");
-  auto hecho = watch(controller_->setMilestoneState("t1", {.labelId = "L1", .orderedIds = std::vector<std::string>{"t1", "t2"}}));
+  auto hecho = watch(controller_->tareas().setMilestoneState("t1", {.labelId = "L1", .orderedIds = std::vector<std::string>{"t1", "t2"}}));
   repo_->esperando("patchMilestone")[0]->responder();
   repo_->esperando("patchMilestone")[0]->fallar(500, "no");
   ASSERT_TRUE(hecho->done);
@@ -82,7 +82,7 @@ TEST_P(Cierre, SeMandaYSeDeshaceEntero) {
   armar();
   const Json antes = chat("g")["milestones"];
   repo_->retenidos.insert("patchMilestone");
-  auto hecho = watch(controller_->closeMilestone("t1", GetParam().resolution));
+  auto hecho = watch(controller_->tareas().closeMilestone("t1", GetParam().resolution));
   const Json t1 = tareaDe("g", "t1");
   EXPECT_EQ(json::flag(t1, "closed"), GetParam().resolution.has_value());
   EXPECT_EQ(json::flag(mensajeDe("g", "g1"), "milestoneClosed"), GetParam().resolution.has_value());
@@ -106,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Estado, EliminarLaDejaCerradaYFueraDeLasVisibles) {
   armar();
-  EXPECT_FALSE(*terminar(controller_->closeMilestone("t2", "deleted"))->value);
+  EXPECT_FALSE(*terminar(controller_->tareas().closeMilestone("t2", "deleted"))->value);
   const Json t2 = tareaDe("g", "t2");
   EXPECT_EQ(t2["resolution"], "deleted");
   EXPECT_EQ(t2["status"], "active");
-  EXPECT_EQ(controller_->visibleMilestones().size(), 1u);
-  EXPECT_TRUE(controller_->messageIdsConHitoCerrado().empty());
-  EXPECT_FALSE(*terminar(controller_->closeMilestone("t1", "deleted"))->value);
-  EXPECT_EQ(controller_->messageIdsConHitoCerrado(), std::set<std::string>{"g1"});
+  EXPECT_EQ(controller_->tareas().visibleMilestones().size(), 1u);
+  EXPECT_TRUE(controller_->tareas().messageIdsConHitoCerrado().empty());
+  EXPECT_FALSE(*terminar(controller_->tareas().closeMilestone("t1", "deleted"))->value);
+  EXPECT_EQ(controller_->tareas().messageIdsConHitoCerrado(), std::set<std::string>{"g1"});
 }
 
 }  // namespace

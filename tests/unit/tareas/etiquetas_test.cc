@@ -23,22 +23,22 @@ class Etiquetas : public TareasFixture {
 TEST_F(Etiquetas, DemoCreaConLaPosicionSiguiente) {
   armar(false);
   conDosEtiquetas();
-  Texto id = hacer(controller_->createLabel("Hecho", "#45ACF7"));
+  Texto id = hacer(controller_->tareas().createLabel("Hecho", "#45ACF7"));
   ASSERT_TRUE(id);
   EXPECT_EQ(*id, "lbl_" + std::to_string(clock_.nowMs()));
-  EXPECT_EQ(controller_->activeLabels().back()["position"], 2);
-  EXPECT_EQ(controller_->activeLabelsTyped()[1].position, 1);
+  EXPECT_EQ(controller_->tareas().activeLabels().back()["position"], 2);
+  EXPECT_EQ(controller_->tareas().activeLabelsTyped()[1].position, 1);
 }
 
 TEST_F(Etiquetas, AltaConectadaNoDuplicaYFallaSinTexto) {
   armar();
   conDosEtiquetas();
   repo_->responderSiempre("createLabel", {{"id", "L1"}, {"name", "Diseño"}});
-  EXPECT_EQ(hacer(controller_->createLabel("Diseño", "#fff")), "L1");
-  EXPECT_EQ(controller_->activeLabels().size(), 2u);
+  EXPECT_EQ(hacer(controller_->tareas().createLabel("Diseño", "#fff")), "L1");
+  EXPECT_EQ(controller_->tareas().activeLabels().size(), 2u);
   repo_->fallarSiempre("createLabel", 500, "no");
-  EXPECT_FALSE(hacer(controller_->createLabel("Otra", "#fff")));
-  EXPECT_EQ(controller_->activeLabels().size(), 2u);
+  EXPECT_FALSE(hacer(controller_->tareas().createLabel("Otra", "#fff")));
+  EXPECT_EQ(controller_->tareas().activeLabels().size(), 2u);
 }
 
 TEST_F(Etiquetas, BorrarLimpiaSoloSusTareasYElFalloDevuelveTodo) {
@@ -46,11 +46,11 @@ TEST_F(Etiquetas, BorrarLimpiaSoloSusTareasYElFalloDevuelveTodo) {
   conDosEtiquetas();
   const Json antes = chat("g");
   repo_->retenidos.insert("deleteLabel");
-  auto hecho = watch(controller_->deleteLabel("L1"));
+  auto hecho = watch(controller_->tareas().deleteLabel("L1"));
   EXPECT_TRUE(tareaDe("g", "a").contains("labelId"));
   EXPECT_TRUE(tareaDe("g", "a")["labelId"].is_null());
   EXPECT_EQ(tareaDe("g", "b")["labelId"], "L2");
-  EXPECT_EQ(controller_->activeLabels().size(), 1u);
+  EXPECT_EQ(controller_->tareas().activeLabels().size(), 1u);
   repo_->esperando("deleteLabel")[0]->fallar(0, "");
   EXPECT_EQ(*hecho->value, "No se pudo eliminar la columna. Revisá la conexión y probá de nuevo.");
   EXPECT_EQ(chat("g"), antes);
@@ -60,11 +60,11 @@ TEST_F(Etiquetas, OrdenFallidoSinOrdenPrevioNoDejaClave) {
   armar();
   conDosEtiquetas();
   repo_->fallarSiempre("setBoardColumnOrder", 409, "Otro cambió el tablero");
-  EXPECT_EQ(hacer(controller_->reorderBoardColumns({"label:L2", "status:active"})), "Otro cambió el tablero");
+  EXPECT_EQ(hacer(controller_->tareas().reorderBoardColumns({"label:L2", "status:active"})), "Otro cambió el tablero");
   EXPECT_FALSE(chat("g").contains("boardColumnOrder"));
-  EXPECT_FALSE(controller_->boardColumnOrder());
+  EXPECT_FALSE(controller_->tareas().boardColumnOrder());
   chat("g")["boardColumnOrder"] = "no es una lista";
-  EXPECT_FALSE(controller_->boardColumnOrder());
+  EXPECT_FALSE(controller_->tareas().boardColumnOrder());
 }
 
 TEST_F(Etiquetas, RenombrarUnaQueNoEstaIgualPregunta) {
@@ -72,13 +72,13 @@ TEST_F(Etiquetas, RenombrarUnaQueNoEstaIgualPregunta) {
   conDosEtiquetas();
   const Json antes = chat("g")["labels"];
   repo_->fallarSiempre("patchLabel", 0, "");
-  EXPECT_EQ(hacer(controller_->renameLabel("zz", " X ")),
+  EXPECT_EQ(hacer(controller_->tareas().renameLabel("zz", " X ")),
             "No se pudo renombrar la columna. Revisá la conexión y probá de nuevo.");
   EXPECT_EQ(argumentos("patchLabel"), std::vector<std::string>{R"(zz {"name":" X "})"});
   EXPECT_EQ(chat("g")["labels"], antes);
   repo_->respuestas.erase("patchLabel");
-  EXPECT_FALSE(hacer(controller_->setLabelColor("L2", "#000")));
-  EXPECT_EQ(controller_->activeLabels()[1]["color"], "#000");
+  EXPECT_FALSE(hacer(controller_->tareas().setLabelColor("L2", "#000")));
+  EXPECT_EQ(controller_->tareas().activeLabels()[1]["color"], "#000");
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/controllers/tareas/tareas_del_workspace.h"
 
 namespace zavilo {
 namespace {
-
-using C = WorkspaceController;
 
 struct CasoDeTickets {
   const char* nombre;
@@ -19,8 +17,8 @@ struct CasoDeTickets {
 class Tickets : public ::testing::TestWithParam<CasoDeTickets> {};
 
 TEST_P(Tickets, QuienLlevaTickets) {
-  EXPECT_EQ(C::llevaTickets(GetParam().chat), GetParam().lleva);
-  EXPECT_EQ(C::esPrivadoConTickets(GetParam().chat), GetParam().lleva && !json::flag(GetParam().chat, "isGroup"));
+  EXPECT_EQ(TareasDelWorkspace::llevaTickets(GetParam().chat), GetParam().lleva);
+  EXPECT_EQ(TareasDelWorkspace::esPrivadoConTickets(GetParam().chat), GetParam().lleva && !json::flag(GetParam().chat, "isGroup"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(ReglasDeTareas, WorkflowYAbiertas) {
-  EXPECT_EQ(C::workflowOfMilestone({{"status", "completed"}, {"workflowState", "pending"}}), TaskWorkflow::completed);
-  EXPECT_EQ(C::workflowOfMilestone({{"status", "critical"}, {"workflowState", "pending"}}), TaskWorkflow::pending);
-  EXPECT_EQ(C::workflowOfMilestone(Json::object()), TaskWorkflow::active);
+  EXPECT_EQ(TareasDelWorkspace::workflowOfMilestone({{"status", "completed"}, {"workflowState", "pending"}}), TaskWorkflow::completed);
+  EXPECT_EQ(TareasDelWorkspace::workflowOfMilestone({{"status", "critical"}, {"workflowState", "pending"}}), TaskWorkflow::pending);
+  EXPECT_EQ(TareasDelWorkspace::workflowOfMilestone(Json::object()), TaskWorkflow::active);
   const Json chat{{"milestones", Json::array({{{"status", "active"}, {"workflowState", "pending"}},
                                               {{"status", "completed"}},
                                               {{"status", "critical"}, {"closed", true}}})}};
-  EXPECT_EQ(C::openTasksIn(chat), 1);
+  EXPECT_EQ(TareasDelWorkspace::openTasksIn(chat), 1);
 }
 
 struct CasoDeMensaje {
@@ -55,7 +53,7 @@ class LoQueLleva : public ::testing::TestWithParam<CasoDeMensaje> {};
 
 TEST_P(LoQueLleva, NotasYFoto) {
   const auto& caso = GetParam();
-  EXPECT_EQ(C::loQueElMensajeLlevaAlTicket(caso.message, "Título", caso.descripcion, caso.copiarFoto), caso.esperado);
+  EXPECT_EQ(TareasDelWorkspace::loQueElMensajeLlevaAlTicket(caso.message, "Título", caso.descripcion, caso.copiarFoto), caso.esperado);
 }
 
 const Json kFoto{{"type", "image"}, {"text", "Foto: playa.jpg"}, {"mediaUrl", "/media/a/playa.jpg"}};
@@ -89,7 +87,7 @@ struct CasoDeCampos {
 class Campos : public ::testing::TestWithParam<CasoDeCampos> {};
 
 TEST_P(Campos, SoloLoQueCambia) {
-  EXPECT_EQ(C::milestoneFieldOps(&GetParam().antes, GetParam().despues), GetParam().ops);
+  EXPECT_EQ(TareasDelWorkspace::milestoneFieldOps(&GetParam().antes, GetParam().despues), GetParam().ops);
 }
 
 const Json kBase{{"title", "Alta"}, {"dueDate", "2026-12-20"}, {"notes", "n"}, {"assignees", {"Ana", "Luis"}}};
@@ -125,7 +123,7 @@ TEST(ReglasDeTareas, ChecklistSoloAltasYHechas) {
                                                 {{"title", " nueva "}, {"assignee", "Ana"}}})}};
   const std::vector<Json> esperado{{{"op", "done"}, {"id", "s1"}, {"isDone", true}},
                                    {{"op", "add"}, {"title", " nueva "}, {"assignee", "Ana"}}};
-  EXPECT_EQ(C::checklistOps(&antes, despues), esperado);
+  EXPECT_EQ(TareasDelWorkspace::checklistOps(&antes, despues), esperado);
   EXPECT_TRUE(reglas_de_tareas::cambiaSubtareasSinOperacion(&antes, despues));
   EXPECT_FALSE(reglas_de_tareas::cambiaSubtareasSinOperacion(&antes, antes));
 }
@@ -144,7 +142,7 @@ class Parche : public ::testing::TestWithParam<CasoDeParche> {};
 
 TEST_P(Parche, DeTablero) {
   const auto& c = GetParam();
-  EXPECT_EQ(C::boardPatchFields(c.task, c.clearLabel, c.labelId, c.workflow, c.critical), c.parche);
+  EXPECT_EQ(TareasDelWorkspace::boardPatchFields(c.task, c.clearLabel, c.labelId, c.workflow, c.critical), c.parche);
 }
 
 const Json kActiva{{"status", "active"}, {"workflowState", "active"}, {"labelId", "L1"}};

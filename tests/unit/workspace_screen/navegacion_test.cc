@@ -238,10 +238,10 @@ TEST_F(Navegacion, EscCierraUnaCosaPorVez) {
 
 TEST_F(Navegacion, EscSacaElTableroAntesQueElPanel) {
   nav_.handleChatSelected(ids().front());
-  controller_.replyingTo = Json{{"id", "m-1"}};
+  controller_.envio().replyingTo = Json{{"id", "m-1"}};
   controller_.showBoard = true;
   nav_.alApretarEsc();
-  EXPECT_FALSE(controller_.replyingTo.has_value());
+  EXPECT_FALSE(controller_.envio().replyingTo.has_value());
   EXPECT_TRUE(controller_.showBoard);
   nav_.alApretarEsc();
   EXPECT_FALSE(controller_.showBoard);

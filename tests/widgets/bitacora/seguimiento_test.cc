@@ -47,8 +47,8 @@ class Seguimiento : public EspacioEnPantalla, public ::testing::Test {
 
   SeguimientoDeTicket& montar() {
     cargado();
-    const Json tarea = controller_->tareaPorId(kTarea).value();
-    panel_ = Gtk::make_managed<SeguimientoDeTicket>(*controller_, tarea, controller_->puedeRegistrarEnTarea(kTarea));
+    const Json tarea = controller_->tareas().tareaPorId(kTarea).value();
+    panel_ = Gtk::make_managed<SeguimientoDeTicket>(*controller_, tarea, controller_->tareas().puedeRegistrarEnTarea(kTarea));
     auto& desplazable = *Gtk::make_managed<Gtk::ScrolledWindow>();
     desplazable.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     desplazable.add(*panel_);
@@ -94,7 +94,7 @@ class Seguimiento : public EspacioEnPantalla, public ::testing::Test {
   }
   int subidas() const { return pedidos("POST", "/api/upload"); }
   // The entries the server now holds for the task, newest first.
-  std::vector<EntradaDeHistorial> enServidor() { return await(controller_->cargarHistorial(kTarea)).entradas; }
+  std::vector<EntradaDeHistorial> enServidor() { return await(controller_->tareas().cargarHistorial(kTarea)).entradas; }
 
   PortapapelesDePrueba portapapeles_;
   ElegirArchivos elegirOriginal_ = elegirArchivos();
@@ -364,7 +364,7 @@ TEST_F(Seguimiento, OtraTareaEmpiezaDeCero) {
   ASSERT_TRUE(esperarHasta([&] { return contar(*panel_, "tarjeta-de-trabajo") == 1; }));
   escribir("A medio escribir");
   const RegistrarTrabajo* anterior = panel_->formulario();
-  panel_->ponerTarea(controller_->tareaPorId("t-102").value(), controller_->puedeRegistrarEnTarea("t-102"));
+  panel_->ponerTarea(controller_->tareas().tareaPorId("t-102").value(), controller_->tareas().puedeRegistrarEnTarea("t-102"));
   ASSERT_NE(panel_->formulario(), nullptr);
   EXPECT_NE(panel_->formulario(), anterior) << "a form of its own";
   EXPECT_EQ(panel_->formulario()->formulario().texto(), "");

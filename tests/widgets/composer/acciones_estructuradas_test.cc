@@ -211,7 +211,7 @@ TEST_F(AccionesEstructuradasTest, EditarUnEventoAbreSuFormularioLlenoYMandaElCam
     return abrirCrearEvento(*compositor_, controller_->reloj(), std::move(inicial));
   };
   // Only the creator edits: an event of the user's own, confirmed by the server.
-  controller_->enviarEvento(*Evento::desdeLocal("Demo con clientes", {2031, 3, 4}, 18, 30, "Sala grande", ""));
+  controller_->envio().enviarEvento(*Evento::desdeLocal("Demo con clientes", {2031, 3, 4}, 18, 30, "Sala grande", ""));
   Json evento;
   ASSERT_TRUE(esperar([&] {
     for (const Json* chat : controller_->chatsEnOrden())

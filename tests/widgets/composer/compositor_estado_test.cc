@@ -69,11 +69,11 @@ void PrintTo(const ParteDelCompositor& parte, std::ostream* os) { *os << parte.n
 
 class PartesDelCompositor : public CompositorTest, public ::testing::WithParamInterface<ParteDelCompositor> {
  public:
-  void responder() { controller_->startReply(ultimo("c-lucia")); }
+  void responder() { controller_->envio().startReply(ultimo("c-lucia")); }
   void responderAOtro() {
     Json otro = ultimo("c-lucia");
     otro["text"] = "Otra cosa";
-    controller_->startReply(otro);
+    controller_->envio().startReply(otro);
   }
   void grabar() {
     audio_->carpeta = carpeta_.path();
@@ -113,14 +113,14 @@ TEST_F(CompositorTest, UnaNotaGrabadaPorClicsSeEnviaAlSegundoClic) {
   montar("c-lucia");
   audio_->carpeta = carpeta_.path();
   pulsar("boton-redondo");
-  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  ASSERT_TRUE(controller_->grabadora().isRecordingInline());
   avanzar(Millis(2'100));
   auto* tiempo = buscarComo<Gtk::Label>(*navegador_, "tiempo-grabando");
   ASSERT_NE(tiempo, nullptr);
   EXPECT_EQ(tiempo->get_text(), "00:02");
   pulsar("boton-redondo");
   ASSERT_TRUE(esperar([&] { return !server.workspace().uploads.empty(); }));
-  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_FALSE(controller_->grabadora().isRecordingInline());
   EXPECT_EQ(json::text(ultimo("c-lucia"), "type"), "audio");
 }
 
@@ -131,7 +131,7 @@ TEST_F(CompositorTest, UnaNotaDeMenosDeUnSegundoNoSeEnvia) {
   avanzar(Millis(400));
   pulsar("boton-redondo");
   avanzar(Millis(500));
-  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_FALSE(controller_->grabadora().isRecordingInline());
   EXPECT_TRUE(server.workspace().uploads.empty());
 }
 
@@ -199,7 +199,7 @@ class ModoTactil : public CompositorTest {
 TEST_F(ModoTactil, MantenerGrabaYSoltarEnvia) {
   compositor_->empezarPresion();
   asentar();
-  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  ASSERT_TRUE(controller_->grabadora().isRecordingInline());
   dejarDibujar();
   EXPECT_TRUE(visto("pista-candado"));
   EXPECT_TRUE(visto("pista-cancelar"));
@@ -214,11 +214,11 @@ TEST_F(ModoTactil, DeslizarALaIzquierdaCancela) {
   avanzar(Millis(1'100));
   compositor_->moverPresion(-90, 0);
   asentar();
-  EXPECT_TRUE(controller_->grabacion().inlineRecordingCancel());
+  EXPECT_TRUE(controller_->grabadora().inlineRecordingCancel());
   EXPECT_TRUE(buscarEnVentana("boton-redondo")->get_style_context()->has_class("zavilo-cancelando"));
   compositor_->soltarPresion();
   avanzar(Millis(500));
-  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_FALSE(controller_->grabadora().isRecordingInline());
   EXPECT_TRUE(server.workspace().uploads.empty());
 }
 
@@ -228,15 +228,15 @@ TEST_F(ModoTactil, DeslizarArribaBloqueaYElBotonDetieneEnLaVistaPrevia) {
   compositor_->moverPresion(0, -70);
   asentar();
   EXPECT_TRUE(buscarEnVentana("pista-candado")->get_style_context()->has_class("zavilo-cerrado"));
-  EXPECT_FALSE(controller_->grabacion().isRecordingLocked());
+  EXPECT_FALSE(controller_->grabadora().isRecordingLocked());
   compositor_->moverPresion(0, -90);
   compositor_->soltarPresion();
   asentar();
-  ASSERT_TRUE(controller_->grabacion().isRecordingLocked());
+  ASSERT_TRUE(controller_->grabadora().isRecordingLocked());
   dejarDibujar();
   ASSERT_TRUE(visto("barra-bloqueada"));
   pulsar("detener-grabacion");
-  ASSERT_TRUE(esperar([&] { return controller_->grabacion().isRecordingPreview(); }));
+  ASSERT_TRUE(esperar([&] { return controller_->grabadora().isRecordingPreview(); }));
   dejarDibujar();
   ASSERT_TRUE(visto("barra-de-previa"));
   pulsar("enviar-previa");
@@ -245,7 +245,7 @@ TEST_F(ModoTactil, DeslizarArribaBloqueaYElBotonDetieneEnLaVistaPrevia) {
 
 TEST_F(ModoTactil, UnToqueConectadoExplicaComoGrabar) {
   pulsar("boton-redondo");
-  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_FALSE(controller_->grabadora().isRecordingInline());
   ASSERT_TRUE(esperarHasta([&] { return buscarEnVentana("toast") != nullptr; }));
   // Enter is a line break in hold mode.
   compositor_->enfocar();

@@ -56,7 +56,7 @@ TEST_F(CompositorTest, ElBotonRedondoPasaDeMicrofonoAEnviar) {
 TEST_F(CompositorTest, LaRespuestaSeMuestraViajaYSeCierra) {
   montar("c-lucia");
   const Json citado = ultimo("c-lucia");
-  controller_->startReply(citado);
+  controller_->envio().startReply(citado);
   asentar();
   auto* barra = buscarEnVentana("barra-respondiendo");
   ASSERT_NE(barra, nullptr);
@@ -67,10 +67,10 @@ TEST_F(CompositorTest, LaRespuestaSeMuestraViajaYSeCierra) {
   EXPECT_EQ(json::text(payloadDelUltimoEnvio(envios()), "replyToId"), json::text(citado, "id"));
   EXPECT_EQ(buscarEnVentana("barra-respondiendo"), nullptr);
   // The close button clears a new draft.
-  controller_->startReply(citado);
+  controller_->envio().startReply(citado);
   asentar();
   pulsar("cancelar-respuesta");
-  EXPECT_FALSE(controller_->replyingTo.has_value());
+  EXPECT_FALSE(controller_->envio().replyingTo.has_value());
   EXPECT_EQ(buscarEnVentana("barra-respondiendo"), nullptr);
 }
 
@@ -361,13 +361,13 @@ INSTANTIATE_TEST_SUITE_P(Tabla, ArchivoIlegible,
 TEST_F(CompositorTest, GrabarPorClicYCancelarVuelveAlCampo) {
   montar("c-lucia");
   pulsar("boton-redondo");
-  ASSERT_TRUE(controller_->grabacion().isRecordingInline());
+  ASSERT_TRUE(controller_->grabadora().isRecordingInline());
   dejarDibujar();
   EXPECT_TRUE(visto("fila-grabando"));
   EXPECT_EQ(nombreAccesible(*buscarEnVentana("boton-redondo")), "Enviar nota de voz");
   pulsar("cancelar-grabacion");
   avanzar(Millis(300));
-  EXPECT_FALSE(controller_->grabacion().isRecordingInline());
+  EXPECT_FALSE(controller_->grabadora().isRecordingInline());
   dejarDibujar();
   EXPECT_TRUE(visto("campo-de-texto"));
   EXPECT_TRUE(server.workspace().uploads.empty());
@@ -376,7 +376,7 @@ TEST_F(CompositorTest, GrabarPorClicYCancelarVuelveAlCampo) {
 // A view for review by eye: COMPOSITOR_PNG names the file.
 TEST_F(CompositorTest, VistaParaRevisar) {
   montar("c-producto");
-  controller_->startReply(ultimo("c-producto"));
+  controller_->envio().startReply(ultimo("c-producto"));
   escribir("Revisá esto @m");
   asentar();
   ASSERT_NE(buscarEnVentana("sugerencias-de-mencion"), nullptr);

@@ -29,7 +29,7 @@ class MenuDeMensajeTest : public CompositorTest {
   }
   // Sends a text of mine and waits until the server has confirmed it.
   Json enviarYConfirmar(const std::string& texto) {
-    controller_->sendMessage(texto);
+    controller_->envio().sendMessage(texto);
     EXPECT_TRUE(esperar([&] { return json::text(mensajeCon(json::text(controller_->activeChat(), "id"), texto), "status") != "pending"; }));
     return mensajeCon(json::text(controller_->activeChat(), "id"), texto);
   }
@@ -173,7 +173,7 @@ TEST_F(MenuDeMensajeTest, EliminarParaTodosYDescartarUnNoEnviado) {
 
   fake::FallasDeEnvio fallas(server);
   fallas.decidir = [](const Json&) { return fake::FallasDeEnvio::Falla::rechazar; };
-  controller_->sendMessage("sin enviar");
+  controller_->envio().sendMessage("sin enviar");
   ASSERT_TRUE(esperar([&] { return json::text(mensajeCon("c-lucia", "sin enviar"), "status") == "failed"; }));
   const Json fallido = mensajeCon("c-lucia", "sin enviar");
   ASSERT_EQ(json::text(fallido, "status"), "failed");

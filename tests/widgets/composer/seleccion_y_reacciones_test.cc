@@ -90,7 +90,7 @@ TEST_F(SeleccionYReaccionesTest, LaBarraDeUnoYDeVarios) {
   clic(*buscar(uno, "seleccion-responder"));
   asentar();
   EXPECT_FALSE(controller_->selectionMode());
-  ASSERT_TRUE(controller_->replyingTo.has_value());
+  ASSERT_TRUE(controller_->envio().replyingTo.has_value());
 
   seleccionar(mensajes);
   BarraDeSeleccion& varios = barra();

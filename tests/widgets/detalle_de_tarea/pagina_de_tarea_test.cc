@@ -93,7 +93,7 @@ TEST_F(PaginaDeTarea, DesdeSuMarcaSeEditaYSeGuardaConCtrlS) {
   await(lucia.loadFromBackend());
   lucia.selectChat("c-producto");
   bool visto = false;
-  for (const Json& tarea : lucia.activeMilestones())
+  for (const Json& tarea : lucia.tareas().activeMilestones())
     visto = visto || (json::text(tarea, "id") == "t-102" && json::text(tarea, "title") == "Revisar los textos del tablero" &&
                       json::list(tarea, "checklist").size() == 1);
   EXPECT_TRUE(visto);

@@ -188,7 +188,7 @@ TEST_F(MensajeAHito, UnMensajeHechoTareaLlevaSuOrigenYQuedaMarcado) {
   ASSERT_TRUE(hayToast("Tarea creada"));
   EXPECT_EQ(pedidos("POST", "/api/chats/c-producto/milestones"), 1u);
   EXPECT_EQ(json::text(alta("c-producto")->json, "fromMessageId"), json::text(mensaje, "id"));
-  EXPECT_TRUE(controller().messageIdsConHito().contains(json::text(mensaje, "id")));
+  EXPECT_TRUE(controller().tareas().messageIdsConHito().contains(json::text(mensaje, "id")));
   // Again: it is a task already.
   spawn(convertirMensajeEnHito(raiz(), controller(), mensajeDe("c-producto", json::text(mensaje, "text")),
                                [](const std::string&) {}),

@@ -35,8 +35,8 @@ TEST_F(Pasos, SeveralEmojisGoInAtTheCursorAndTheKeyboardButtonGivesTheFocusBack)
 }
 
 TEST_F(Pasos, APickedStickerClosesTheMenuBeforeItIsSent) {
-  await(controller_->loadStickers(true));
-  ASSERT_FALSE(controller_->misStickers().empty());
+  await(controller_->stickers().loadStickers(true));
+  ASSERT_FALSE(controller_->stickers().misStickers().empty());
   std::vector<std::string> enviados;
   bool abiertoAlEnviar = true;
   auto flujo = watch(WorkspaceDialogs::showEmojiPicker(raiz_, Gtk::TextBuffer::create(), *controller_, nullptr,
@@ -50,7 +50,7 @@ TEST_F(Pasos, APickedStickerClosesTheMenuBeforeItIsSent) {
   // The favourite is first.
   tocar("sticker-mio");
   EXPECT_TRUE(pumpUntil([&] { return flujo->done; }));
-  EXPECT_EQ(enviados, (std::vector<std::string>{controller_->misStickers().front()}));
+  EXPECT_EQ(enviados, (std::vector<std::string>{controller_->stickers().misStickers().front()}));
   EXPECT_FALSE(abiertoAlEnviar);
 }
 
@@ -145,7 +145,7 @@ TEST_F(Pasos, ClosingTheSelectedTaskLeavesTheDetailAtOnceAndReportsAFailure) {
     }
   }
   server.addFault("PATCH", "/api/milestones/t-local", fake::Fault::failWith(500, "No se pudo"));
-  controller_->selectMilestone(tarea, 0, true);
+  controller_->tareas().selectMilestone(tarea, 0, true);
   ASSERT_TRUE(esperarHasta([&] { return buscar(panel, "detalle-de-prueba") != nullptr; }));
   ASSERT_TRUE(resolver);
   resolver(std::string("completed"));

@@ -294,7 +294,7 @@ class PackConectadoTest : public t::ConGtk, public t::ControllerFixture {
 
   // The collection's one sticker, shown in its tile.
   Gtk::Widget& tileMio() {
-    terminar(controller_->loadStickers(true));
+    terminar(controller_->stickers().loadStickers(true));
     EXPECT_TRUE(t::esperarHasta([&] {
       auto* tile = t::buscar(navegador_, "sticker-mio");
       return tile && tile->get_mapped() && tile->get_allocated_width() > 1;
@@ -381,7 +381,7 @@ TEST_F(PackConectadoTest, OnlyANoticeThatChangesTheCollectionBuildsThePanelAgain
     for (auto* w : t::todos(navegador_)) cuantos += w->get_name() == "sticker-mio";
     return cuantos;
   };
-  terminar(controller_->loadStickers(true));
+  terminar(controller_->stickers().loadStickers(true));
   t::dejarDibujar();
   EXPECT_EQ(mios(), 1);
   Gtk::Widget* tile = t::buscar(navegador_, "sticker-pack-risa");
@@ -392,7 +392,7 @@ TEST_F(PackConectadoTest, OnlyANoticeThatChangesTheCollectionBuildsThePanelAgain
   EXPECT_EQ(t::buscar(navegador_, "sticker-pack-risa"), tile);
   // A collection that grows is shown.
   repo_->responderSiempre("stickers", Json::array({{{"mediaUrl", "/s/fuego"}}, {{"mediaUrl", "/s/agua"}}}));
-  terminar(controller_->loadStickers(true));
+  terminar(controller_->stickers().loadStickers(true));
   t::dejarDibujar();
   EXPECT_EQ(mios(), 2);
 }
@@ -416,8 +416,8 @@ TEST_F(PackConectadoTest, WhileSendingThePackIsDimmedAndInert) {
 }
 
 TEST_F(PackConectadoTest, RemovingAStickerAsksFirst) {
-  terminar(controller_->loadStickers(true));
-  ASSERT_EQ(controller_->misStickers(), std::vector<std::string>{"/s/fuego"});
+  terminar(controller_->stickers().loadStickers(true));
+  ASSERT_EQ(controller_->stickers().misStickers(), std::vector<std::string>{"/s/fuego"});
   struct Caso {
     const char* respuesta;
     int quitados;

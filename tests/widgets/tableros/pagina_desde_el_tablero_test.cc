@@ -85,7 +85,7 @@ TEST_F(PaginaDesdeElTablero, CompletarCierraLaPaginaYUnRechazoLoAvisaSobreElTabl
   }));
   // Refused: the task is back in its column.
   EXPECT_TRUE(esperarHasta([&] {
-    for (const Json& tarea : controller().activeMilestones())
+    for (const Json& tarea : controller().tareas().activeMilestones())
       if (json::text(tarea, "id") == "t-101") return !json::flag(tarea, "closed");
     return false;
   }));

@@ -207,7 +207,7 @@ TEST_F(TableroDeGrupo, ElClicSecundarioDeUnaTarjetaCambiaSuEstadoYElClicLaAbre) 
 
   // The click opens the task's page over the board, with the chips of the
   // classic board's state (there is no line of states without columns by state).
-  controller_->setShowBoard(true);
+  controller_->tareas().setShowBoard(true);
   clic(en("board-card-t-103"));
   ASSERT_TRUE(esperarHasta([&] { return buscar(navegador_, "detalle-de-tarea") != nullptr; }));
   EXPECT_EQ(json::text(*controller_->selectedMilestone, "id"), "t-103");

@@ -123,7 +123,7 @@ class CableadoDelFeedTest : public CompositorTest {
     return Json::object();
   }
   Json enviarYConfirmar(const std::string& texto) {
-    controller_->sendMessage(texto);
+    controller_->envio().sendMessage(texto);
     EXPECT_TRUE(esperar([&] {
       const Json m = conTexto(texto);
       return !m.empty() && json::text(m, "status") != "pending";
@@ -265,7 +265,7 @@ TEST_F(CableadoDelFeedTest, SoloLaNotaQueSuenaSigueLaReproduccion) {
   ASSERT_NE(boton(), nullptr);
   boton()->clicked();
   avanzar(Millis(200));
-  EXPECT_EQ(controller_->audioSonandoIndex(), std::optional<int>(static_cast<int>(*nota)));
+  EXPECT_EQ(controller_->notasDeVoz().audioSonandoIndex(), std::optional<int>(static_cast<int>(*nota)));
   EXPECT_TRUE(cableado_->contenidoDe(mensajes[*nota], *nota).estadoDeNota().reproduciendo);
   EXPECT_FALSE(cableado_->contenidoDe(mensajes[*otra], *otra).estadoDeNota().reproduciendo);
   // Loading, then playing: the player's word reaches the note's own row.
@@ -281,7 +281,7 @@ TEST_F(CableadoDelFeedTest, ResponderPoneLaCitaEnElCompositorYEnviaLaRespuesta) 
   const Json citado = ultimo("c-lucia");
   abrirMenu(json::text(citado, "id"));
   elegir("menu-reply");
-  ASSERT_TRUE(controller_->replyingTo.has_value());
+  ASSERT_TRUE(controller_->envio().replyingTo.has_value());
   ASSERT_TRUE(esperarHasta([&] { return hay("barra-respondiendo"); }));
   EXPECT_TRUE(esperarHasta([&] { return compositor_->campo().is_focus(); }));
   escribir("te respondo");
@@ -349,7 +349,7 @@ TEST_F(CableadoDelFeedTest, UnEnvioRechazadoSeReintentaDesdeSuBurbuja) {
   preparar("c-lucia");
   auto fallas = std::make_unique<fake::FallasDeEnvio>(server);
   fallas->decidir = [](const Json&) { return fake::FallasDeEnvio::Falla::rechazar; };
-  controller_->sendMessage("otra vez");
+  controller_->envio().sendMessage("otra vez");
   ASSERT_TRUE(esperar([&] { return json::text(conTexto("otra vez"), "status") == "failed"; }));
   fallas.reset();
   const std::string id = json::text(conTexto("otra vez"), "id");
@@ -404,7 +404,7 @@ TEST_F(CableadoDelFeedTest, MiMensajeBajaAlFinalYUnoAjenoNoMueveAQuienLeeMasArri
   EXPECT_GT(p.desplazamiento() - p.minimo(), 400);
   EXPECT_NEAR(p.desplazamiento(), arriba, 200);
 
-  controller_->sendMessage("ya bajo");
+  controller_->envio().sendMessage("ya bajo");
   EXPECT_TRUE(esperarHasta([&] {
     dejarDibujar();
     return p.desplazamiento() - p.minimo() < 1;

@@ -105,8 +105,8 @@ TEST_F(Workspace, UnChatDeLaListaSeAbreYElAnchoLlevaAlTelefonoYDeVuelta) {
 
 TEST_F(Workspace, LosStickersDelUsuarioSeCarganAlEntrar) {
   entrar(1280);
-  EXPECT_TRUE(esperarHasta([&] { return controller().misStickers().size() == 2; }));
-  EXPECT_TRUE(controller().esStickerFavorito("/media/stickers/pulgar-arriba.png"));
+  EXPECT_TRUE(esperarHasta([&] { return controller().stickers().misStickers().size() == 2; }));
+  EXPECT_TRUE(controller().stickers().esStickerFavorito("/media/stickers/pulgar-arriba.png"));
 }
 
 TEST_F(Workspace, LasSeccionesDelRielCambianElArea) {

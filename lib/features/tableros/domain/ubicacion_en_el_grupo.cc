@@ -6,9 +6,9 @@ namespace zavilo {
 
 std::optional<UbicacionDeTarea> ubicacionEnElGrupo(const WorkspaceController& controller, const Json& task) {
   if (!controller.usaColumnasPorEstado) return std::nullopt;
-  const ColumnaDeEstado columna = controller.columnaDeTareaEnGrupo(task);
+  const ColumnaDeEstado columna = controller.tareas().columnaDeTareaEnGrupo(task);
   UbicacionDeTarea ubicacion;
-  ubicacion.estado = WorkspaceController::workflowOfMilestone(task);
+  ubicacion.estado = TareasDelWorkspace::workflowOfMilestone(task);
   ubicacion.columna = ColumnaDeTarea{columna.id, columna.nombre, columna.estado, columna.base, std::nullopt};
   return ubicacion;
 }

@@ -30,7 +30,7 @@ std::vector<GrupoDestino> gruposDestino(const WorkspaceController& controller) {
 
 std::optional<GrupoDestino> destinoPrivado(const WorkspaceController& controller, const std::string& chatId) {
   const Json* chat = chatDe(controller, chatId);
-  if (!chat || !WorkspaceController::esPrivadoConTickets(*chat)) return std::nullopt;
+  if (!chat || !TareasDelWorkspace::esPrivadoConTickets(*chat)) return std::nullopt;
   GrupoDestino destino{chatId, std::string(trim(json::text(*chat, "name"))), controller.nombresDeMiembros(chatId),
                        controller.avataresDeMiembros(chatId), true};
   if (destino.miembros.size() < 2) {

@@ -289,9 +289,9 @@ Gtk::Widget& GroupInfoDialog::nombre() {
 }
 
 Gtk::Widget& GroupInfoDialog::tareas() {
-  const std::vector<Json> visibles = controller_.visibleMilestones();
+  const std::vector<Json> visibles = controller_.tareas().visibleMilestones();
   const std::size_t abiertas = static_cast<std::size_t>(std::count_if(visibles.begin(), visibles.end(), [](const Json& t) {
-    return WorkspaceController::workflowOfMilestone(t) != TaskWorkflow::completed;
+    return TareasDelWorkspace::workflowOfMilestone(t) != TaskWorkflow::completed;
   }));
   auto* caja = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   caja->pack_start(agentes::texto("TAREAS", {"agentes-seccion"}), Gtk::PACK_SHRINK);

@@ -211,7 +211,7 @@ Task<std::optional<std::string>> crearStickerConEditor(const Gtk::Widget& contex
   creando.icono = "hourglass-symbolic";
   creando.duracion = Millis(20000);
   toaster->mostrar("Creando el sticker…", creando);
-  auto url = co_await controller.uploadSticker(std::move(bytes), recorte);
+  auto url = co_await controller.stickers().uploadSticker(std::move(bytes), recorte);
   if (!toaster->mounted()) co_return url;
   if (url) {
     toaster->mostrar("Sticker guardado en \"Mis stickers\"");

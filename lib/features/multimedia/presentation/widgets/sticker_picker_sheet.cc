@@ -149,7 +149,7 @@ void StickerPickerSheet::on_map() {
   Gtk::Box::on_map();
   if (cargo_) return;
   cargo_ = true;
-  spawn(controller_.loadStickers(), "[stickers] ");
+  spawn(controller_.stickers().loadStickers(), "[stickers] ");
 }
 
 void StickerPickerSheet::seccion(Gtk::Box& lista, const std::string& titulo, const char* iconoDeTitulo) {
@@ -184,8 +184,8 @@ void StickerPickerSheet::reconstruir() {
   // every tile; a tile's own click may have asked for a new build, and the
   // old grids go after it.
   std::vector<std::string> dependencias;
-  for (const auto& url : controller_.stickersFavoritos()) dependencias.push_back("favorito " + url);
-  for (const auto& url : controller_.misStickers()) dependencias.push_back("mio " + url);
+  for (const auto& url : controller_.stickers().stickersFavoritos()) dependencias.push_back("favorito " + url);
+  for (const auto& url : controller_.stickers().misStickers()) dependencias.push_back("mio " + url);
   dependencias.push_back(ocupado_ ? "ocupado" : "libre");
   dependencias.push_back(dibujosDelPack().empty() ? "pack sin dibujos" : "pack con dibujos");
   contenido_.mostrar(std::move(dependencias));
@@ -217,15 +217,15 @@ Gtk::Widget& StickerPickerSheet::construir() {
         false);
     g.add(*b);
   };
-  const auto favoritos = controller_.stickersFavoritos();
+  const auto favoritos = controller_.stickers().stickersFavoritos();
   if (!favoritos.empty()) {
     seccion(lista, "Favoritos", "starred-symbolic");
     auto& g = grilla(lista);
     for (const auto& url : favoritos) tileDeColeccion(g, url);
   }
   std::vector<std::string> otros;
-  for (const auto& url : controller_.misStickers())
-    if (!controller_.esStickerFavorito(url)) otros.push_back(url);
+  for (const auto& url : controller_.stickers().misStickers())
+    if (!controller_.stickers().esStickerFavorito(url)) otros.push_back(url);
   if (!otros.empty()) {
     seccion(lista, "Mis stickers", nullptr);
     auto& g = grilla(lista);
@@ -250,7 +250,7 @@ Gtk::Widget& StickerPickerSheet::construir() {
     b->signal_clicked().connect([this, n = std::string(nombre)] { spawn(mandarDelPack(n), "[stickers] "); });
     pack.add(*b);
   }
-  if (controller_.misStickers().empty()) {
+  if (controller_.stickers().misStickers().empty()) {
     auto* vacio = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
     vacio->set_name("stickers-vacio");
     vacio->set_margin_top(16);
@@ -284,7 +284,7 @@ Task<> StickerPickerSheet::mandarDelPack(std::string nombre) {
   if (ocupado_) co_return;
   auto vivo = vida_.token();
   ponerOcupado(true);
-  auto enLaColeccion = [this](const std::string& url) { return controller_.tengoSticker(url); };
+  auto enLaColeccion = [this](const std::string& url) { return controller_.stickers().tengoSticker(url); };
   // Held here: the address is remembered even when the panel closes during
   // the upload.
   SubidasDelPack* subidas = opciones_.subidas;
@@ -295,7 +295,7 @@ Task<> StickerPickerSheet::mandarDelPack(std::string nombre) {
       // A panel closed during the read sends nothing.
       if (!vivo) co_return;
       if (bytes.empty()) throw std::runtime_error("no se pudo leer el dibujo del pack");
-      url = co_await controller_.uploadSticker(std::move(bytes));
+      url = co_await controller_.stickers().uploadSticker(std::move(bytes));
       if (url) subidas->recordar(nombre, *url);
     } catch (...) {
       debugLog("[stickers] ", "falló mandar \"" + nombre + "\" del pack: " + describeError(std::current_exception()));
@@ -310,20 +310,20 @@ Task<> StickerPickerSheet::mandarDelPack(std::string nombre) {
 
 Task<> StickerPickerSheet::opciones(std::string url) {
   auto vivo = vida_.token();
-  const bool favorito = controller_.esStickerFavorito(url);
+  const bool favorito = controller_.stickers().esStickerFavorito(url);
   auto eleccion = co_await elegirAccionAdaptativa<std::string>(
       *this, {{"fav", favorito ? "Quitar de favoritos" : "Agregar a favoritos",
                favorito ? "non-starred-symbolic" : "starred-symbolic", false},
               {"quitar", "Quitar de mis stickers", "user-trash-symbolic", true}});
   if (!vivo || !eleccion) co_return;
   if (*eleccion == "fav") {
-    co_await controller_.marcarStickerFavorito(url, !favorito);
+    co_await controller_.stickers().marcarStickerFavorito(url, !favorito);
     co_return;
   }
   const bool si = co_await confirmarAdaptativo(*this, "¿Quitar el sticker?",
                                                "Sale de tu colección. Los mensajes donde ya lo mandaste no se tocan.",
                                                "Quitar", true, "stickers-quitar");
-  if (vivo && si) co_await controller_.removeSticker(url);
+  if (vivo && si) co_await controller_.stickers().removeSticker(url);
 }
 
 Task<> StickerPickerSheet::agregar() {
@@ -351,7 +351,7 @@ VistaDeSticker::VistaDeSticker(WorkspaceController& controller, std::string url,
   auto& imagen = imagenDeSticker(url_, 180);
   imagen.set_halign(Gtk::ALIGN_CENTER);
   pack_start(imagen, false, false);
-  if (controller_.esStickerAnimado(url_)) {
+  if (controller_.stickers().esStickerAnimado(url_)) {
     auto* animado = Gtk::make_managed<Gtk::Label>("Sticker animado");
     animado->set_name("vista-de-sticker-animado");
     animado->get_style_context()->add_class("zavilo-apagado");
@@ -383,14 +383,14 @@ VistaDeSticker::VistaDeSticker(WorkspaceController& controller, std::string url,
 VistaDeSticker::~VistaDeSticker() { vida_.dispose(); }
 
 void VistaDeSticker::actualizar() {
-  const bool favorito = controller_.esStickerFavorito(url_);
+  const bool favorito = controller_.stickers().esStickerFavorito(url_);
   favorito_.set_label(favorito ? "En favoritos" : "Agregar a favoritos");
   favorito_.set_image_from_icon_name(favorito ? "starred-symbolic" : "non-starred-symbolic");
 }
 
 Task<> VistaDeSticker::alternarFavorito() {
   auto vivo = vida_.token();
-  const bool ok = co_await controller_.marcarStickerFavorito(url_, !controller_.esStickerFavorito(url_));
+  const bool ok = co_await controller_.stickers().marcarStickerFavorito(url_, !controller_.stickers().esStickerFavorito(url_));
   if (vivo && !ok) mostrarAviso(*this, "No se pudo cambiar el favorito", true);
 }
 

@@ -15,7 +15,7 @@ namespace {
 // else its chips; a tap changes the state. `raiz` holds the page.
 Gtk::Widget* chipsDeLaPagina(WorkspaceController& controller, Gtk::Widget& raiz, const Json& tarea) {
   OpcionesDeChips opciones;
-  opciones.labels = controller.activeLabelsTyped();
+  opciones.labels = controller.tareas().activeLabelsTyped();
   opciones.showPriority = true;
   opciones.isQuestion = tipoDeTicketDe(tarea) == TipoDeTicket::pregunta;
   opciones.answered = RespuestaDePregunta::de(tarea).has_value();
@@ -39,7 +39,7 @@ Task<> showGroupTaskDetail(Gtk::Widget& contexto, WorkspaceController& controlle
   WorkspaceController* c = &controller;
   ExtrasDeLaPagina extras;
   extras.seguimiento = [c](const Json& tarea) -> Gtk::Widget* {
-    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->puedeRegistrarEnTarea(json::text(tarea, "id")));
+    return Gtk::make_managed<SeguimientoDeTicket>(*c, tarea, c->tareas().puedeRegistrarEnTarea(json::text(tarea, "id")));
   };
   extras.chipsDeEstado = [c, raiz](const Json& tarea) { return chipsDeLaPagina(*c, *raiz, tarea); };
   extras.nombreDeColumna = [c](const Json& tarea) -> std::optional<std::string> {

@@ -148,10 +148,10 @@ void MilestoneBoardView::mostrarPorEstado(const std::string& firmaDeTodas) {
     modelo_.add(*porEstado_, "por-estado");
   }
   TableroDeEstados::Parametros p;
-  p.tablero = controller_.tableroPorEstado();
+  p.tablero = controller_.tareas().tableroPorEstado();
   // The tasks of every column, read once for this build.
   auto tareas = std::make_shared<std::map<std::string, std::vector<Json>>>(
-      controller_.tareasPorColumnaPorEstado(p.tablero));
+      controller_.tareas().tareasPorColumnaPorEstado(p.tablero));
   p.tasksOf = [tareas](const ColumnaDeEstado& columna) {
     std::vector<std::string> ids;
     for (const Json& tarea : (*tareas)[columna.id])
@@ -184,14 +184,14 @@ void MilestoneBoardView::mostrarPorEstado(const std::string& firmaDeTodas) {
   p.firmaDeTodas = firmaDeTodas;
   p.onMove = [this](const std::string& id, const ColumnaDeEstado& columna, int indice) {
     std::vector<std::string> orden;
-    for (const Json& tarea : controller_.tareasDeColumnaPorEstado(columna))
+    for (const Json& tarea : controller_.tareas().tareasDeColumnaPorEstado(columna))
       if (auto otro = json::optionalText(tarea, "id"); otro && *otro != id) orden.push_back(*otro);
     orden.insert(orden.begin() + std::clamp<std::ptrdiff_t>(indice, 0, static_cast<std::ptrdiff_t>(orden.size())), id);
     spawn(moverTareaPorEstadoConAviso(Toaster::maybeOf(*this), controller_, id, columna, std::move(orden)),
           "[tablero] ");
   };
   p.acciones = accionesDeColumnasDelGrupo(controller_);
-  p.puedoArmarColumnas = controller_.puedoArmarColumnas();
+  p.puedoArmarColumnas = controller_.tareas().puedoArmarColumnas();
   p.onCreate = [this](const ColumnaDeEstado& columna) {
     spawn(crearTareaEnColumnaPorEstado(*this, controller_, columna), "[tablero] ");
   };
@@ -224,7 +224,7 @@ void MilestoneBoardView::armarCabecera(bool porEstado) {
     botones.push_back(&botonNuevaColumnaDeCabecera("board-nueva-columna", [this] {
       spawn(showNewStatePrompt(*this, controller_), "[tablero] ");
     }));
-  } else if (controller_.puedoArmarColumnas()) {
+  } else if (controller_.tareas().puedoArmarColumnas()) {
     botones.push_back(&botonNuevaColumnaDeCabecera("board-nueva-columna", [this] {
       spawn(accionNuevaColumna(*this, accionesDeColumnasDelGrupo(controller_)), "[tablero] ");
     }));
@@ -274,7 +274,7 @@ void MilestoneBoardView::reordenarColumna(const std::string& desde, const std::s
   };
   const auto claves = clavesReordenadas(columnas, indiceDe(desde), indiceDe(hacia));
   if (!claves) return;
-  spawn(avisarSiFalla(*this, controller_.reorderBoardColumns(*claves), "No se guardó el orden de las columnas"),
+  spawn(avisarSiFalla(*this, controller_.tareas().reorderBoardColumns(*claves), "No se guardó el orden de las columnas"),
         "[tablero] ");
 }
 
@@ -292,20 +292,20 @@ void MilestoneBoardView::menuDeColumna(Gtk::Widget& ancla, const std::string& la
       const auto texto = co_await showBoardTextPrompt(*vista, "Renombrar columna", "Nombre", nombre);
       const std::string limpio(trim(texto.value_or("")));
       if (limpio.empty() || !vivo) co_return;
-      co_await avisarSiFalla(*vista, controller.renameLabel(labelId, limpio), "No se renombró la columna");
+      co_await avisarSiFalla(*vista, controller.tareas().renameLabel(labelId, limpio), "No se renombró la columna");
     } else if (*elegido == "color") {
       std::optional<std::string> actual;
-      for (const Json& label : controller.activeLabels())
+      for (const Json& label : controller.tareas().activeLabels())
         if (json::text(label, "id") == labelId) actual = json::optionalText(label, "color");
       const auto color = co_await showStateColorPicker(*vista, actual);
       if (!color || !vivo) co_return;
-      co_await avisarSiFalla(*vista, controller.setLabelColor(labelId, *color), "No se cambió el color");
+      co_await avisarSiFalla(*vista, controller.tareas().setLabelColor(labelId, *color), "No se cambió el color");
     } else {
       const bool si = co_await confirmarAccion(*vista, "¿Eliminar la columna «" + nombre + "»?",
                                                "Sus tareas no se pierden: vuelven a la columna de su estado.",
                                                "Eliminar");
       if (!si || !vivo) co_return;
-      co_await avisarSiFalla(*vista, controller.deleteLabel(labelId), "No se eliminó la columna");
+      co_await avisarSiFalla(*vista, controller.tareas().deleteLabel(labelId), "No se eliminó la columna");
     }
   }(this, &ancla, labelId, nombre, vida_.token()),
         "[tablero] ");

@@ -8,19 +8,19 @@ namespace zavilo {
 Task<bool> moveMilestoneWithNotice(std::optional<Toaster> toaster, WorkspaceController& controller, std::string id,
                                    Movida movida) {
   std::optional<Json> tarea;
-  for (const Json& t : controller.activeMilestones())
+  for (const Json& t : controller.tareas().activeMilestones())
     if (json::optionalText(t, "id") == id) {
       tarea = t;
       break;
     }
   if (!tarea) co_return false;
   const Json cambio =
-      WorkspaceController::boardPatchFields(*tarea, movida.clearLabel, movida.labelId, movida.workflow, std::nullopt);
+      TareasDelWorkspace::boardPatchFields(*tarea, movida.clearLabel, movida.labelId, movida.workflow, std::nullopt);
   const bool cambia = !cambio.empty();
   if (!cambia && !movida.orderedIds) co_return true;
   // A reorder inside a column does not pulse.
   if (cambia) markTaskMoved(id);
-  const bool hecho = co_await controller.setMilestoneState(
+  const bool hecho = co_await controller.tareas().setMilestoneState(
       id, {.workflow = movida.workflow, .labelId = movida.labelId, .clearLabel = movida.clearLabel,
            .orderedIds = std::move(movida.orderedIds)});
   if (hecho) co_return true;
@@ -31,7 +31,7 @@ Task<bool> moveMilestoneWithNotice(std::optional<Toaster> toaster, WorkspaceCont
 
 Task<> setMilestoneCriticalWithNotice(std::optional<Toaster> toaster, WorkspaceController& controller,
                                       std::string id, bool critical) {
-  const bool hecho = co_await controller.setMilestoneState(id, {.critical = critical});
+  const bool hecho = co_await controller.tareas().setMilestoneState(id, {.critical = critical});
   if (!hecho && toaster && toaster->mounted())
     toaster->mostrar("No se pudo cambiar la prioridad. Probá de nuevo.", {.error = true});
 }

@@ -22,7 +22,7 @@ namespace zavilo {
 namespace {
 
 std::optional<Json> tareaActiva(const WorkspaceController& controller, const std::string& id) {
-  for (const Json& tarea : controller.activeMilestones())
+  for (const Json& tarea : controller.tareas().activeMilestones())
     if (json::optionalText(tarea, "id") == id) return tarea;
   return std::nullopt;
 }
@@ -33,8 +33,8 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
   const std::optional<Json> tarea = tareaActiva(controller, id);
   if (!tarea) return;
   const ZaviloColors colores = coloresDelTema(caja);
-  const TableroPorEstado tablero = controller.tableroPorEstado();
-  const ColumnaDeEstado actual = controller.columnaDeTareaEnGrupo(*tarea, tablero);
+  const TableroPorEstado tablero = controller.tareas().tableroPorEstado();
+  const ColumnaDeEstado actual = controller.tareas().columnaDeTareaEnGrupo(*tarea, tablero);
   const bool realizada = actual.estado == TaskWorkflow::completed;
 
   cabezaDeHoja(caja, titulo, json::text(*tarea, "title"));
@@ -76,7 +76,7 @@ void llenarHoja(Gtk::Box& caja, WorkspaceController& controller, const std::stri
   importante.pack_end(interruptor, Gtk::PACK_SHRINK);
   caja.pack_start(importante, Gtk::PACK_SHRINK);
 
-  if (controller.puedoArmarColumnas()) {
+  if (controller.tareas().puedoArmarColumnas()) {
     caja.pack_start(filaNuevaColumnaEnHoja("mover-a-nueva-columna", colores), Gtk::PACK_SHRINK);
   }
   pieDeHoja(caja);
@@ -165,8 +165,8 @@ Task<bool> moverTareaPorEstadoConAviso(std::optional<Toaster> toaster, Workspace
                                        std::optional<std::vector<std::string>> orderedIds) {
   const std::optional<Json> tarea = tareaActiva(controller, taskId);
   if (!tarea) co_return false;
-  if (controller.columnaDeTareaEnGrupo(*tarea).id != columna.id) markTaskMoved(taskId);
-  if (co_await controller.moverTareaAColumnaPorEstado(taskId, columna, std::move(orderedIds))) co_return true;
+  if (controller.tareas().columnaDeTareaEnGrupo(*tarea).id != columna.id) markTaskMoved(taskId);
+  if (co_await controller.tareas().moverTareaAColumnaPorEstado(taskId, columna, std::move(orderedIds))) co_return true;
   clearTaskMoved(taskId);
   if (toaster && toaster->mounted()) showTaskErrorNotice(*toaster, "No se pudo mover la tarea. Probá de nuevo.");
   co_return false;
@@ -192,25 +192,25 @@ Task<> mostrarMoverAPorEstado(Gtk::Widget& contexto, WorkspaceController& contro
   escucha.disconnect();
   if (!elegido) co_return;
   if (*elegido != kMarcaNuevaColumna) {
-    if (std::optional<ColumnaDeEstado> columna = controller.tableroPorEstado().columna(*elegido))
+    if (std::optional<ColumnaDeEstado> columna = controller.tareas().tableroPorEstado().columna(*elegido))
       co_await moverTareaPorEstadoConAviso(toaster, controller, taskId, *columna);
     co_return;
   }
   if (!vivo) co_return;
   const auto pedida = co_await pedirNuevaColumna(contexto);
   if (!pedida) co_return;
-  auto [error, nuevaId] = co_await controller.crearColumnaPorEstado(pedida->first, pedida->second);
+  auto [error, nuevaId] = co_await controller.tareas().crearColumnaPorEstado(pedida->first, pedida->second);
   if (error) {
     if (toaster && toaster->mounted()) toaster->mostrar("No se creó la columna", {.descripcion = *error, .error = true});
     co_return;
   }
-  if (std::optional<ColumnaDeEstado> nueva = nuevaId ? controller.tableroDelChat().columna(*nuevaId) : std::nullopt)
+  if (std::optional<ColumnaDeEstado> nueva = nuevaId ? controller.tareas().tableroDelChat().columna(*nuevaId) : std::nullopt)
     spawn(moverTareaPorEstadoConAviso(toaster, controller, taskId, *nueva), "[tablero] ");
 }
 
 Task<bool> crearTareaEnColumnaPorEstado(Gtk::Widget& contexto, WorkspaceController& controller,
                                         ColumnaDeEstado columna) {
-  if (columna.estado == TaskWorkflow::completed) columna = controller.tableroDelChat().entrada(TaskWorkflow::pending);
+  if (columna.estado == TaskWorkflow::completed) columna = controller.tareas().tableroDelChat().entrada(TaskWorkflow::pending);
   co_return co_await crearTareaEnTableroDeGrupo(contexto, controller.activeChatId, columna.nombre, controller,
                                                 columna.id, columna.estado);
 }

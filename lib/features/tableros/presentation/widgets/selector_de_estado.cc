@@ -33,7 +33,7 @@ struct EleccionDeEstado {
 };
 
 std::optional<Json> tareaActiva(const WorkspaceController& controller, const std::string& id) {
-  for (const Json& tarea : controller.activeMilestones())
+  for (const Json& tarea : controller.tareas().activeMilestones())
     if (json::optionalText(tarea, "id") == id) return tarea;
   return std::nullopt;
 }
@@ -95,8 +95,8 @@ void llenarSelector(Gtk::Box& caja, WorkspaceController& controller, const std::
   const auto tarea = tareaActiva(controller, id);
   if (!tarea) return;
   const ZaviloColors colores = coloresDelTema(caja);
-  const std::vector<Json> labels = controller.activeLabels();
-  const TaskWorkflow workflow = WorkspaceController::workflowOfMilestone(*tarea);
+  const std::vector<Json> labels = controller.tareas().activeLabels();
+  const TaskWorkflow workflow = TareasDelWorkspace::workflowOfMilestone(*tarea);
   const BoardColumn columna = boardColumnOf(*tarea, idsDeEtiquetas(controller.activeChat()));
 
   Gtk::Label& titulo = etiqueta(title, {"zavilo-titulo"});
@@ -256,7 +256,7 @@ Task<std::optional<std::string>> showNewStatePrompt(Gtk::Widget& contexto, Works
   const auto respuesta = co_await navegador->abrir<bool>(Capa::dialogo, *dialogo.tarjeta);
   const std::string nombre(trim(campo->get_text().raw()));
   if (!respuesta.value_or(false) || nombre.empty()) co_return std::nullopt;
-  co_return co_await controller.createLabel(nombre, *elegido);
+  co_return co_await controller.tareas().createLabel(nombre, *elegido);
 }
 
 Task<std::optional<std::string>> showStateColorPicker(Gtk::Widget& contexto, std::optional<std::string> current) {

@@ -75,16 +75,16 @@ void TableroPorEstadoMovil::reconstruir() {
   if (firma == firma_) return;
   firma_ = std::move(firma);
   WorkspaceController& c = controller_;
-  const TableroPorEstado tablero = c.tableroDelChat();
-  const bool arma = c.puedoArmarColumnas();
+  const TableroPorEstado tablero = c.tareas().tableroDelChat();
+  const bool arma = c.tareas().puedoArmarColumnas();
   NavegadorPorEstado<Json>::Parametros p;
-  std::map<std::string, std::vector<Json>> tareas = c.tareasPorColumnaPorEstado(tablero);
+  std::map<std::string, std::vector<Json>> tareas = c.tareas().tareasPorColumnaPorEstado(tablero);
   p.estados = estadosDelTablero<Json>(tablero, [&tareas](const ColumnaDeEstado& col) { return tareas[col.id]; });
   p.id = idDeTareaEnNavegador;
   p.tarjeta = [this](const Json& tarea, std::function<void()> alPresionar) -> Gtk::Widget& {
     OpcionesDeTarjeta o;
     o.id = idMovibleDeTarea(tarea);
-    o.lugar = controller_.columnaDeTareaEnGrupo(tarea).id;
+    o.lugar = controller_.tareas().columnaDeTareaEnGrupo(tarea).id;
     if (o.id) o.onTap = [this, id = *o.id] { spawn(showGroupTaskDetail(*this, controller_, id), "[tablero] "); };
     o.onLongPress = std::move(alPresionar);
     auto& tarjeta = *Gtk::make_managed<TaskCard>(milestoneCardData(controller_.activeChat(), tarea), std::move(o));
@@ -104,7 +104,7 @@ void TableroPorEstadoMovil::reconstruir() {
     return tablero.entrada(estado);
   };
   p.puedeSoltar = [&c, tablero, destino](const Json& tarea, TaskWorkflow estado, const std::optional<std::string>& id) {
-    return destino(estado, id).id != c.columnaDeTareaEnGrupo(tarea, tablero).id;
+    return destino(estado, id).id != c.tareas().columnaDeTareaEnGrupo(tarea, tablero).id;
   };
   p.alSoltar = [this, destino](const Json& tarea, TaskWorkflow estado, const std::optional<std::string>& id) {
     if (std::optional<std::string> tareaId = idMovibleDeTarea(tarea))
@@ -137,7 +137,7 @@ void TableroPorEstadoMovil::reconstruir() {
 Task<bool> TableroPorEstadoMovil::mover(Json tarea, TaskWorkflow estado, std::optional<std::string> columnaId) {
   const std::optional<std::string> id = idMovibleDeTarea(tarea);
   if (!id) co_return false;
-  const TableroPorEstado ahora = controller_.tableroDelChat();
+  const TableroPorEstado ahora = controller_.tareas().tableroDelChat();
   const std::optional<ColumnaDeEstado> columna = ahora.columna(columnaId);
   co_return co_await moverTareaPorEstadoConAviso(Toaster::maybeOf(*this), controller_, *id,
                                                  columna ? *columna : ahora.entrada(estado));
@@ -145,7 +145,7 @@ Task<bool> TableroPorEstadoMovil::mover(Json tarea, TaskWorkflow estado, std::op
 
 Task<> TableroPorEstadoMovil::nuevaTarea() {
   const PaginaNav pagina = get_mapped() ? navegador_.pagina() : PaginaNav{TaskWorkflow::pending, std::nullopt};
-  const TableroPorEstado tablero = controller_.tableroDelChat();
+  const TableroPorEstado tablero = controller_.tareas().tableroDelChat();
   std::optional<ColumnaDeEstado> columna = tablero.columna(pagina.columnaId);
   const ColumnaDeEstado elegida = columna ? *columna : tablero.entrada(pagina.estado);
   AliveToken vivo = vida_.token();
@@ -164,7 +164,7 @@ namespace {
 
 void llenarColumnas(Gtk::Box& caja, WorkspaceController& controller) {
   vaciar(caja);
-  const TableroPorEstado tablero = controller.tableroDelChat();
+  const TableroPorEstado tablero = controller.tareas().tableroDelChat();
   const AccionesDeColumnas acciones = accionesDeColumnasDelGrupo(controller);
   auto& titulo = *Gtk::make_managed<Gtk::Label>();
   titulo.set_markup("<b>Columnas del tablero</b>");
@@ -281,7 +281,7 @@ Gtk::Widget& menuDelTableroPorEstado(WorkspaceController& controller) {
 }
 
 bool hayMenuDelTableroPorEstado(const WorkspaceController& controller) {
-  return controller.usaColumnasPorEstado && controller.puedoArmarColumnas();
+  return controller.usaColumnasPorEstado && controller.tareas().puedoArmarColumnas();
 }
 
 }  // namespace zavilo

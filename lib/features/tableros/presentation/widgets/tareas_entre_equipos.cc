@@ -72,9 +72,9 @@ Task<> crearTareaDesdeMensaje(const Gtk::Widget& contexto, WorkspaceController& 
   if (!datos || !datos->equipo || !vivo) co_return;
   const EquipoDestino equipo = *datos->equipo;
   CrearHito crear;
-  if (equipo.chatId == chatId && !controller.mensajeYaEsHito(mensaje)) {
+  if (equipo.chatId == chatId && !controller.tareas().mensajeYaEsHito(mensaje)) {
     crear = [&controller, mensaje, chatId, tarea = nuevaTareaDe(*datos, controller.reloj().nowMs())] {
-      return controller.createMilestoneFromMessage(mensaje, chatId, tarea);
+      return controller.tareas().createMilestoneFromMessage(mensaje, chatId, tarea);
     };
   } else {
     PedidoDeTarea pedidoAlEquipo = pedidoDe(*datos, descripcionInicial, controller.reloj().nowMs());

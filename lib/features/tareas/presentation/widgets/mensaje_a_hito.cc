@@ -61,7 +61,7 @@ Task<std::vector<FotoParaHito>> subirFotos(std::shared_ptr<Alta> alta, std::stri
       continue;
     }
     const std::string nombre = nombreDeFotoDeHito(alta->reloj->nowMs(), foto.extension);
-    const bool subida = co_await alta->controller->agregarFotoATarea(
+    const bool subida = co_await alta->controller->tareas().agregarFotoATarea(
         taskId, std::vector<std::uint8_t>(foto.bytes.begin(), foto.bytes.end()), nombre);
     if (!subida) fallidas.push_back(std::move(foto));
   }
@@ -167,7 +167,7 @@ CrearHito enGrupoConOrigen(WorkspaceController& controller, const DatosDeHito& d
   NuevaTarea tarea = nuevaTareaDe(datos, controller.reloj().nowMs());
   tarea.origen = message;
   tarea.origenMessageId = json::optionalText(message, "id");
-  return [&controller, id = datos.destino.id, tarea]() { return controller.createMilestoneInGroup(id, tarea); };
+  return [&controller, id = datos.destino.id, tarea]() { return controller.tareas().createMilestoneInGroup(id, tarea); };
 }
 
 AliveToken vidaDe(WorkspaceController& controller) { return controller.vida(); }
@@ -200,7 +200,7 @@ Task<std::optional<DatosDeHito>> mostrarMensajeAHito(const Gtk::Widget& contexto
 Task<> convertirMensajeEnHito(const Gtk::Widget& contexto, WorkspaceController& controller, Json message,
                               AbrirTablero abrirTablero) {
   std::optional<Toaster> toaster = Toaster::maybeOf(contexto);
-  if (controller.mensajeYaEsHito(message)) {
+  if (controller.tareas().mensajeYaEsHito(message)) {
     if (toaster) toaster->mostrar("Este mensaje ya es una tarea", {.icono = "dialog-information-symbolic"});
     co_return;
   }
@@ -216,7 +216,7 @@ Task<> convertirMensajeEnHito(const Gtk::Widget& contexto, WorkspaceController& 
   CrearHito crear;
   if (datos->destino.id == chatId) {
     crear = [&controller, message, chatId, tarea = nuevaTareaDe(*datos, controller.reloj().nowMs())] {
-      return controller.createMilestoneFromMessage(message, chatId, tarea);
+      return controller.tareas().createMilestoneFromMessage(message, chatId, tarea);
     };
   } else {
     crear = enGrupoConOrigen(controller, *datos, message);
@@ -257,7 +257,7 @@ Task<> crearTareaDesdeChat(const Gtk::Widget& contexto, WorkspaceController& con
   NuevaTarea tarea = nuevaTareaDe(*datos, controller.reloj().nowMs());
   tarea.copiarFoto = false;
   auto alta = altaDe(&controller, std::move(toaster), datos->destino, std::move(abrirTablero));
-  alta->crear = [&controller, id = datos->destino.id, tarea] { return controller.createMilestoneInGroup(id, tarea); };
+  alta->crear = [&controller, id = datos->destino.id, tarea] { return controller.tareas().createMilestoneInGroup(id, tarea); };
   alta->fotos = datos->fotos;
   co_await crearYAvisar(std::move(alta));
 }
@@ -282,10 +282,10 @@ Task<> crearTareaDesdeMiTablero(const Gtk::Widget& contexto, std::function<void(
   auto alta = altaDe(&controller, std::move(toaster), propio ? GrupoDestino::miTablero() : destino,
                      propio ? AbrirTablero() : std::move(abrirTablero));
   if (propio) {
-    alta->crear = [&controller, tarea] { return controller.crearTareaPersonal(tarea); };
+    alta->crear = [&controller, tarea] { return controller.tareas().crearTareaPersonal(tarea); };
   } else {
     tarea.copiarFoto = false;
-    alta->crear = [&controller, id = destino.id, tarea] { return controller.createMilestoneInGroup(id, tarea); };
+    alta->crear = [&controller, id = destino.id, tarea] { return controller.tareas().createMilestoneInGroup(id, tarea); };
   }
   alta->fotos = datos->fotos;
   alta->alCrear = std::move(refrescar);
@@ -314,7 +314,7 @@ Task<bool> crearTareaEnTableroDeGrupo(const Gtk::Widget& contexto, std::string c
   tarea.workflow = estado;
   if (!otroGrupo) tarea.labelId = std::move(labelId);
   auto alta = altaDe(&controller, std::move(toaster), datos->destino, {});
-  alta->crear = [&controller, id = datos->destino.id, tarea] { return controller.createMilestoneInGroup(id, tarea); };
+  alta->crear = [&controller, id = datos->destino.id, tarea] { return controller.tareas().createMilestoneInGroup(id, tarea); };
   alta->fotos = datos->fotos;
   co_await crearYAvisar(std::move(alta));
   co_return true;

@@ -25,7 +25,7 @@ DatosDeCabecera datosDe(const WorkspaceController& controller) {
   d.nombre = json::text(chat, "name");
   d.esGrupo = json::flag(chat, "isGroup");
   d.silenciado = json::flag(chat, "isMuted");
-  d.privadoConTickets = WorkspaceController::esPrivadoConTickets(chat);
+  d.privadoConTickets = TareasDelWorkspace::esPrivadoConTickets(chat);
   if (std::string url = json::text(chat, "avatarUrl"); !url.empty()) d.avatarUrl = ApiConfig::mediaUrl(std::string_view(url));
   if (std::string color = json::text(chat, "equipoColor"); !color.empty()) d.equipoColor = color;
   d.otraPersona = otraPersonaDe(chat, controller.myUserId());

@@ -1,7 +1,7 @@
 #pragma once
-// One attachment being sent, as the controller's send steps share it: the
+// One attachment being sent, as the send steps share it: the
 // upload to run, the envelope to build from the media path it gives, and
-// where the upload stands. Internal to the controller's .cc files.
+// where the upload stands. Internal to the sending's .cc files.
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 #include "features/workspace/data/corte_de_subida.h"
 #include "features/workspace/data/workspace_repository.h"
 #include "features/workspace/presentation/controllers/envio/sobre_de_envio.h"
-#include "features/workspace/presentation/controllers/workspace_controller.h"
+#include "features/workspace/presentation/controllers/envio_de_mensajes.h"
 
 namespace zavilo {
 
@@ -23,7 +23,7 @@ using SubidaDeAdjunto = std::function<Task<std::string>(ProgresoDeSubida progres
 // The envelope of an attachment for its media path.
 using SobreDeAdjunto = std::function<Json(const std::string& mediaUrl)>;
 
-struct WorkspaceController::TrabajoDeAdjunto {
+struct EnvioDeMensajes::TrabajoDeAdjunto {
   TrabajoDeAdjunto(std::string id_, std::string chatId_, SubidaDeAdjunto subir_, SobreDeAdjunto sobre_)
       : id(std::move(id_)), chatId(std::move(chatId_)), subir(std::move(subir_)), sobre(std::move(sobre_)) {}
   // A job dropped while its upload runs (the message removed, the

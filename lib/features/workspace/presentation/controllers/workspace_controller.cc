@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/utils/utf16.h"
-#include "features/multimedia/services/velocidad_de_audio.h"
 #include "features/workspace/data/local/noop_local_store.h"
 #include "features/workspace/data/mock_workspace_data.h"
 #include "features/workspace/data/workspace_repository.h"
@@ -34,13 +33,16 @@ WorkspaceController::WorkspaceController(Opciones opciones)
       deviceToken(std::move(opciones.deviceToken)),
       localStore(opciones.localStore ? std::move(opciones.localStore) : std::make_shared<NoopLocalStore>()),
       _clock(opciones.clock ? *opciones.clock : Clock::system()),
-      _cadena(opciones.sonidoDeTransicion ? std::move(opciones.sonidoDeTransicion) : crearSonidoDeTransicion()),
       _audio(opciones.audio ? std::move(opciones.audio) : crearAudioService()),
-      _alOido(opciones.alOido ? std::move(opciones.alOido) : AlOidoNativo::crear()),
+      _notas({_clock, *_audio, repository != nullptr, activeChatId, chatCerrado,
+              [this]() -> const Json& { return json::list(activeChat(), "messages"); },
+              [this] { notifyListeners(); }, avisoReproduccion},
+             opciones.sonidoDeTransicion ? std::move(opciones.sonidoDeTransicion) : crearSonidoDeTransicion(),
+             opciones.alOido ? std::move(opciones.alOido) : AlOidoNativo::crear()),
       _crearCliente(std::move(opciones.crearCliente)),
       _ventanasDeLeido(_clock, [this](const std::string& chatId) { _enviarLeido(chatId); }),
       _elector(std::move(opciones.elector)),
-      _fabricaDeStickers(std::move(opciones.fabricaDeStickers)) {
+      _stickers({repository, _alive, [this] { notifyListeners(); }, _acciones, std::move(opciones.fabricaDeStickers)}) {
   if (!_crearCliente) {
     _crearCliente = [clock = &_clock](const std::string& uri) {
       WebSocketClient::Options options;
@@ -48,8 +50,6 @@ WorkspaceController::WorkspaceController(Opciones opciones)
       return std::make_unique<WebSocketClient>(uri, std::move(options));
     };
   }
-  _escuchaDeVelocidad = VelocidadDeAudio::instancia().addListener([this] { _reiniciarGraciaDeVelocidad(); });
-  _iniciarNotas();
   if (conectado()) return;  // the view starts loadFromBackend
   _chats = MockWorkspaceData::chats(this);
   _contacts = MockWorkspaceData::contacts();
@@ -74,16 +74,10 @@ void WorkspaceController::dispose() {
   _escritura.cerrar();
   _wsSub.disconnect();
   if (_wsClient) _wsClient->disconnect();
-  _graciaDeVelocidad.cancel();
-  _sendTimeouts.clear();
-  _envios.clear();
+  _envio._sendTimeouts.clear();
+  _envio._envios.clear();
   progresoDeSubidas.cerrar();
-  _escuchaDeVelocidad.disconnect();
-  _cerrarNotas();
-  _cadena.cortar();
-  _cadena.dispose();
-  // Nobody waits for the detector to switch off.
-  spawn(_alOido->cerrar(), "[audio] ");
+  _notas.dispose();
   _audio->dispose();
 }
 
@@ -277,6 +271,18 @@ void WorkspaceController::openWorkspaceInfo() {
 void WorkspaceController::closeWorkspaceInfo() {
   rightPanelMode = "list";
   notifyListeners();
+}
+
+Json* WorkspaceController::_mensajePorId(const std::string& chatId, const std::string& id) {
+  Json* chat = _chatPorId(chatId);
+  if (!chat) return nullptr;
+  auto messages = chat->find("messages");
+  if (messages == chat->end() || !messages->is_array()) return nullptr;
+  for (Json& message : *messages) {
+    const Json* valor = json::find(message, "id");
+    if (valor && valor->is_string() && valor->get_ref<const std::string&>() == id) return &message;
+  }
+  return nullptr;
 }
 
 }  // namespace zavilo

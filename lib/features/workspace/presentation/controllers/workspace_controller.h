@@ -16,11 +16,12 @@
 // _disponibilidad, _conexion (the socket and outgoing typing), _historia
 // (loading a chat's history), _acciones (the steps every action shares, on
 // top of acciones/), one file per neighbouring group of actions
-// (_bloqueos, _destacados, _enlaces_y_fondos, _tablero, _chats, _grupos,
-// _perfil, _enlaces, _stickers), the realtime half (_tiempo_real, _eventos,
-// _eventos_de_chat, _anteriores, _resync), sending (_envio, _adjuntos,
-// _fallos, _reenvio, _voz) and the task actions over the rules and classes
-// of tareas/.
+// (_bloqueos, _destacados, _enlaces_y_fondos, _chats, _grupos, _perfil,
+// _enlaces, _fondos) and the realtime half (_tiempo_real, _eventos,
+// _eventos_de_chat, _anteriores, _resync). Parts with state of their own
+// are classes it owns, each behind one accessor: sending (`EnvioDeMensajes`),
+// the tasks (`TareasDelWorkspace`, tareas/), voice-note playback
+// (`NotasDeVoz`) and the sticker collection (`ColeccionDeStickers`).
 
 #include <chrono>
 #include <cstdint>
@@ -60,26 +61,21 @@
 #include "features/workspace/presentation/controllers/acciones/cambio_de_claves.h"
 #include "features/workspace/presentation/controllers/aviso_fino.h"
 #include "features/workspace/presentation/controllers/busqueda_en_chat.h"
-#include "features/workspace/presentation/controllers/cadena_de_notas.h"
-#include "features/workspace/presentation/controllers/envio/cola_de_envios.h"
-#include "features/workspace/presentation/controllers/envio/ids_temporales.h"
+#include "features/workspace/presentation/controllers/envio_de_mensajes.h"
 #include "features/workspace/presentation/controllers/grabadora_de_notas.h"
 #include "features/workspace/presentation/controllers/ids_del_turno.h"
-#include "features/workspace/presentation/controllers/confirmacion_de_envios.h"
 #include "features/workspace/presentation/controllers/elector_de_imagenes.h"
 #include "features/workspace/presentation/controllers/escritura.h"
 #include "features/workspace/presentation/controllers/fabrica_de_stickers.h"
 #include "features/workspace/presentation/controllers/progreso_de_subidas.h"
 #include "features/workspace/presentation/controllers/cambios_en_camino.h"
+#include "features/workspace/presentation/controllers/coleccion_de_stickers.h"
 #include "features/workspace/presentation/controllers/respuesta_mas_nueva.h"
 #include "features/workspace/presentation/controllers/mensajes_compartidos.h"
+#include "features/workspace/presentation/controllers/notas_de_voz.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/controllers/sobre_de_tiempo_real.h"
-#include "features/workspace/presentation/controllers/tareas/altas_de_tareas.h"
-#include "features/workspace/presentation/controllers/tareas/columnas_por_estado.h"
-#include "features/workspace/presentation/controllers/tareas/pedidos_de_tareas.h"
-#include "features/workspace/presentation/controllers/tareas/reglas_de_tareas.h"
-#include "features/workspace/presentation/controllers/tareas/seguimiento_de_tareas.h"
+#include "features/workspace/presentation/controllers/tareas/tareas_del_workspace.h"
 #include "features/workspace/presentation/controllers/ventanas_de_leido.h"
 
 namespace zavilo {
@@ -87,7 +83,6 @@ namespace zavilo {
 class WorkspaceRepository;
 struct Evento;
 struct NuevaEncuesta;
-struct NuevoHito;
 struct TamanoDeImagen;
 struct Ubicacion;
 struct ReglasDeFusion;
@@ -551,23 +546,11 @@ class WorkspaceController : public Notifier {
   Task<std::vector<Json>> fetchAvailableAgents();
 
   // ---------------------------------------------------------------------
-  // Stickers and wallpapers (workspace_controller_stickers.cc)
+  // Stickers, and the wallpapers (workspace_controller_fondos.cc)
   // ---------------------------------------------------------------------
 
-  Task<> loadStickers(bool forzar = false);
-  // The new sticker's media path, or none.
-  Task<std::optional<std::string>> uploadSticker(std::vector<std::uint8_t> bytes,
-                                                 std::optional<RecorteDeSticker> recorte = std::nullopt);
-  Task<bool> adoptSticker(std::string mediaUrl);
-  // Shown at once, undone when refused.
-  Task<bool> marcarStickerFavorito(std::string mediaUrl, bool favorito);
-  Task<> removeSticker(std::string mediaUrl);
-  const std::vector<std::string>& misStickers() const { return _misStickers; }
-  bool stickersCargados() const { return _stickersCargados; }
-  bool tengoSticker(const std::optional<std::string>& mediaUrl) const;
-  bool esStickerFavorito(const std::optional<std::string>& mediaUrl) const;
-  bool esStickerAnimado(const std::string& mediaUrl) const;
-  std::vector<std::string> stickersFavoritos() const;
+  ColeccionDeStickers& stickers() { return _stickers; }
+  const ColeccionDeStickers& stickers() const { return _stickers; }
   // The picture picker the screens' own flows share (none in a controller without one).
   std::shared_ptr<ElectorDeImagenes> electorDeImagenes() const { return _elector; }
   // Kept on this device only; "*" (`paraTodos`) replaces every chat's own.
@@ -577,107 +560,14 @@ class WorkspaceController : public Notifier {
   std::optional<Json> activeWallpaper() const { return wallpaperFor(activeChatId); }
   // "predeterminado", "personalizado" or the colour key of every chat's.
   std::string chatWallpaperType() const;
-  // Tasks (_tareas, _alta_de_tareas, _edicion_de_tareas, _estado_de_tareas)
+
+  // ---------------------------------------------------------------------
+  // Tasks: the active chat's tasks, their board by state, labels and the
+  // work log.
   // ---------------------------------------------------------------------
 
-  std::vector<Json> activeMilestones() const;
-  std::vector<Json> visibleMilestones() const;  // not closed
-  static constexpr auto& workflowOfMilestone = reglas_de_tareas::workflowOf;
-  static constexpr auto& openTasksIn = reglas_de_tareas::abiertasEn;
-  std::set<std::string> messageIdsConHito() const;
-  std::set<std::string> messageIdsConHitoCerrado() const;  // closed or completed
-  std::optional<Json> milestoneDeMensaje(const std::optional<std::string>& messageId) const;
-  bool mensajeYaEsHito(const Json& message) const;
-  static constexpr auto& llevaTickets = reglas_de_tareas::llevaTickets;
-  static bool esPrivadoConTickets(const Json& chat) { return !json::flag(chat, "isGroup") && llevaTickets(chat); }
-  void selectMilestone(Json task, std::optional<int> index, bool mostrarBarra);
-  bool selectMilestoneForBoard(const std::string& taskId);
-  void closeMilestoneDetails();
-  void setShowBoard(bool value);  // notifies
-
-  using NuevaTarea = zavilo::NuevaTarea;
-  // Not optimistic. None for a blank title, a creation of the same key in
-  // flight or a message whose task is not in memory; server errors reach the
-  // caller; "subtareasSinGuardar" counts the subtasks that were not saved.
-  Task<std::optional<Json>> createMilestoneFromMessage(Json message, std::string chatId, NuevaTarea tarea);
-  // std::runtime_error("El grupo ya no está disponible") for a missing chat.
-  Task<std::optional<Json>> createMilestoneInGroup(std::string chatId, NuevaTarea tarea);
-  static constexpr auto& loQueElMensajeLlevaAlTicket = reglas_de_tareas::loQueElMensajeLleva;
-
-  // The detail panel's edited copy, shown at once then sent; false when
-  // nothing is selected or the server refused (the server's copy shows).
-  Task<bool> updateSelectedMilestone(Json task);
-  static constexpr auto& milestoneFieldOps = reglas_de_tareas::operacionesDeCampos;
-  static constexpr auto& checklistOps = reglas_de_tareas::operacionesDeChecklist;
-  static constexpr auto& _sameList = reglas_de_tareas::mismosTextos;
-  static constexpr auto& _asStringList = reglas_de_tareas::comoTextos;
-  // Adds me to the assignees of the task made from that message.
-  Task<bool> yoMeEncargo(std::string messageId);
-  // The new task made from the answer, else the question; none on failure.
-  Task<std::optional<Json>> responderPregunta(std::string questionId, std::string texto, bool crearTarea);
-
-  using MovidaEnTablero = zavilo::MovidaEnTablero;
-  // False when the task is not in the active chat or the server refused
-  // (its board fields are then put back).
-  Task<bool> setMilestoneState(std::string taskId, MovidaEnTablero movida);
-  static constexpr auto& boardPatchFields = reglas_de_tareas::parcheDeTablero;
-  // `resolution` "completed", "deleted", or none to reopen.
-  Task<std::optional<std::string>> closeMilestone(std::string taskId, std::optional<std::string> resolution);
-  // The board by state of a chat (the active one by default) and its
-  // columns (_columnas_por_estado). Each change answers none or the text to
-  // show; creation also answers the new column's id.
-  TableroPorEstado tableroDelChat(const Json* chat = nullptr) const;
-  TableroPorEstado tableroPorEstado() const { return tableroDelChat(); }
-  bool puedoArmarColumnas() const { return !json::flag(activeChat(), "visita"); }
-  ColumnaDeEstado columnaDeTareaEnGrupo(const Json& task, const std::optional<TableroPorEstado>& tablero = {}) const;
-  std::vector<Json> tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const;
-  // The open tasks of every column of `tablero`, by column id, in one pass.
-  std::map<std::string, std::vector<Json>> tareasPorColumnaPorEstado(const TableroPorEstado& tablero) const;
-  Task<std::pair<std::optional<std::string>, std::optional<std::string>>> crearColumnaPorEstado(std::string nombre,
-                                                                                                TaskWorkflow estado);
-  Task<std::optional<std::string>> renombrarColumnaPorEstado(std::string columnaId, std::string nombre);
-  Task<PasoDeColumna> pasarColumnaAEstado(std::string columnaId, TaskWorkflow estado);
-  Task<std::optional<std::string>> deshacerPasoDeColumna(PasoDeColumna paso);
-  Task<std::optional<std::string>> ordenarColumnasDeEstado(TaskWorkflow estado, std::vector<std::string> ids);
-  Task<std::optional<std::string>> moverColumnaEnSuEstado(std::string columnaId, int paso);
-  Task<std::optional<std::string>> borrarColumnaPorEstado(std::string columnaId,
-                                                          std::optional<std::string> destino = std::nullopt);
-  Task<bool> moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
-                                         std::optional<std::vector<std::string>> orderedIds = std::nullopt);
-
-  // Photos of a task, personal and lent tasks, my tasks (_tareas_propias).
-  // The attachment actions answer false after a debug line.
-  Task<bool> agregarFotoATarea(std::string taskId, std::vector<std::uint8_t> bytes, std::string name,
-                               std::string tipo = "foto");
-  Task<bool> quitarAdjuntoDeTarea(std::string taskId, Json adjunto);
-  // In the self chat, assigned to me; failing to get that chat reaches the caller.
-  Task<std::optional<Json>> crearTareaPersonal(NuevaTarea tarea);
-  Task<bool> prestarTareaASuChat(Json task);
-  void devolverTareaPrestada(const std::string& chatId, const std::string& taskId);
-  std::vector<Json> misTareasDeMuestra() const;
-  int hitosActivosMiosEn(const Json& chat) const;
-  bool soyResponsableDe(const Json& task) const;
-
-  // Labels and the saved column order of the active chat's board
-  // (_etiquetas); each change answers none or the text to show.
-  std::vector<Json> activeLabels() const;
-  std::vector<MilestoneLabel> activeLabelsTyped() const;
-  // The new label's id; none on any failure.
-  Task<std::optional<std::string>> createLabel(std::string name, std::string color);
-  Task<std::optional<std::string>> renameLabel(std::string labelId, std::string name);
-  Task<std::optional<std::string>> setLabelColor(std::string labelId, std::string color);
-  Task<std::optional<std::string>> deleteLabel(std::string labelId);
-  Task<std::optional<std::string>> reorderBoardColumns(std::vector<std::string> keys);
-  std::optional<std::vector<std::string>> boardColumnOrder() const;
-
-  // The work log (SeguimientoDeTareas): server errors reach the caller.
-  Task<EntradaDeHistorial> registrarTrabajo(std::string taskId, std::vector<std::shared_ptr<AdjuntoParaSubir>> adjuntos,
-                                            std::function<void(double)> progreso, std::string texto);
-  Task<EntradaDeHistorial> editarTrabajo(std::string taskId, std::string entradaId, std::string texto);
-  Task<> borrarTrabajo(std::string taskId, std::string entradaId);
-  Task<PaginaDeHistorial> cargarHistorial(std::string taskId, std::optional<std::int64_t> antes = std::nullopt);
-  std::optional<Json> tareaPorId(const std::string& taskId) const;
-  bool puedeRegistrarEnTarea(const std::string& taskId) const;
+  TareasDelWorkspace& tareas() { return _tareas; }
+  const TareasDelWorkspace& tareas() const { return _tareas; }
 
   // ---------------------------------------------------------------------
   // Realtime: connection, events, history, resynchronisation
@@ -704,110 +594,24 @@ class WorkspaceController : public Notifier {
   bool mensajeMeMenciona(const Json& message) const;
 
   // ---------------------------------------------------------------------
-  // Sending
-  // ---------------------------------------------------------------------
-  // Every send appends a pending copy to its chat at once. In connected mode
-  // the message then leaves through the chat's ordered send queue and is
-  // confirmed within 12 s of being handed to the socket, or shown failed.
-
-  // The message being answered, as the composer shows it.
-  std::optional<Json> replyingTo;
-  void startReply(Json message);
-  void cancelReply();
-
-  void sendMessage(const std::string& text, const std::vector<std::string>& mentionIds = {});
-  void sendPoll(const NuevaEncuesta& encuesta);
-  void enviarEvento(const Evento& evento);
-  void enviarUbicacion(const Ubicacion& ubicacion);
-  // One message per contact map ("id", "name"; "username", "avatarUrl" and
-  // "phone" when known).
-  void compartirContactos(const std::vector<Json>& contactos);
-  void sendSticker(const std::string& mediaUrl);
-
-  // Attachments take their place in the queue first, then upload.
-  void sendImageMessage(std::vector<std::uint8_t> bytes, const std::string& fileName, const std::string& caption);
-  void addScreenshotMessage(std::vector<std::uint8_t> bytes);
-  // `sizeText` as people read it ("1,5 MB").
-  void sendFileMessage(const std::string& name, const std::string& sizeText, std::vector<std::uint8_t> bytes);
-  // Both end when the upload has finished or failed.
-  Task<> sendVideoFile(std::string path, std::string name, std::string caption,
-                       std::optional<std::int64_t> recorteDesdeMs = std::nullopt,
-                       std::optional<std::int64_t> recorteHastaMs = std::nullopt);
-  Task<> enviarArchivoDeAudio(std::string name, std::string path, std::int64_t seconds);
-  // A picked file above the server's limit becomes a failed message instead
-  // of a send; true then.
-  bool avisarSiNoEntra(const std::string& name, std::int64_t bytes);
-
-  // The feed's controls on the open chat's unsent messages.
-  void reintentarOExplicar(const std::string& id);
-  void retrySend(const std::string& id);
-  void cancelarEnvio(const std::string& id);
-  void quitarMensajeNoEnviado(const std::string& id);
-  static bool esNoEnviado(const Json& message);
-  std::optional<std::string> fraseDeFalloDeMensaje(const std::string& id) const;
-  // Whether there is internet at all, asked before explaining a server that
-  // did not answer; none asks the DNS for the API host.
-  std::function<Task<std::optional<bool>>()> consultarInternet;
-
-  // Forwarding: copies keep their media paths, nothing is uploaded again.
-  static Json forwardContent(const Json& message);
-  void forwardMessageTo(const std::string& chatId, const Json& message);
-  // Answers how many messages were selected.
-  int forwardSelectedToMany(const std::vector<std::string>& chatIds);
-
-  // Voice notes from the composer's microphone button; the screen reads
-  // the recorder's state through `grabacion`.
-  const GrabadoraDeNotas& grabacion() const { return _grabadora; }
-  void startInlineRecording();
-  void updateInlineRecordingDrag(double dx);
-  void updateInlineRecordingDragY(double dy);
-  GrabadoraDeNotas::FinDeToma stopInlineRecording();
-  GrabadoraDeNotas::FinDeToma cancelInlineRecording();
-  Task<> discardRecording();
-  Task<> cancelLockedRecording();
-  Task<> stopLockedToPreview();
-  Task<> playPreview();
-  Task<> discardPreview();
-  Task<> sendPreview();
-  // After a release with a length, connected mode.
-  Task<> sendRecordedAudio(int seconds);
-  // The demo workspace's note, with a simulated upload.
-  void sendAudioMessage(int seconds, const std::string& name);
-
-  // ---------------------------------------------------------------------
-  // Voice-note playback and its chain (workspace_controller_notas.cc).
-  // A note is named by its position in the active chat's messages.
+  // Sending, and the composer's voice-note recorder (its gestures and
+  // preview; a finished take is sent through `envio()`)
   // ---------------------------------------------------------------------
 
-  // The note playing, and the one whose audio is loading or buffering.
-  std::optional<int> audioSonandoIndex() const { return _notaSonando; }
-  std::optional<int> audioCargandoIndex() const { return _notaCargando; }
-  // Whole seconds and progress (0..1) of the playing note; 0 at rest.
-  std::int64_t audioPosicionSegundos() const { return _segundosDeNota; }
-  double audioProgreso() const { return _progresoDeNota; }
-  // The length the caller gave for the playing note, in seconds.
-  std::int64_t audioDuracionSegundos() const { return _duracionDeNota; }
-  // Whether the note plays through the audio service (false: simulated).
-  bool audioReal() const { return _notaReal; }
-  // The paused note's position while it was paused in the active chat.
-  std::optional<int> audioEnPausaIndex() const;
-  // The note whose speed change is still in its grace time, in the open
-  // active chat.
-  std::optional<int> velocidadEnGraciaIndex() const;
-  // The screen scrolls to a note that the chain started (its message id).
-  std::function<void(const std::string& messageId)> alEncadenarNota;
-
-  void playChatAudio(int index, std::int64_t duracionSegundos);
-  void pauseChatAudio();
-  void stopChatAudio();
-  void seekChatAudio(int index, double fraccion, std::int64_t duracionSegundos);
+  EnvioDeMensajes& envio() { return _envio; }
+  const EnvioDeMensajes& envio() const { return _envio; }
+  GrabadoraDeNotas& grabadora() { return _grabadora; }
+  const GrabadoraDeNotas& grabadora() const { return _grabadora; }
+  // Voice-note playback and its chain, in the active chat.
+  NotasDeVoz& notasDeVoz() { return _notas; }
+  const NotasDeVoz& notasDeVoz() const { return _notas; }
 
  private:
   friend struct WorkspaceControllerTestAccess;
+  friend class TareasDelWorkspace;
+  friend class EnvioDeMensajes;
 
-  // A chat's ordered send turns, an attachment job, a history load in
-  // flight: defined with the operations that use them.
-  struct TrabajoDeAdjunto;
+  // A history load in flight: defined with the operations that use it.
   struct CargaDeHistoria;
 
   // --- the steps every action shares (workspace_controller_acciones.cc) ---
@@ -835,46 +639,6 @@ class WorkspaceController : public Notifier {
   // The author name of reactions, votes, answers and local tasks.
   std::string _yoEnHistorial() const;
 
-  // --- tasks (workspace_controller_*_de_tareas.cc, _tareas) ---
-  Json* _chatActivo();
-  std::int64_t _microsegundos() const { return _clock.nowMs() * 1000; }
-  Task<std::optional<Json>> _crearTareaEn(std::string chatId, NuevaTarea tarea, bool avisarEnElChat = true);
-  // The create request; a failure frees the key and reaches the caller.
-  Task<Json> _altaEnElServidor(std::string chatId, std::string clave, NuevoHito hito);
-  Task<Json> _segundoPasoDeAlta(Json creada, NuevaTarea tarea);
-  // Inserts the server's task, frees the key, then makes sure of the subtasks.
-  Task<Json> _guardarAlta(std::string chatId, std::string clave, Json task, std::vector<std::string> subtareas);
-  Json _hitoLocal(const std::string& title, const std::vector<std::string>& assignees,
-                  const std::optional<std::string>& dueDate, const std::optional<std::string>& messageId = {});
-  Json _subtareasLocales(const std::vector<std::string>& titulos);
-  static void _insertarHito(Json& chat, Json task);
-  void _reemplazarHitoEn(const std::string& chatId, Json task);
-  Task<Json> _asegurarSubtareas(std::string chatId, Json task, std::vector<std::string> titulos);
-  void _avisoLocalDeHitoCreado(const std::string& chatId, const std::string& title);
-  void _marcarMensajeComoHito(const std::string& chatId, const std::string& messageId);
-  Task<bool> _syncMilestoneChanges(std::optional<Json> antes, Json editada);
-  int _chatDelHito(const std::string& taskId) const;
-  void _replaceMilestone(const std::string& taskId, Json task);
-  void _refrescarSeleccionada(const Json& task);
-  Task<bool> _changeMilestoneOnBoard(std::string taskId, std::function<Json(const Json&)> parche,
-                                     std::optional<std::vector<std::string>> orderedIds);
-  void _revertBoardFields(const std::string& chatId, const std::string& taskId, const Json& antes, const Json& patch);
-  Json _conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const;
-  Json _envioConColumnasPorEstado(Json patch) const;
-  static void _setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed);
-  // `cambio` changes the chat and answers what it wrote; a refusal undoes
-  // only that.
-  Task<std::optional<std::string>> _cambioDeTablero(std::function<CambioDeTablero(Json& chat)> cambio,
-                                                    std::function<Task<Json>()> pedido, std::string textoDeFallo);
-  void _deshacerCambioDeTablero(const std::string& chatId, const CambioDeTablero& cambio);
-  void _aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta);
-  // An attachment request whose answer replaces the task; false after a debug line.
-  Task<bool> _adjuntoEnElServidor(std::string taskId, std::function<Task<Json>()> pedido, std::string queFallo);
-  void _editarAdjuntosLocal(const std::string& taskId, const std::function<void(Json&)>& cambio);
-  Task<Json> _chatPropioParaTareas();
-  Task<std::optional<std::string>> _cambiarEtiqueta(std::string labelId, std::string clave, std::string valor,
-                                                    std::string textoBase);
-
   // --- construction, notification and lookups (workspace_controller.cc) ---
   bool conectado() const { return repository != nullptr; }
   // Marks the running realtime frame quiet and tells the feed and the row of
@@ -882,6 +646,7 @@ class WorkspaceController : public Notifier {
   void _avisarMensajeDe(const std::string& chatId);
   Json* _chatPorId(const std::string& id);
   const Json* _chatPorId(const std::string& id) const;
+  Json* _mensajePorId(const std::string& chatId, const std::string& id);
   // Recomputes the preview tick; a copy of the chat is stored at the end of
   // the turn, once however many frames of the turn changed it. Not awaited.
   void _persistChat(const std::string& chatId);
@@ -938,7 +703,7 @@ class WorkspaceController : public Notifier {
   bool _isOnline(const std::string& userId) const;
   static std::optional<ColorArgb> _availabilityColor(const std::optional<AvailabilityOption>& opcion);
 
-  // --- blocking, stars, pins, links, wallpapers, boards, selection, voice ---
+  // --- blocking, stars, pins, links, wallpapers, boards, selection ---
   bool _filtraReaccionesPorBloqueo(const Json& chat) const;
   bool _sinReaccionesDeBloqueados(Json& message, const Json& chat) const;
   void _ocultarReaccionesDeBloqueados();
@@ -964,10 +729,7 @@ class WorkspaceController : public Notifier {
   bool _desfijarSiEsElFijado(const std::string& chatId, const std::string& messageId);
   void _ponerMensajeFijado(const std::string& chatId, const Json& pinnedMessage);
   Task<> _hydrateWallpapers();
-  void _aplicarTableroAlChat(Json& chat, const TableroPorEstado& board, bool avisar = true);
   void _podarSeleccion();
-  void _empezarGraciaDeVelocidad();
-  void _reiniciarGraciaDeVelocidad();
 
   // --- chats, groups, profile and stickers ---
   // Puts a chat the server answered into the list (replacing one with its
@@ -1079,65 +841,6 @@ class WorkspaceController : public Notifier {
   // After a reconnection (workspace_controller_resync.cc).
   Task<> _resincronizarTrasReconectar();
 
-  // --- sending (workspace_controller_envio.cc, _adjuntos, _fallos,
-  // _reenvio, _voz) ---
-  Json* _mensajePorId(const std::string& chatId, const std::string& id);
-  const Json* _primeroDelChatAbierto(const std::string& id) const;
-  void _agregarPendiente(Json& chat, Json copia);
-  void _irAlFinal();
-  void _reservarTurno(const std::string& chatId, const std::string& id);
-  void _mandarEnOrden(const std::string& chatId, const std::string& id, Json sobre);
-  void _soltarTurno(const std::string& chatId, const std::string& id);
-  void _despacharTurnos(const std::string& chatId);
-  void _armSendTimeout(const std::string& chatId, const std::string& id);
-  void _alVencerConfirmacion(const std::string& chatId, const std::string& id);
-  void _marcarActividad(Json& chat, const std::string& preview);
-  std::int64_t _ahoraMonotono();
-  std::optional<Json> _tomarRespuesta();
-  void _devolverRespuesta(std::optional<Json> reply);
-  void _difundirEnDemo(const std::string& chatId, const std::string& text);
-  void _enviarEstructurado(const std::string& chatId, Json copia, const std::string& preview, Json payload);
-
-  void _sendImageFromBytes(std::vector<std::uint8_t> bytes, const std::string& fileName, const std::string& preview,
-                           const std::string& text);
-  Task<> _medirFoto(std::string chatId, std::string id, std::vector<std::uint8_t> bytes,
-                    std::shared_ptr<std::optional<TamanoDeImagen>> medida);
-  Task<> _enviarAudio(std::string chatId, std::optional<Json> reply, std::string text, std::string path,
-                      std::int64_t seconds, std::string nombreDeSubida);
-  Task<> _enviarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo);
-  Task<bool> _subirYMandarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo);
-  void _setUploadProgress(TrabajoDeAdjunto& trabajo, double fraccion);
-  void _adjuntoDeDemo(Json copia, const std::string& preview, Millis periodo, std::string textoDelSocket, double paso);
-  void _simulateUpload(Millis periodo, const std::string& id, std::string textoDelSocket, double paso);
-
-  void _marcarFallido(const std::string& chatId, const std::string& id, std::optional<FalloDeEnvio> fallo = std::nullopt,
-                      std::optional<CausaDeFallo> causa = std::nullopt, std::optional<std::string> motivo = std::nullopt);
-  void _guardarNoEnviado(const std::string& chatId, const Json& message);
-  void _anunciarFallo(const std::string& chatId, const Json& message);
-  Task<> _anunciarTrasConsultar(std::string chatId, std::string id);
-  void _avisarFallo(const std::string& chatId, const std::string& id);
-  void _reenviar(const std::string& chatId, const std::string& id);
-  Task<> _verificarYReintentar(std::string chatId, std::string id);
-  std::optional<std::int64_t> _desdeParaVerificar(const std::string& chatId, const std::string& id) const;
-  void _reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar);
-  std::shared_ptr<TrabajoDeAdjunto> _envioDesdeElMensaje(const std::string& chatId, const Json& message) const;
-
-  // Voice-note playback (workspace_controller_notas.cc).
-  struct NotaEnPausa {
-    int index;
-    std::string chatId;
-    double progreso;
-  };
-  void _iniciarNotas();
-  void _cerrarNotas();
-  void _soltarReproduccion();
-  void _alAvanzarNota(Millis posicion);
-  void _alCambiarReproductor(const PlayerState& estado);
-  void _seguirCadena(PasoDeCadena paso);
-  void _retrocederNota(Millis cantidad);
-  void _avisarAlOido();
-  Task<> _tocarNota(std::string url, std::optional<std::string> localPath, double desde);
-
   // ---------------------------------------------------------------------
   // State
   // ---------------------------------------------------------------------
@@ -1151,11 +854,10 @@ class WorkspaceController : public Notifier {
   // Runs the server half of every action.
   EjecutorDeAcciones _acciones{_alive, repository != nullptr, [this] { notifyListeners(); }};
 
-  // Companions.
-  CadenaDeNotas _cadena;
+  // Companions: the audio service that voice-note playback and the
+  // recorder share, and the playback.
   std::unique_ptr<AudioService> _audio;
-  std::unique_ptr<AlOido> _alOido;
-  ScopedConnection _escuchaDeVelocidad;
+  NotasDeVoz _notas;
 
   // Session and connection.
   std::unique_ptr<WebSocketClient> _wsClient;
@@ -1219,16 +921,7 @@ class WorkspaceController : public Notifier {
   FinDelTurno _guardadoDeChats{[this] { _guardarChatsPendientes(); }};
 
   // Sending.
-  ColaDeEnvios _turnos;
-  std::map<std::string, std::shared_ptr<TrabajoDeAdjunto>> _envios;
-  std::map<std::string, Timer> _sendTimeouts;
-  RegistroDeConfirmados _confirmados;
-  std::set<std::string> _verificando;
-  std::set<std::string> _reintentosManuales;
-  std::int64_t _ultimoMs = 0;
-  IdsTemporales _idsTemporales{_clock};
-  // The demo workspace's simulated uploads.
-  std::vector<std::shared_ptr<Timer>> _subidasSimuladas;
+  EnvioDeMensajes _envio{*this};
   GrabadoraDeNotas _grabadora{*_audio, _clock, repository != nullptr,
                               {[this] { notifyListeners(); },
                                [this](const std::string& texto) {
@@ -1258,35 +951,11 @@ class WorkspaceController : public Notifier {
   std::unordered_map<std::string, std::uint64_t> _estrellaCambiadaEn;
   bool _cargandoDestacados = false;
   std::map<std::string, Json> _wallpapers;  // chat id, or "*" for every chat
-  // Pickers and the sticker maker; see `Opciones`.
+  // The picture picker; see `Opciones`.
   std::shared_ptr<ElectorDeImagenes> _elector;
-  std::shared_ptr<FabricaDeStickers> _fabricaDeStickers;
-  // The sticker collection, as last loaded.
-  std::vector<std::string> _misStickers;
-  std::set<std::string> _stickersFavoritos;
-  std::set<std::string> _stickersAnimados;
-  bool _stickersCargados = false;
+  ColeccionDeStickers _stickers;
   BusquedaEnChat _busqueda;
-  // The playback-speed grace: its timer, and the note and chat it is for.
-  Timer _graciaDeVelocidad;
-  std::optional<std::string> _notaEnGracia;
-  std::optional<std::string> _chatEnGracia;
-
-  // Voice-note playback.
-  std::optional<int> _notaSonando;
-  std::optional<int> _notaCargando;
-  std::int64_t _segundosDeNota = 0;
-  double _progresoDeNota = 0.0;
-  std::int64_t _duracionDeNota = 0;
-  bool _notaReal = false;
-  std::optional<double> _saltoPendiente;
-  std::optional<NotaEnPausa> _notaEnPausa;
-  std::uint64_t _turnoDeNota = 0;
-  Timer _simulacionDeNota;
-  ScopedConnection _posicionesDeNota;
-  ScopedConnection _estadosDeNota;
-  AltasDeTareas _altasDeTareas;
-  SeguimientoDeTareas _seguimiento{repository};
+  TareasDelWorkspace _tareas{*this};
 };
 
 }  // namespace zavilo

@@ -60,7 +60,7 @@ bool WorkspaceController::puedoEditar(const Json& message) const {
 bool WorkspaceController::puedoBorrarSeleccionParaTodos() const {
   bool alguno = false;
   for (const Json& message : seleccionadosEnOrden()) {
-    if (esNoEnviado(message)) continue;
+    if (EnvioDeMensajes::esNoEnviado(message)) continue;
     if (!puedoBorrarParaTodos(message)) return false;
     alguno = true;
   }
@@ -108,8 +108,8 @@ Task<std::optional<std::string>> WorkspaceController::deleteMessage(std::string 
   const std::string chatId = activeChatId;
   const Json* message = _mensajePorId(chatId, messageId);
   if (!message) co_return std::nullopt;
-  if (esNoEnviado(*message)) {
-    quitarMensajeNoEnviado(messageId);
+  if (EnvioDeMensajes::esNoEnviado(*message)) {
+    _envio.quitarMensajeNoEnviado(messageId);
     co_return std::nullopt;
   }
   LoQueSeBorro quitado = _borrarEnMemoria(chatId, messageId, paraTodos);
@@ -209,8 +209,8 @@ Task<ResultadoDeBorrado> WorkspaceController::eliminarVarios(bool paraTodos) {
   auto borrados = std::make_shared<std::vector<Borrado>>();
   for (const Json& message : elegidos) {
     const std::string id = json::text(message, "id");
-    if (esNoEnviado(message)) {
-      quitarMensajeNoEnviado(id);
+    if (EnvioDeMensajes::esNoEnviado(message)) {
+      _envio.quitarMensajeNoEnviado(id);
       continue;
     }
     // Each message by itself: one too old for everyone goes for me only.

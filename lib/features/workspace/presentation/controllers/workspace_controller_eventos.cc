@@ -86,7 +86,7 @@ bool WorkspaceController::_alLlegarMensaje(SobreDeTiempoReal& sobre) {
     }
     return false;
   }
-  if (tempId && _confirmados.contiene(*tempId)) {
+  if (tempId && _envio._confirmados.contiene(*tempId)) {
     // The echo of a send that history already confirmed.
     _despachoSilencioso = true;
     return false;
@@ -149,9 +149,9 @@ Task<> WorkspaceController::_traerChatDesconocido(std::string chatId) {
 }
 
 void WorkspaceController::_confirmarEnvio(const std::string& tempId, std::string serverId) {
-  _sendTimeouts.erase(tempId);
-  _envios.erase(tempId);
-  _confirmados.anotar(tempId, std::move(serverId));
+  _envio._sendTimeouts.erase(tempId);
+  _envio._envios.erase(tempId);
+  _envio._confirmados.anotar(tempId, std::move(serverId));
 }
 
 bool WorkspaceController::_reconciliarPendientes(const std::string& chatId, const std::vector<Json>& tanda) {
@@ -170,12 +170,12 @@ bool WorkspaceController::_alRechazarseMensaje(SobreDeTiempoReal& sobre) {
   const std::string& tempId = *sobre.clientTempId;
   const Json* error = sobre.payload.is_object() ? json::find(sobre.payload, "error") : nullptr;
   const std::optional<std::string> motivo = error ? json::asString(*error) : std::nullopt;
-  _sendTimeouts.erase(tempId);
+  _envio._sendTimeouts.erase(tempId);
   if (!_chatPorId(*sobre.chatId)) return true;
   std::optional<FalloDeEnvio> fallo;
   if (motivo && !trim(*motivo).empty())
     fallo = FalloDeEnvio{CodigoDeFallo::rechazado, std::string(trim(*motivo)), std::nullopt};
-  _marcarFallido(*sobre.chatId, tempId, fallo, causaDeMotivoDelServer(motivo), motivo);
+  _envio._marcarFallido(*sobre.chatId, tempId, fallo, causaDeMotivoDelServer(motivo), motivo);
   return true;
 }
 

@@ -161,7 +161,7 @@ bool WorkspaceController::_alCambiarColumnas(SobreDeTiempoReal& sobre) {
   const Json* estados = json::find(sobre.payload, "estados");
   if (!chat || !estados || !estados->is_array()) return false;
   if (std::optional<TableroPorEstado> tablero = TableroPorEstado::fromJson(*estados))
-    _aplicarTableroAlChat(*chat, *tablero);
+    _tareas.aplicarTableroAlChat(*chat, *tablero);
   return true;
 }
 

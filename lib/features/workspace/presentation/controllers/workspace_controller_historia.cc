@@ -57,7 +57,7 @@ ReglasDeFusion WorkspaceController::_reglasDeFusion(const Json& chat, std::optio
     };
   }
   reglas.quitadosLocalmente = &_quitadosLocalmente;
-  reglas.tieneEnvio = [this](const std::string& id) { return _envios.contains(id); };
+  reglas.tieneEnvio = [this](const std::string& id) { return _envio._envios.contains(id); };
   reglas.limpiarReacciones = [this, &chat](Json& message) { _sinReaccionesDeBloqueados(message, chat); };
   if (!_ocultosPorBloqueo.empty()) {
     reglas.fueraDeVista = [this](const Json& message) {

@@ -17,8 +17,7 @@ void WorkspaceController::openChat(const std::string& chatIdArg) {
   const std::string chatId = chatIdArg;
   agrupar([&] {
     stopTyping();
-    _cadena.cambioDeChat(chatId);
-    if (chatId != _chatEnGracia) _empezarGraciaDeVelocidad();
+    _notas.alElegirChat(chatId);
     if (chatId != activeChatId) seleccion.limpiar();
     activeChatId = chatId;
     _chatElegido = true;
@@ -58,11 +57,10 @@ Task<> WorkspaceController::_cargarYPonerDivisor(std::string chatId) {
 void WorkspaceController::selectChat(const std::string& chatIdArg) {
   const std::string chatId = chatIdArg;
   if (chatId != activeChatId) {
-    _alOido->salioDelChat();
+    _notas.salioDelChat();
     seleccion.limpiar();
   }
-  _cadena.cambioDeChat(chatId);
-  if (chatId != _chatEnGracia) _empezarGraciaDeVelocidad();
+  _notas.alElegirChat(chatId);
   activeChatId = chatId;
   chatCerrado = false;
   notifyListeners();
@@ -70,9 +68,7 @@ void WorkspaceController::selectChat(const std::string& chatIdArg) {
 
 void WorkspaceController::cerrarChat() {
   if (chatCerrado) return;
-  _alOido->salioDelChat();
-  _cadena.cortar();
-  _empezarGraciaDeVelocidad();
+  _notas.alCerrarChat();
   stopTyping();
   chatCerrado = true;
   notifyListeners();
@@ -121,7 +117,7 @@ void WorkspaceController::mandarLeidosPendientes() {
 void WorkspaceController::appEnPrimerPlano(bool enPrimerPlano) {
   _enPrimerPlano = enPrimerPlano;
   if (!enPrimerPlano) mandarLeidosPendientes();
-  _alOido->primerPlano(enPrimerPlano);
+  _notas.primerPlano(enPrimerPlano);
   if (!enPrimerPlano || !_isViewingChat(activeChatId)) return;
   // Messages that arrived in the open chat while the window was hidden
   // counted as unread; coming back with that chat on screen reads them, here

@@ -55,19 +55,19 @@ ContextoDelMenu contextoDelMenu(const WorkspaceController& controller, Json mess
   const auto id = json::optionalText(message, "id");
   const auto mediaUrl = json::optionalText(message, "mediaUrl");
   c.puedeReaccionar = controller.puedoReaccionarEn(chat);
-  c.llevaTickets = WorkspaceController::llevaTickets(chat);
+  c.llevaTickets = TareasDelWorkspace::llevaTickets(chat);
   c.esGrupo = json::flag(chat, "isGroup");
   c.equiposActivos = equiposActivos;
-  c.yaEsTarea = controller.mensajeYaEsHito(message);
-  const auto tarea = controller.milestoneDeMensaje(id);
+  c.yaEsTarea = controller.tareas().mensajeYaEsHito(message);
+  const auto tarea = controller.tareas().milestoneDeMensaje(id);
   c.tareaEnElChat = tarea.has_value();
   if (tarea) {
     const std::string yo(trim(controller.profileName));
     for (const std::string& nombre : json::textList(*tarea, "assignees"))
       if (trim(nombre) == yo) c.yaSoyResponsable = true;
   }
-  c.stickerFavorito = controller.esStickerFavorito(mediaUrl);
-  c.tengoSticker = controller.tengoSticker(mediaUrl);
+  c.stickerFavorito = controller.stickers().esStickerFavorito(mediaUrl);
+  c.tengoSticker = controller.stickers().tengoSticker(mediaUrl);
   c.puedoFijar = controller.puedoFijarMensajes(chat);
   const auto fijado = controller.mensajeFijadoDe(json::text(chat, "id"));
   c.fijadoEnVigor = fijado && id && fijado->messageId == *id;

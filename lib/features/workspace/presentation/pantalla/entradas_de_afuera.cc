@@ -190,7 +190,7 @@ Task<std::optional<std::vector<std::string>>> EntradasDeAfuera::idsDeMisTareas()
   std::vector<std::string> ids;
   std::shared_ptr<WorkspaceRepository> repo = controller_.repositorio();
   if (!repo) {
-    for (const Json& tarea : controller_.misTareasDeMuestra()) ids.push_back(json::text(tarea, "id"));
+    for (const Json& tarea : controller_.tareas().misTareasDeMuestra()) ids.push_back(json::text(tarea, "id"));
     co_return ids;
   }
   try {
@@ -226,7 +226,7 @@ void EntradasDeAfuera::deliverSharedItems(const std::string& chatId, std::vector
   std::vector<std::filesystem::path> archivos;
   for (SharedItem& item : items) {
     if (item.tipo != TipoCompartido::texto) archivos.emplace_back(std::move(item.valor));
-    else if (!trim(item.valor).empty()) controller_.sendMessage(item.valor);
+    else if (!trim(item.valor).empty()) controller_.envio().sendMessage(item.valor);
   }
   if (!archivos.empty() && vista_.enviarArchivos) vista_.enviarArchivos(std::move(archivos));
 }

@@ -145,7 +145,7 @@ void NavegacionDelWorkspace::abrirTableroDeGrupo(const std::string& chatId) {
   }
   if (controller_.activeChatId != chatId || !hayChatAbierto()) handleChatSelected(chatId);
   if (controller_.rightPanelMode == "info") controller_.closeWorkspaceInfo();
-  else if (controller_.rightPanelMode == "details") controller_.closeMilestoneDetails();
+  else if (controller_.rightPanelMode == "details") controller_.tareas().closeMilestoneDetails();
   if (escritorio_) {
     controller_.showBoard = true;
     controller_.notifyListeners();
@@ -159,7 +159,7 @@ std::vector<GroupBoardSummary> NavegacionDelWorkspace::tablerosDeGrupo() const {
   for (const Json* chat : controller_.chatsEnOrden()) {
     const Json* id = json::find(*chat, "id");
     if (!json::flag(*chat, "isGroup") || id == nullptr || !id->is_string()) continue;
-    tableros.push_back({id->get<std::string>(), json::text(*chat, "name"), WorkspaceController::openTasksIn(*chat),
+    tableros.push_back({id->get<std::string>(), json::text(*chat, "name"), TareasDelWorkspace::openTasksIn(*chat),
                         ApiConfig::mediaUrl(json::optionalText(*chat, "avatarUrl"))});
   }
   return tableros;
@@ -251,7 +251,7 @@ Task<> NavegacionDelWorkspace::cerrarDetalleSiSePuede() {
   std::weak_ptr<bool> vivo = vivo_;
   const bool sale = co_await puedeSalirDeTarea();
   if (vivo.expired() || !sale) co_return;
-  controller_.closeMilestoneDetails();
+  controller_.tareas().closeMilestoneDetails();
 }
 
 void NavegacionDelWorkspace::volverDelPanelDerecho() {
@@ -395,7 +395,7 @@ Task<> NavegacionDelWorkspace::silenciar(std::string chatId, bool valor) {
 void NavegacionDelWorkspace::alApretarEsc() {
   if (controller_.busqueda().abierta()) return controller_.closeSearch();
   if (controller_.selectedMessageCount() > 0) return controller_.clearMessageSelection();
-  if (controller_.replyingTo) return controller_.cancelReply();
+  if (controller_.envio().replyingTo) return controller_.envio().cancelReply();
   if (controller_.showBoard) {
     controller_.showBoard = false;
     controller_.notifyListeners();

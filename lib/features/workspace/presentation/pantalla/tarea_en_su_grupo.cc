@@ -28,7 +28,7 @@ Task<bool> TareaEnSuGrupo::abrir(MobileTask tarea) {
   const bool prestada = !tareaEnSuChat(chatDe(controller_, tarea.chatId), tarea.id);
   if (prestada) {
     Json mapa = tarea.raw;
-    const bool prestadaYa = co_await controller_.prestarTareaASuChat(std::move(mapa));
+    const bool prestadaYa = co_await controller_.tareas().prestarTareaASuChat(std::move(mapa));
     if (!prestadaYa) co_return false;
   }
   if (vivo.expired()) co_return true;
@@ -59,7 +59,7 @@ Task<> TareaEnSuGrupo::mostrar(MobileTask tarea, bool prestada) {
       controller->selectChat(activoAntes);
       if (!habiaChatAbierto) controller->cerrarChat();
     }
-    if (prestada) controller->devolverTareaPrestada(tarea.chatId, tarea.id);
+    if (prestada) controller->tareas().devolverTareaPrestada(tarea.chatId, tarea.id);
   }
   if (fallo) std::rethrow_exception(fallo);
   if (vivo.expired()) co_return;

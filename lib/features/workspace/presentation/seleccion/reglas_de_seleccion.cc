@@ -11,7 +11,7 @@ namespace zavilo {
 namespace {
 
 bool esReenviable(const Json& m) {
-  return !WorkspaceController::esNoEnviado(m) &&
+  return !EnvioDeMensajes::esNoEnviado(m) &&
          (!trim(json::text(m, "text")).empty() || json::optionalText(m, "mediaUrl").has_value());
 }
 
@@ -25,7 +25,7 @@ SeleccionParaLaBarra seleccionParaLaBarra(const WorkspaceController& controller)
     const Json& unico = s.mensajes.front();
     s.puedoEditarElUnico = controller.puedoEditar(unico);
     s.unicoBorradoConTarea =
-        WorkspaceController::llevaTickets(controller.activeChat()) && controller.mensajeYaEsHito(unico);
+        TareasDelWorkspace::llevaTickets(controller.activeChat()) && controller.tareas().mensajeYaEsHito(unico);
   }
   return s;
 }
@@ -37,7 +37,7 @@ BotonesDeSeleccion botonesDeSeleccion(const SeleccionParaLaBarra& s) {
   if (s.cantidad == 1 && ms.size() == 1) {
     const Json& m = ms.front();
     const bool borrado = json::flag(m, "deleted");
-    b.responder = !WorkspaceController::esNoEnviado(m) && !borrado;
+    b.responder = !EnvioDeMensajes::esNoEnviado(m) && !borrado;
     b.editar = s.puedoEditarElUnico;
     b.mas = !borrado || s.unicoBorradoConTarea;
     return b;

@@ -93,28 +93,28 @@ Task<> AdjuntosDeLaPantalla::contactos() {
   auto vida = vida_.token();
   const auto elegidos = co_await mostrarSelectorDeContactos(pantalla_, controller_);
   if (!vida || !elegidos || elegidos->empty()) co_return;
-  controller_.compartirContactos(*elegidos);
+  controller_.envio().compartirContactos(*elegidos);
 }
 
 Task<> AdjuntosDeLaPantalla::encuesta() {
   auto vida = vida_.token();
   const auto nueva = co_await abrirCrearEncuesta(pantalla_, controller_.reloj());
   if (!vida || !nueva) co_return;
-  controller_.sendPoll(*nueva);
+  controller_.envio().sendPoll(*nueva);
 }
 
 Task<> AdjuntosDeLaPantalla::evento() {
   auto vida = vida_.token();
   const auto nuevo = co_await abrirCrearEvento(pantalla_, controller_.reloj());
   if (!vida || !nuevo) co_return;
-  controller_.enviarEvento(*nuevo);
+  controller_.envio().enviarEvento(*nuevo);
 }
 
 Task<> AdjuntosDeLaPantalla::ubicacion() {
   auto vida = vida_.token();
   const auto lugar = co_await mostrarEnviarUbicacion(pantalla_, fuente());
   if (!vida || !lugar) co_return;
-  controller_.enviarUbicacion(*lugar);
+  controller_.envio().enviarUbicacion(*lugar);
 }
 
 Task<> AdjuntosDeLaPantalla::sticker() {
@@ -126,7 +126,7 @@ Task<> AdjuntosDeLaPantalla::captura() {
   auto png = co_await capturarRegion(pantalla_, controller_.reloj());
   if (!vida) co_return;
   if (png) {
-    controller_.addScreenshotMessage(std::move(*png));
+    controller_.envio().addScreenshotMessage(std::move(*png));
     co_return;
   }
   mostrarAviso(pantalla_, "No se pudo realizar la captura de la pantalla.", true);

@@ -91,7 +91,7 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
   });
   escuchaTicks_ = controller_.avisoReproduccion.addListener([this] { reproduccion_.notifyListeners(); });
   escuchaControlador_ = controller_.addListener([this] { reproduccion_.notifyListeners(); });
-  controller_.alEncadenarNota = [this](const std::string& id) { mostrarNotaEncadenada(id); };
+  controller_.notasDeVoz().alEncadenarNota = [this](const std::string& id) { mostrarNotaEncadenada(id); };
   desplazado_ = feed_.lista().get_vadjustment()->signal_value_changed().connect(
       [this] { cargarAnterioresSiHaceFalta(); });
 }
@@ -99,7 +99,7 @@ CableadoDelFeed::CableadoDelFeed(WorkspaceController& controller, ChatFeed& feed
 CableadoDelFeed::~CableadoDelFeed() {
   vida_.dispose();
   desplazado_.disconnect();
-  controller_.alEncadenarNota = nullptr;
+  controller_.notasDeVoz().alEncadenarNota = nullptr;
 }
 
 bool CableadoDelFeed::sigueMostrada() const { return contexto_.get_mapped(); }
@@ -110,12 +110,12 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
   e.firstUnreadId = saltosAlAbrir(e.messages ? e.messages->mensajes : json::emptyList());
   e.memberNames.clear();
   for (const Member& miembro : c.activeMembersTyped()) e.memberNames.push_back(miembro.name);
-  for (const std::string& id : c.messageIdsConHito()) e.messageIdsConHito.insert(id);
-  for (const std::string& id : c.messageIdsConHitoCerrado()) e.messageIdsConHitoCerrado.insert(id);
+  for (const std::string& id : c.tareas().messageIdsConHito()) e.messageIdsConHito.insert(id);
+  for (const std::string& id : c.tareas().messageIdsConHitoCerrado()) e.messageIdsConHitoCerrado.insert(id);
   if (const auto foco = c.searchFocusedIndex(); foco && *foco >= 0) e.searchFocusedIndex = static_cast<std::size_t>(*foco);
 
-  e.onRetry = [this](const std::string& id) { controller_.reintentarOExplicar(id); };
-  e.onDiscardUnsent = [this](const std::string& id) { controller_.quitarMensajeNoEnviado(id); };
+  e.onRetry = [this](const std::string& id) { controller_.envio().reintentarOExplicar(id); };
+  e.onDiscardUnsent = [this](const std::string& id) { controller_.envio().quitarMensajeNoEnviado(id); };
   e.onFailureInfo = [this](const std::string& id) { explicarFallo(id); };
   e.onMenu = [this](double x, double y, const Json& mensaje) { alMenu(x, y, mensaje); };
   if (c.puedoReaccionarEn(chat)) {
@@ -127,10 +127,10 @@ void CableadoDelFeed::completar(EntradasDelFeed& e) {
   e.huellaDeTareas = ganchos_.huellaDeTareas;
   e.ubicacionDeTarea = ganchos_.ubicacionDeTarea;
   e.onTaskMarkTap = [this](const Json& mensaje) {
-    if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
+    if (controller_.tareas().mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
   };
   e.onReply = [this](const Json& mensaje) {
-    controller_.startReply(mensaje);
+    controller_.envio().startReply(mensaje);
     if (ganchos_.enfocarCompositor) ganchos_.enfocarCompositor();
   };
   e.onAvisoDeCita = [this](const std::string& texto) { mostrarAviso(contexto_, texto, false, "dialog-information-symbolic"); };
@@ -166,7 +166,7 @@ void CableadoDelFeed::alMenu(double x, double y, const Json& mensaje) {
 }
 
 void CableadoDelFeed::explicarFallo(const std::string& id) {
-  if (const auto frase = controller_.fraseDeFalloDeMensaje(id)) avisarError(*frase);
+  if (const auto frase = controller_.envio().fraseDeFalloDeMensaje(id)) avisarError(*frase);
 }
 
 void CableadoDelFeed::avisarError(const std::string& texto) {
@@ -193,15 +193,15 @@ void CableadoDelFeed::abrirPerfil(const Json& mensaje) {
 IslasDelMensaje* CableadoDelFeed::islasDe(const Json& mensaje, bool arriba) {
   const Json& chat = controller_.activeChat();
   const auto id = idDe(mensaje);
-  const bool vivo = !WorkspaceController::esNoEnviado(mensaje) && !json::flag(mensaje, "deleted");
+  const bool vivo = !EnvioDeMensajes::esNoEnviado(mensaje) && !json::flag(mensaje, "deleted");
   EntradasDeIslas e;
   e.isMe = json::flag(mensaje, "isMe");
   e.arriba = arriba;
-  if (vivo && WorkspaceController::llevaTickets(chat) && json::text(mensaje, "type") != "system") {
-    e.yaEsTarea = controller_.mensajeYaEsHito(mensaje);
+  if (vivo && TareasDelWorkspace::llevaTickets(chat) && json::text(mensaje, "type") != "system") {
+    e.yaEsTarea = controller_.tareas().mensajeYaEsHito(mensaje);
     e.onTarea = [this, mensaje] {
       controller_.clearMessageSelection();
-      if (controller_.mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
+      if (controller_.tareas().mensajeYaEsHito(mensaje)) pantalla_.abrirTareaDeMensaje(mensaje);
       else if (pantalla_.onConvertirEnTarea) pantalla_.onConvertirEnTarea(mensaje);
     };
   }
@@ -256,7 +256,7 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
   // state again, and the view compares it with the one it shows.
   a.reproduccion = &reproduccion_;
   a.estadoDeNota = [this, esEsta] {
-    const WorkspaceController& c = controller_;
+    const NotasDeVoz& c = controller_.notasDeVoz();
     contenidos::EstadoDeNota estado;
     estado.reproduciendo = esEsta(c.audioSonandoIndex());
     estado.cargando = esEsta(c.audioCargandoIndex());
@@ -267,14 +267,14 @@ AccionesDeContenido CableadoDelFeed::contenidoDe(const Json& mensaje, std::size_
     return estado;
   };
   const std::int64_t duracion = json::optionalInteger(mensaje, "duration").value_or(10);
-  a.onPlay = [this, indice, duracion] { controller_.playChatAudio(indice(), duracion); };
-  a.onPause = [this] { controller_.pauseChatAudio(); };
-  a.onSeek = [this, indice, duracion](double fraccion) { controller_.seekChatAudio(indice(), fraccion, duracion); };
+  a.onPlay = [this, indice, duracion] { controller_.notasDeVoz().playChatAudio(indice(), duracion); };
+  a.onPause = [this] { controller_.notasDeVoz().pauseChatAudio(); };
+  a.onSeek = [this, indice, duracion](double fraccion) { controller_.notasDeVoz().seekChatAudio(indice(), fraccion, duracion); };
 
   if (id) {
-    a.onCancelSend = [this, id = *id] { controller_.cancelarEnvio(id); };
+    a.onCancelSend = [this, id = *id] { controller_.envio().cancelarEnvio(id); };
     a.uploadProgress = controller_.progresoDeSubidas.de(*id);
-    a.onRetry = [this, id = *id] { controller_.reintentarOExplicar(id); };
+    a.onRetry = [this, id = *id] { controller_.envio().reintentarOExplicar(id); };
     a.onVotar = [this, id = *id](const std::string& opcion) { spawn(estructuradas_.votarEncuesta(id, opcion), kTag); };
   }
   a.onAbrirImagen = [this, mensaje] { abrirImagen(mensaje); };

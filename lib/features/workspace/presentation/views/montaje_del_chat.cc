@@ -151,7 +151,7 @@ Task<> MontajeDelChat::abrirInfoEnComputadoraAsync() {
     const AliveToken vivo = vivo_.token();
     const bool sale = co_await puedeSalirDeTarea();
     if (!vivo || !sale) co_return;
-    controller_.closeMilestoneDetails();
+    controller_.tareas().closeMilestoneDetails();
   }
   if (pasos.infoDelGrupo) controller_.openWorkspaceInfo();
   else controller_.setShowRightSidebar(true);
@@ -169,7 +169,7 @@ void MontajeDelChat::abrirInfoEnTelefono() {
 }
 
 void MontajeDelChat::elegirTarea(const Json& tarea, int indice, bool mostrarBarra) {
-  controller_.selectMilestone(tarea, indice, mostrarBarra);
+  controller_.tareas().selectMilestone(tarea, indice, mostrarBarra);
   if (!mostrarBarra && navegacion_.nivelMovil() != 2) navegacion_.navigateToMobileLevel(2);
 }
 

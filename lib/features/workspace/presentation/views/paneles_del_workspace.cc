@@ -69,7 +69,7 @@ Gtk::Widget& PanelesDelWorkspace::tituloSelectorDelGrupo() {
   o.onTap = [this] {
     if (acciones_.abrirSelectorDeTableros) acciones_.abrirSelectorDeTableros();
   };
-  if (escritorio) o.subtitulo = abiertasDelTablero(WorkspaceController::openTasksIn(chat), false);
+  if (escritorio) o.subtitulo = abiertasDelTablero(TareasDelWorkspace::openTasksIn(chat), false);
   o.avatarUrl = ApiConfig::mediaUrl(json::optionalText(chat, "avatarUrl"));
   o.estilo = {17, 700, -0.2};
   if (escritorio) o.clave = kTituloDelTablero;

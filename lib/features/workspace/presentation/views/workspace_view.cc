@@ -179,7 +179,7 @@ void WorkspaceView::crearResumen() {
   };
   opciones.demoTasks = [this] {
     std::vector<MobileTask> tareas;
-    for (const Json& mapa : controller_->misTareasDeMuestra()) {
+    for (const Json& mapa : controller_->tareas().misTareasDeMuestra()) {
       if (auto tarea = MobileTask::fromJson(mapa)) tareas.push_back(std::move(*tarea));
     }
     return tareas;
@@ -272,7 +272,7 @@ Task<> WorkspaceView::cargar() {
   if (controller_->sessionInvalid) onLogout();
   // The user's stickers, so a sticker's sheet and menu know the favourites
   // before the sticker panel is first opened.
-  spawn(controller_->loadStickers(), "[stickers] ");
+  spawn(controller_->stickers().loadStickers(), "[stickers] ");
   barrerAvisosLeidos();
   entradas_.trasLaPrimeraCarga();
 }
@@ -337,7 +337,7 @@ Task<bool> WorkspaceView::confirmarImagen(ImagenParaConfirmar imagen) {
   std::weak_ptr<bool> vivo = vivo_;
   auto elegida = co_await mostrarEnviarImagen(*this, std::move(imagen.bytes), imagen.caption);
   if (vivo.expired() || !elegida) co_return false;
-  controller_->sendImageMessage(std::move(elegida->bytes),
+  controller_->envio().sendImageMessage(std::move(elegida->bytes),
                                 nombreDeImagenAEnviar(imagen.nombre, elegida->editada, imagen.editadaComo),
                                 elegida->texto);
   co_return true;
@@ -348,7 +348,7 @@ Task<bool> WorkspaceView::confirmarVideo(VideoParaConfirmar video) {
   auto elegido = co_await mostrarEnviarVideo(*this, video.nombre, video.pesoEnBytes, video.path, video.caption,
                                              controller_->maxUploadBytes);
   if (vivo.expired() || !elegido) co_return false;
-  spawn(controller_->sendVideoFile(video.path, video.nombre, elegido->texto, elegido->recorteDesdeMs,
+  spawn(controller_->envio().sendVideoFile(video.path, video.nombre, elegido->texto, elegido->recorteDesdeMs,
                                    elegido->recorteHastaMs),
         "[workspace] ");
   co_return true;
@@ -368,14 +368,14 @@ void WorkspaceView::abrirTarea(const Json& tarea, int posicion) {
     abrirTareaEnSuPagina(*texto);
     return;
   }
-  controller_->selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
+  controller_->tareas().selectMilestone(tarea, posicion, escena_.disposicion == pantalla::Disposicion::escritorio);
 }
 
 void WorkspaceView::abrirTareaEnSuPagina(const std::string& taskId) {
   // Opened from the chat or beside it, the page leads back to the chat; the
   // controller outlives the pages of this screen's navigator.
   WorkspaceController* c = controller_.get();
-  spawn(showGroupTaskDetail(*this, *controller_, taskId, [c] { c->setShowBoard(false); }), "[tarea] ");
+  spawn(showGroupTaskDetail(*this, *controller_, taskId, [c] { c->tareas().setShowBoard(false); }), "[tarea] ");
 }
 
 void WorkspaceView::onOpenStarred(const std::string& chatId, const std::string& messageId) {

@@ -18,7 +18,7 @@ namespace zavilo {
 namespace {
 
 std::optional<Json> tareaDelChat(const WorkspaceController& controller, const std::string& taskId) {
-  for (const Json& tarea : controller.activeMilestones())
+  for (const Json& tarea : controller.tareas().activeMilestones())
     if (json::optionalText(tarea, "id") == taskId) return tarea;
   return std::nullopt;
 }
@@ -52,8 +52,8 @@ class PaginaDeTarea : public Gtk::Box {
       // The controller saves the selected task: this one, whatever was
       // selected in between.
       if (!c->selectedMilestone || json::optionalText(*c->selectedMilestone, "id") != id)
-        c->selectMilestoneForBoard(id);
-      co_return co_await c->updateSelectedMilestone(std::move(editada));
+        c->tareas().selectMilestoneForBoard(id);
+      co_return co_await c->tareas().updateSelectedMilestone(std::move(editada));
     };
     p.onClose = [this] { cerrar(); };
     p.showHeader = true;
@@ -74,10 +74,10 @@ class PaginaDeTarea : public Gtk::Box {
     p.memberAvatars = WorkspaceController::fotosPorNombre(json::list(controller_.activeChat(), "members"));
     p.onAddPhoto = [c = &controller_, id = taskId_](std::vector<std::uint8_t> bytes, std::string nombre,
                                                      std::string tipo) {
-      return c->agregarFotoATarea(id, std::move(bytes), std::move(nombre), std::move(tipo));
+      return c->tareas().agregarFotoATarea(id, std::move(bytes), std::move(nombre), std::move(tipo));
     };
     p.onRemoveAttachment = [c = &controller_, id = taskId_](Json adjunto) {
-      return c->quitarAdjuntoDeTarea(id, std::move(adjunto));
+      return c->tareas().quitarAdjuntoDeTarea(id, std::move(adjunto));
     };
     if (extras_.onIrAlChat) {
       // Heard before the page closes: whoever awaits the page may go on
@@ -101,7 +101,7 @@ class PaginaDeTarea : public Gtk::Box {
     const std::optional<std::string> id = json::optionalText(tarea, "id");
     if (id && !json::flag(tarea, "closed")) {
       responder = [c = &controller_, id = *id](std::string texto, bool crear) -> Task<bool> {
-        co_return (co_await c->responderPregunta(id, std::move(texto), crear)).has_value();
+        co_return (co_await c->tareas().responderPregunta(id, std::move(texto), crear)).has_value();
       };
     }
     auto& seccion = *Gtk::make_managed<SeccionDePregunta>(tarea, std::move(responder), [this](const std::string& otra) {
@@ -128,7 +128,7 @@ class PaginaDeTarea : public Gtk::Box {
   }
 
   void resolver(std::optional<std::string> resolucion) {
-    spawn(avisarSiFalla(*this, controller_.closeMilestone(taskId_, resolucion), tituloDeFalloAlCerrar(resolucion)),
+    spawn(avisarSiFalla(*this, controller_.tareas().closeMilestone(taskId_, resolucion), tituloDeFalloAlCerrar(resolucion)),
           "[tarea] ");
     // Reopening leaves the task on its page; closing it takes the page away.
     if (resolucion) cerrar();
@@ -156,7 +156,7 @@ class PaginaDeTarea : public Gtk::Box {
 
 Task<> abrirPaginaDeTarea(Gtk::Widget& contexto, WorkspaceController& controller, std::string taskId,
                           ExtrasDeLaPagina extras) {
-  if (!controller.selectMilestoneForBoard(taskId)) {
+  if (!controller.tareas().selectMilestoneForBoard(taskId)) {
     mostrarAviso(contexto, "No se encontró la tarea", true, "dialog-error-symbolic");
     co_return;
   }

@@ -47,7 +47,7 @@ void SeguimientoDeTicket::ponerTarea(Json tarea, bool puedeRegistrar) {
 }
 
 Json SeguimientoDeTicket::tareaViva() const {
-  return controller_.tareaPorId(estado_.tarea()).value_or(tarea_);
+  return controller_.tareas().tareaPorId(estado_.tarea()).value_or(tarea_);
 }
 
 void SeguimientoDeTicket::construir() {
@@ -80,7 +80,7 @@ Task<> SeguimientoDeTicket::registrar(std::string texto, std::vector<RegistrarTr
   auto vivo = vida_.token();
   const std::string taskId = estado_.tarea();
   EntradaDeHistorial entrada =
-      co_await controller_.registrarTrabajo(taskId, std::move(adjuntos), std::move(alProgreso), std::move(texto));
+      co_await controller_.tareas().registrarTrabajo(taskId, std::move(adjuntos), std::move(alProgreso), std::move(texto));
   if (!vivo) co_return;
   estado_.registrada(taskId, std::move(entrada));
   construir();
@@ -97,7 +97,7 @@ Task<> SeguimientoDeTicket::cargarAnteriores(std::string taskId, std::optional<s
   auto vivo = vida_.token();
   std::exception_ptr error;
   try {
-    PaginaDeHistorial pagina = co_await controller_.cargarHistorial(taskId, antes);
+    PaginaDeHistorial pagina = co_await controller_.tareas().cargarHistorial(taskId, antes);
     if (vivo) estado_.llegaronAnteriores(taskId, std::move(pagina));
   } catch (...) {
     error = std::current_exception();
@@ -118,7 +118,7 @@ Task<bool> SeguimientoDeTicket::editar(EntradaDeHistorial entrada, std::string t
   const std::string taskId = estado_.tarea();
   std::exception_ptr error;
   try {
-    EntradaDeHistorial nueva = co_await controller_.editarTrabajo(taskId, entrada.id, texto);
+    EntradaDeHistorial nueva = co_await controller_.tareas().editarTrabajo(taskId, entrada.id, texto);
     if (!vivo) co_return true;
     estado_.editada(taskId, entrada, std::move(nueva), texto, controller_.reloj().nowMs());
     construir();
@@ -138,7 +138,7 @@ Task<bool> SeguimientoDeTicket::borrar(EntradaDeHistorial entrada) {
   const std::string taskId = estado_.tarea();
   std::exception_ptr error;
   try {
-    co_await controller_.borrarTrabajo(taskId, entrada.id);
+    co_await controller_.tareas().borrarTrabajo(taskId, entrada.id);
   } catch (...) {
     error = std::current_exception();
   }

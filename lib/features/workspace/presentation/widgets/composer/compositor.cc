@@ -80,17 +80,17 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
       filaTexto_(Gtk::ORIENTATION_HORIZONTAL),
       barras_({
           [this] {
-            if (controller_.grabacion().isRecordingLocked()) {
-              spawn(controller_.cancelLockedRecording(), kTag);
+            if (controller_.grabadora().isRecordingLocked()) {
+              spawn(controller_.grabadora().cancelLockedRecording(), kTag);
               return;
             }
-            const auto fin = controller_.cancelInlineRecording();
+            const auto fin = controller_.grabadora().cancelInlineRecording();
             terminarGrabacion(fin.segundos, fin.cancelada);
           },
-          [this] { spawn(controller_.stopLockedToPreview(), kTag); },
-          [this] { spawn(controller_.playPreview(), kTag); },
-          [this] { spawn(controller_.sendPreview(), kTag); },
-          [this] { spawn(controller_.discardPreview(), kTag); },
+          [this] { spawn(controller_.grabadora().stopLockedToPreview(), kTag); },
+          [this] { spawn(controller_.grabadora().playPreview(), kTag); },
+          [this] { spawn(controller_.envio().sendPreview(), kTag); },
+          [this] { spawn(controller_.grabadora().discardPreview(), kTag); },
       }),
       avisoBloqueo_(Gtk::ORIENTATION_HORIZONTAL, 12) {
   set_name("compositor");
@@ -125,7 +125,7 @@ Compositor::Compositor(WorkspaceController& controller, LlamadasDelCompositor ll
   textosRespuesta.pack_start(remitenteRespuesta_, Gtk::PACK_SHRINK);
   textosRespuesta.pack_start(resumenRespuesta_, Gtk::PACK_SHRINK);
   Gtk::Button& cerrarRespuesta = botonDeIcono("cancelar-respuesta", "window-close-symbolic", "Cancelar respuesta", 18);
-  cerrarRespuesta.signal_clicked().connect([this] { controller_.cancelReply(); });
+  cerrarRespuesta.signal_clicked().connect([this] { controller_.envio().cancelReply(); });
   barraRespuesta_.pack_start(textosRespuesta, Gtk::PACK_EXPAND_WIDGET);
   barraRespuesta_.pack_start(cerrarRespuesta, Gtk::PACK_SHRINK);
   // These show and hide by state: a parent's show_all must leave them be.
@@ -187,7 +187,7 @@ void Compositor::armarFilaDeEntrada() {
   // sticker is sent at once.
   emojis_->signal_clicked().connect([this] {
     spawn(WorkspaceDialogs::showEmojiPicker(*emojis_, campo_.get_buffer(), controller_, &campo_,
-                                            [this](const std::string& url) { controller_.sendSticker(url); }),
+                                            [this](const std::string& url) { controller_.envio().sendSticker(url); }),
           kTag);
   });
 
@@ -259,7 +259,7 @@ void Compositor::armarFilaDeEntrada() {
     if (presionando_) presion_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
   });
   presion_->signal_cancelled().connect([this] {
-    if (presionando_ && !controller_.grabacion().isRecordingInline()) presionando_ = false;
+    if (presionando_ && !controller_.grabadora().isRecordingInline()) presionando_ = false;
   });
   arrastre_ = Gtk::GestureDrag::create(botonRedondo_);
   arrastre_->set_propagation_phase(Gtk::PHASE_CAPTURE);
@@ -319,41 +319,41 @@ void Compositor::ponerModoEscritorio(bool escritorio) {
 }
 
 void Compositor::empezarPresion() {
-  if (modoEscritorio_ || !enBlanco(texto()) || controller_.grabacion().isRecordingInline()) return;
+  if (modoEscritorio_ || !enBlanco(texto()) || controller_.grabadora().isRecordingInline()) return;
   presionando_ = true;
-  controller_.startInlineRecording();
+  controller_.grabadora().startInlineRecording();
 }
 
 void Compositor::moverPresion(double dx, double dy) {
-  if (!presionando_ || !controller_.grabacion().isRecordingInline()) return;
-  controller_.updateInlineRecordingDrag(dx);
-  controller_.updateInlineRecordingDragY(dy);
+  if (!presionando_ || !controller_.grabadora().isRecordingInline()) return;
+  controller_.grabadora().updateInlineRecordingDrag(dx);
+  controller_.grabadora().updateInlineRecordingDragY(dy);
 }
 
 void Compositor::soltarPresion() {
   if (!presionando_) return;
   presionando_ = false;
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   // A locked take goes on in the locked bar.
   if (!grabadora.isRecordingInline() || grabadora.isRecordingLocked()) return;
-  const auto fin = controller_.stopInlineRecording();
+  const auto fin = controller_.grabadora().stopInlineRecording();
   terminarGrabacion(fin.segundos, fin.cancelada);
 }
 
 void Compositor::cancelarPresion() {
   if (!presionando_) return;
   presionando_ = false;
-  if (controller_.grabacion().isRecordingLocked()) {
-    spawn(controller_.cancelLockedRecording(), kTag);
+  if (controller_.grabadora().isRecordingLocked()) {
+    spawn(controller_.grabadora().cancelLockedRecording(), kTag);
     return;
   }
-  if (!controller_.grabacion().isRecordingInline()) return;
-  const auto fin = controller_.cancelInlineRecording();
+  if (!controller_.grabadora().isRecordingInline()) return;
+  const auto fin = controller_.grabadora().cancelInlineRecording();
   terminarGrabacion(fin.segundos, fin.cancelada);
 }
 
 void Compositor::refrescarPista() {
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   const bool ver = !modoEscritorio_ && grabadora.isRecordingInline() && !grabadora.isRecordingLocked();
   pista_.set_visible(ver);
   if (!ver) return;
@@ -398,7 +398,7 @@ void Compositor::refrescar() {
   vista_.set_visible_child("compositor");
   refrescarRespuesta();
   if (!menciones_.visible()) sugerencias_.hide();
-  const GrabadoraDeNotas& grabadora = controller_.grabacion();
+  const GrabadoraDeNotas& grabadora = controller_.grabadora();
   barras_.actualizar(grabadora);
   const char* fila = grabadora.isRecordingPreview() ? "previa" : grabadora.isRecordingLocked() ? "bloqueada" : "entrada";
   filaEscribir_.set_visible_child(fila);
@@ -412,7 +412,7 @@ void Compositor::refrescar() {
 
 void Compositor::refrescarRespuesta() {
   AspectoDeRespuesta aspecto;
-  if (const auto& respuesta = controller_.replyingTo) {
+  if (const auto& respuesta = controller_.envio().replyingTo) {
     const std::string remitente = json::text(*respuesta, "sender");
     aspecto = {true, remitente.empty() ? "Respondiendo" : remitente,
                vistaPreviaDeMensaje(json::text(*respuesta, "type", "user"), json::text(*respuesta, "text")).texto};
@@ -426,7 +426,7 @@ void Compositor::refrescarRespuesta() {
 }
 
 void Compositor::refrescarBoton() {
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   const bool grabando = grabadora.isRecordingInline();
   const AspectoDelBoton aspecto{botonRedondo(enBlanco(texto()), grabando, modoEscritorio_), modoEscritorio_, grabando,
                                 !modoEscritorio_ && grabando && grabadora.inlineRecordingCancel(), texto().empty()};
@@ -542,13 +542,13 @@ void Compositor::insertarMencion(const std::string& nombre, const std::optional<
 }
 
 void Compositor::alPulsarBotonRedondo() {
-  const auto& grabadora = controller_.grabacion();
+  const auto& grabadora = controller_.grabadora();
   switch (botonRedondo(enBlanco(texto()), grabadora.isRecordingInline(), modoEscritorio_).accion) {
     case AccionDelBoton::enviarTexto: spawn(enviar(), kTag); break;
-    case AccionDelBoton::grabar: controller_.startInlineRecording(); break;
+    case AccionDelBoton::grabar: controller_.grabadora().startInlineRecording(); break;
     case AccionDelBoton::enviarNota: {
       if (grabadora.isRecordingLocked()) break;
-      const auto fin = controller_.stopInlineRecording();
+      const auto fin = controller_.grabadora().stopInlineRecording();
       terminarGrabacion(fin.segundos, fin.cancelada);
       break;
     }
@@ -568,18 +568,18 @@ Task<> Compositor::grabarConDialogo() {
   }
   const auto segundos = co_await mostrarGrabadoraDeAudio(*this);
   if (!vida || !segundos || *segundos <= 0) co_return;
-  controller_.sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
+  controller_.envio().sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
 }
 
 void Compositor::terminarGrabacion(std::optional<int> segundos, bool cancelada) {
   const bool conectado = controller_.trabajaConServidor();
   if (!cancelada && segundos) {
-    if (conectado) spawn(controller_.sendRecordedAudio(*segundos), kTag);
-    else controller_.sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
+    if (conectado) spawn(controller_.envio().sendRecordedAudio(*segundos), kTag);
+    else controller_.envio().sendAudioMessage(*segundos, "Nota_de_voz_" + std::to_string(g_get_real_time() / 1000) + ".m4a");
     return;
   }
   // Cancelled, or stopped before its first whole second: nothing is sent.
-  if (conectado) spawn(controller_.discardRecording(), kTag);
+  if (conectado) spawn(controller_.grabadora().discardRecording(), kTag);
 }
 
 void Compositor::vaciarTexto() {
@@ -595,7 +595,7 @@ Task<> Compositor::enviar() {
     if (vida) vaciarTexto();
   });
   if (!vida || !confirmado) co_return;
-  controller_.sendMessage(*confirmado, menciones_.idsPara(*confirmado));
+  controller_.envio().sendMessage(*confirmado, menciones_.idsPara(*confirmado));
   vaciarTexto();
 }
 
@@ -630,12 +630,12 @@ Task<> Compositor::adjuntarAudio() {
   auto vida = vida_.token();
   const auto archivo = co_await elegirArchivo()(FiltroDeArchivos::audio);
   if (!vida || !archivo) co_return;
-  if (controller_.avisarSiNoEntra(archivo->nombre, archivo->tamano)) co_return;
+  if (controller_.envio().avisarSiNoEntra(archivo->nombre, archivo->tamano)) co_return;
   if (controller_.trabajaConServidor() && archivo->path) {
     const auto segundos = co_await duracionDeAudio(*archivo->path);
     if (!vida) co_return;
     if (segundos) {
-      co_await controller_.enviarArchivoDeAudio(archivo->nombre, *archivo->path, *segundos);
+      co_await controller_.envio().enviarArchivoDeAudio(archivo->nombre, *archivo->path, *segundos);
       co_return;
     }
   }
@@ -644,7 +644,7 @@ Task<> Compositor::adjuntarAudio() {
 
 Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
   auto vida = vida_.token();
-  if (controller_.avisarSiNoEntra(archivo.nombre, archivo.tamano)) co_return;
+  if (controller_.envio().avisarSiNoEntra(archivo.nombre, archivo.tamano)) co_return;
   const DestinoDeArchivo destino = destinoDe(archivo);
   if (destino == DestinoDeArchivo::video) {
     if (!llamadas_.onEnviarVideo) co_return;
@@ -673,7 +673,7 @@ Task<> Compositor::enviarArchivoElegido(ArchivoAdjunto archivo) {
     co_await confirmarImagen(std::move(bytes), archivo.nombre, std::nullopt);
     co_return;
   }
-  controller_.sendFileMessage(archivo.nombre, formatoDePeso(archivo.tamano), std::move(bytes));
+  controller_.envio().sendFileMessage(archivo.nombre, formatoDePeso(archivo.tamano), std::move(bytes));
 }
 
 Task<> Compositor::enviarArchivosSoltados(std::vector<std::string> paths) {

@@ -62,7 +62,7 @@ Task<> AccionesDePantalla::ejecutar(std::string valor, Json message) {
   } else if (valor == "milestone") {
     if (!(co_await tras(kTrasElMenu))) co_return;
     // Asked again: the task may have come or gone while the menu was open.
-    if (controller_.mensajeYaEsHito(message)) abrirTareaDeMensaje(message);
+    if (controller_.tareas().mensajeYaEsHito(message)) abrirTareaDeMensaje(message);
     else if (onConvertirEnTarea) onConvertirEnTarea(message);
   } else if (valor == "share_milestone") {
     if (co_await tras(kTrasElMenu) && onCompartirComoTarea) onCompartirComoTarea(message);
@@ -84,9 +84,9 @@ Task<> AccionesDePantalla::reenviar(std::optional<Json> message) {
   for (const Json& chat : *elegidos) ids.push_back(json::text(chat, "id"));
   int cuenta = 1;
   if (message) {
-    for (const std::string& id : ids) controller_.forwardMessageTo(id, *message);
+    for (const std::string& id : ids) controller_.envio().forwardMessageTo(id, *message);
   } else {
-    cuenta = controller_.forwardSelectedToMany(ids);
+    cuenta = controller_.envio().forwardSelectedToMany(ids);
   }
   mostrarAviso(contexto_, avisoDeReenvio(cuenta, destinoDeReenvio(*elegidos)), false, "mail-forward-symbolic");
 }
@@ -140,7 +140,7 @@ Task<> AccionesDePantalla::fijar(Json message) {
 }
 
 void AccionesDePantalla::abrirTareaDeMensaje(const Json& message) {
-  const auto tarea = controller_.milestoneDeMensaje(json::optionalText(message, "id"));
+  const auto tarea = controller_.tareas().milestoneDeMensaje(json::optionalText(message, "id"));
   const Json& tareas = json::list(controller_.activeChat(), "milestones");
   int posicion = -1;
   if (tarea)

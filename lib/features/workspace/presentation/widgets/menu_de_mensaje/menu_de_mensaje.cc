@@ -203,17 +203,17 @@ Task<> AccionesDeMensaje::ejecutar(std::string valor, Json message) {
     portapapeles().setText(json::text(message, "text"));
     aviso("Mensaje copiado", false, "edit-copy-symbolic");
   } else if (valor == "reply") {
-    controller_.startReply(message);
+    controller_.envio().startReply(message);
     if (co_await sigueMostrada(MomentoDeAccion::tras100ms) && enfocarCompositor) enfocarCompositor();
   } else if (valor == "select") {
     if (json::find(message, "id") && json::find(message, "id")->is_string()) controller_.toggleMessageSelection(id);
   } else if (valor == "sticker-favorito") {
     if (!mediaUrl) co_return;
-    const bool ok = co_await controller_.marcarStickerFavorito(*mediaUrl, !controller_.esStickerFavorito(mediaUrl));
+    const bool ok = co_await controller_.stickers().marcarStickerFavorito(*mediaUrl, !controller_.stickers().esStickerFavorito(mediaUrl));
     if (!ok && (co_await sigueMostrada(MomentoDeAccion::enseguida))) aviso("No se pudo cambiar el favorito", true);
   } else if (valor == "adopt-sticker") {
     if (!mediaUrl) co_return;
-    const bool ok = co_await controller_.adoptSticker(*mediaUrl);
+    const bool ok = co_await controller_.stickers().adoptSticker(*mediaUrl);
     if (!(co_await sigueMostrada(MomentoDeAccion::enseguida))) co_return;
     if (ok) aviso("Sticker agregado", false);
     else aviso("No se pudo agregar ese sticker", true);
@@ -224,7 +224,7 @@ Task<> AccionesDeMensaje::ejecutar(std::string valor, Json message) {
     if (error && (co_await sigueMostrada(MomentoDeAccion::enseguida))) aviso(*error, true);
   } else if (valor == "me_encargo") {
     if (!(co_await sigueMostrada(MomentoDeAccion::tras100ms))) co_return;
-    const bool ok = co_await controller_.yoMeEncargo(id);
+    const bool ok = co_await controller_.tareas().yoMeEncargo(id);
     if (!(co_await sigueMostrada(MomentoDeAccion::enseguida))) co_return;
     if (ok) aviso("Sos responsable de esta tarea", false);
     else aviso("No se pudo: no se encontró la tarea", true);
@@ -253,8 +253,8 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
   Navegador* navegador = Navegador::de(contexto_);
   if (!navegador) co_return;
   const std::string id = json::text(message, "id");
-  if (WorkspaceController::esNoEnviado(message)) {
-    if (co_await confirmarDescartarNoEnviados(1) && vida) controller_.quitarMensajeNoEnviado(id);
+  if (EnvioDeMensajes::esNoEnviado(message)) {
+    if (co_await confirmarDescartarNoEnviados(1) && vida) controller_.envio().quitarMensajeNoEnviado(id);
     co_return;
   }
   const bool paraTodos = controller_.puedoBorrarParaTodos(message);
@@ -269,7 +269,7 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
   if (!vida || !eleccion) co_return;
   bool conTarea = false;
   if (*eleccion == "all") {
-    if (const auto tarea = controller_.milestoneDeMensaje(id)) {
+    if (const auto tarea = controller_.tareas().milestoneDeMensaje(id)) {
       const std::string titulo = json::text(*tarea, "title");
       const auto respuesta = co_await preguntar(
           *navegador, "dialogo-eliminar-tarea", "¿Eliminar también la tarea?",
@@ -287,10 +287,10 @@ Task<> AccionesDeMensaje::confirmarEliminar(Json message) {
     co_return;
   }
   if (!conTarea) co_return;
-  const auto tarea = controller_.milestoneDeMensaje(id);
+  const auto tarea = controller_.tareas().milestoneDeMensaje(id);
   const auto tareaId = tarea ? json::optionalText(*tarea, "id") : std::nullopt;
   if (!tareaId) co_return;
-  const auto fallo = co_await controller_.closeMilestone(*tareaId, std::string("deleted"));
+  const auto fallo = co_await controller_.tareas().closeMilestone(*tareaId, std::string("deleted"));
   if (fallo && vida) mostrarAviso(contexto_, "El mensaje se eliminó, pero la tarea no", true, "", *fallo);
 }
 
@@ -356,7 +356,7 @@ Task<> AccionesDeMensaje::confirmarEliminarSeleccion() {
   }
   const int total = static_cast<int>(mensajes.size());
   int noEnviados = 0;
-  for (const Json& m : mensajes) noEnviados += WorkspaceController::esNoEnviado(m) ? 1 : 0;
+  for (const Json& m : mensajes) noEnviados += EnvioDeMensajes::esNoEnviado(m) ? 1 : 0;
   bool paraTodos = false;
   if (noEnviados == total) {
     if (!(co_await confirmarDescartarNoEnviados(total))) co_return;

@@ -43,7 +43,7 @@ BarraDeSeleccion& SeleccionYReacciones::construirBarra(bool escritorio) {
     if (botones.responder)
       a.responder = [this, m] {
         controller_.clearMessageSelection();
-        controller_.startReply(m);
+        controller_.envio().startReply(m);
         if (menu_.enfocarCompositor) menu_.enfocarCompositor();
       };
     if (botones.editar)

@@ -127,7 +127,7 @@ Gtk::Widget& RightSidebar::lista() {
     columna->pack_start(*resumen, Gtk::PACK_SHRINK);
   }
 
-  const std::vector<Json> visibles = controller_.visibleMilestones();
+  const std::vector<Json> visibles = controller_.tareas().visibleMilestones();
   Gtk::Label& seccion = etiqueta(tituloDeTareas(visibles.size()), {"zavilo-apagado"});
   seccion.set_name("panel-seccion-tareas");
   seccion.set_margin_start(16);
@@ -167,7 +167,7 @@ Gtk::Widget& RightSidebar::fila(const Json& tarea, std::size_t visible) {
       return;
     }
     if (!acciones_.onSelectMilestone) return;
-    const int indice = indiceDeTarea(controller_.activeMilestones(), controller_.visibleMilestones(), visible);
+    const int indice = indiceDeTarea(controller_.tareas().activeMilestones(), controller_.tareas().visibleMilestones(), visible);
     acciones_.onSelectMilestone(tarea, indice, controller_.isDesktopLayout);
   };
   Gtk::Widget& principal = tocable(contenido, "tarea-" + std::to_string(visible), alTocar);
@@ -299,11 +299,11 @@ void resolveSelectedMilestone(const Gtk::Widget& contexto, WorkspaceController& 
     const Json* id = json::find(*controller.selectedMilestone, "id");
     if (id && !id->is_null()) {
       const std::string texto = json::asText(*id).value_or("");
-      spawn(avisarSiFalla(contexto, controller.closeMilestone(texto, estado), tituloDeFalloAlCerrar(estado)),
+      spawn(avisarSiFalla(contexto, controller.tareas().closeMilestone(texto, estado), tituloDeFalloAlCerrar(estado)),
             "cerrar la tarea elegida");
     }
   }
-  controller.closeMilestoneDetails();
+  controller.tareas().closeMilestoneDetails();
 }
 
 }  // namespace zavilo

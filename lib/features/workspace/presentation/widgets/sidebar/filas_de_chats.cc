@@ -48,7 +48,7 @@ Gtk::Widget& FilaDeChat::construirItem() {
   DatosDeFilaDeChat datos;
   datos.chat = Chat::resumen(*chat);
   datos.isSelected = escritorio_ && !controller_.chatCerrado && controller_.activeChatId == chatId_;
-  datos.openTasks = json::flag(*chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(*chat);
+  datos.openTasks = json::flag(*chat, "isSelf") ? 0 : controller_.tareas().hitosActivosMiosEn(*chat);
   datos.statusColor = controller_.availabilityColorForChat(*chat);
   datos.typingLabel = controller_.typingLabelFor(chatId_);
   datos.ahoraMs = controller_.reloj().nowMs();
@@ -159,7 +159,7 @@ void FilasDeChats::mostrar(const std::vector<const Json*>& chats, bool escritori
 }
 
 FilasDeChats::Firma FilasDeChats::firmaDe(const std::string& chatId, const Json& chat) const {
-  return {Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.hitosActivosMiosEn(chat),
+  return {Chat::firmaDeFila(chat), json::flag(chat, "isSelf") ? 0 : controller_.tareas().hitosActivosMiosEn(chat),
           escritorio_ && !controller_.chatCerrado && controller_.activeChatId == chatId,
           siguienteMedianoche(controller_.reloj().nowMs())};
 }

@@ -13,14 +13,14 @@
 
 namespace zavilo {
 
-Task<bool> WorkspaceController::agregarFotoATarea(std::string taskId, std::vector<std::uint8_t> bytes, std::string name,
+Task<bool> TareasDelWorkspace::agregarFotoATarea(std::string taskId, std::vector<std::uint8_t> bytes, std::string name,
                                                   std::string tipo) {
-  if (!conectado()) {
+  if (!_ws.conectado()) {
     Json adjunto{{"type", tipo}, {"name", name}, {"date", "Ahora"}, {"bytes", bytes}};
     _editarAdjuntosLocal(taskId, [&adjunto](Json& adjuntos) { adjuntos.push_back(adjunto); });
     co_return true;
   }
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   co_return co_await _adjuntoEnElServidor(
       taskId,
       [repo, taskId, bytes = std::move(bytes), name, tipo]() mutable -> Task<Json> {
@@ -30,9 +30,9 @@ Task<bool> WorkspaceController::agregarFotoATarea(std::string taskId, std::vecto
       "no se pudo agregar la foto a " + taskId);
 }
 
-Task<bool> WorkspaceController::quitarAdjuntoDeTarea(std::string taskId, Json adjunto) {
+Task<bool> TareasDelWorkspace::quitarAdjuntoDeTarea(std::string taskId, Json adjunto) {
   const Json* id = json::find(adjunto, "id");
-  if (!conectado() || !id || !id->is_string()) {
+  if (!_ws.conectado() || !id || !id->is_string()) {
     _editarAdjuntosLocal(taskId, [&adjunto](Json& adjuntos) {
       auto it = std::find(adjuntos.begin(), adjuntos.end(), adjunto);
       if (it != adjuntos.end()) adjuntos.erase(it);
@@ -40,15 +40,15 @@ Task<bool> WorkspaceController::quitarAdjuntoDeTarea(std::string taskId, Json ad
     co_return true;
   }
   const std::string adjuntoId = id->get<std::string>();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   co_return co_await _adjuntoEnElServidor(
       taskId, [repo, taskId, adjuntoId] { return repo->removeMilestoneAttachment(taskId, adjuntoId); },
       "no se pudo quitar el adjunto " + adjuntoId);
 }
 
-Task<bool> WorkspaceController::_adjuntoEnElServidor(std::string taskId, std::function<Task<Json>()> pedido,
+Task<bool> TareasDelWorkspace::_adjuntoEnElServidor(std::string taskId, std::function<Task<Json>()> pedido,
                                                      std::string queFallo) {
-  AliveToken vivo = _alive.token();
+  AliveToken vivo = _ws._alive.token();
   std::exception_ptr fallo;
   Json task;
   try {
@@ -64,38 +64,38 @@ Task<bool> WorkspaceController::_adjuntoEnElServidor(std::string taskId, std::fu
   co_return true;
 }
 
-void WorkspaceController::_editarAdjuntosLocal(const std::string& taskId, const std::function<void(Json&)>& cambio) {
+void TareasDelWorkspace::_editarAdjuntosLocal(const std::string& taskId, const std::function<void(Json&)>& cambio) {
   Json* chat = _chatActivo();
   if (!chat) return;
   Json tasks = json::list(*chat, "milestones");
   for (Json& task : tasks) {
-    const bool esLaSeleccionada = selectedMilestone && *selectedMilestone == task;
+    const bool esLaSeleccionada = _ws.selectedMilestone && *_ws.selectedMilestone == task;
     if (!esLaSeleccionada && (taskId.empty() || json::optionalText(task, "id") != taskId)) continue;
-    const bool mismaId = !taskId.empty() && selectedMilestone && json::optionalText(*selectedMilestone, "id") == taskId;
+    const bool mismaId = !taskId.empty() && _ws.selectedMilestone && json::optionalText(*_ws.selectedMilestone, "id") == taskId;
     Json adjuntos = json::list(task, "attachments");
     cambio(adjuntos);
     Json copia = task;
     copia["attachments"] = std::move(adjuntos);
     task = copia;
     (*chat)["milestones"] = std::move(tasks);
-    if (esLaSeleccionada || mismaId) selectedMilestone = std::move(copia);
-    notifyListeners();
+    if (esLaSeleccionada || mismaId) _ws.selectedMilestone = std::move(copia);
+    _ws.notifyListeners();
     return;
   }
 }
 
-Task<Json> WorkspaceController::_chatPropioParaTareas() {
-  for (const Json& chat : _chats) {
+Task<Json> TareasDelWorkspace::_chatPropioParaTareas() {
+  for (const Json& chat : _ws._chats) {
     if (json::flag(chat, "isSelf")) co_return chat;
   }
   Json propio;
-  if (conectado()) {
-    AliveToken vivo = _alive.token();
-    std::shared_ptr<WorkspaceRepository> repo = repository;
+  if (_ws.conectado()) {
+    AliveToken vivo = _ws._alive.token();
+    std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
     propio = co_await repo->openSelfChat();
     if (!vivo) co_return propio;
   } else {
-    const std::string nombre(trim(profileName));
+    const std::string nombre(trim(_ws.profileName));
     propio = {{"id", "self_local"},     {"name", nombre.empty() ? "Vos" : nombre},
               {"isGroup", false},       {"isSelf", true},
               {"unreadCount", 0},       {"lastMessage", ""},
@@ -103,16 +103,16 @@ Task<Json> WorkspaceController::_chatPropioParaTareas() {
               {"milestones", Json::array()}};
   }
   if (!propio.contains("messages")) propio["messages"] = Json::array();
-  if (const Json* listado = _chatPorId(json::text(propio, "id"))) co_return *listado;
-  _chats.push_back(propio);
-  if (conectado()) _sortChats();
-  notifyListeners();
+  if (const Json* listado = _ws._chatPorId(json::text(propio, "id"))) co_return *listado;
+  _ws._chats.push_back(propio);
+  if (_ws.conectado()) _ws._sortChats();
+  _ws.notifyListeners();
   co_return propio;
 }
 
-Task<std::optional<Json>> WorkspaceController::crearTareaPersonal(NuevaTarea tarea) {
+Task<std::optional<Json>> TareasDelWorkspace::crearTareaPersonal(NuevaTarea tarea) {
   const Json propio = co_await _chatPropioParaTareas();
-  const std::string nombre(trim(profileName));
+  const std::string nombre(trim(_ws.profileName));
   tarea.assignees = nombre.empty() ? std::vector<std::string>{} : std::vector<std::string>{nombre};
   tarea.copiarFoto = false;
   tarea.origen.reset();
@@ -120,15 +120,15 @@ Task<std::optional<Json>> WorkspaceController::crearTareaPersonal(NuevaTarea tar
   co_return co_await _crearTareaEn(json::text(propio, "id"), std::move(tarea), false);
 }
 
-Task<bool> WorkspaceController::prestarTareaASuChat(Json task) {
+Task<bool> TareasDelWorkspace::prestarTareaASuChat(Json task) {
   const Json* id = json::find(task, "id");
   const Json* chatIdValor = json::find(task, "chatId");
   if (!id || !id->is_string() || id->get<std::string>().empty() || !chatIdValor || !chatIdValor->is_string())
     co_return false;
   const std::string taskId = id->get<std::string>();
   const std::string chatId = chatIdValor->get<std::string>();
-  if (!_chatPorId(chatId) && json::flag(task, "personal")) {
-    AliveToken vivo = _alive.token();
+  if (!_ws._chatPorId(chatId) && json::flag(task, "personal")) {
+    AliveToken vivo = _ws._alive.token();
     std::exception_ptr fallo;
     try {
       co_await _chatPropioParaTareas();
@@ -138,7 +138,7 @@ Task<bool> WorkspaceController::prestarTareaASuChat(Json task) {
     if (fallo) debugLog("[tarea] ", "no se pudo traer el chat propio para abrir " + taskId + ": " + textoDelError(fallo));
     if (!vivo) co_return false;
   }
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) co_return false;
   const Json& tasks = json::list(*chat, "milestones");
   if (std::none_of(tasks.begin(), tasks.end(), [&](const Json& t) { return json::optionalText(t, "id") == taskId; })) {
@@ -147,13 +147,13 @@ Task<bool> WorkspaceController::prestarTareaASuChat(Json task) {
     Json lista = Json::array({std::move(prestada)});
     for (const Json& presente : tasks) lista.push_back(presente);
     (*chat)["milestones"] = std::move(lista);
-    notifyListeners();
+    _ws.notifyListeners();
   }
   co_return true;
 }
 
-void WorkspaceController::devolverTareaPrestada(const std::string& chatId, const std::string& taskId) {
-  Json* chat = _chatPorId(chatId);
+void TareasDelWorkspace::devolverTareaPrestada(const std::string& chatId, const std::string& taskId) {
+  Json* chat = _ws._chatPorId(chatId);
   // A chat that carries tickets holds the task as its own.
   if (!chat || llevaTickets(*chat)) return;
   Json tasks = Json::array();
@@ -165,14 +165,14 @@ void WorkspaceController::devolverTareaPrestada(const std::string& chatId, const
   }
   if (!estaba) return;
   (*chat)["milestones"] = std::move(tasks);
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
-bool WorkspaceController::soyResponsableDe(const Json& task) const {
-  return reglas_de_tareas::esResponsable(task, myUserId(), profileName);
+bool TareasDelWorkspace::soyResponsableDe(const Json& task) const {
+  return reglas_de_tareas::esResponsable(task, _ws.myUserId(), _ws.profileName);
 }
 
-int WorkspaceController::hitosActivosMiosEn(const Json& chat) const {
+int TareasDelWorkspace::hitosActivosMiosEn(const Json& chat) const {
   if (!llevaTickets(chat)) return 0;
   const Json& tasks = json::list(chat, "milestones");
   return static_cast<int>(std::count_if(tasks.begin(), tasks.end(), [this](const Json& task) {
@@ -180,11 +180,11 @@ int WorkspaceController::hitosActivosMiosEn(const Json& chat) const {
   }));
 }
 
-std::vector<Json> WorkspaceController::misTareasDeMuestra() const {
+std::vector<Json> TareasDelWorkspace::misTareasDeMuestra() const {
   std::vector<Json> mias;
-  const std::string nombre(trim(profileName));
+  const std::string nombre(trim(_ws.profileName));
   if (nombre.empty()) return mias;
-  for (const Json& chat : _chats) {
+  for (const Json& chat : _ws._chats) {
     int cuenta = 0;
     for (const Json& task : json::list(chat, "milestones")) {
       ++cuenta;

@@ -27,7 +27,7 @@ Json* tareaEn(Json& tasks, const std::string& taskId) {
 
 }  // namespace
 
-Task<bool> WorkspaceController::setMilestoneState(std::string taskId, MovidaEnTablero movida) {
+Task<bool> TareasDelWorkspace::setMilestoneState(std::string taskId, MovidaEnTablero movida) {
   return _changeMilestoneOnBoard(
       std::move(taskId),
       [movida](const Json& task) {
@@ -37,7 +37,7 @@ Task<bool> WorkspaceController::setMilestoneState(std::string taskId, MovidaEnTa
       movida.orderedIds);
 }
 
-Task<bool> WorkspaceController::_changeMilestoneOnBoard(std::string taskId, std::function<Json(const Json&)> parche,
+Task<bool> TareasDelWorkspace::_changeMilestoneOnBoard(std::string taskId, std::function<Json(const Json&)> parche,
                                                         std::optional<std::vector<std::string>> orderedIds) {
   Json* chat = _chatActivo();
   if (!chat) co_return false;
@@ -54,11 +54,11 @@ Task<bool> WorkspaceController::_changeMilestoneOnBoard(std::string taskId, std:
   for (const Json& puesta : json::list(*chat, "milestones")) {
     if (idDe(puesta) == taskId) _refrescarSeleccionada(puesta);
   }
-  notifyListeners();
-  if (!conectado()) co_return true;
+  _ws.notifyListeners();
+  if (!_ws.conectado()) co_return true;
 
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   if (!patch.empty()) {
     try {
       co_await repo->patchMilestone(taskId, _envioConColumnasPorEstado(patch));
@@ -68,7 +68,7 @@ Task<bool> WorkspaceController::_changeMilestoneOnBoard(std::string taskId, std:
       co_return false;
     }
   }
-  if (vivo && conectado()) _persistChat(chatId);
+  if (vivo && _ws.conectado()) _ws._persistChat(chatId);
   if (orderedIds) {
     // Ranks are best effort: the first refusal ends them and the move stands.
     try {
@@ -80,9 +80,9 @@ Task<bool> WorkspaceController::_changeMilestoneOnBoard(std::string taskId, std:
   co_return true;
 }
 
-void WorkspaceController::_revertBoardFields(const std::string& chatId, const std::string& taskId, const Json& antes,
+void TareasDelWorkspace::_revertBoardFields(const std::string& chatId, const std::string& taskId, const Json& antes,
                                              const Json& patch) {
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
   Json tasks = json::list(*chat, "milestones");
   Json* task = tareaEn(tasks, taskId);
@@ -96,13 +96,13 @@ void WorkspaceController::_revertBoardFields(const std::string& chatId, const st
   const Json puesta = *task;
   (*chat)["milestones"] = std::move(tasks);
   _refrescarSeleccionada(puesta);
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
-Json WorkspaceController::_conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const {
+Json TareasDelWorkspace::_conEntradaSiCambiaDeEstado(const Json& chat, Json patch) const {
   const Json* estado = json::find(patch, "workflowState");
   const Json* label = json::find(patch, "labelId");
-  if (!usaColumnasPorEstado || !estado || (label && !label->is_null())) return patch;
+  if (!_ws.usaColumnasPorEstado || !estado || (label && !label->is_null())) return patch;
   const TaskWorkflow nuevo = estadoDeTexto(json::asString(*estado));
   const TableroPorEstado tablero = tableroDelChat(&chat);
   const ColumnaDeEstado& entrada = tablero.entrada(nuevo);
@@ -110,14 +110,14 @@ Json WorkspaceController::_conEntradaSiCambiaDeEstado(const Json& chat, Json pat
   return patch;
 }
 
-Json WorkspaceController::_envioConColumnasPorEstado(Json patch) const {
+Json TareasDelWorkspace::_envioConColumnasPorEstado(Json patch) const {
   const Json* label = json::find(patch, "labelId");
   // The server places a task whose state changes in that state's entry column.
-  if (usaColumnasPorEstado && patch.contains("workflowState") && label && label->is_null()) patch.erase("labelId");
+  if (_ws.usaColumnasPorEstado && patch.contains("workflowState") && label && label->is_null()) patch.erase("labelId");
   return patch;
 }
 
-Task<std::optional<std::string>> WorkspaceController::closeMilestone(std::string taskId,
+Task<std::optional<std::string>> TareasDelWorkspace::closeMilestone(std::string taskId,
                                                                      std::optional<std::string> resolution) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
@@ -149,16 +149,16 @@ Task<std::optional<std::string>> WorkspaceController::closeMilestone(std::string
   (*chat)["milestones"] = std::move(tasks);
   if (messageId) _setMessageMilestoneClosed(*chat, *messageId, resolution.has_value());
   _refrescarSeleccionada(nueva);
-  notifyListeners();
+  _ws.notifyListeners();
 
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   const char* base = completar ? "No se pudo completar la tarea"
                      : resolution ? "No se pudo eliminar la tarea"
                                   : "No se pudo reabrir la tarea";
-  co_return co_await _confirmarEnServer(
+  co_return co_await _ws._confirmarEnServer(
       [repo, taskId, body]() -> Task<> { co_await repo->patchMilestone(taskId, body); },
       [this, chatId, listaAntes, messageId, cerradaAntes] {
-        Json* delChat = _chatPorId(chatId);
+        Json* delChat = _ws._chatPorId(chatId);
         if (!delChat) return;
         (*delChat)["milestones"] = listaAntes;
         if (messageId) _setMessageMilestoneClosed(*delChat, *messageId, cerradaAntes);
@@ -167,7 +167,7 @@ Task<std::optional<std::string>> WorkspaceController::closeMilestone(std::string
       base);
 }
 
-void WorkspaceController::_setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed) {
+void TareasDelWorkspace::_setMessageMilestoneClosed(Json& chat, const std::string& messageId, bool closed) {
   const Json* messages = json::find(chat, "messages");
   if (!messages || !messages->is_array()) return;
   Json lista = *messages;

@@ -12,41 +12,41 @@
 
 namespace zavilo {
 
-std::vector<Json> WorkspaceController::activeLabels() const {
-  const Json& labels = json::list(activeChat(), "labels");
+std::vector<Json> TareasDelWorkspace::activeLabels() const {
+  const Json& labels = json::list(_ws.activeChat(), "labels");
   return std::vector<Json>(labels.begin(), labels.end());
 }
 
-std::vector<MilestoneLabel> WorkspaceController::activeLabelsTyped() const {
+std::vector<MilestoneLabel> TareasDelWorkspace::activeLabelsTyped() const {
   std::vector<MilestoneLabel> labels;
-  for (const Json& label : json::list(activeChat(), "labels")) {
+  for (const Json& label : json::list(_ws.activeChat(), "labels")) {
     if (std::optional<MilestoneLabel> leido = MilestoneLabel::fromMap(label)) labels.push_back(std::move(*leido));
   }
   return labels;
 }
 
-std::optional<std::vector<std::string>> WorkspaceController::boardColumnOrder() const {
-  const Json* orden = json::find(activeChat(), "boardColumnOrder");
+std::optional<std::vector<std::string>> TareasDelWorkspace::boardColumnOrder() const {
+  const Json* orden = json::find(_ws.activeChat(), "boardColumnOrder");
   if (!orden || !orden->is_array()) return std::nullopt;
   std::vector<std::string> claves;
   for (const Json& clave : *orden) claves.push_back(json::asText(clave).value_or(json::dump(clave)));
   return claves;
 }
 
-Task<std::optional<std::string>> WorkspaceController::createLabel(std::string name, std::string color) {
+Task<std::optional<std::string>> TareasDelWorkspace::createLabel(std::string name, std::string color) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
   const std::string chatId = json::text(*chat, "id");
-  if (!conectado()) {
+  if (!_ws.conectado()) {
     Json labels = json::list(*chat, "labels");
-    const std::string id = "lbl_" + std::to_string(_clock.nowMs());
+    const std::string id = "lbl_" + std::to_string(_ws._clock.nowMs());
     labels.push_back({{"id", id}, {"name", name}, {"color", color}, {"position", labels.size()}});
     (*chat)["labels"] = std::move(labels);
-    notifyListeners();
+    _ws.notifyListeners();
     co_return id;
   }
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   Json label;
   try {
     label = co_await repo->createLabel(chatId, name, color);
@@ -55,7 +55,7 @@ Task<std::optional<std::string>> WorkspaceController::createLabel(std::string na
     co_return std::nullopt;
   }
   if (!vivo) co_return std::nullopt;
-  if (Json* delChat = _chatPorId(chatId)) {
+  if (Json* delChat = _ws._chatPorId(chatId)) {
     Json labels = json::list(*delChat, "labels");
     const std::optional<std::string> id = json::optionalText(label, "id");
     bool esta = false;
@@ -63,7 +63,7 @@ Task<std::optional<std::string>> WorkspaceController::createLabel(std::string na
     if (!esta) labels.push_back(label);
     (*delChat)["labels"] = std::move(labels);
   }
-  notifyListeners();
+  _ws.notifyListeners();
   const Json* id = json::find(label, "id");
   co_return id && id->is_string() ? std::optional<std::string>(id->get<std::string>()) : std::nullopt;
 }
@@ -81,16 +81,16 @@ std::function<void()> volverA(std::function<Json*()> chat, std::map<std::string,
 
 }  // namespace
 
-Task<std::optional<std::string>> WorkspaceController::renameLabel(std::string labelId, std::string name) {
+Task<std::optional<std::string>> TareasDelWorkspace::renameLabel(std::string labelId, std::string name) {
   co_return co_await _cambiarEtiqueta(std::move(labelId), "name", std::move(name), "No se pudo renombrar la columna");
 }
 
-Task<std::optional<std::string>> WorkspaceController::setLabelColor(std::string labelId, std::string color) {
+Task<std::optional<std::string>> TareasDelWorkspace::setLabelColor(std::string labelId, std::string color) {
   co_return co_await _cambiarEtiqueta(std::move(labelId), "color", std::move(color),
                                       "No se pudo cambiar el color de la columna");
 }
 
-Task<std::optional<std::string>> WorkspaceController::_cambiarEtiqueta(std::string labelId, std::string clave,
+Task<std::optional<std::string>> TareasDelWorkspace::_cambiarEtiqueta(std::string labelId, std::string clave,
                                                                        std::string valor, std::string textoBase) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
@@ -104,14 +104,14 @@ Task<std::optional<std::string>> WorkspaceController::_cambiarEtiqueta(std::stri
     label = std::move(copia);
   }
   (*chat)["labels"] = std::move(labels);
-  notifyListeners();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
-  co_return co_await _confirmarEnServer(
+  _ws.notifyListeners();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
+  co_return co_await _ws._confirmarEnServer(
       [repo, labelId, clave, valor]() -> Task<> { co_await repo->patchLabel(labelId, Json{{clave, valor}}); },
-      volverA([this, chatId] { return _chatPorId(chatId); }, {{"labels", antes}}), std::move(textoBase));
+      volverA([this, chatId] { return _ws._chatPorId(chatId); }, {{"labels", antes}}), std::move(textoBase));
 }
 
-Task<std::optional<std::string>> WorkspaceController::deleteLabel(std::string labelId) {
+Task<std::optional<std::string>> TareasDelWorkspace::deleteLabel(std::string labelId) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
   const std::string chatId = json::text(*chat, "id");
@@ -130,26 +130,26 @@ Task<std::optional<std::string>> WorkspaceController::deleteLabel(std::string la
   }
   (*chat)["labels"] = std::move(labels);
   (*chat)["milestones"] = std::move(tasks);
-  notifyListeners();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
-  co_return co_await _confirmarEnServer(
+  _ws.notifyListeners();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
+  co_return co_await _ws._confirmarEnServer(
       [repo, labelId]() -> Task<> { co_await repo->deleteLabel(labelId); },
-      volverA([this, chatId] { return _chatPorId(chatId); },
+      volverA([this, chatId] { return _ws._chatPorId(chatId); },
               {{"labels", labelsAntes}, {"milestones", tareasAntes}}),
       "No se pudo eliminar la columna");
 }
 
-Task<std::optional<std::string>> WorkspaceController::reorderBoardColumns(std::vector<std::string> keys) {
+Task<std::optional<std::string>> TareasDelWorkspace::reorderBoardColumns(std::vector<std::string> keys) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
   const std::string chatId = json::text(*chat, "id");
   std::optional<Json> antes = CambioDeClaves::valorDe(*chat, "boardColumnOrder");
   (*chat)["boardColumnOrder"] = keys;
-  notifyListeners();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
-  co_return co_await _confirmarEnServer(
+  _ws.notifyListeners();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
+  co_return co_await _ws._confirmarEnServer(
       [repo, chatId, keys]() -> Task<> { co_await repo->setBoardColumnOrder(chatId, keys); },
-      volverA([this, chatId] { return _chatPorId(chatId); }, {{"boardColumnOrder", antes}}),
+      volverA([this, chatId] { return _ws._chatPorId(chatId); }, {{"boardColumnOrder", antes}}),
       "No se pudo guardar el orden de las columnas");
 }
 

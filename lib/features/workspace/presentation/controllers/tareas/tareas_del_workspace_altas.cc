@@ -16,7 +16,7 @@
 namespace zavilo {
 namespace {
 
-NuevoHito pedidoDeAlta(const WorkspaceController::NuevaTarea& tarea, std::string title) {
+NuevoHito pedidoDeAlta(const TareasDelWorkspace::NuevaTarea& tarea, std::string title) {
   NuevoHito hito;
   hito.ticket = tarea.ticket;
   hito.title = std::move(title);
@@ -35,9 +35,9 @@ std::optional<std::string> idDe(const Json& task) {
 
 }  // namespace
 
-Task<std::optional<Json>> WorkspaceController::createMilestoneFromMessage(Json message, std::string chatId,
+Task<std::optional<Json>> TareasDelWorkspace::createMilestoneFromMessage(Json message, std::string chatId,
                                                                           NuevaTarea tarea) {
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat || !llevaTickets(*chat)) co_return std::nullopt;
   const std::optional<std::string> messageId = json::optionalText(message, "id");
   if (messageId) {
@@ -52,7 +52,7 @@ Task<std::optional<Json>> WorkspaceController::createMilestoneFromMessage(Json m
   const std::string clave = AltasDeTareas::claveDe(chatId, messageId.value_or(title));
   if (!_altasDeTareas.reservar(clave)) co_return std::nullopt;
 
-  if (!conectado()) {
+  if (!_ws.conectado()) {
     Json task = _hitoLocal(title, tarea.assignees, tarea.dueDate, messageId);
     task.update(reglas_de_tareas::loQueElMensajeLleva(message, title, tarea.descripcion, tarea.copiarFoto));
     task.update(tarea.ticket.camposDelTicket());
@@ -64,7 +64,7 @@ Task<std::optional<Json>> WorkspaceController::createMilestoneFromMessage(Json m
     co_return task;
   }
 
-  AliveToken vivo = _alive.token();
+  AliveToken vivo = _ws._alive.token();
   NuevoHito hito = pedidoDeAlta(tarea, title);
   hito.fromMessageId = messageId;
   Json creada = co_await _altaEnElServidor(chatId, clave, std::move(hito));
@@ -73,25 +73,25 @@ Task<std::optional<Json>> WorkspaceController::createMilestoneFromMessage(Json m
   co_return co_await _guardarAlta(chatId, clave, std::move(creada), std::move(tarea.subtareas));
 }
 
-Task<std::optional<Json>> WorkspaceController::createMilestoneInGroup(std::string chatId, NuevaTarea tarea) {
-  const Json* chat = _chatPorId(chatId);
+Task<std::optional<Json>> TareasDelWorkspace::createMilestoneInGroup(std::string chatId, NuevaTarea tarea) {
+  const Json* chat = _ws._chatPorId(chatId);
   if (!chat || !llevaTickets(*chat)) throw std::runtime_error("El grupo ya no está disponible");
   co_return co_await _crearTareaEn(std::move(chatId), std::move(tarea));
 }
 
-Task<std::optional<Json>> WorkspaceController::_crearTareaEn(std::string chatId, NuevaTarea tarea,
+Task<std::optional<Json>> TareasDelWorkspace::_crearTareaEn(std::string chatId, NuevaTarea tarea,
                                                              bool avisarEnElChat) {
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) co_return std::nullopt;
   std::string title(trim(tarea.title));
   if (title.empty()) co_return std::nullopt;
   const std::string clave = AltasDeTareas::claveDe(chatId, tarea.origenMessageId.value_or(title));
   if (!_altasDeTareas.reservar(clave)) co_return std::nullopt;
 
-  if (!conectado()) {
+  if (!_ws.conectado()) {
     TaskWorkflow estado = tarea.labelId ? TaskWorkflow::pending : tarea.workflow.value_or(TaskWorkflow::pending);
     std::optional<std::string> labelId = tarea.labelId;
-    if (usaColumnasPorEstado && labelId) {
+    if (_ws.usaColumnasPorEstado && labelId) {
       if (std::optional<TaskWorkflow> base = estadoDeIdDeBase(*labelId)) {
         estado = *base;
         // A task in a base column has no column of its own.
@@ -118,13 +118,13 @@ Task<std::optional<Json>> WorkspaceController::_crearTareaEn(std::string chatId,
     if (avisarEnElChat) {
       _avisoLocalDeHitoCreado(chatId, title);
     } else {
-      notifyListeners();
+      _ws.notifyListeners();
     }
     _altasDeTareas.soltar(clave);
     co_return task;
   }
 
-  AliveToken vivo = _alive.token();
+  AliveToken vivo = _ws._alive.token();
   NuevoHito hito = pedidoDeAlta(tarea, title);
   hito.copyFromMessageId = tarea.origenMessageId;
   Json creada = co_await _altaEnElServidor(chatId, clave, std::move(hito));
@@ -134,9 +134,9 @@ Task<std::optional<Json>> WorkspaceController::_crearTareaEn(std::string chatId,
   co_return co_await _guardarAlta(chatId, clave, std::move(task), std::move(tarea.subtareas));
 }
 
-Task<Json> WorkspaceController::_altaEnElServidor(std::string chatId, std::string clave, NuevoHito hito) {
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+Task<Json> TareasDelWorkspace::_altaEnElServidor(std::string chatId, std::string clave, NuevoHito hito) {
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   try {
     co_return co_await repo->createMilestone(chatId, std::move(hito));
   } catch (...) {
@@ -146,22 +146,22 @@ Task<Json> WorkspaceController::_altaEnElServidor(std::string chatId, std::strin
   }
 }
 
-Task<Json> WorkspaceController::_guardarAlta(std::string chatId, std::string clave, Json task,
+Task<Json> TareasDelWorkspace::_guardarAlta(std::string chatId, std::string clave, Json task,
                                              std::vector<std::string> subtareas) {
-  if (Json* chat = _chatPorId(chatId)) {
+  if (Json* chat = _ws._chatPorId(chatId)) {
     _insertarHito(*chat, task);
-    _persistChat(chatId);
+    _ws._persistChat(chatId);
   }
-  notifyListeners();
+  _ws.notifyListeners();
   _altasDeTareas.soltar(clave);
   co_return co_await _asegurarSubtareas(std::move(chatId), std::move(task), std::move(subtareas));
 }
 
-Task<Json> WorkspaceController::_segundoPasoDeAlta(Json creada, NuevaTarea tarea) {
+Task<Json> TareasDelWorkspace::_segundoPasoDeAlta(Json creada, NuevaTarea tarea) {
   const std::optional<std::string> id = idDe(creada);
   if (!id) co_return creada;
-  std::shared_ptr<WorkspaceRepository> repo = repository;
-  const bool porEstado = usaColumnasPorEstado;
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
+  const bool porEstado = _ws.usaColumnasPorEstado;
   std::optional<Json> respuesta;
   try {
     if (tarea.labelId && porEstado) {
@@ -179,7 +179,7 @@ Task<Json> WorkspaceController::_segundoPasoDeAlta(Json creada, NuevaTarea tarea
   co_return creada;
 }
 
-Json WorkspaceController::_hitoLocal(const std::string& title, const std::vector<std::string>& assignees,
+Json TareasDelWorkspace::_hitoLocal(const std::string& title, const std::vector<std::string>& assignees,
                                      const std::optional<std::string>& dueDate,
                                      const std::optional<std::string>& messageId) {
   Json task = Json::object();
@@ -192,11 +192,11 @@ Json WorkspaceController::_hitoLocal(const std::string& title, const std::vector
   task["derivedFrom"] = nullptr;
   task["checklist"] = Json::array();
   task["activityLog"] =
-      Json::array({{{"user", _yoEnHistorial()}, {"details", "creó la tarea a partir del chat"}, {"time", "Ahora"}}});
+      Json::array({{{"user", _ws._yoEnHistorial()}, {"details", "creó la tarea a partir del chat"}, {"time", "Ahora"}}});
   return task;
 }
 
-Json WorkspaceController::_subtareasLocales(const std::vector<std::string>& titulos) {
+Json TareasDelWorkspace::_subtareasLocales(const std::vector<std::string>& titulos) {
   Json items = Json::array();
   for (const std::string& titulo : titulos) {
     std::string limpio(trim(titulo));
@@ -209,7 +209,7 @@ Json WorkspaceController::_subtareasLocales(const std::vector<std::string>& titu
   return items;
 }
 
-void WorkspaceController::_insertarHito(Json& chat, Json task) {
+void TareasDelWorkspace::_insertarHito(Json& chat, Json task) {
   Json tasks = json::list(chat, "milestones");
   const std::optional<std::string> id = idDe(task);
   if (id) {
@@ -222,8 +222,8 @@ void WorkspaceController::_insertarHito(Json& chat, Json task) {
   chat["milestones"] = std::move(tasks);
 }
 
-void WorkspaceController::_reemplazarHitoEn(const std::string& chatId, Json task) {
-  Json* chat = _chatPorId(chatId);
+void TareasDelWorkspace::_reemplazarHitoEn(const std::string& chatId, Json task) {
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
   Json tasks = json::list(*chat, "milestones");
   const std::optional<std::string> id = idDe(task);
@@ -238,19 +238,19 @@ void WorkspaceController::_reemplazarHitoEn(const std::string& chatId, Json task
   if (!puesto) tasks.insert(tasks.begin(), task);
   (*chat)["milestones"] = std::move(tasks);
   _refrescarSeleccionada(task);
-  if (conectado()) _persistChat(chatId);
-  notifyListeners();
+  if (_ws.conectado()) _ws._persistChat(chatId);
+  _ws.notifyListeners();
 }
 
-Task<Json> WorkspaceController::_asegurarSubtareas(std::string chatId, Json task, std::vector<std::string> titulos) {
+Task<Json> TareasDelWorkspace::_asegurarSubtareas(std::string chatId, Json task, std::vector<std::string> titulos) {
   std::vector<std::string> limpios;
   for (const std::string& titulo : titulos) {
     if (!trim(titulo).empty()) limpios.emplace_back(trim(titulo));
   }
   const std::optional<std::string> id = idDe(task);
   if (limpios.empty() || !id || json::list(task, "checklist").size() >= limpios.size()) co_return task;
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   int guardadas = 0;
   int sinGuardar = 0;
   for (const std::string& titulo : limpios) {
@@ -269,29 +269,29 @@ Task<Json> WorkspaceController::_asegurarSubtareas(std::string chatId, Json task
   co_return task;
 }
 
-void WorkspaceController::_marcarMensajeComoHito(const std::string& chatId, const std::string& messageId) {
-  std::optional<Json> message = _mensajeEnMemoria(chatId, messageId);
+void TareasDelWorkspace::_marcarMensajeComoHito(const std::string& chatId, const std::string& messageId) {
+  std::optional<Json> message = _ws._mensajeEnMemoria(chatId, messageId);
   if (!message) return;
   (*message)["isMilestone"] = true;
   // The feed shows the task mark on the message at once.
-  _reemplazarMensajeFino(chatId, messageId, std::move(*message));
+  _ws._reemplazarMensajeFino(chatId, messageId, std::move(*message));
 }
 
-void WorkspaceController::_avisoLocalDeHitoCreado(const std::string& chatId, const std::string& title) {
+void TareasDelWorkspace::_avisoLocalDeHitoCreado(const std::string& chatId, const std::string& title) {
   const std::string aviso = "Nueva tarea creada: \"" + title + "\"";
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (chat && json::find(*chat, "messages") && (*chat)["messages"].is_array()) {
-    (*chat)["messages"].push_back({{"id", std::to_string(_clock.nowMs())},
+    (*chat)["messages"].push_back({{"id", std::to_string(_ws._clock.nowMs())},
                                    {"sender", "Sistema"},
                                    {"text", aviso},
                                    {"type", "system"},
                                    {"time", "Ahora"}});
   }
-  notifyListeners();
-  _irAlFinal();
-  if (isConnected && _wsClient) {
+  _ws.notifyListeners();
+  _ws._envio._irAlFinal();
+  if (_ws.isConnected && _ws._wsClient) {
     try {
-      _wsClient->send("[Sistema] " + aviso);
+      _ws._wsClient->send("[Sistema] " + aviso);
     } catch (...) {
       // The notice is already in the chat; the socket only echoes it.
     }

@@ -7,7 +7,7 @@
 
 namespace zavilo {
 
-void WorkspaceController::_aplicarTableroAlChat(Json& chat, const TableroPorEstado& board, bool avisar) {
+void TareasDelWorkspace::aplicarTableroAlChat(Json& chat, const TableroPorEstado& board, bool avisar) {
   std::map<std::string, const Json*> anteriores;
   for (const Json& label : json::list(chat, "labels")) {
     const Json* id = json::find(label, "id");
@@ -27,7 +27,7 @@ void WorkspaceController::_aplicarTableroAlChat(Json& chat, const TableroPorEsta
   }
   chat["labels"] = std::move(labels);
   chat["boardColumnOrder"] = board.ordenPlano();
-  if (avisar) notifyListeners();
+  if (avisar) _ws.notifyListeners();
 }
 
 }  // namespace zavilo

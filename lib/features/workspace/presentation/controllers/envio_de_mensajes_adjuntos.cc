@@ -18,6 +18,7 @@
 #include "features/workspace/domain/models/nota_de_voz.h"
 #include "features/workspace/presentation/controllers/envio/copias_pendientes.h"
 #include "features/workspace/presentation/controllers/trabajo_de_adjunto.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
 
@@ -38,11 +39,11 @@ std::optional<std::int64_t> pesoDelArchivo(const std::string& path) {
 
 // --- photos and screenshots ---
 
-void WorkspaceController::sendImageMessage(std::vector<std::uint8_t> bytes, const std::string& fileName,
+void EnvioDeMensajes::sendImageMessage(std::vector<std::uint8_t> bytes, const std::string& fileName,
                                            const std::string& caption) {
   const std::string texto(trim(caption));
   const std::string preview = texto.empty() ? "[Imagen: " + fileName + "]" : "[Imagen] " + texto;
-  if (conectado()) {
+  if (_ws.conectado()) {
     _sendImageFromBytes(std::move(bytes), fileName, preview, texto.empty() ? "Foto" : texto);
     return;
   }
@@ -51,9 +52,9 @@ void WorkspaceController::sendImageMessage(std::vector<std::uint8_t> bytes, cons
                  preview, Millis(200), "[Archivo Adjunto: Imagen - " + fileName + "]", 0.2);
 }
 
-void WorkspaceController::addScreenshotMessage(std::vector<std::uint8_t> bytes) {
+void EnvioDeMensajes::addScreenshotMessage(std::vector<std::uint8_t> bytes) {
   const std::string preview = "[Imagen: Captura de pantalla]";
-  if (conectado()) {
+  if (_ws.conectado()) {
     _sendImageFromBytes(std::move(bytes), "captura.png", preview, "Foto");
     return;
   }
@@ -62,15 +63,15 @@ void WorkspaceController::addScreenshotMessage(std::vector<std::uint8_t> bytes) 
                  preview, Millis(250), "[Archivo Adjunto: Captura de pantalla]", 0.15);
 }
 
-void WorkspaceController::_sendImageFromBytes(std::vector<std::uint8_t> bytes, const std::string& fileName,
+void EnvioDeMensajes::_sendImageFromBytes(std::vector<std::uint8_t> bytes, const std::string& fileName,
                                               const std::string& preview, const std::string& text) {
-  const std::string chatId = activeChatId;
-  Json* chat = _chatPorId(chatId);
+  const std::string chatId = _ws.activeChatId;
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
   const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), true};
   _agregarPendiente(*chat, copiaDeFoto(envio, text, bytes, 0.0));
   _marcarActividad(*chat, preview);
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
 
   // The size goes into the envelope only when it was measured by the time
@@ -79,7 +80,7 @@ void WorkspaceController::_sendImageFromBytes(std::vector<std::uint8_t> bytes, c
   spawn(_medirFoto(chatId, envio.id, bytes, medida), "[adjunto] ");
   const auto peso = static_cast<std::int64_t>(bytes.size());
   auto trabajo = std::make_shared<TrabajoDeAdjunto>(
-      envio.id, chatId, subidaDeBytes(repository, std::move(bytes), fileName.empty() ? "imagen.jpg" : fileName),
+      envio.id, chatId, subidaDeBytes(_ws.repository, std::move(bytes), fileName.empty() ? "imagen.jpg" : fileName),
       [chatId, id = envio.id, datos = DatosDeAdjunto{.text = text, .type = "image", .replyToId = idRespondido(envio)},
        medida](const std::string& mediaUrl) {
         DatosDeAdjunto conMedida = datos;
@@ -93,43 +94,43 @@ void WorkspaceController::_sendImageFromBytes(std::vector<std::uint8_t> bytes, c
   spawn(_enviarAdjunto(std::move(trabajo)), "[adjunto] ");
 }
 
-Task<> WorkspaceController::_medirFoto(std::string chatId, std::string id, std::vector<std::uint8_t> bytes,
+Task<> EnvioDeMensajes::_medirFoto(std::string chatId, std::string id, std::vector<std::uint8_t> bytes,
                                         std::shared_ptr<std::optional<TamanoDeImagen>> medida) {
-  auto vivo = _alive.token();
+  auto vivo = _ws._alive.token();
   Task<std::optional<TamanoDeImagen>> medicion = medirImagenEnSegundoPlano(std::move(bytes));
   const auto tamano = co_await medicion;
   if (!vivo || !tamano) co_return;
-  Json* copia = _mensajePorId(chatId, id);
+  Json* copia = _ws._mensajePorId(chatId, id);
   if (!copia) co_return;
   (*copia)["width"] = tamano->ancho;
   (*copia)["height"] = tamano->alto;
   *medida = tamano;
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
 // --- files ---
 
-void WorkspaceController::sendFileMessage(const std::string& name, const std::string& sizeText,
+void EnvioDeMensajes::sendFileMessage(const std::string& name, const std::string& sizeText,
                                           std::vector<std::uint8_t> bytes) {
   const std::string preview = "[Archivo: " + name + "]";
-  if (!conectado()) {
+  if (!_ws.conectado()) {
     _adjuntoDeDemo(copiaDeArchivo({_idsTemporales.deTexto(), std::nullopt, false}, name, sizeText, 0.1), preview,
                    Millis(200), "[Archivo Adjunto: Archivo - " + name + "]", 0.2);
     return;
   }
-  const std::string chatId = activeChatId;
-  Json* chat = _chatPorId(chatId);
+  const std::string chatId = _ws.activeChatId;
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
   const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), true};
   _agregarPendiente(*chat, copiaDeArchivo(envio, name, sizeText, 0.0));
   _marcarActividad(*chat, preview);
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
 
   const std::string nombre = name.empty() ? "archivo.bin" : name;
   const auto peso = static_cast<std::int64_t>(bytes.size());
   auto trabajo = std::make_shared<TrabajoDeAdjunto>(
-      envio.id, chatId, subidaDeBytes(repository, std::move(bytes), nombre),
+      envio.id, chatId, subidaDeBytes(_ws.repository, std::move(bytes), nombre),
       sobreDeAdjunto(chatId, envio.id,
                      {.text = nombre, .type = "file", .size = sizeText, .replyToId = idRespondido(envio)}));
   trabajo->peso = peso;
@@ -138,52 +139,52 @@ void WorkspaceController::sendFileMessage(const std::string& name, const std::st
 
 // --- videos and audio files ---
 
-Task<> WorkspaceController::sendVideoFile(std::string path, std::string name, std::string caption,
+Task<> EnvioDeMensajes::sendVideoFile(std::string path, std::string name, std::string caption,
                                           std::optional<std::int64_t> recorteDesdeMs,
                                           std::optional<std::int64_t> recorteHastaMs) {
-  const std::string chatId = activeChatId;
-  Json* chat = _chatPorId(chatId);
+  const std::string chatId = _ws.activeChatId;
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) co_return;
   const std::string texto(trim(caption));
   const std::string text = texto.empty() ? "Video" : texto;
-  const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), conectado()};
+  const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), _ws.conectado()};
   _agregarPendiente(*chat, copiaDeVideo(envio, text, {path, recorteDesdeMs, recorteHastaMs}));
   _marcarActividad(*chat, texto.empty() ? "[Video]" : "[Video] " + texto);
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
-  if (!conectado()) co_return;
+  if (!_ws.conectado()) co_return;
 
   // The place is taken before the file is measured, so a message written
   // meanwhile cannot overtake the video.
   _reservarTurno(chatId, envio.id);
   auto trabajo = std::make_shared<TrabajoDeAdjunto>(
-      envio.id, chatId, subidaDeArchivo(repository, path, name, recorteDesdeMs, recorteHastaMs),
+      envio.id, chatId, subidaDeArchivo(_ws.repository, path, name, recorteDesdeMs, recorteHastaMs),
       sobreDeAdjunto(chatId, envio.id, {.text = text, .type = "video", .replyToId = idRespondido(envio)}));
   trabajo->peso = pesoDelArchivo(path);
   Task<> adjunto = _enviarAdjunto(std::move(trabajo));
   co_await adjunto;
 }
 
-Task<> WorkspaceController::enviarArchivoDeAudio(std::string name, std::string path, std::int64_t seconds) {
-  const std::string chatId = activeChatId;
-  if (!conectado() || !_chatPorId(chatId)) co_return;
+Task<> EnvioDeMensajes::enviarArchivoDeAudio(std::string name, std::string path, std::int64_t seconds) {
+  const std::string chatId = _ws.activeChatId;
+  if (!_ws.conectado() || !_ws._chatPorId(chatId)) co_return;
   const std::string nombre = name.empty() ? "audio.m4a" : name;
   Task<> envio = _enviarAudio(chatId, _tomarRespuesta(), nombre, std::move(path), seconds, nombre);
   co_await envio;
 }
 
-Task<> WorkspaceController::_enviarAudio(std::string chatId, std::optional<Json> reply, std::string text,
+Task<> EnvioDeMensajes::_enviarAudio(std::string chatId, std::optional<Json> reply, std::string text,
                                          std::string path, std::int64_t seconds, std::string nombreDeSubida) {
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) co_return;
   const EnvioLocal envio{_idsTemporales.conSecuencia(), std::move(reply), true};
   _agregarPendiente(*chat, copiaDeAudio(envio, text, seconds, 0.0, path));
   _marcarActividad(*chat, vistaPreviaDeNotaDeVoz(Json(seconds)));
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
   // No size is known ahead: the server's own limit decides.
   Task<> adjunto = _enviarAdjunto(std::make_shared<TrabajoDeAdjunto>(
-      envio.id, chatId, subidaDeArchivo(repository, path, nombreDeSubida, std::nullopt, std::nullopt),
+      envio.id, chatId, subidaDeArchivo(_ws.repository, path, nombreDeSubida, std::nullopt, std::nullopt),
       sobreDeAdjunto(chatId, envio.id,
                      {.text = text, .type = "audio", .duration = seconds, .replyToId = idRespondido(envio)})));
   co_await adjunto;
@@ -191,26 +192,26 @@ Task<> WorkspaceController::_enviarAudio(std::string chatId, std::optional<Json>
 
 // --- files over the limit ---
 
-bool WorkspaceController::avisarSiNoEntra(const std::string& name, std::int64_t bytes) {
-  if (!conectado() || bytes <= maxUploadBytes) return false;
-  const std::string chatId = activeChatId;
-  Json* chat = _chatPorId(chatId);
+bool EnvioDeMensajes::avisarSiNoEntra(const std::string& name, std::int64_t bytes) {
+  if (!_ws.conectado() || bytes <= _ws.maxUploadBytes) return false;
+  const std::string chatId = _ws.activeChatId;
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return false;
   const std::string id = _idsTemporales.conSecuencia();
   _agregarPendiente(*chat, copiaDeArchivoQueNoEntra(id, name, bytes));
   _irAlFinal();
-  _marcarFallido(chatId, id, FalloDeEnvio::muyGrande(maxUploadBytes, bytes));
+  _marcarFallido(chatId, id, FalloDeEnvio::muyGrande(_ws.maxUploadBytes, bytes));
   return true;
 }
 
 // --- the pipeline ---
 
-Task<> WorkspaceController::_enviarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo) {
+Task<> EnvioDeMensajes::_enviarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo) {
   const std::string id = trabajo->id;
   const std::string chatId = trabajo->chatId;
   _envios[id] = trabajo;
   _reservarTurno(chatId, id);
-  auto vivo = _alive.token();
+  auto vivo = _ws._alive.token();
   bool enCola = false;
   std::exception_ptr error;
   try {
@@ -226,15 +227,15 @@ Task<> WorkspaceController::_enviarAdjunto(std::shared_ptr<TrabajoDeAdjunto> tra
   if (error) std::rethrow_exception(error);
 }
 
-Task<bool> WorkspaceController::_subirYMandarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo) {
+Task<bool> EnvioDeMensajes::_subirYMandarAdjunto(std::shared_ptr<TrabajoDeAdjunto> trabajo) {
   const std::string id = trabajo->id;
   const std::string chatId = trabajo->chatId;
-  if (!trabajo->mediaUrl && trabajo->peso && *trabajo->peso > maxUploadBytes) {
+  if (!trabajo->mediaUrl && trabajo->peso && *trabajo->peso > _ws.maxUploadBytes) {
     _envios.erase(id);
-    _marcarFallido(chatId, id, FalloDeEnvio::muyGrande(maxUploadBytes, trabajo->peso));
+    _marcarFallido(chatId, id, FalloDeEnvio::muyGrande(_ws.maxUploadBytes, trabajo->peso));
     co_return false;
   }
-  Json* copia = _mensajePorId(chatId, id);
+  Json* copia = _ws._mensajePorId(chatId, id);
   if (!copia) {
     _envios.erase(id);
     co_return false;
@@ -249,13 +250,13 @@ Task<bool> WorkspaceController::_subirYMandarAdjunto(std::shared_ptr<TrabajoDeAd
   const SobreDeAdjunto sobre = trabajo->sobre;
   std::optional<std::string> mediaUrl = trabajo->mediaUrl;
   std::exception_ptr error;
-  auto vivo = _alive.token();
+  auto vivo = _ws._alive.token();
   const std::weak_ptr<TrabajoDeAdjunto> debil = trabajo;
   if (!mediaUrl) {
     trabajo->corte = corte;
     trabajo->progreso = 0.0;
-    progresoDeSubidas.poner(id, 0.0);
-    notifyListeners();
+    _ws.progresoDeSubidas.poner(id, 0.0);
+    _ws.notifyListeners();
     const SubidaDeAdjunto subir = trabajo->subir;
     trabajo.reset();
     try {
@@ -277,17 +278,17 @@ Task<bool> WorkspaceController::_subirYMandarAdjunto(std::shared_ptr<TrabajoDeAd
   trabajo = debil.lock();
   const auto terminar = [&] {
     if (trabajo && mismoCorte(trabajo->corte, corte)) trabajo->corte.reset();
-    progresoDeSubidas.terminar(id);
+    _ws.progresoDeSubidas.terminar(id);
   };
   if (error) {
     debugLog("[adjunto] ", "no salió " + id + ": " + describeError(error));
     _marcarFallido(chatId, id,
-                   falloDeSubida(error, corte.porUsuario(), maxUploadBytes, peso,
+                   falloDeSubida(error, corte.porUsuario(), _ws.maxUploadBytes, peso,
                                  trabajo ? std::optional<double>(trabajo->progreso) : std::nullopt));
     terminar();
     co_return false;
   }
-  copia = _mensajePorId(chatId, id);
+  copia = _ws._mensajePorId(chatId, id);
   if (!copia) {
     terminar();
     co_return false;
@@ -296,54 +297,54 @@ Task<bool> WorkspaceController::_subirYMandarAdjunto(std::shared_ptr<TrabajoDeAd
   (*copia)["mediaUrl"] = *mediaUrl;
   _guardarNoEnviado(chatId, *copia);
   _mandarEnOrden(chatId, id, sobre(*mediaUrl));
-  notifyListeners();
+  _ws.notifyListeners();
   terminar();
   co_return true;
 }
 
-void WorkspaceController::_setUploadProgress(TrabajoDeAdjunto& trabajo, double fraccion) {
+void EnvioDeMensajes::_setUploadProgress(TrabajoDeAdjunto& trabajo, double fraccion) {
   const double progreso = std::clamp(fraccion, 0.0, 1.0);
   trabajo.progreso = progreso;
   // The bubble never shows a finished upload before the server has answered.
-  if (Json* copia = _mensajePorId(trabajo.chatId, trabajo.id)) (*copia)["uploadProgress"] = std::min(progreso, 0.99);
-  progresoDeSubidas.poner(trabajo.id, progreso);
+  if (Json* copia = _ws._mensajePorId(trabajo.chatId, trabajo.id)) (*copia)["uploadProgress"] = std::min(progreso, 0.99);
+  _ws.progresoDeSubidas.poner(trabajo.id, progreso);
 }
 
 // --- the demo workspace ---
 
-void WorkspaceController::_adjuntoDeDemo(Json copia, const std::string& preview, Millis periodo,
+void EnvioDeMensajes::_adjuntoDeDemo(Json copia, const std::string& preview, Millis periodo,
                                          std::string textoDelSocket, double paso) {
-  Json* chat = _chatPorId(activeChatId);
+  Json* chat = _ws._chatPorId(_ws.activeChatId);
   if (!chat) return;
   const std::string id = json::text(copia, "id");
   _agregarPendiente(*chat, std::move(copia));
   _marcarActividad(*chat, preview);
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
   _simulateUpload(periodo, id, std::move(textoDelSocket), paso);
 }
 
-void WorkspaceController::_simulateUpload(Millis periodo, const std::string& id, std::string textoDelSocket,
+void EnvioDeMensajes::_simulateUpload(Millis periodo, const std::string& id, std::string textoDelSocket,
                                           double paso) {
   std::erase_if(_subidasSimuladas, [](const std::shared_ptr<Timer>& timer) { return !timer->isActive(); });
   auto progreso = std::make_shared<double>(0.1);
   auto timer = std::make_shared<Timer>();
-  *timer = _clock.startPeriodic(periodo, [this, id, textoDelSocket, paso, progreso,
+  *timer = _ws._clock.startPeriodic(periodo, [this, id, textoDelSocket, paso, progreso,
                                           propio = std::weak_ptr<Timer>(timer)] {
     const auto detener = [&] {
       if (auto t = propio.lock()) t->cancel();
     };
-    if (_disposed) {
+    if (_ws._disposed) {
       detener();
       return;
     }
     if (*progreso >= 1.0) {
       detener();
-      if (Json* copia = _mensajePorId(activeChatId, id)) (*copia)["uploadProgress"] = 1.0;
-      notifyListeners();
-      if (isConnected && _wsClient) {
+      if (Json* copia = _ws._mensajePorId(_ws.activeChatId, id)) (*copia)["uploadProgress"] = 1.0;
+      _ws.notifyListeners();
+      if (_ws.isConnected && _ws._wsClient) {
         try {
-          _wsClient->send(textoDelSocket);
+          _ws._wsClient->send(textoDelSocket);
         } catch (...) {
           // The demo socket is a nicety; the upload is already shown done.
         }
@@ -351,8 +352,8 @@ void WorkspaceController::_simulateUpload(Millis periodo, const std::string& id,
       return;
     }
     *progreso += paso;
-    if (Json* copia = _mensajePorId(activeChatId, id)) (*copia)["uploadProgress"] = std::clamp(*progreso, 0.0, 1.0);
-    notifyListeners();
+    if (Json* copia = _ws._mensajePorId(_ws.activeChatId, id)) (*copia)["uploadProgress"] = std::clamp(*progreso, 0.0, 1.0);
+    _ws.notifyListeners();
   });
   _subidasSimuladas.push_back(std::move(timer));
 }

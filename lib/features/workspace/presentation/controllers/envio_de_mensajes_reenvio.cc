@@ -7,34 +7,34 @@
 
 namespace zavilo {
 
-Json WorkspaceController::forwardContent(const Json& message) { return contenidoReenviado(message); }
+Json EnvioDeMensajes::forwardContent(const Json& message) { return contenidoReenviado(message); }
 
-void WorkspaceController::forwardMessageTo(const std::string& chatId, const Json& message) {
-  if (!conectado()) return;
+void EnvioDeMensajes::forwardMessageTo(const std::string& chatId, const Json& message) {
+  if (!_ws.conectado()) return;
   const Json contenido = contenidoReenviado(message);
   if (reenvioVacio(contenido)) return;
   const std::string id = _idsTemporales.conSecuencia();
-  if (Json* chat = _chatPorId(chatId)) {
+  if (Json* chat = _ws._chatPorId(chatId)) {
     _agregarPendiente(*chat, copiaReenviada(contenido, id));
     (*chat)["lastMessage"] = vistaPreviaDeReenvio(contenido);
-    (*chat)["lastMessageAtMs"] = _clock.nowMs();
-    _sortChats();
+    (*chat)["lastMessageAtMs"] = _ws._clock.nowMs();
+    _ws._sortChats();
   }
   // Sent also to a chat not in the list: the server knows it even if this
   // device does not show it yet.
   _mandarEnOrden(chatId, id, sobreDeEnvio(chatId, id, payloadReenviado(contenido)));
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
-int WorkspaceController::forwardSelectedToMany(const std::vector<std::string>& chatIds) {
+int EnvioDeMensajes::forwardSelectedToMany(const std::vector<std::string>& chatIds) {
   std::vector<Json> elegidos;
-  if (const Json* chat = _chatPorId(activeChatId)) {
+  if (const Json* chat = _ws._chatPorId(_ws.activeChatId)) {
     for (const Json& message : json::list(*chat, "messages"))
-      if (seleccion.contiene(json::text(message, "id"))) elegidos.push_back(message);
+      if (_ws.seleccion.contiene(json::text(message, "id"))) elegidos.push_back(message);
   }
   for (const std::string& chatId : chatIds)
     for (const Json& message : elegidos) forwardMessageTo(chatId, message);
-  clearMessageSelection();
+  _ws.clearMessageSelection();
   return static_cast<int>(elegidos.size());
 }
 

@@ -22,15 +22,15 @@ std::optional<std::string> idDe(const Json& task) {
 
 }  // namespace
 
-Task<bool> WorkspaceController::updateSelectedMilestone(Json task) {
-  if (!selectedMilestoneIndex) co_return false;
-  std::optional<Json> antes = selectedMilestone;
+Task<bool> TareasDelWorkspace::updateSelectedMilestone(Json task) {
+  if (!_ws.selectedMilestoneIndex) co_return false;
+  std::optional<Json> antes = _ws.selectedMilestone;
   Json* chat = _chatActivo();
   if (!chat) co_return false;
   Json tasks = json::list(*chat, "milestones");
   std::optional<std::string> id = idDe(task);
   if (!id && antes) id = idDe(*antes);
-  int indice = *selectedMilestoneIndex;
+  int indice = *_ws.selectedMilestoneIndex;
   const bool fuera = indice < 0 || static_cast<std::size_t>(indice) >= tasks.size();
   if (fuera || (id && idDe(tasks[static_cast<std::size_t>(indice)]) != id)) {
     indice = -1;
@@ -41,21 +41,21 @@ Task<bool> WorkspaceController::updateSelectedMilestone(Json task) {
       tasks.insert(tasks.begin(), task);
       indice = 0;
     }
-    selectedMilestoneIndex = indice;
+    _ws.selectedMilestoneIndex = indice;
   }
   tasks[static_cast<std::size_t>(indice)] = task;
   (*chat)["milestones"] = std::move(tasks);
-  selectedMilestone = task;
-  notifyListeners();
-  if (!conectado()) co_return true;
+  _ws.selectedMilestone = task;
+  _ws.notifyListeners();
+  if (!_ws.conectado()) co_return true;
   co_return co_await _syncMilestoneChanges(std::move(antes), std::move(task));
 }
 
-Task<bool> WorkspaceController::_syncMilestoneChanges(std::optional<Json> antes, Json editada) {
+Task<bool> TareasDelWorkspace::_syncMilestoneChanges(std::optional<Json> antes, Json editada) {
   const std::optional<std::string> id = idDe(editada);
-  if (!conectado() || !id) co_return false;
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  if (!_ws.conectado() || !id) co_return false;
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   const Json* previa = antes ? &*antes : nullptr;
   std::optional<Json> ultima;
   // Puts back what the server holds: its last answer, else the earlier
@@ -84,7 +84,7 @@ Task<bool> WorkspaceController::_syncMilestoneChanges(std::optional<Json> antes,
 
   const std::vector<Json> checklist = reglas_de_tareas::operacionesDeChecklist(previa, editada);
   if (!checklist.empty()) {
-    if (!_hayDatosFrescos) {
+    if (!_ws._hayDatosFrescos) {
       debugLog("[checklist] ", "sin datos frescos del server: no se sincroniza la tarea " + *id +
                                    " (se evita duplicar el checklist)");
       restaurar();
@@ -117,16 +117,16 @@ Task<bool> WorkspaceController::_syncMilestoneChanges(std::optional<Json> antes,
   co_return true;
 }
 
-int WorkspaceController::_chatDelHito(const std::string& taskId) const {
-  for (std::size_t i = 0; i < _chats.size(); ++i) {
-    for (const Json& task : json::list(_chats[i], "milestones")) {
+int TareasDelWorkspace::_chatDelHito(const std::string& taskId) const {
+  for (std::size_t i = 0; i < _ws._chats.size(); ++i) {
+    for (const Json& task : json::list(_ws._chats[i], "milestones")) {
       if (idDe(task) == taskId) return static_cast<int>(i);
     }
   }
   return -1;
 }
 
-void WorkspaceController::_replaceMilestone(const std::string& taskId, Json task) {
+void TareasDelWorkspace::_replaceMilestone(const std::string& taskId, Json task) {
   Json* chat = _chatActivo();
   if (!chat) return;
   Json tasks = json::list(*chat, "milestones");
@@ -134,17 +134,17 @@ void WorkspaceController::_replaceMilestone(const std::string& taskId, Json task
     if (idDe(presente) != taskId) continue;
     presente = task;
     (*chat)["milestones"] = std::move(tasks);
-    if (selectedMilestone && idDe(*selectedMilestone) == taskId) selectedMilestone = std::move(task);
-    if (conectado()) _persistChat(json::text(*chat, "id"));
-    notifyListeners();
+    if (_ws.selectedMilestone && idDe(*_ws.selectedMilestone) == taskId) _ws.selectedMilestone = std::move(task);
+    if (_ws.conectado()) _ws._persistChat(json::text(*chat, "id"));
+    _ws.notifyListeners();
     return;
   }
 }
 
-Task<bool> WorkspaceController::yoMeEncargo(std::string messageId) {
+Task<bool> TareasDelWorkspace::yoMeEncargo(std::string messageId) {
   std::optional<Json> task = milestoneDeMensaje(messageId);
   if (!task) co_return false;
-  const std::string nombre(trim(profileName));
+  const std::string nombre(trim(_ws.profileName));
   std::vector<std::string> asignados = reglas_de_tareas::comoTextos(json::list(*task, "assignees"));
   if (nombre.empty() || std::find(asignados.begin(), asignados.end(), nombre) != asignados.end()) co_return false;
   asignados.push_back(nombre);
@@ -152,22 +152,22 @@ Task<bool> WorkspaceController::yoMeEncargo(std::string messageId) {
   copia["assignees"] = asignados;
   // A task made from a message in the demo workspace has no id to find it by.
   if (std::optional<std::string> id = idDe(copia)) _replaceMilestone(*id, copia);
-  if (conectado()) co_await _syncMilestoneChanges(std::move(task), std::move(copia));
+  if (_ws.conectado()) co_await _syncMilestoneChanges(std::move(task), std::move(copia));
   co_return true;
 }
 
-Task<std::optional<Json>> WorkspaceController::responderPregunta(std::string questionId, std::string texto,
+Task<std::optional<Json>> TareasDelWorkspace::responderPregunta(std::string questionId, std::string texto,
                                                                  bool crearTarea) {
   const std::string respuesta(trim(texto));
   if (respuesta.empty()) co_return std::nullopt;
   int indice = _chatDelHito(questionId);
   if (indice < 0) co_return std::nullopt;
-  const std::string chatId = json::text(_chats[static_cast<std::size_t>(indice)], "id");
+  const std::string chatId = json::text(_ws._chats[static_cast<std::size_t>(indice)], "id");
   std::optional<Json> pregunta;
   std::optional<Json> nueva;
-  if (conectado()) {
-    AliveToken vivo = _alive.token();
-    std::shared_ptr<WorkspaceRepository> repo = repository;
+  if (_ws.conectado()) {
+    AliveToken vivo = _ws._alive.token();
+    std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
     Json contestada;
     try {
       contestada = co_await repo->answerQuestion(questionId, respuesta, crearTarea);
@@ -186,7 +186,7 @@ Task<std::optional<Json>> WorkspaceController::responderPregunta(std::string que
     if (const Json* task = json::find(contestada, "task"); task && task->is_object()) nueva = *task;
   } else {
     Json guardada;
-    for (const Json& task : json::list(_chats[static_cast<std::size_t>(indice)], "milestones")) {
+    for (const Json& task : json::list(_ws._chats[static_cast<std::size_t>(indice)], "milestones")) {
       if (idDe(task) == questionId) guardada = task;
     }
     const Json enlace{{"id", questionId}, {"title", json::text(guardada, "title")}};
@@ -201,11 +201,11 @@ Task<std::optional<Json>> WorkspaceController::responderPregunta(std::string que
     pregunta = guardada;
     (*pregunta)["status"] = "completed";
     (*pregunta)["workflowState"] = "completed";
-    (*pregunta)["answer"] = {{"text", respuesta}, {"byName", std::string(trim(profileName))}, {"atMs", _clock.nowMs()}};
+    (*pregunta)["answer"] = {{"text", respuesta}, {"byName", std::string(trim(_ws.profileName))}, {"atMs", _ws._clock.nowMs()}};
     if (nueva) (*pregunta)["answerTask"] = {{"id", (*nueva)["id"]}, {"title", (*nueva)["title"]}};
   }
   indice = _chatDelHito(questionId);
-  Json* chat = indice < 0 ? _chatPorId(chatId) : &_chats[static_cast<std::size_t>(indice)];
+  Json* chat = indice < 0 ? _ws._chatPorId(chatId) : &_ws._chats[static_cast<std::size_t>(indice)];
   if (!chat) co_return std::nullopt;
   Json tasks = json::list(*chat, "milestones");
   for (Json& task : tasks) {
@@ -213,9 +213,9 @@ Task<std::optional<Json>> WorkspaceController::responderPregunta(std::string que
   }
   (*chat)["milestones"] = std::move(tasks);
   if (nueva) _insertarHito(*chat, *nueva);
-  if (selectedMilestone && idDe(*selectedMilestone) == questionId) selectedMilestone = *pregunta;
-  if (conectado()) _persistChat(chatId);
-  notifyListeners();
+  if (_ws.selectedMilestone && idDe(*_ws.selectedMilestone) == questionId) _ws.selectedMilestone = *pregunta;
+  if (_ws.conectado()) _ws._persistChat(chatId);
+  _ws.notifyListeners();
   co_return nueva ? nueva : pregunta;
 }
 

@@ -2,6 +2,8 @@
 // confirmation timer, the activity stamp of a chat, the reply being written,
 // and the texts, polls, events, locations, contacts and stickers themselves.
 
+#include "features/workspace/presentation/controllers/envio_de_mensajes.h"
+
 #include <utility>
 
 #include "core/runtime/main_loop.h"
@@ -32,105 +34,96 @@ bool esDirecto(const Json& chat) {
 
 }  // namespace
 
+EnvioDeMensajes::EnvioDeMensajes(WorkspaceController& workspace)
+    : _ws(workspace), _idsTemporales(workspace._clock) {}
+
 // --- the queue ---
 
-void WorkspaceController::_reservarTurno(const std::string& chatId, const std::string& id) {
+void EnvioDeMensajes::_reservarTurno(const std::string& chatId, const std::string& id) {
   _turnos.reservar(chatId, id);
 }
 
-void WorkspaceController::_mandarEnOrden(const std::string& chatId, const std::string& id, Json sobre) {
+void EnvioDeMensajes::_mandarEnOrden(const std::string& chatId, const std::string& id, Json sobre) {
   _turnos.llenar(chatId, id, std::move(sobre));
   _despacharTurnos(chatId);
 }
 
-void WorkspaceController::_soltarTurno(const std::string& chatId, const std::string& id) {
+void EnvioDeMensajes::_soltarTurno(const std::string& chatId, const std::string& id) {
   _turnos.soltar(chatId, id);
   _despacharTurnos(chatId);
 }
 
-void WorkspaceController::_despacharTurnos(const std::string& chatId) {
+void EnvioDeMensajes::_despacharTurnos(const std::string& chatId) {
   // After dispose the places stay where they are: nothing is handed over.
-  if (_disposed) return;
+  if (_ws._disposed) return;
   for (ColaDeEnvios::Listo& listo : _turnos.tomarListos(chatId)) {
-    if (_wsClient) _wsClient->sendJson(listo.sobre);
+    if (_ws._wsClient) _ws._wsClient->sendJson(listo.sobre);
     _armSendTimeout(chatId, listo.id);
   }
 }
 
-void WorkspaceController::_armSendTimeout(const std::string& chatId, const std::string& id) {
+void EnvioDeMensajes::_armSendTimeout(const std::string& chatId, const std::string& id) {
   _sendTimeouts.erase(id);
-  const Json* chat = _chatPorId(chatId);
-  if (chat && esDirecto(*chat) && estaBloqueado(json::optionalText(*chat, "peerUserId"))) {
+  const Json* chat = _ws._chatPorId(chatId);
+  if (chat && esDirecto(*chat) && _ws.estaBloqueado(json::optionalText(*chat, "peerUserId"))) {
     // No server will take it: failed at the next turn of the loop, before
     // any timer, and without waiting 12 s.
-    postToMainLoop(_alive.guard([this, chatId, id] {
-      const Json* ahora = _chatPorId(chatId);
+    postToMainLoop(_ws._alive.guard([this, chatId, id] {
+      const Json* ahora = _ws._chatPorId(chatId);
       const Json* messages = ahora ? json::find(*ahora, "messages") : nullptr;
-      if (_disposed || !messages || !messages->is_array()) return;
+      if (_ws._disposed || !messages || !messages->is_array()) return;
       _marcarFallido(chatId, id, std::nullopt, CausaDeFallo::bloqueo);
     }));
     return;
   }
-  _sendTimeouts[id] = _clock.startTimer(kEsperaDeConfirmacion, [this, chatId, id] { _alVencerConfirmacion(chatId, id); });
+  _sendTimeouts[id] = _ws._clock.startTimer(kEsperaDeConfirmacion, [this, chatId, id] { _alVencerConfirmacion(chatId, id); });
 }
 
-void WorkspaceController::_alVencerConfirmacion(const std::string& chatId, const std::string& id) {
+void EnvioDeMensajes::_alVencerConfirmacion(const std::string& chatId, const std::string& id) {
   _sendTimeouts.erase(id);
-  Json* message = _mensajePorId(chatId, id);
+  Json* message = _ws._mensajePorId(chatId, id);
   if (!message || json::text(*message, "status") != "pending") return;
   marcarSinConfirmarEn(*message);
   _guardarNoEnviado(chatId, *message);
-  _avisarMensajeDe(chatId);
+  _ws._avisarMensajeDe(chatId);
   _anunciarFallo(chatId, *message);
 }
 
 // --- chat activity ---
 
-void WorkspaceController::_marcarActividad(Json& chat, const std::string& preview) {
+void EnvioDeMensajes::_marcarActividad(Json& chat, const std::string& preview) {
   chat["lastMessage"] = preview;
   chat["lastMessageTime"] = "Ahora";
   chat["lastMessageAtMs"] = _ahoraMonotono();
-  _sortChats();
+  _ws._sortChats();
 }
 
-std::int64_t WorkspaceController::_ahoraMonotono() { return siguienteMarca(_clock.nowMs(), _ultimoMs); }
+std::int64_t EnvioDeMensajes::_ahoraMonotono() { return siguienteMarca(_ws._clock.nowMs(), _ultimoMs); }
 
 // --- lookups ---
 
-Json* WorkspaceController::_mensajePorId(const std::string& chatId, const std::string& id) {
-  Json* chat = _chatPorId(chatId);
-  if (!chat) return nullptr;
-  auto messages = chat->find("messages");
-  if (messages == chat->end() || !messages->is_array()) return nullptr;
-  for (Json& message : *messages) {
-    const Json* valor = json::find(message, "id");
-    if (valor && valor->is_string() && valor->get_ref<const std::string&>() == id) return &message;
-  }
-  return nullptr;
-}
-
-void WorkspaceController::_agregarPendiente(Json& chat, Json copia) {
+void EnvioDeMensajes::_agregarPendiente(Json& chat, Json copia) {
   if (!chat["messages"].is_array()) chat["messages"] = Json::array();
   chat["messages"].push_back(std::move(copia));
 }
 
-void WorkspaceController::_irAlFinal() {
-  if (irAlFinal) irAlFinal();
+void EnvioDeMensajes::_irAlFinal() {
+  if (_ws.irAlFinal) _ws.irAlFinal();
 }
 
 // --- replies ---
 
-void WorkspaceController::startReply(Json message) {
+void EnvioDeMensajes::startReply(Json message) {
   replyingTo = std::move(message);
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
-void WorkspaceController::cancelReply() {
+void EnvioDeMensajes::cancelReply() {
   replyingTo.reset();
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
-std::optional<Json> WorkspaceController::_tomarRespuesta() {
+std::optional<Json> EnvioDeMensajes::_tomarRespuesta() {
   const std::optional<Json> objetivo = std::exchange(replyingTo, std::nullopt);
   if (!objetivo) return std::nullopt;
   const Json* id = json::find(*objetivo, "id");
@@ -146,51 +139,51 @@ std::optional<Json> WorkspaceController::_tomarRespuesta() {
   return reply;
 }
 
-void WorkspaceController::_devolverRespuesta(std::optional<Json> reply) {
+void EnvioDeMensajes::_devolverRespuesta(std::optional<Json> reply) {
   if (!reply || replyingTo) return;
   replyingTo = std::move(reply);
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
 // --- texts and structured messages ---
 
-void WorkspaceController::sendMessage(const std::string& text, const std::vector<std::string>& mentionIds) {
+void EnvioDeMensajes::sendMessage(const std::string& text, const std::vector<std::string>& mentionIds) {
   if (trim(text).empty()) return;
-  stopTyping();
-  const std::string chatId = activeChatId;
-  Json* chat = _chatPorId(chatId);
+  _ws.stopTyping();
+  const std::string chatId = _ws.activeChatId;
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
-  const EnvioLocal envio{_idsTemporales.deTexto(), _tomarRespuesta(), conectado()};
+  const EnvioLocal envio{_idsTemporales.deTexto(), _tomarRespuesta(), _ws.conectado()};
   Json copia = copiaDeTexto(envio, text, mentionIds);
-  if (conectado()) {
+  if (_ws.conectado()) {
     // Only a text is kept while it waits: it is what a person would retype.
     Json guardada = copia;
-    guardada["createdAtMs"] = momentoDelIdTemporal(envio.id).value_or(_clock.nowMs());
-    _guardarSinEsperar(localStore->upsertMessage(chatId, std::move(guardada)));
+    guardada["createdAtMs"] = momentoDelIdTemporal(envio.id).value_or(_ws._clock.nowMs());
+    _ws._guardarSinEsperar(_ws.localStore->upsertMessage(chatId, std::move(guardada)));
   }
   _agregarPendiente(*chat, std::move(copia));
   _marcarActividad(*chat, text);
-  if (conectado()) {
+  if (_ws.conectado()) {
     _mandarEnOrden(chatId, envio.id, sobreDeEnvio(chatId, envio.id, payloadDeTexto(text, idRespondido(envio), mentionIds)));
   } else {
     _difundirEnDemo(chatId, text);
   }
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
-  if (!conectado() && isConnected && _wsClient) {
+  if (!_ws.conectado() && _ws.isConnected && _ws._wsClient) {
     try {
-      _wsClient->send(text);
+      _ws._wsClient->send(text);
     } catch (...) {
       // The demo socket is a nicety; the message is already shown.
     }
   }
 }
 
-void WorkspaceController::_difundirEnDemo(const std::string& chatId, const std::string& text) {
-  const Json* lista = _chatPorId(chatId);
+void EnvioDeMensajes::_difundirEnDemo(const std::string& chatId, const std::string& text) {
+  const Json* lista = _ws._chatPorId(chatId);
   if (!lista || !json::flag(*lista, "isBroadcast")) return;
   for (const std::string& nombre : json::textList(*lista, "recipients")) {
-    for (Json& chat : _chats) {
+    for (Json& chat : _ws._chats) {
       if (json::text(chat, "name") != nombre || json::flag(chat, "isGroup")) continue;
       _agregarPendiente(chat, copiaDeTexto({_idsTemporales.deTexto(), std::nullopt, false}, text, {}));
       chat["lastMessage"] = text;
@@ -200,95 +193,95 @@ void WorkspaceController::_difundirEnDemo(const std::string& chatId, const std::
   }
 }
 
-void WorkspaceController::_enviarEstructurado(const std::string& chatId, Json copia, const std::string& preview,
+void EnvioDeMensajes::_enviarEstructurado(const std::string& chatId, Json copia, const std::string& preview,
                                               Json payload) {
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
   const std::string id = json::text(copia, "id");
   _agregarPendiente(*chat, std::move(copia));
   _marcarActividad(*chat, preview);
-  if (conectado()) _mandarEnOrden(chatId, id, sobreDeEnvio(chatId, id, std::move(payload)));
+  if (_ws.conectado()) _mandarEnOrden(chatId, id, sobreDeEnvio(chatId, id, std::move(payload)));
 }
 
-void WorkspaceController::sendPoll(const NuevaEncuesta& encuesta) {
-  if (!encuesta.valida() || !_chatPorId(activeChatId)) return;
-  const std::string chatId = activeChatId;
+void EnvioDeMensajes::sendPoll(const NuevaEncuesta& encuesta) {
+  if (!encuesta.valida() || !_ws._chatPorId(_ws.activeChatId)) return;
+  const std::string chatId = _ws.activeChatId;
   // A poll answers nobody: the reply being written stays for the next message.
-  const EnvioLocal envio{conectado() ? _idsTemporales.conSecuencia() : _idsTemporales.deEncuestaDeDemo(), std::nullopt,
-                         conectado()};
+  const EnvioLocal envio{_ws.conectado() ? _idsTemporales.conSecuencia() : _idsTemporales.deEncuestaDeDemo(), std::nullopt,
+                         _ws.conectado()};
   _enviarEstructurado(chatId,
-                      copiaEstructurada(envio, myUserId(), encuesta.question, "poll",
-                                        encuesta.comoEncuestaLocal().toMap(), _clock.nowMs()),
+                      copiaEstructurada(envio, _ws.myUserId(), encuesta.question, "poll",
+                                        encuesta.comoEncuestaLocal().toMap(), _ws._clock.nowMs()),
                       vistaPreviaDeEncuesta(encuesta.question), payloadDeEncuesta(encuesta));
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
 }
 
-void WorkspaceController::enviarEvento(const Evento& evento) {
-  if (!evento.valido() || !_chatPorId(activeChatId)) return;
-  const std::string chatId = activeChatId;
-  const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), conectado()};
+void EnvioDeMensajes::enviarEvento(const Evento& evento) {
+  if (!evento.valido() || !_ws._chatPorId(_ws.activeChatId)) return;
+  const std::string chatId = _ws.activeChatId;
+  const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), _ws.conectado()};
   _enviarEstructurado(chatId,
-                      copiaEstructurada(envio, myUserId(), textoDeEvento(evento), "event", evento.toMap(),
-                                        _clock.nowMs()),
+                      copiaEstructurada(envio, _ws.myUserId(), textoDeEvento(evento), "event", evento.toMap(),
+                                        _ws._clock.nowMs()),
                       vistaPreviaDeEvento(evento.title), payloadDeEvento(evento, idRespondido(envio)));
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
 }
 
-void WorkspaceController::enviarUbicacion(const Ubicacion& ubicacion) {
-  if (!ubicacion.valida() || !_chatPorId(activeChatId)) return;
-  const std::string chatId = activeChatId;
-  const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), conectado()};
+void EnvioDeMensajes::enviarUbicacion(const Ubicacion& ubicacion) {
+  if (!ubicacion.valida() || !_ws._chatPorId(_ws.activeChatId)) return;
+  const std::string chatId = _ws.activeChatId;
+  const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), _ws.conectado()};
   _enviarEstructurado(chatId,
-                      copiaEstructurada(envio, myUserId(), textoDeUbicacion(ubicacion), "location",
-                                        ubicacion.aPayload(), _clock.nowMs()),
+                      copiaEstructurada(envio, _ws.myUserId(), textoDeUbicacion(ubicacion), "location",
+                                        ubicacion.aPayload(), _ws._clock.nowMs()),
                       vistaPreviaDeUbicacion(ubicacion.address), payloadDeUbicacion(ubicacion, idRespondido(envio)));
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
 }
 
-void WorkspaceController::compartirContactos(const std::vector<Json>& contactos) {
-  const std::string chatId = activeChatId;
-  if (!_chatPorId(chatId)) return;
+void EnvioDeMensajes::compartirContactos(const std::vector<Json>& contactos) {
+  const std::string chatId = _ws.activeChatId;
+  if (!_ws._chatPorId(chatId)) return;
   bool alguno = false;
   for (const Json& contacto : contactos) {
     const std::string id = json::text(contacto, "id");
     const std::string name(trim(json::text(contacto, "name")));
-    if (name.empty() || (conectado() && id.empty())) continue;
+    if (name.empty() || (_ws.conectado() && id.empty())) continue;
     ContactoCompartido compartido;
     compartido.userId = id;
     compartido.name = name;
     compartido.username = textoRecortado(contacto, "username");
     compartido.avatarUrl = textoRecortado(contacto, "avatarUrl");
     compartido.phone = textoRecortado(contacto, "phone");
-    compartido.isMe = !id.empty() && myUserId() == id;
+    compartido.isMe = !id.empty() && _ws.myUserId() == id;
     compartido.available = true;
     // Only the first contact can carry the reply: taking it clears it.
-    const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), conectado()};
+    const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), _ws.conectado()};
     _enviarEstructurado(chatId,
-                        copiaEstructurada(envio, myUserId(), textoDeContacto(name), "contact", compartido.toMap(),
-                                          _clock.nowMs()),
+                        copiaEstructurada(envio, _ws.myUserId(), textoDeContacto(name), "contact", compartido.toMap(),
+                                          _ws._clock.nowMs()),
                         vistaPreviaDeContacto(name), payloadDeContacto(id, name, idRespondido(envio)));
     alguno = true;
   }
   if (!alguno) return;
-  notifyListeners();
+  _ws.notifyListeners();
   _irAlFinal();
 }
 
-void WorkspaceController::sendSticker(const std::string& mediaUrl) {
-  const std::string chatId = activeChatId;
-  Json* chat = _chatPorId(chatId);
-  if (!conectado() || mediaUrl.empty() || !chat) return;
+void EnvioDeMensajes::sendSticker(const std::string& mediaUrl) {
+  const std::string chatId = _ws.activeChatId;
+  Json* chat = _ws._chatPorId(chatId);
+  if (!_ws.conectado() || mediaUrl.empty() || !chat) return;
   // The preview is stamped with the wall clock and keeps its time text.
   const EnvioLocal envio{_idsTemporales.conSecuencia(), _tomarRespuesta(), true};
   _agregarPendiente(*chat, copiaDeSticker(envio, mediaUrl));
   (*chat)["lastMessage"] = "[Sticker]";
-  (*chat)["lastMessageAtMs"] = _clock.nowMs();
-  _sortChats();
+  (*chat)["lastMessageAtMs"] = _ws._clock.nowMs();
+  _ws._sortChats();
   _mandarEnOrden(chatId, envio.id, sobreDeEnvio(chatId, envio.id, payloadDeSticker(mediaUrl, idRespondido(envio))));
-  notifyListeners();
+  _ws.notifyListeners();
 }
 
 }  // namespace zavilo

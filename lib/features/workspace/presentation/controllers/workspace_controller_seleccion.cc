@@ -1,18 +1,11 @@
 // What the controller does with its companions: the message selection kept
-// to the messages still there, the in-chat search over the active chat, and
-// the playback-speed grace of the voice notes.
+// to the messages still there, and the in-chat search over the active chat.
 
 #include <utility>
 
 #include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
-
-namespace {
-
-constexpr Millis kGraciaDeVelocidad{4500};
-
-}  // namespace
 
 void WorkspaceController::clearMessageSelection() { seleccion.limpiar(); }
 
@@ -37,21 +30,6 @@ void WorkspaceController::updateSearch(std::string query) {
 
 void WorkspaceController::stepSearch(int delta) {
   if (_busqueda.mover(delta)) notifyListeners();
-}
-
-void WorkspaceController::_empezarGraciaDeVelocidad() {
-  _graciaDeVelocidad.cancel();
-  _notaEnGracia.reset();
-  _chatEnGracia.reset();
-}
-
-void WorkspaceController::_reiniciarGraciaDeVelocidad() {
-  if (!_notaEnGracia || !_graciaDeVelocidad.isActive() || _disposed) return;
-  _graciaDeVelocidad = _clock.startTimer(kGraciaDeVelocidad, [this] {
-    _notaEnGracia.reset();
-    _chatEnGracia.reset();
-    notifyListeners();
-  });
 }
 
 }  // namespace zavilo

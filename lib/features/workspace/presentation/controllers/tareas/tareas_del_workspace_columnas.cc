@@ -44,25 +44,25 @@ TableroPorEstado sinColumna(const TableroPorEstado& tablero, const std::string& 
 
 }  // namespace
 
-TableroPorEstado WorkspaceController::tableroDelChat(const Json* chat) const {
-  return Columnas::tableroDe(chat ? *chat : activeChat());
+TableroPorEstado TareasDelWorkspace::tableroDelChat(const Json* chat) const {
+  return Columnas::tableroDe(chat ? *chat : _ws.activeChat());
 }
 
-ColumnaDeEstado WorkspaceController::columnaDeTareaEnGrupo(const Json& task,
+ColumnaDeEstado TareasDelWorkspace::columnaDeTareaEnGrupo(const Json& task,
                                                            const std::optional<TableroPorEstado>& tablero) const {
   return Columnas::columnaDeTarea(task, tablero ? *tablero : tableroDelChat());
 }
 
-std::vector<Json> WorkspaceController::tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const {
-  return Columnas::tareasDeColumna(activeChat(), columna.id, tableroDelChat());
+std::vector<Json> TareasDelWorkspace::tareasDeColumnaPorEstado(const ColumnaDeEstado& columna) const {
+  return Columnas::tareasDeColumna(_ws.activeChat(), columna.id, tableroDelChat());
 }
 
-std::map<std::string, std::vector<Json>> WorkspaceController::tareasPorColumnaPorEstado(
+std::map<std::string, std::vector<Json>> TareasDelWorkspace::tareasPorColumnaPorEstado(
     const TableroPorEstado& tablero) const {
-  return Columnas::tareasPorColumna(activeChat(), tablero);
+  return Columnas::tareasPorColumna(_ws.activeChat(), tablero);
 }
 
-Task<std::optional<std::string>> WorkspaceController::_cambioDeTablero(
+Task<std::optional<std::string>> TareasDelWorkspace::_cambioDeTablero(
     std::function<CambioDeTablero(Json& chat)> cambio, std::function<Task<Json>()> pedido, std::string textoDeFallo) {
   Json* chat = _chatActivo();
   if (!chat) co_return std::nullopt;
@@ -75,17 +75,17 @@ Task<std::optional<std::string>> WorkspaceController::_cambioDeTablero(
   escrito.antes = antes;
   escrito.labels = std::move(labels);
   escrito.orden = std::move(orden);
-  notifyListeners();
+  _ws.notifyListeners();
   PedidoDeAccion<Json> accion;
   accion.pedir = std::move(pedido);
   accion.alConfirmar = [this, chatId](Json respuesta) { _aplicarRespuestaDeTablero(chatId, respuesta); };
   accion.deshacer = [this, chatId, escrito = std::move(escrito)] { _deshacerCambioDeTablero(chatId, escrito); };
   accion.siFalla("[tablero] ", textoDeFallo, textoDeFallo);
-  co_return co_await _acciones.confirmar(std::move(accion));
+  co_return co_await _ws._acciones.confirmar(std::move(accion));
 }
 
-void WorkspaceController::_deshacerCambioDeTablero(const std::string& chatId, const CambioDeTablero& cambio) {
-  Json* chat = _chatPorId(chatId);
+void TareasDelWorkspace::_deshacerCambioDeTablero(const std::string& chatId, const CambioDeTablero& cambio) {
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat) return;
   if (cambio.deshacerTablero) {
     if (std::optional<TableroPorEstado> vuelto = cambio.deshacerTablero(tableroDelChat(chat))) {
@@ -93,23 +93,23 @@ void WorkspaceController::_deshacerCambioDeTablero(const std::string& chatId, co
         (*chat)["labels"] = cambio.labels;
         CambioDeClaves::ponerValor(*chat, "boardColumnOrder", cambio.orden);
       } else {
-        _aplicarTableroAlChat(*chat, *vuelto, false);
+        aplicarTableroAlChat(*chat, *vuelto, false);
       }
     }
   }
   Columnas::deshacerTareas(*chat, cambio.tareas);
 }
 
-void WorkspaceController::_aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta) {
+void TareasDelWorkspace::_aplicarRespuestaDeTablero(const std::string& chatId, const Json& respuesta) {
   const Json* tablero = json::find(respuesta, "tablero");
   const Json& board = tablero && tablero->is_object() ? *tablero : respuesta;
   const Json* estados = json::find(board, "estados");
-  Json* chat = _chatPorId(chatId);
+  Json* chat = _ws._chatPorId(chatId);
   if (!chat || !estados || !estados->is_array()) return;
-  if (std::optional<TableroPorEstado> leido = TableroPorEstado::fromJson(*estados)) _aplicarTableroAlChat(*chat, *leido);
+  if (std::optional<TableroPorEstado> leido = TableroPorEstado::fromJson(*estados)) aplicarTableroAlChat(*chat, *leido);
 }
 
-Task<std::pair<std::optional<std::string>, std::optional<std::string>>> WorkspaceController::crearColumnaPorEstado(
+Task<std::pair<std::optional<std::string>, std::optional<std::string>>> TareasDelWorkspace::crearColumnaPorEstado(
     std::string nombre, TaskWorkflow estado) {
   const TableroPorEstado tablero = tableroDelChat();
   if (std::optional<std::string> rechazo = Columnas::rechazoDeNombre(tablero, nombre))
@@ -118,16 +118,16 @@ Task<std::pair<std::optional<std::string>, std::optional<std::string>>> Workspac
   if (!chat) co_return std::pair{std::optional<std::string>("Esa columna ya no está"), std::optional<std::string>()};
   const std::string chatId = json::text(*chat, "id");
   const std::string limpio(trim(nombre));
-  if (!conectado()) {
+  if (!_ws.conectado()) {
     ColumnaDeEstado nueva;
     nueva.id = "col_" + std::to_string(_microsegundos());
     nueva.nombre = limpio;
     nueva.estado = estado;
-    _aplicarTableroAlChat(*chat, tablero.con([&](ColumnasPorEstado& p) { p[estado].push_back(nueva); }));
+    aplicarTableroAlChat(*chat, tablero.con([&](ColumnasPorEstado& p) { p[estado].push_back(nueva); }));
     co_return std::pair{std::optional<std::string>(), std::optional<std::string>(nueva.id)};
   }
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   std::exception_ptr fallo;
   Json respuesta;
   try {
@@ -143,7 +143,7 @@ Task<std::pair<std::optional<std::string>, std::optional<std::string>>> Workspac
   co_return std::pair{std::optional<std::string>(), json::optionalText(columna, "id")};
 }
 
-Task<std::optional<std::string>> WorkspaceController::renombrarColumnaPorEstado(std::string columnaId,
+Task<std::optional<std::string>> TareasDelWorkspace::renombrarColumnaPorEstado(std::string columnaId,
                                                                                 std::string nombre) {
   const TableroPorEstado tablero = tableroDelChat();
   if (trim(nombre).empty()) co_return "Poné un nombre";
@@ -152,10 +152,10 @@ Task<std::optional<std::string>> WorkspaceController::renombrarColumnaPorEstado(
   if (columna->base) co_return "La columna de base de un estado no se renombra";
   if (std::optional<std::string> rechazo = Columnas::rechazoDeNombre(tablero, nombre, columnaId)) co_return rechazo;
   const std::string limpio(trim(nombre));
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   co_return co_await _cambioDeTablero(
       [this, tablero, columnaId, limpio, anterior = columna->nombre](Json& chat) {
-        _aplicarTableroAlChat(chat,
+        aplicarTableroAlChat(chat,
                               tablero.con([&](ColumnasPorEstado& porEstado) {
                                 for (auto& [estado, columnas] : porEstado) {
                                   for (ColumnaDeEstado& c : columnas) {
@@ -174,7 +174,7 @@ Task<std::optional<std::string>> WorkspaceController::renombrarColumnaPorEstado(
       "No se pudo renombrar la columna");
 }
 
-Task<PasoDeColumna> WorkspaceController::pasarColumnaAEstado(std::string columnaId, TaskWorkflow estado) {
+Task<PasoDeColumna> TareasDelWorkspace::pasarColumnaAEstado(std::string columnaId, TaskWorkflow estado) {
   const TableroPorEstado tablero = tableroDelChat();
   const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
   PasoDeColumna paso{columnaId, columna ? columna->estado : estado, {}, std::nullopt};
@@ -185,11 +185,11 @@ Task<PasoDeColumna> WorkspaceController::pasarColumnaAEstado(std::string columna
     paso.error = "La columna de base de un estado no se pasa a otro";
   }
   if (paso.error || columna->estado == estado) co_return paso;
-  const std::vector<std::string> ids = Columnas::abiertasEnColumna(activeChat(), columnaId, tablero);
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  const std::vector<std::string> ids = Columnas::abiertasEnColumna(_ws.activeChat(), columnaId, tablero);
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   paso.error = co_await _cambioDeTablero(
       [this, tablero, columnaId, estado, ids, antes = *columna, ordenAnterior = paso.ordenAnterior](Json& chat) {
-        _aplicarTableroAlChat(chat, sinColumna(tablero, columnaId, estado), false);
+        aplicarTableroAlChat(chat, sinColumna(tablero, columnaId, estado), false);
         CambioDeTablero escrito;
         Columnas::ponerTareas(chat, ids, estado, columnaId, &escrito.tareas);
         escrito.deshacerTablero = [antes, estado, ordenAnterior](const TableroPorEstado& ahora) {
@@ -202,22 +202,22 @@ Task<PasoDeColumna> WorkspaceController::pasarColumnaAEstado(std::string columna
   co_return paso;
 }
 
-Task<std::optional<std::string>> WorkspaceController::deshacerPasoDeColumna(PasoDeColumna paso) {
+Task<std::optional<std::string>> TareasDelWorkspace::deshacerPasoDeColumna(PasoDeColumna paso) {
   PasoDeColumna vuelta = co_await pasarColumnaAEstado(paso.columnaId, paso.estadoAnterior);
   if (vuelta.error) co_return vuelta.error;
   co_return co_await ordenarColumnasDeEstado(paso.estadoAnterior, paso.ordenAnterior);
 }
 
-Task<std::optional<std::string>> WorkspaceController::ordenarColumnasDeEstado(TaskWorkflow estado,
+Task<std::optional<std::string>> TareasDelWorkspace::ordenarColumnasDeEstado(TaskWorkflow estado,
                                                                               std::vector<std::string> ids) {
   const TableroPorEstado tablero = tableroDelChat();
   const std::vector<std::string> orden = Columnas::nuevoOrden(tablero, estado, ids);
   if (unidos(orden) == unidos(Columnas::idsDe(tablero, estado))) co_return std::nullopt;
-  const std::string chatId = json::text(activeChat(), "id");
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  const std::string chatId = json::text(_ws.activeChat(), "id");
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   co_return co_await _cambioDeTablero(
       [this, tablero, estado, orden](Json& chat) {
-        _aplicarTableroAlChat(chat,
+        aplicarTableroAlChat(chat,
                               tablero.con([&](ColumnasPorEstado& porEstado) {
                                 std::vector<ColumnaDeEstado> nuevas;
                                 for (const std::string& id : orden) nuevas.push_back(*tablero.columna(id));
@@ -235,7 +235,7 @@ Task<std::optional<std::string>> WorkspaceController::ordenarColumnasDeEstado(Ta
       "No se guardó el orden de las columnas");
 }
 
-Task<std::optional<std::string>> WorkspaceController::moverColumnaEnSuEstado(std::string columnaId, int paso) {
+Task<std::optional<std::string>> TareasDelWorkspace::moverColumnaEnSuEstado(std::string columnaId, int paso) {
   const TableroPorEstado tablero = tableroDelChat();
   const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
   if (!columna) co_return std::nullopt;
@@ -248,7 +248,7 @@ Task<std::optional<std::string>> WorkspaceController::moverColumnaEnSuEstado(std
   co_return co_await ordenarColumnasDeEstado(columna->estado, std::move(ids));
 }
 
-Task<std::optional<std::string>> WorkspaceController::borrarColumnaPorEstado(std::string columnaId,
+Task<std::optional<std::string>> TareasDelWorkspace::borrarColumnaPorEstado(std::string columnaId,
                                                                              std::optional<std::string> destino) {
   const TableroPorEstado tablero = tableroDelChat();
   const std::optional<ColumnaDeEstado> columna = tablero.columna(columnaId);
@@ -264,12 +264,12 @@ Task<std::optional<std::string>> WorkspaceController::borrarColumnaPorEstado(std
       }
     }
   }
-  const std::vector<std::string> ids = Columnas::abiertasEnColumna(activeChat(), columnaId, tablero);
+  const std::vector<std::string> ids = Columnas::abiertasEnColumna(_ws.activeChat(), columnaId, tablero);
   const std::optional<std::string> alServidor = destino ? std::optional<std::string>(llegada->id) : std::nullopt;
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   co_return co_await _cambioDeTablero(
       [this, tablero, columnaId, ids, llegada, borrada = *columna](Json& chat) {
-        _aplicarTableroAlChat(chat, sinColumna(tablero, columnaId), false);
+        aplicarTableroAlChat(chat, sinColumna(tablero, columnaId), false);
         CambioDeTablero escrito;
         Columnas::ponerTareas(chat, ids, llegada->estado,
                               llegada->base ? std::nullopt : std::optional<std::string>(llegada->id), &escrito.tareas);
@@ -283,7 +283,7 @@ Task<std::optional<std::string>> WorkspaceController::borrarColumnaPorEstado(std
       "No se pudo borrar la columna");
 }
 
-Task<bool> WorkspaceController::moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
+Task<bool> TareasDelWorkspace::moverTareaAColumnaPorEstado(std::string taskId, ColumnaDeEstado destino,
                                                             std::optional<std::vector<std::string>> orderedIds) {
   Json* chat = _chatActivo();
   if (!chat) co_return false;
@@ -304,11 +304,11 @@ Task<bool> WorkspaceController::moverTareaAColumnaPorEstado(std::string taskId, 
     }
   };
   refrescar(*chat, taskId);
-  notifyListeners();
-  if (!conectado()) co_return true;
+  _ws.notifyListeners();
+  if (!_ws.conectado()) co_return true;
 
-  AliveToken vivo = _alive.token();
-  std::shared_ptr<WorkspaceRepository> repo = repository;
+  AliveToken vivo = _ws._alive.token();
+  std::shared_ptr<WorkspaceRepository> repo = _ws.repository;
   if (cambiaDeColumna) {
     std::optional<int> posicion;
     if (orderedIds) {
@@ -321,11 +321,11 @@ Task<bool> WorkspaceController::moverTareaAColumnaPorEstado(std::string taskId, 
       debugLog("[tablero] ", "no se pudo mover " + taskId + " a " + destino.id + ": " +
                                  textoDelError(std::current_exception()));
       if (!vivo) co_return false;
-      if (Json* delChat = _chatPorId(chatId)) {
+      if (Json* delChat = _ws._chatPorId(chatId)) {
         Columnas::deshacerTareas(*delChat, escrito);
         refrescar(*delChat, taskId);
       }
-      notifyListeners();
+      _ws.notifyListeners();
       co_return false;
     }
   }

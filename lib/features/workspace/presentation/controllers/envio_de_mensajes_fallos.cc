@@ -12,6 +12,7 @@
 #include "features/workspace/presentation/controllers/envio/marcas_de_fallo.h"
 #include "features/workspace/presentation/controllers/envio/sobre_de_envio.h"
 #include "features/workspace/presentation/controllers/trabajo_de_adjunto.h"
+#include "features/workspace/presentation/controllers/workspace_controller.h"
 
 namespace zavilo {
 
@@ -32,34 +33,34 @@ std::string nombreDeRuta(const std::string& path) {
 
 // --- marking, storing, announcing ---
 
-void WorkspaceController::_marcarFallido(const std::string& chatId, const std::string& id,
+void EnvioDeMensajes::_marcarFallido(const std::string& chatId, const std::string& id,
                                          std::optional<FalloDeEnvio> fallo, std::optional<CausaDeFallo> causa,
                                          std::optional<std::string> motivo) {
-  Json* message = _mensajePorId(chatId, id);
+  Json* message = _ws._mensajePorId(chatId, id);
   if (!message) return;
   const bool yaFallido = marcarFallidoEn(*message, fallo, causa, motivo);
   _guardarNoEnviado(chatId, *message);
-  _avisarMensajeDe(chatId);
+  _ws._avisarMensajeDe(chatId);
   if (!yaFallido) _anunciarFallo(chatId, *message);
 }
 
-void WorkspaceController::_guardarNoEnviado(const std::string& chatId, const Json& message) {
-  _guardarSinEsperar(localStore->upsertMessage(chatId, copiaNoEnviadaParaGuardar(message, _clock.nowMs())));
+void EnvioDeMensajes::_guardarNoEnviado(const std::string& chatId, const Json& message) {
+  _ws._guardarSinEsperar(_ws.localStore->upsertMessage(chatId, copiaNoEnviadaParaGuardar(message, _ws._clock.nowMs())));
 }
 
-void WorkspaceController::_anunciarFallo(const std::string& chatId, const Json& message) {
-  if (_disposed || json::text(message, "falloCodigo") == "cancelado") return;
+void EnvioDeMensajes::_anunciarFallo(const std::string& chatId, const Json& message) {
+  if (_ws._disposed || json::text(message, "falloCodigo") == "cancelado") return;
   const auto id = json::optionalText(message, "id");
   if (!id) return;
-  if (anunciarSinConsultar(message, isConnected)) {
+  if (anunciarSinConsultar(message, _ws.isConnected)) {
     _avisarFallo(chatId, *id);
     return;
   }
   spawn(_anunciarTrasConsultar(chatId, *id), "[envio] ");
 }
 
-Task<> WorkspaceController::_anunciarTrasConsultar(std::string chatId, std::string id) {
-  auto vivo = _alive.token();
+Task<> EnvioDeMensajes::_anunciarTrasConsultar(std::string chatId, std::string id) {
+  auto vivo = _ws._alive.token();
   std::optional<bool> hayRed;
   try {
     Task<std::optional<bool>> consulta = consultarInternet ? consultarInternet() : hayInternet();
@@ -68,29 +69,29 @@ Task<> WorkspaceController::_anunciarTrasConsultar(std::string chatId, std::stri
     // A check that fails tells nothing.
   }
   if (!vivo) co_return;
-  if (Json* message = _mensajePorId(chatId, id); message && aplicarConsultaDeInternet(*message, hayRed)) {
+  if (Json* message = _ws._mensajePorId(chatId, id); message && aplicarConsultaDeInternet(*message, hayRed)) {
     _guardarNoEnviado(chatId, *message);
   }
   _avisarFallo(chatId, id);
 }
 
-void WorkspaceController::_avisarFallo(const std::string& chatId, const std::string& id) {
-  if (_disposed || chatId != activeChatId || !explicarFallo) return;
-  const Json* message = _mensajePorId(chatId, id);
+void EnvioDeMensajes::_avisarFallo(const std::string& chatId, const std::string& id) {
+  if (_ws._disposed || chatId != _ws.activeChatId || !_ws.explicarFallo) return;
+  const Json* message = _ws._mensajePorId(chatId, id);
   if (!message || json::text(*message, "status") != "failed") return;
-  explicarFallo(chatId, id, fraseDeFalloDe(*message));
+  _ws.explicarFallo(chatId, id, fraseDeFalloDe(*message));
 }
 
-bool WorkspaceController::esNoEnviado(const Json& message) { return esMensajeNoEnviado(message); }
+bool EnvioDeMensajes::esNoEnviado(const Json& message) { return esMensajeNoEnviado(message); }
 
-std::optional<std::string> WorkspaceController::fraseDeFalloDeMensaje(const std::string& id) const {
+std::optional<std::string> EnvioDeMensajes::fraseDeFalloDeMensaje(const std::string& id) const {
   const Json* message = _primeroDelChatAbierto(id);
   if (!message || json::text(*message, "status") != "failed") return std::nullopt;
   return fraseDeFalloDe(*message);
 }
 
-const Json* WorkspaceController::_primeroDelChatAbierto(const std::string& id) const {
-  const Json* chat = _chatPorId(activeChatId);
+const Json* EnvioDeMensajes::_primeroDelChatAbierto(const std::string& id) const {
+  const Json* chat = _ws._chatPorId(_ws.activeChatId);
   if (!chat) return nullptr;
   for (const Json& message : json::list(*chat, "messages"))
     if (json::optionalText(message, "id") == id) return &message;
@@ -99,7 +100,7 @@ const Json* WorkspaceController::_primeroDelChatAbierto(const std::string& id) c
 
 // --- retry ---
 
-void WorkspaceController::reintentarOExplicar(const std::string& id) {
+void EnvioDeMensajes::reintentarOExplicar(const std::string& id) {
   const Json* message = _primeroDelChatAbierto(id);
   if (!message || json::text(*message, "status") != "failed") return;
   const auto codigo = codigoDeFalloDesde(json::optionalText(*message, "falloCodigo"));
@@ -107,13 +108,13 @@ void WorkspaceController::reintentarOExplicar(const std::string& id) {
     retrySend(id);
     return;
   }
-  if (explicarFallo) explicarFallo(activeChatId, id, fraseDeFalloDe(*message));
+  if (_ws.explicarFallo) _ws.explicarFallo(_ws.activeChatId, id, fraseDeFalloDe(*message));
 }
 
-void WorkspaceController::retrySend(const std::string& id) {
-  if (!conectado()) return;
-  const std::string chatId = activeChatId;
-  Json* message = _mensajePorId(chatId, id);
+void EnvioDeMensajes::retrySend(const std::string& id) {
+  if (!_ws.conectado()) return;
+  const std::string chatId = _ws.activeChatId;
+  Json* message = _ws._mensajePorId(chatId, id);
   if (!message) return;
   // An attachment whose upload never finished cannot be on the server: it
   // is uploaded again at once. One that was uploaded may have reached the
@@ -131,12 +132,12 @@ void WorkspaceController::retrySend(const std::string& id) {
   if (_verificando.contains(id)) return;
   (*message)["status"] = "pending";
   borrarCausa(*message);
-  _avisarMensajeDe(chatId);
+  _ws._avisarMensajeDe(chatId);
   spawn(_verificarYReintentar(chatId, id), "[envio] ");
 }
 
-void WorkspaceController::_reenviar(const std::string& chatId, const std::string& id) {
-  Json* message = _mensajePorId(chatId, id);
+void EnvioDeMensajes::_reenviar(const std::string& chatId, const std::string& id) {
+  Json* message = _ws._mensajePorId(chatId, id);
   if (!message) return;
   const auto payload = payloadParaReintentar(*message);
   if (!payload) {
@@ -146,15 +147,15 @@ void WorkspaceController::_reenviar(const std::string& chatId, const std::string
   (*message)["status"] = "pending";
   if (json::text(*message, "type") == "user") _guardarNoEnviado(chatId, *message);
   _mandarEnOrden(chatId, id, sobreDeEnvio(chatId, id, *payload));
-  _avisarMensajeDe(chatId);
+  _ws._avisarMensajeDe(chatId);
 }
 
-Task<> WorkspaceController::_verificarYReintentar(std::string chatId, std::string id) {
+Task<> EnvioDeMensajes::_verificarYReintentar(std::string chatId, std::string id) {
   if (!_verificando.insert(id).second) co_return;
-  auto vivo = _alive.token();
+  auto vivo = _ws._alive.token();
   try {
-    if (const auto since = _desdeParaVerificar(chatId, id); conectado() && _chatPorId(chatId)) {
-      Task<> traida = _traerNuevos(chatId, since);
+    if (const auto since = _desdeParaVerificar(chatId, id); _ws.conectado() && _ws._chatPorId(chatId)) {
+      Task<> traida = _ws._traerNuevos(chatId, since);
       co_await traida;
     }
   } catch (...) {
@@ -162,28 +163,28 @@ Task<> WorkspaceController::_verificarYReintentar(std::string chatId, std::strin
   }
   if (!vivo) co_return;
   _verificando.erase(id);
-  Json* message = _mensajePorId(chatId, id);
+  Json* message = _ws._mensajePorId(chatId, id);
   const std::string status = message ? json::text(*message, "status") : std::string();
   if (status != "pending" && status != "failed") co_return;  // the server had it
-  if (chatId == activeChatId) {
+  if (chatId == _ws.activeChatId) {
     _reintentosManuales.insert(id);
     retrySend(id);
     co_return;
   }
   bool cambio = false;
-  for (Json& copia : (*_chatPorId(chatId))["messages"]) {
+  for (Json& copia : (*_ws._chatPorId(chatId))["messages"]) {
     if (json::optionalText(copia, "id") != id || json::text(copia, "status") != "pending") continue;
     copia["status"] = "failed";
     anotarCausa(copia, causaDeFalloDe(copia), std::nullopt);
     _guardarNoEnviado(chatId, copia);
     cambio = true;
   }
-  if (cambio) _avisarMensajeDe(chatId);
+  if (cambio) _ws._avisarMensajeDe(chatId);
 }
 
-std::optional<std::int64_t> WorkspaceController::_desdeParaVerificar(const std::string& chatId,
+std::optional<std::int64_t> EnvioDeMensajes::_desdeParaVerificar(const std::string& chatId,
                                                                       const std::string& id) const {
-  const Json* chat = _chatPorId(chatId);
+  const Json* chat = _ws._chatPorId(chatId);
   if (!chat) return std::nullopt;
   const Json& messages = json::list(*chat, "messages");
   const auto copia = std::find_if(messages.begin(), messages.end(),
@@ -206,8 +207,8 @@ std::optional<std::int64_t> WorkspaceController::_desdeParaVerificar(const std::
   return std::nullopt;
 }
 
-void WorkspaceController::_reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar) {
-  Json* message = _mensajePorId(chatId, id);
+void EnvioDeMensajes::_reintentarAdjunto(const std::string& chatId, const std::string& id, bool trasVerificar) {
+  Json* message = _ws._mensajePorId(chatId, id);
   if (!message) return;
   const std::string status = json::text(*message, "status");
   if (status != "failed" && !(trasVerificar && status == "pending")) return;
@@ -223,7 +224,7 @@ void WorkspaceController::_reintentarAdjunto(const std::string& chatId, const st
   spawn(_enviarAdjunto(std::move(trabajo)), "[adjunto] ");
 }
 
-std::shared_ptr<WorkspaceController::TrabajoDeAdjunto> WorkspaceController::_envioDesdeElMensaje(
+std::shared_ptr<EnvioDeMensajes::TrabajoDeAdjunto> EnvioDeMensajes::_envioDesdeElMensaje(
     const std::string& chatId, const Json& message) const {
   const std::string id = json::text(message, "id");
   SobreDeAdjunto sobre = sobreDeAdjunto(chatId, id, datosDeAdjuntoDe(message));
@@ -244,7 +245,7 @@ std::shared_ptr<WorkspaceController::TrabajoDeAdjunto> WorkspaceController::_env
   if (error) return nullptr;
   auto trabajo = std::make_shared<TrabajoDeAdjunto>(
       id, chatId,
-      subidaDeArchivo(repository, path, nombreDeRuta(path), json::optionalInteger(message, "recorteDesdeMs"),
+      subidaDeArchivo(_ws.repository, path, nombreDeRuta(path), json::optionalInteger(message, "recorteDesdeMs"),
                       json::optionalInteger(message, "recorteHastaMs")),
       std::move(sobre));
   trabajo->peso = static_cast<std::int64_t>(peso);
@@ -253,23 +254,23 @@ std::shared_ptr<WorkspaceController::TrabajoDeAdjunto> WorkspaceController::_env
 
 // --- cancel and remove ---
 
-void WorkspaceController::cancelarEnvio(const std::string& id) {
+void EnvioDeMensajes::cancelarEnvio(const std::string& id) {
   auto it = _envios.find(id);
   if (it != _envios.end() && it->second->corte) it->second->corte->cortar();
 }
 
-void WorkspaceController::quitarMensajeNoEnviado(const std::string& id) {
-  const std::string chatId = activeChatId;
-  const Json* message = _mensajePorId(chatId, id);
+void EnvioDeMensajes::quitarMensajeNoEnviado(const std::string& id) {
+  const std::string chatId = _ws.activeChatId;
+  const Json* message = _ws._mensajePorId(chatId, id);
   if (!message || !esMensajeNoEnviado(*message)) return;
   // Dropping the job cuts its upload.
   _envios.erase(id);
   _sendTimeouts.erase(id);
   _soltarTurno(chatId, id);
-  if (_wsClient) _wsClient->descartarEnvio(id);
-  _quitadosLocalmente.insert(id);
-  seleccion.quitar(id);
-  Json* chat = _chatPorId(chatId);
+  if (_ws._wsClient) _ws._wsClient->descartarEnvio(id);
+  _ws._quitadosLocalmente.insert(id);
+  _ws.seleccion.quitar(id);
+  Json* chat = _ws._chatPorId(chatId);
   Json& messages = (*chat)["messages"];
   auto it = std::find_if(messages.begin(), messages.end(),
                          [&](const Json& held) { return json::optionalText(held, "id") == id; });
@@ -283,13 +284,13 @@ void WorkspaceController::quitarMensajeNoEnviado(const std::string& id) {
     const Json* creado = nuevo ? json::find(*nuevo, "createdAtMs") : nullptr;
     if (creado && creado->is_number()) {
       (*chat)["lastMessageAtMs"] = *json::asInteger(*creado);
-      _sortChats();
+      _ws._sortChats();
     }
-    _persistChat(chatId);
+    _ws._persistChat(chatId);
   }
-  _guardarSinEsperar(localStore->deleteMessage(chatId, id));
-  avisoMensajes.avisar(chatId);
-  avisoListaDeChats.avisar();
+  _ws._guardarSinEsperar(_ws.localStore->deleteMessage(chatId, id));
+  _ws.avisoMensajes.avisar(chatId);
+  _ws.avisoListaDeChats.avisar();
 }
 
 }  // namespace zavilo
