@@ -6,9 +6,41 @@
 
 namespace zavilo::engine {
 
-View::View(Project project) : project_(std::move(project)), registry_(*this), background_("rgba(0,0,0,0)") {}
+// The holds a view has handed out; a hold reaches its view through this,
+// and finds none once the view is gone.
+struct View::Holds {
+  View* view;
+  int count = 0;
+};
+
+View::ShowHold& View::ShowHold::operator=(ShowHold&& other) noexcept {
+  if (this != &other) {
+    release();
+    holds_ = std::move(other.holds_);
+  }
+  return *this;
+}
+
+void View::ShowHold::release() {
+  std::shared_ptr<Holds> holds = std::exchange(holds_, {}).lock();
+  if (!holds) return;
+  --holds->count;
+  holds->view->readyIfFree();
+}
+
+View::View(Project project)
+    : project_(std::move(project)),
+      registry_(*this),
+      background_("rgba(0,0,0,0)"),
+      holds_(std::make_shared<Holds>(Holds{this})) {}
 
 View::~View() { stopWatching(); }
+
+View::ShowHold View::holdShowing() {
+  if (rootReadySent_) return {};
+  ++holds_->count;
+  return ShowHold(holds_);
+}
 
 void View::setBackgroundColor(const Gdk::RGBA& color) {
   background_ = color;
@@ -18,7 +50,12 @@ void View::setBackgroundColor(const Gdk::RGBA& color) {
 void View::setRoot(Gtk::Widget& root) {
   if (get_child() != nullptr) remove();
   add(root);
-  if (std::exchange(hasRoot_, true)) return;
+  hasRoot_ = true;
+  readyIfFree();
+}
+
+void View::readyIfFree() {
+  if (!hasRoot_ || holds_->count > 0 || std::exchange(rootReadySent_, true)) return;
   // The root goes straight into the window it is shown in: laid out, styled
   // and realized once, where it stays.
   rootReady_.emit();

@@ -130,8 +130,8 @@ void MyApplication::openWindow() {
   view->show();
   window->add(*view);
   // The window appears only with content in it: the application's root,
-  // built with what the application already knows, is laid out and drawn in
-  // the window's first frame.
+  // built with what the application already knows (it may hold the showing
+  // until that is in), is laid out and drawn in the window's first frame.
   // The keyboard focus goes into the view, to its first control (the view
   // itself takes none: a focusable view would keep Tab from ever leaving it).
   view->signal_root_ready().connect([view, window] {

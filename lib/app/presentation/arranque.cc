@@ -141,7 +141,11 @@ Task<> arrancar(engine::View& view) {
     primerCuadro->disconnect();
     spawn(despuesDelPrimerCuadro(), "[arranque] ");
   });
-  p.app = Gtk::make_managed<MyApp>(*p.session, *p.auth, p.workspace, conectarAlEscritorio);
+  // A stored session opens the workspace: the window waits for its cache.
+  engine::View::ShowHold retencion;
+  if (p.session->isLoggedIn()) retencion = view.holdShowing();
+  p.app = Gtk::make_managed<MyApp>(*p.session, *p.auth, p.workspace, conectarAlEscritorio, Clock::system(),
+                                   std::move(retencion));
   view.setRoot(*p.app);
   escucharEnlaces(view, *p.app);
 }

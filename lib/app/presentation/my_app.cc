@@ -1,5 +1,6 @@
 #include "app/presentation/my_app.h"
 
+#include "app/presentation/espera_de_la_cache.h"
 #include "app/rutas.h"
 #include "core/auth/session_store.h"
 #include "features/auth/data/auth_repository.h"
@@ -22,7 +23,8 @@ bool esAlmacenVacio(const LocalStore& store) { return dynamic_cast<const NoopLoc
 
 Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function<void()> vincularDispositivo,
                                      SessionStore& session, std::shared_ptr<WorkspaceRepository> repository,
-                                     const ConectarEscritorio& conectarEscritorio) {
+                                     const ConectarEscritorio& conectarEscritorio,
+                                     std::function<void()> alLeerLaCache) {
   WorkspaceController::Opciones opciones;
   opciones.repository = std::move(repository);
   opciones.deviceToken = session.token();
@@ -31,6 +33,7 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
   opciones.elector = std::make_shared<ElectorNativo>();
   auto controller = std::make_shared<WorkspaceController>(std::move(opciones));
   if (conectarEscritorio) conectarEscritorio(*controller);
+  if (alLeerLaCache) controller->alLeerLaCache(std::move(alLeerLaCache));
   std::weak_ptr<WorkspaceController> debil = controller;
   auto salir = [debil, logout = std::move(logout)] {
     if (auto c = debil.lock()) c->desconectar();
@@ -43,7 +46,7 @@ Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function
 }
 
 MyApp::MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
-             ConectarEscritorio conectarEscritorio, Clock& reloj)
+             ConectarEscritorio conectarEscritorio, Clock& reloj, engine::View::ShowHold retencion)
     : session_(session),
       auth_(auth),
       workspace_(std::move(workspace)),
@@ -51,7 +54,10 @@ MyApp::MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<Worksp
       reloj_(reloj) {
   set_name("raiz");
   add(marco_);
+  if (retencion.held()) espera_ = std::make_unique<EsperaDeLaCache>(std::move(retencion), reloj_);
   navegador_.ponerRaiz(*route("/"));
+  // Not the workspace: the root has all it shows.
+  espera_.reset();
   guardia_ = std::make_unique<GuardiaDePilaVacia>(
       navegador_, [this](Navegador& navegador) { volverAlInicio(&navegador, [this]() -> Gtk::Widget& { return inicio(); }); });
   show_all();
@@ -82,11 +88,13 @@ Gtk::Widget& MyApp::inicio() {
 
 Gtk::Widget& MyApp::connectedWorkspace() {
   AliveToken vivo = vida_.token();
+  std::function<void()> alLeerLaCache;
+  if (espera_) alLeerLaCache = [espera = std::shared_ptr<EsperaDeLaCache>(std::move(espera_))] { espera->soltar(); };
   return buildConnectedWorkspace(
       [this, vivo] {
         if (vivo) spawn(logout(), "[sesion] ");
       },
-      nullptr, session_, workspace_, conectarEscritorio_);
+      nullptr, session_, workspace_, conectarEscritorio_, std::move(alLeerLaCache));
 }
 
 Task<> MyApp::logout() {

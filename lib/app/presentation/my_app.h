@@ -8,6 +8,7 @@
 #include "core/navegacion/navegador.h"
 #include "core/runtime/alive.h"
 #include "core/runtime/task.h"
+#include "engine/view.h"
 
 #include <gtkmm/bin.h>
 
@@ -19,6 +20,7 @@
 namespace zavilo {
 
 class AuthRepository;
+class EsperaDeLaCache;
 class LocalStore;
 class SessionStore;
 class WorkspaceController;
@@ -38,14 +40,20 @@ bool esAlmacenVacio(const LocalStore& store);
 
 // The connected workspace: one controller over the session's token and the
 // local cache, hooked to the desktop, and the view that owns it.
+// `alLeerLaCache` runs once the controller has read the cache.
 Gtk::Widget& buildConnectedWorkspace(std::function<void()> logout, std::function<void()> vincularDispositivo,
                                      SessionStore& session, std::shared_ptr<WorkspaceRepository> repository,
-                                     const ConectarEscritorio& conectarEscritorio = {});
+                                     const ConectarEscritorio& conectarEscritorio = {},
+                                     std::function<void()> alLeerLaCache = {});
 
 class MyApp : public Gtk::Bin {
  public:
+  // `retencion` holds the window until the opening root has what it shows
+  // first: the workspace of a stored session, its cache (at most
+  // `kEsperaDeLaCache` on `reloj`); any other root, nothing.
   MyApp(SessionStore& session, AuthRepository& auth, std::shared_ptr<WorkspaceRepository> workspace,
-        ConectarEscritorio conectarEscritorio = {}, Clock& reloj = Clock::system());
+        ConectarEscritorio conectarEscritorio = {}, Clock& reloj = Clock::system(),
+        engine::View::ShowHold retencion = {});
   ~MyApp() override;
 
   Navegador& navegador() { return navegador_; }
@@ -68,6 +76,8 @@ class MyApp : public Gtk::Bin {
   Navegador navegador_;
   MarcoDeVentana marco_{navegador_};
   std::unique_ptr<GuardiaDePilaVacia> guardia_;
+  // Until the opening workspace takes it.
+  std::unique_ptr<EsperaDeLaCache> espera_;
   Alive vida_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/workspace/data/local/noop_local_store.h"
 #include "features/workspace/data/local/sqlite_local_store.h"
 #include "support/temp_dir.h"
 #include "unit/controller/controller_fixture.h"
@@ -68,6 +69,72 @@ TEST_F(CargaTest, AnUnreachableServerKeepsTheCachedChatsWithoutAnErrorAndStillOp
   EXPECT_FALSE(c.sessionInvalid);
   EXPECT_TRUE(c.chatsListos());
   EXPECT_TRUE(sockets_.abierto());
+}
+
+// A cache that cannot be read.
+class CacheIlegible : public NoopLocalStore {
+ public:
+  Task<> init() override {
+    throw std::runtime_error("database is locked");
+    co_return;
+  }
+};
+
+enum class Cache { conChats, vacia, ilegible };
+struct CasoDeCacheLeida {
+  std::string nombre;
+  Cache cache;
+  std::vector<std::string> idsAlAvisar;
+};
+void PrintTo(const CasoDeCacheLeida& caso, std::ostream* out) { *out << caso.nombre; }
+
+class CacheLeida : public CargaTest, public ::testing::WithParamInterface<CasoDeCacheLeida> {};
+
+TEST_P(CacheLeida, TellsOnceWhatItReadBeforeTheServerAnswers) {
+  repo_->retenidos = {"fetchMe"};
+  std::shared_ptr<LocalStore> store;
+  switch (GetParam().cache) {
+    case Cache::conChats: store = cacheConDosChats(); break;
+    case Cache::vacia: store = std::make_shared<SqliteLocalStore>(dir_ / "zavilo_local.db"); break;
+    case Cache::ilegible: store = std::make_shared<CacheIlegible>(); break;
+  }
+  auto& c = crear(store);
+  int avisos = 0;
+  std::vector<std::string> idsAlAvisar;
+  bool cargandoAlAvisar = false;
+  c.alLeerLaCache([&] {
+    ++avisos;
+    idsAlAvisar = idsVisibles();
+    cargandoAlAvisar = c.initialLoading;
+  });
+  auto carga = watch(c.loadFromBackend());
+  ASSERT_TRUE(pumpUntil([&] { return repo_->esperando("fetchMe").size() == 1; }));
+  EXPECT_EQ(avisos, 1) << "before the server answers";
+  EXPECT_EQ(idsAlAvisar, GetParam().idsAlAvisar);
+  EXPECT_EQ(cargandoAlAvisar, GetParam().idsAlAvisar.empty());
+
+  int tarde = 0;
+  c.alLeerLaCache([&] { ++tarde; });
+  EXPECT_EQ(tarde, 1) << "asked once read, it runs at once";
+  repo_->esperando("fetchMe")[0]->responder(Json::object());
+  ASSERT_TRUE(pumpUntil([&] { return carga->done; }));
+  EXPECT_EQ(avisos, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caches, CacheLeida,
+                         ::testing::Values(CasoDeCacheLeida{"con_chats", Cache::conChats, {"a", "b"}},
+                                           CasoDeCacheLeida{"vacia", Cache::vacia, {}},
+                                           CasoDeCacheLeida{"ilegible", Cache::ilegible, {}}),
+                         [](const auto& info) { return info.param.nombre; });
+
+TEST_F(CargaTest, ADisposedControllerTellsNothingOfTheCache) {
+  auto& c = crear(cacheConDosChats());
+  int avisos = 0;
+  c.alLeerLaCache([&] { ++avisos; });
+  auto carga = watch(c.loadFromBackend());
+  c.dispose();
+  ASSERT_TRUE(pumpUntil([&] { return carga->done; }));
+  EXPECT_EQ(avisos, 0);
 }
 
 TEST_F(CargaTest, ARejectedSessionOpensNoSocket) {

@@ -8,9 +8,11 @@
 #include <gtkmm/window.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zavilo::engine {
 namespace {
@@ -108,6 +110,70 @@ TEST_F(ViewTest, NoFirstFrameWithoutARoot) {
   EXPECT_EQ(frames, 0);
   EXPECT_EQ(ready, 0);
   EXPECT_FALSE(view_.hasFirstFrame());
+}
+
+// A start's steps and, after each, whether the window was asked for yet.
+enum class Step { holdA, holdB, root, releaseA, releaseB, dropA, releaseAAgain, moveBIntoA };
+struct HoldCase {
+  std::string name;
+  std::vector<Step> steps;
+  std::string readyAfterEach;  // one '0' or '1' per step
+};
+void PrintTo(const HoldCase& each, std::ostream* out) { *out << each.name; }
+
+class ViewHoldTest : public ViewTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(ViewHoldTest, TheWindowIsAskedForOnceTheRootIsInAndNothingHoldsIt) {
+  Gtk::Label& root = *Gtk::make_managed<Gtk::Label>("Hola");
+  root.show();
+  int ready = 0;
+  view_.signal_root_ready().connect([&] { ++ready; });
+  std::optional<View::ShowHold> a;
+  View::ShowHold b;
+  std::string seen;
+  for (Step step : GetParam().steps) {
+    switch (step) {
+      case Step::holdA: a = view_.holdShowing(); break;
+      case Step::holdB: b = view_.holdShowing(); break;
+      case Step::root: view_.setRoot(root); break;
+      case Step::releaseA: a->release(); break;
+      case Step::releaseB: b.release(); break;
+      case Step::dropA: a.reset(); break;
+      case Step::releaseAAgain: a->release(); break;
+      case Step::moveBIntoA: *a = std::move(b); break;
+    }
+    seen += ready == 0 ? '0' : '1';
+  }
+  EXPECT_EQ(seen, GetParam().readyAfterEach);
+  EXPECT_LE(ready, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, ViewHoldTest,
+    ::testing::Values(HoldCase{"no_hold", {Step::root}, "1"},
+                      HoldCase{"released_before_the_root", {Step::holdA, Step::releaseA, Step::root}, "001"},
+                      HoldCase{"released_after_the_root", {Step::holdA, Step::root, Step::releaseA}, "001"},
+                      HoldCase{"taken_after_the_root", {Step::root, Step::holdA, Step::releaseA}, "111"},
+                      HoldCase{"two_holds", {Step::holdA, Step::holdB, Step::root, Step::releaseA, Step::releaseB},
+                               "00001"},
+                      HoldCase{"released_twice_still_waits_for_the_other",
+                               {Step::holdA, Step::holdB, Step::root, Step::releaseA, Step::releaseAAgain,
+                                Step::releaseB},
+                               "000001"},
+                      HoldCase{"a_token_dropped", {Step::holdA, Step::root, Step::dropA}, "001"},
+                      HoldCase{"a_token_moved_over_another",
+                               {Step::holdA, Step::holdB, Step::root, Step::moveBIntoA, Step::releaseA}, "00001"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ViewTest, AHoldOutlivingItsViewIsHarmless) {
+  View::ShowHold hold;
+  {
+    auto other = std::make_unique<View>(Project(".", {}));
+    hold = other->holdShowing();
+    EXPECT_TRUE(hold.held());
+  }
+  EXPECT_FALSE(hold.held());
+  hold.release();
 }
 
 struct BackgroundCase {

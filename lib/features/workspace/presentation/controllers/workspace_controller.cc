@@ -64,6 +64,7 @@ void WorkspaceController::dispose() {
   if (_disposed) return;
   _disposed = true;
   _alive.dispose();
+  _alLeerLaCache.clear();
   for (AvisoFino* aviso : {&avisoEscritura, &avisoDisponibilidad, &avisoAcuses, &avisoMensajes, &avisoListaDeChats}) {
     aviso->dispose();
   }

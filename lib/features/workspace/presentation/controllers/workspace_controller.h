@@ -184,6 +184,10 @@ class WorkspaceController : public Notifier {
   Task<> refreshContacts();
   // The server phase of the start-up has ended (always, in demo mode).
   bool chatsListos() const;
+  // Runs `hecho` once, when the start-up's cache read has ended and what it
+  // found is notified (at once when it already has): with chats or none, and
+  // after a read error too. Not after dispose.
+  void alLeerLaCache(std::function<void()> hecho);
 
   // ---------------------------------------------------------------------
   // Chats, contacts and the active chat
@@ -660,6 +664,8 @@ class WorkspaceController : public Notifier {
 
   // --- start-up (workspace_controller_carga.cc) ---
   Task<> _faseLocal();
+  // The cache read has ended: runs what waited for it.
+  void _cacheLeidaYa();
   Task<> _fasePerfil();
   void _aplicarPerfil(const Json& perfil);
   Task<> _faseDelServidor();
@@ -864,6 +870,8 @@ class WorkspaceController : public Notifier {
   ScopedConnection _wsSub;
   CrearCliente _crearCliente;
   bool _listos = false;
+  bool _cacheLeida = false;
+  std::vector<std::function<void()>> _alLeerLaCache;
   bool _hayDatosFrescos = false;
   bool _disposed = false;
   // The application is in the foreground; only then is a chat being read.

@@ -72,7 +72,10 @@ std::optional<std::string> idDe(const Json& chat) {
 }  // namespace
 
 Task<> WorkspaceController::loadFromBackend() {
-  if (!conectado()) co_return;
+  if (!conectado()) {
+    _cacheLeidaYa();
+    co_return;
+  }
   auto vivo = _alive.token();
   loadError.reset();
   sessionInvalid = false;
@@ -81,9 +84,25 @@ Task<> WorkspaceController::loadFromBackend() {
   if (!vivo) co_return;
   initialLoading = _chats.empty();
   notifyListeners();
+  _cacheLeidaYa();
   co_await _fasePerfil();
   if (!vivo) co_return;
   co_await _faseDelServidor();
+}
+
+void WorkspaceController::alLeerLaCache(std::function<void()> hecho) {
+  if (_disposed) return;
+  if (_cacheLeida) {
+    hecho();
+    return;
+  }
+  _alLeerLaCache.push_back(std::move(hecho));
+}
+
+void WorkspaceController::_cacheLeidaYa() {
+  _cacheLeida = true;
+  // Taken out first: a callback may ask again, or dispose the controller.
+  for (auto& hecho : std::exchange(_alLeerLaCache, {})) hecho();
 }
 
 Task<> WorkspaceController::_faseLocal() {
