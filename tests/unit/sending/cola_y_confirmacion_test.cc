@@ -1,6 +1,7 @@
 // The send queue and the confirmation timer inside the controller, over
-// real sockets: attachments hold their place, other chats are not held, the
-// 12 s start at hand-over, and a blocked peer fails at once.
+// real sockets: a text sent before the socket exists waits for it,
+// attachments hold their place, other chats are not held, the 12 s start at
+// hand-over, and a blocked peer fails at once.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,25 @@ std::vector<std::string> textos(const std::vector<Json>& sobres) {
   std::vector<std::string> out;
   for (const Json& sobre : sobres) out.push_back(json::text(json::map(sobre, "payload"), "text"));
   return out;
+}
+
+TEST_F(EnvioTest, ATextSentBeforeTheSocketExistsLeavesOnceItDoes) {
+  // The socket is made once the start has the server's lists; the contacts
+  // come late, so the chats are on screen and a text can be sent before it.
+  server.addFault("GET", "/api/contacts", fake::Fault::late(Millis(2'000)));
+  crear();
+  auto carga = watch(controller_->loadFromBackend());
+  ASSERT_TRUE(pumpUntil([&] { return !controller_->chatsEnOrden().empty(); }));
+  abrir("c-lucia");
+  controller_->envio().sendMessage("antes del socket");
+  const std::string id = json::text(ultimo("c-lucia"), "id");
+  EXPECT_FALSE(controller_->isConnected);
+  ASSERT_TRUE(esperar([&] { return envios().size() == 1; }, Millis(4'000)));
+  EXPECT_EQ(textos(envios()), std::vector<std::string>{"antes del socket"});
+  // Confirmed, not failed 12 s after a hand-over that never happened.
+  ASSERT_TRUE(esperar([&] { return status("c-lucia", id) == "(gone)"; }, Millis(2'000)));
+  EXPECT_TRUE(avisos_.empty());
+  EXPECT_TRUE(carga->done);
 }
 
 TEST_F(EnvioTest, ATextWaitsBehindAnUploadInItsChatAndItsTimerStartsAtHandOver) {

@@ -42,6 +42,14 @@ class EnvioTest : public ::testing::Test, public EspacioEnServidor {
   // A controller that has loaded the workspace and connected its socket,
   // with `chatId` open; `store` is its cache (none keeps nothing).
   WorkspaceController& conectar(const std::string& chatId = "c-lucia", std::shared_ptr<LocalStore> store = nullptr) {
+    crear(std::move(store));
+    await(controller_->loadFromBackend());
+    EXPECT_TRUE(pumpUntil([&] { return controller_->isConnected; }));
+    abrir(chatId);
+    return *controller_;
+  }
+  // The controller, before it loads anything.
+  WorkspaceController& crear(std::shared_ptr<LocalStore> store = nullptr) {
     WorkspaceController::Opciones opciones = opcionesDeController();
     opciones.localStore = std::move(store);
     opciones.elector = elector_;
@@ -53,9 +61,6 @@ class EnvioTest : public ::testing::Test, public EspacioEnServidor {
       avisos_.push_back({id, frase});
     };
     controller_->envio().consultarInternet = [this]() -> Task<std::optional<bool>> { co_return hayInternet_; };
-    await(controller_->loadFromBackend());
-    EXPECT_TRUE(pumpUntil([&] { return controller_->isConnected; }));
-    abrir(chatId);
     return *controller_;
   }
 

@@ -55,11 +55,18 @@ void EnvioDeMensajes::_soltarTurno(const std::string& chatId, const std::string&
 
 void EnvioDeMensajes::_despacharTurnos(const std::string& chatId) {
   // After dispose the places stay where they are: nothing is handed over.
-  if (_ws._disposed) return;
+  // Nor before the socket exists (the start shows the cached chats before
+  // it has the server's lists and makes the socket): handed over to no
+  // socket, a text was dropped and failed 12 s later.
+  if (_ws._disposed || !_ws._wsClient) return;
   for (ColaDeEnvios::Listo& listo : _turnos.tomarListos(chatId)) {
-    if (_ws._wsClient) _ws._wsClient->sendJson(listo.sobre);
+    _ws._wsClient->sendJson(listo.sobre);
     _armSendTimeout(chatId, listo.id);
   }
+}
+
+void EnvioDeMensajes::_despacharTodo() {
+  for (const std::string& chatId : _turnos.chatsConLugares()) _despacharTurnos(chatId);
 }
 
 void EnvioDeMensajes::_armSendTimeout(const std::string& chatId, const std::string& id) {

@@ -111,6 +111,8 @@ class EnvioDeMensajes {
   void _mandarEnOrden(const std::string& chatId, const std::string& id, Json sobre);
   void _soltarTurno(const std::string& chatId, const std::string& id);
   void _despacharTurnos(const std::string& chatId);
+  // Every chat's places, once the socket exists.
+  void _despacharTodo();
   void _armSendTimeout(const std::string& chatId, const std::string& id);
   void _alVencerConfirmacion(const std::string& chatId, const std::string& id);
   void _marcarActividad(Json& chat, const std::string& preview);

@@ -31,6 +31,9 @@ void WorkspaceController::_initWebSocket() {
   };
   _escucharSocket();
   _wsClient->connect();
+  // What was sent before there was a socket leaves now, in order, queued by
+  // the client until it connects.
+  _envio._despacharTodo();
 }
 
 void WorkspaceController::stopTyping() { _escritura.detener(); }

@@ -40,6 +40,13 @@ std::vector<ColaDeEnvios::Listo> ColaDeEnvios::tomarListos(const std::string& ch
   return listos;
 }
 
+std::vector<std::string> ColaDeEnvios::chatsConLugares() const {
+  std::vector<std::string> chats;
+  chats.reserve(turnos_.size());
+  for (const auto& [chatId, turnos] : turnos_) chats.push_back(chatId);
+  return chats;
+}
+
 std::size_t ColaDeEnvios::lugares(const std::string& chatId) const {
   auto it = turnos_.find(chatId);
   return it == turnos_.end() ? 0 : it->second.size();

@@ -40,6 +40,7 @@ class ColaDeEnvios {
   std::size_t lugares(const std::string& chatId) const;
   // Chats with at least one place.
   std::size_t chats() const { return turnos_.size(); }
+  std::vector<std::string> chatsConLugares() const;
 
  private:
   struct Turno {
