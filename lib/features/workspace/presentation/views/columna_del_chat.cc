@@ -53,7 +53,7 @@ bool ColumnaDelChat::hacer() {
     const TandaDeCss unaHoja;
     partes_ = std::make_unique<PartesDeLaColumna>(controller_, navegacion_, paneles_, pantalla_, fabrica_);
   }
-  if (fabrica_.alHacerse) fabrica_.alHacerse();
+  if (fabrica_.alHacerse) fabrica_.alHacerse(*partes_);
   return true;
 }
 

@@ -24,13 +24,15 @@ namespace pantalla {
 class NavegacionDelWorkspace;
 }
 
+struct PartesDeLaColumna;
+
 // What the screen binds the parts to, asked for as they are made.
 struct FabricaDeLaColumna {
   std::function<LlamadasDelCompositor(Compositor& compositor)> llamadasDelCompositor;
   std::function<AccionesDelMontaje()> accionesDelMontaje;
   std::function<GanchosDelFeed()> ganchosDelFeed;
   // Once the parts stand: the screen's own hooks into them.
-  std::function<void()> alHacerse;
+  std::function<void(PartesDeLaColumna& partes)> alHacerse;
   // A build of the screen, which places parts made outside one.
   std::function<void()> pedirConstruccion;
 };

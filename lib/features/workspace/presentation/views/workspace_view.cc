@@ -497,13 +497,12 @@ FabricaDeLaColumna WorkspaceView::fabricaDeLaColumna() {
   f.llamadasDelCompositor = [this](Compositor& compositor) { return llamadasDelCompositor(compositor); };
   f.accionesDelMontaje = [this] { return accionesDelMontaje(); };
   f.ganchosDelFeed = [this] { return ganchosDelFeed(); };
-  f.alHacerse = [this] { alHacerLaColumna(); };
+  f.alHacerse = [this](PartesDeLaColumna& partes) { alHacerLaColumna(partes); };
   f.pedirConstruccion = [this] { pedirConstruccion(); };
   return f;
 }
 
-void WorkspaceView::alHacerLaColumna() {
-  PartesDeLaColumna& partes = *columna_.hechas();
+void WorkspaceView::alHacerLaColumna(PartesDeLaColumna& partes) {
   CableadoDelFeed& cableado = partes.cableado;
   // A task made from a message reports in toasts that may outlive the screen.
   AbrirTablero abrirTablero = [this, vivo = std::weak_ptr<bool>(vivo_)](const std::string& chatId) {

@@ -102,7 +102,7 @@ class WorkspaceView : public Gtk::Box {
   GanchosDelFeed ganchosDelFeed();
   FabricaDeLaColumna fabricaDeLaColumna();
   // The screen's hooks into the chat column's parts, once they stand.
-  void alHacerLaColumna();
+  void alHacerLaColumna(PartesDeLaColumna& partes);
   void instalarEnElControlador();
   void crearResumen();
   // The group task page of a task of the active chat, with its work log,
