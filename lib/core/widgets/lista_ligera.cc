@@ -4,6 +4,8 @@
 #include <optional>
 #include <cmath>
 
+#include "core/utils/paso_de_rueda.h"
+
 namespace zavilo {
 namespace {
 
@@ -33,10 +35,7 @@ bool ListaLigera::puedeDesplazarse() const {
   return vertical()->get_upper() - vertical()->get_page_size() > 0;
 }
 
-double ListaLigera::pasoDeRueda() const {
-  const double vista = vertical()->get_page_size();
-  return std::min(std::pow(vista, 2.0 / 3.0), vista / 2);
-}
+double ListaLigera::pasoDeRueda() const { return pasoDeRuedaPara(vertical()->get_page_size()); }
 
 bool ListaLigera::mover(double delta) {
   const auto& ajuste = vertical();

@@ -1,7 +1,8 @@
 #include "core/widgets/tira_ligera.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "core/utils/paso_de_rueda.h"
 
 namespace zavilo {
 
@@ -15,10 +16,7 @@ void TiraLigera::poner(Gtk::Widget& hijo) {
   put(hijo, 0, 0);
 }
 
-double TiraLigera::pasoDeRueda() const {
-  const double vista = horizontal_->get_page_size();
-  return std::min(std::pow(vista, 2.0 / 3.0), vista / 2);
-}
+double TiraLigera::pasoDeRueda() const { return pasoDeRuedaPara(horizontal_->get_page_size()); }
 
 void TiraLigera::on_size_allocate(Gtk::Allocation& lugar) {
   Gtk::Layout::on_size_allocate(lugar);
@@ -43,8 +41,9 @@ bool TiraLigera::on_scroll_event(GdkEventScroll* evento) {
   switch (evento->direction) {
     case GDK_SCROLL_LEFT: delta = -pasoDeRueda(); break;
     case GDK_SCROLL_RIGHT: delta = pasoDeRueda(); break;
-    case GDK_SCROLL_UP: delta = -pasoDeRueda(); break;
-    case GDK_SCROLL_DOWN: delta = pasoDeRueda(); break;
+    // A vertical wheel moves it only with Shift, notched or smooth alike.
+    case GDK_SCROLL_UP: delta = mayusculas ? -pasoDeRueda() : 0; break;
+    case GDK_SCROLL_DOWN: delta = mayusculas ? pasoDeRueda() : 0; break;
     case GDK_SCROLL_SMOOTH: delta = (mayusculas ? evento->delta_y : evento->delta_x) * pasoDeRueda(); break;
   }
   if (delta == 0) return false;

@@ -15,11 +15,13 @@ namespace {
 
 namespace t = zavilo::testing;
 
-// A smooth scroll over `widget`, as a wheel or a touchpad sends it.
-bool desplazarSobre(Gtk::Widget& widget, double dx, double dy, bool mayusculas) {
+// A scroll over `widget`, smooth as a touchpad or a wheel sends it, or one
+// notch of a wheel in `direccion`.
+bool desplazarSobre(Gtk::Widget& widget, double dx, double dy, bool mayusculas,
+                    GdkScrollDirection direccion = GDK_SCROLL_SMOOTH) {
   GdkEvent* evento = gdk_event_new(GDK_SCROLL);
   evento->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  evento->scroll.direction = GDK_SCROLL_SMOOTH;
+  evento->scroll.direction = direccion;
   evento->scroll.delta_x = dx;
   evento->scroll.delta_y = dy;
   evento->scroll.state = mayusculas ? GDK_SHIFT_MASK : 0;
@@ -67,6 +69,7 @@ TEST_F(TiraLigeraTest, LaRuedaDeCostadoOConMayusculasLaMueveUnPasoEntreSusExtrem
     double desde, dx, dy;
     bool mayusculas, tomada;
     std::function<double(double paso, double fin)> hasta;
+    GdkScrollDirection direccion = GDK_SCROLL_SMOOTH;
   };
   const double fin = tira_.horizontal()->get_upper() - tira_.horizontal()->get_page_size();
   const Caso casos[] = {
@@ -75,11 +78,15 @@ TEST_F(TiraLigeraTest, LaRuedaDeCostadoOConMayusculasLaMueveUnPasoEntreSusExtrem
       {"al final", fin - 5, 1, 0, false, true, [](double, double f) { return f; }},
       {"hacia abajo con mayúsculas", 0, 0, 1, true, true, [](double p, double) { return p; }},
       {"hacia abajo sola, para quien la tiene", 0, 0, 1, false, false, [](double, double) { return 0.0; }},
+      {"una muesca hacia abajo con mayúsculas", 0, 0, 0, true, true, [](double p, double) { return p; },
+       GDK_SCROLL_DOWN},
+      {"una muesca hacia abajo sola, para quien la tiene", 0, 0, 0, false, false, [](double, double) { return 0.0; },
+       GDK_SCROLL_DOWN},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     tira_.horizontal()->set_value(caso.desde);
-    EXPECT_EQ(desplazarSobre(tira_, caso.dx, caso.dy, caso.mayusculas), caso.tomada);
+    EXPECT_EQ(desplazarSobre(tira_, caso.dx, caso.dy, caso.mayusculas, caso.direccion), caso.tomada);
     EXPECT_DOUBLE_EQ(tira_.horizontal()->get_value(), caso.hasta(paso, fin));
   }
 }
