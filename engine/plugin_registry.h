@@ -77,6 +77,12 @@ class PluginRegistrar {
   std::string name_;
 };
 
+// A plugin library's registration function: it publishes the library's
+// plugin through the registrar of its kind. Each plugin's header declares
+// its function with this type and C linkage, so the runner finds it in the
+// library by its plain name and calls it with the type it was defined with.
+using PluginRegistration = void(PluginRegistrar&);
+
 // The plugins published for one view.
 class PluginRegistry {
  public:

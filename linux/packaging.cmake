@@ -20,8 +20,10 @@ file(RELATIVE_PATH ZAVILO_PROGRAM_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /pref
 
 get_property(ZAVILO_PLUGIN_LIBRARIES GLOBAL PROPERTY ZAVILO_PLUGIN_LIBRARIES)
 set(ZAVILO_BUNDLE_LIBRARIES zavilo_app zavilo_core zavilo_engine zavilo_pdf ${ZAVILO_PLUGIN_LIBRARIES})
-# Installed libraries find each other beside themselves, never in the build tree.
-set_target_properties(${ZAVILO_BUNDLE_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# Installed libraries find each other beside themselves, never in the build
+# tree; in the build tree too, so a copy of bin/ (a staged bundle, a stripped
+# copy to profile) loads the libraries the plugins open from the copy.
+set_target_properties(${ZAVILO_BUNDLE_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 
 install(TARGETS zavilo RUNTIME DESTINATION ${ZAVILO_BUNDLE_DIR})
 install(TARGETS ${ZAVILO_BUNDLE_LIBRARIES} LIBRARY DESTINATION ${ZAVILO_BUNDLE_DIR}/lib)

@@ -1,63 +1,104 @@
 #include "generated_plugin_registrant.h"
 
-#include "plugins/application_access/application_access_plugin.h"
-#include "plugins/audio_recorder/audio_recorder_plugin.h"
-#include "plugins/display_list/display_list_plugin.h"
-#include "plugins/emoji_picker/emoji_picker_plugin.h"
-#include "plugins/engine_context/engine_context_plugin.h"
-#include "plugins/file_chooser/file_chooser_plugin.h"
-#include "plugins/pasteboard_image/pasteboard_image_plugin.h"
-#include "plugins/rich_clipboard/rich_clipboard_plugin.h"
-#include "plugins/system_tray/system_tray_plugin.h"
-#include "plugins/time_zone_name/time_zone_name_plugin.h"
-#include "plugins/url_launcher/url_launcher_plugin.h"
-#include "plugins/window_manager/window_manager_plugin.h"
+#include "engine/project.h"
 
 #include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
+namespace zavilo::runner {
 namespace {
 
-using zavilo::engine::PluginKind;
-using zavilo::engine::PluginRegistrar;
+using engine::kPluginKinds;
+using engine::PluginKind;
 
-// One plugin library: its kind and its registration function.
+// One plugin library: its kind, its file in the library directory and the
+// name of its registration function.
 struct PluginLibrary {
   PluginKind kind;
-  void (*registerWith)(PluginRegistrar&);
+  std::string_view file;
+  std::string_view registration;
 };
 
 // Kept by hand, one line per plugin library.
-constexpr std::array<PluginLibrary, zavilo::engine::kPluginKinds.size()> kPluginLibraries{{
-    {PluginKind::EmojiPicker, emoji_picker_plugin_register_with_registrar},
-    {PluginKind::FileChooser, file_chooser_plugin_register_with_registrar},
-    {PluginKind::TimeZoneName, time_zone_name_plugin_register_with_registrar},
-    {PluginKind::ApplicationAccess, application_access_plugin_register_with_registrar},
-    {PluginKind::EngineContext, engine_context_plugin_register_with_registrar},
-    {PluginKind::PasteboardImage, pasteboard_image_plugin_register_with_registrar},
-    {PluginKind::AudioRecorder, audio_recorder_plugin_register_with_registrar},
-    {PluginKind::DisplayList, display_list_plugin_register_with_registrar},
-    {PluginKind::RichClipboard, rich_clipboard_plugin_register_with_registrar},
-    {PluginKind::SystemTray, system_tray_plugin_register_with_registrar},
-    {PluginKind::UrlLauncher, url_launcher_plugin_register_with_registrar},
-    {PluginKind::WindowManager, window_manager_plugin_register_with_registrar},
+constexpr std::array<PluginLibrary, kPluginKinds.size()> kPluginLibraries{{
+    {PluginKind::EmojiPicker, "libzavilo_emoji_picker_plugin.so", "emoji_picker_plugin_register_with_registrar"},
+    {PluginKind::FileChooser, "libzavilo_file_chooser_plugin.so", "file_chooser_plugin_register_with_registrar"},
+    {PluginKind::TimeZoneName, "libzavilo_time_zone_name_plugin.so",
+     "time_zone_name_plugin_register_with_registrar"},
+    {PluginKind::ApplicationAccess, "libzavilo_application_access_plugin.so",
+     "application_access_plugin_register_with_registrar"},
+    {PluginKind::EngineContext, "libzavilo_engine_context_plugin.so",
+     "engine_context_plugin_register_with_registrar"},
+    {PluginKind::PasteboardImage, "libzavilo_pasteboard_image_plugin.so",
+     "pasteboard_image_plugin_register_with_registrar"},
+    {PluginKind::AudioRecorder, "libzavilo_audio_recorder_plugin.so",
+     "audio_recorder_plugin_register_with_registrar"},
+    {PluginKind::DisplayList, "libzavilo_display_list_plugin.so", "display_list_plugin_register_with_registrar"},
+    {PluginKind::RichClipboard, "libzavilo_rich_clipboard_plugin.so",
+     "rich_clipboard_plugin_register_with_registrar"},
+    {PluginKind::SystemTray, "libzavilo_system_tray_plugin.so", "system_tray_plugin_register_with_registrar"},
+    {PluginKind::UrlLauncher, "libzavilo_url_launcher_plugin.so", "url_launcher_plugin_register_with_registrar"},
+    {PluginKind::WindowManager, "libzavilo_window_manager_plugin.so",
+     "window_manager_plugin_register_with_registrar"},
 }};
 
+// Whether `text` is `prefix`, `name` and `suffix` put together.
+constexpr bool madeOf(std::string_view text, std::string_view prefix, std::string_view name,
+                      std::string_view suffix) {
+  return text.size() == prefix.size() + name.size() + suffix.size() && text.starts_with(prefix) &&
+         text.substr(prefix.size(), name.size()) == name && text.ends_with(suffix);
+}
+
 // The clipboard plugins find the engine context registered before them, so
-// the order is part of the contract.
-constexpr bool inRegistrationOrder() {
+// the order is part of the contract; the names are those the build gives the
+// kind's library (plugins/CMakeLists.txt) and its header its function.
+constexpr bool inRegistrationOrderAndNamedAfterTheKind() {
   for (std::size_t i = 0; i < kPluginLibraries.size(); ++i) {
-    if (kPluginLibraries[i].kind != zavilo::engine::kPluginKinds[i].kind) return false;
+    const PluginLibrary& library = kPluginLibraries[i];
+    const std::string_view name = kPluginKinds[i].registrarName;
+    if (library.kind != kPluginKinds[i].kind) return false;
+    if (!madeOf(library.file, "libzavilo_", name, "_plugin.so")) return false;
+    if (!madeOf(library.registration, "", name, "_plugin_register_with_registrar")) return false;
   }
   return true;
 }
-static_assert(inRegistrationOrder(), "plugin libraries out of the order of kPluginKinds");
+static_assert(inRegistrationOrderAndNamedAfterTheKind(),
+              "plugin libraries out of the order of kPluginKinds or not named after their kind");
 
 }  // namespace
 
-void fl_register_plugins(zavilo::engine::PluginRegistry& registry) {
+PluginLibraries::PluginLibraries(const std::filesystem::path& directory) {
+  openings_.reserve(kPluginLibraries.size());
   for (const PluginLibrary& library : kPluginLibraries) {
-    // The registrar lives for this one registration.
-    PluginRegistrar registrar = registry.registrarFor(library.kind);
-    library.registerWith(registrar);
+    openings_.push_back(std::make_shared<engine::LibraryOpening>(
+        directory / library.file, "el plugin " + std::string(engine::registrarName(library.kind)),
+        std::string(library.registration)));
   }
+}
+
+PluginLibraries& PluginLibraries::ofRunningProgram() {
+  static PluginLibraries libraries(engine::Project::ofRunningProgram({}).libraryDirectory());
+  return libraries;
+}
+
+void PluginLibraries::registerWith(engine::PluginRegistry& registry) const {
+  for (std::size_t i = 0; i < openings_.size(); ++i) {
+    const engine::LibraryOpening::Result& opened = openings_[i]->open();
+    if (opened.function == nullptr) {
+      // Each path that needs the plugin gives up with a line of its own.
+      std::fprintf(stderr, "[plugins] %s\n", opened.error.c_str());
+      continue;
+    }
+    // The registrar lives for this one registration.
+    engine::PluginRegistrar registrar = registry.registrarFor(kPluginLibraries[i].kind);
+    reinterpret_cast<engine::PluginRegistration*>(opened.function)(registrar);
+  }
+}
+
+}  // namespace zavilo::runner
+
+void fl_register_plugins(zavilo::engine::PluginRegistry& registry) {
+  zavilo::runner::PluginLibraries::ofRunningProgram().registerWith(registry);
 }

@@ -47,15 +47,16 @@ Glib::RefPtr<MyApplication> MyApplication::create() {
   // not at all when the user chose a value.
   const bool sinGl = g_getenv("GDK_GL") == nullptr;
   if (sinGl) g_setenv("GDK_GL", "disable", TRUE);
-  // Mapping zavilo_app with its libraries and binding its symbols depend on
-  // nothing of GTK and take about a third of GTK's start up to the window, so
-  // they run on a thread of their own meanwhile. The thread starts before
-  // GTK: a thread made while symbols are being bound waits until they are
-  // (the C library holds its thread-storage lock), and GTK's registration
-  // makes several.
+  // Mapping the plugins, zavilo_app and the core with its libraries and
+  // binding their symbols depend on nothing of GTK, so they run on a thread
+  // of their own while GTK starts (the program links none of them), with
+  // the plugins first, as they are registered first, one library at a time.
+  // The thread starts before GTK: a thread made while symbols are being bound
+  // waits until they are (the C library holds its thread-storage lock), and
+  // GTK's registration makes several.
   auto loader =
       std::make_unique<engine::AppLoader>(engine::AppLoader::defaultLibrary(engine::Project::ofRunningProgram({})));
-  loader->openAhead();
+  loader->openAhead(PluginLibraries::ofRunningProgram().openings());
   Glib::RefPtr<MyApplication> application(new MyApplication(std::move(loader)));
   if (sinGl) g_unsetenv("GDK_GL");
   // Fontconfig reads the environment and the locale, which GTK sets and

@@ -21,8 +21,8 @@ class MyApplication : public Gtk::Application {
   static constexpr const char* kApplicationId = "com.zavilo.zavilo";
 
   // Names the program after the application id first, so that the window's
-  // class follows the id. zavilo_app starts opening on a thread of its own
-  // before GTK starts, and fontconfig's caches start loading on another once
+  // class follows the id. The plugin libraries and then zavilo_app start
+  // opening on a thread of their own before GTK starts, and fontconfig's caches start loading on another once
   // GTK has opened the display: GTK's start needs neither.
   static Glib::RefPtr<MyApplication> create();
 
@@ -37,7 +37,8 @@ class MyApplication : public Gtk::Application {
 
   // The entry arguments: the command line of this start less the program name.
   std::vector<std::string> entryArguments_;
-  // zavilo_app, opening since the start; the window's view runs its entry.
+  // zavilo_app, opening since the start after the plugin libraries; the
+  // window's view runs its entry.
   std::unique_ptr<engine::AppLoader> loader_;
   // Fontconfig's caches, loading once GTK has opened the display.
   std::unique_ptr<FontConfigWarmup> fontConfig_;

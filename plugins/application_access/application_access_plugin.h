@@ -5,4 +5,4 @@
 
 // Takes over the command lines that reach the application of the
 // registrar's view's window.
-void application_access_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration application_access_plugin_register_with_registrar;

@@ -3,4 +3,4 @@
 
 #include "engine/plugin_registry.h"
 
-void display_list_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration display_list_plugin_register_with_registrar;

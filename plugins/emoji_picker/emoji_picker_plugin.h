@@ -3,4 +3,4 @@
 
 #include "engine/plugin_registry.h"
 
-void emoji_picker_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration emoji_picker_plugin_register_with_registrar;

@@ -4,4 +4,4 @@
 #include "engine/plugin_registry.h"
 
 // Publishes the dialogs of the registrar's view's window.
-void file_chooser_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration file_chooser_plugin_register_with_registrar;

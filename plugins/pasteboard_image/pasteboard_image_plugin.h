@@ -4,4 +4,4 @@
 #include "engine/plugin_registry.h"
 
 // Reads the clipboard of the display of the engine context registered before.
-void pasteboard_image_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration pasteboard_image_plugin_register_with_registrar;

@@ -4,4 +4,4 @@
 #include "engine/plugin_registry.h"
 
 // Works on the clipboard of the display of the engine context registered before.
-void rich_clipboard_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration rich_clipboard_plugin_register_with_registrar;

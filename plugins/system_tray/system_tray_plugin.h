@@ -4,4 +4,4 @@
 #include "engine/plugin_registry.h"
 
 // Publishes a tray whose icons are the assets of the registrar's view's bundle.
-void system_tray_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration system_tray_plugin_register_with_registrar;

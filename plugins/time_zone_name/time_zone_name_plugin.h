@@ -3,4 +3,4 @@
 
 #include "engine/plugin_registry.h"
 
-void time_zone_name_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration time_zone_name_plugin_register_with_registrar;

@@ -4,4 +4,4 @@
 #include "engine/plugin_registry.h"
 
 // Publishes the window manager of the registrar's view's window.
-void window_manager_plugin_register_with_registrar(zavilo::engine::PluginRegistrar& registrar);
+extern "C" zavilo::engine::PluginRegistration window_manager_plugin_register_with_registrar;

@@ -1,7 +1,8 @@
 // The runner's real plugins under Xvfb: every kind registered, in the view's
-// application window, behind its interface; the window plugin holding the
-// close button back; and the platform's answers of the plugins that have one
-// to give without a desktop around (time zone, emoji table, launcher refusal).
+// application window, behind its interface; a library that is of no use
+// leaving its kind alone unregistered; the window plugin holding the close
+// button back; and the platform's answers of the plugins that have one to
+// give without a desktop around (time zone, emoji table, launcher refusal).
 
 #include "generated_plugin_registrant.h"
 
@@ -9,11 +10,16 @@
 #include <gtkmm/application.h>
 #include <gtkmm/applicationwindow.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "engine/project.h"
 #include "engine/view.h"
 #include "plugins/application_access/application_access.h"
 #include "plugins/audio_recorder/audio_recorder.h"
@@ -28,6 +34,7 @@
 #include "plugins/url_launcher/url_launcher.h"
 #include "plugins/window_manager/window_manager.h"
 #include "plugins/window_manager/window_manager_plugin.h"
+#include "support/temp_dir.h"
 #include "widget_support/arnes.h"
 
 namespace zavilo::testing {
@@ -99,6 +106,68 @@ TEST_F(PluginsDelRunnerTest, EveryKindIsRegisteredBehindItsInterface) {
   EXPECT_EQ(&context->view(), &view_);
   EXPECT_EQ(context->display(), window_.get_display());
 }
+
+// One plugin library made of no use in a directory that otherwise holds the
+// runner's libraries.
+struct UselessLibraryCase {
+  std::string name;
+  PluginKind kind;
+  // Puts something other than the kind's library at `file`, or nothing.
+  std::function<void(const std::filesystem::path& file)> putInPlace;
+  std::string reason;  // part of the log line, which also names the file
+};
+void PrintTo(const UselessLibraryCase& each, std::ostream* out) { *out << each.name; }
+
+class UselessPluginLibraryTest : public PluginsDelRunnerTest,
+                                 public ::testing::WithParamInterface<UselessLibraryCase> {};
+
+std::string libraryFile(PluginKind kind) {
+  return "libzavilo_" + std::string(engine::registrarName(kind)) + "_plugin.so";
+}
+
+TEST_P(UselessPluginLibraryTest, LeavesItsKindUnregisteredWithALineAndRegistersTheOthers) {
+  zavilo::testing::TempDir directory;
+  const std::filesystem::path built = engine::Project::ofRunningProgram({}).libraryDirectory();
+  for (const engine::PluginKindName& each : engine::kPluginKinds) {
+    if (each.kind == GetParam().kind) continue;
+    std::filesystem::create_symlink(built / libraryFile(each.kind), directory / libraryFile(each.kind));
+  }
+  const std::filesystem::path useless = directory / libraryFile(GetParam().kind);
+  GetParam().putInPlace(useless);
+
+  ::testing::internal::CaptureStderr();
+  runner::PluginLibraries(directory.path()).registerWith(registry());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  for (const engine::PluginKindName& each : engine::kPluginKinds) {
+    EXPECT_EQ(registry().lookup<engine::Plugin>(each.kind) != nullptr, each.kind != GetParam().kind)
+        << each.registrarName;
+  }
+  std::istringstream lines(log);
+  bool named = false;
+  for (std::string line; std::getline(lines, line);) {
+    named = named || (line.starts_with("[plugins] ") && line.find(GetParam().reason) != std::string::npos &&
+                      line.find(useless.string()) != std::string::npos);
+  }
+  EXPECT_TRUE(named) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, UselessPluginLibraryTest,
+    ::testing::Values(
+        UselessLibraryCase{"missing", PluginKind::TimeZoneName, [](const std::filesystem::path&) {},
+                           "No se pudo cargar el plugin time_zone_name"},
+        UselessLibraryCase{"not_a_library", PluginKind::UrlLauncher,
+                           [](const std::filesystem::path& file) { std::ofstream(file) << "no soy una biblioteca\n"; },
+                           "No se pudo cargar el plugin url_launcher"},
+        UselessLibraryCase{"without_its_function", PluginKind::EmojiPicker,
+                           [](const std::filesystem::path& file) {
+                             std::filesystem::create_symlink(
+                                 engine::Project::ofRunningProgram({}).libraryDirectory() / "libzavilo_engine.so",
+                                 file);
+                           },
+                           "no tiene la entrada emoji_picker_plugin_register_with_registrar"}),
+    [](const auto& info) { return info.param.name; });
 
 // Told of the window's close requests.
 struct Cierres : plugins::OyenteDeVentana {
