@@ -26,16 +26,18 @@ struct AppLoadResult {
 // the caller starts GTK, after other libraries the caller needs first (the
 // runner's plugins): the thread only maps each library and its own
 // libraries, binds their symbols and runs their static initializers, none of
-// which touch GTK, GDK or anything bound to a thread (zavilo_app and the
-// plugins have no static constructors of their own). It reads no
+// which touch GTK, GDK or anything bound to a thread (zavilo_app, the core
+// and the plugins have no static constructors of their own). It reads no
 // environment (GModule's settings are read before it starts) and shares
 // nothing with the caller but the openings' results; the entry itself always
 // runs on the caller's thread, in `run`. Threads the caller makes meanwhile
 // wait while a library's symbols are being bound (the C library holds its
-// thread-storage lock for each opening), so it is best started before the
-// caller makes any, and each opening is of one library. Once the library is
-// open, the same thread runs the library's optional preparation when told to
-// (`prepareAhead`), and then ends on its own.
+// thread-storage lock for each opening), and so does any library the caller
+// opens or looks into (GModule's lock and the loader's), so it is best
+// started before the caller makes threads, and each opening is of one
+// library, the caller waiting at most for the one under way. Once the
+// library is open, the same thread runs the library's optional preparation
+// when told to (`prepareAhead`), and then ends on its own.
 class AppLoader {
  public:
   explicit AppLoader(std::filesystem::path library);

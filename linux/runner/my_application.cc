@@ -41,19 +41,24 @@ Glib::RefPtr<MyApplication> MyApplication::create() {
   Glib::set_prgname(kApplicationId);
   // Nothing here draws with OpenGL (cairo paints every widget), yet GDK loads
   // the GL driver when it opens the display, to choose its visuals: with a
-  // software driver that was a sixth of the work before the first frame. GTK
-  // starts in the constructor and reads GDK_GL only then, so it is set for
-  // that moment alone (the programs opened from here do not inherit it), and
-  // not at all when the user chose a value.
+  // software driver that was a sixth of the work before the first frame. GDK
+  // reads GDK_GL only as GTK starts (below), so it is set for that moment
+  // alone (the programs opened from here do not inherit it), and not at all
+  // when the user chose a value.
   const bool sinGl = g_getenv("GDK_GL") == nullptr;
   if (sinGl) g_setenv("GDK_GL", "disable", TRUE);
   // Mapping the plugins, zavilo_app and the core with its libraries and
   // binding their symbols depend on nothing of GTK, so they run on a thread
   // of their own while GTK starts (the program links none of them), with
   // the plugins first, as they are registered first, one library at a time.
-  // The thread starts before GTK: a thread made while symbols are being bound
-  // waits until they are (the C library holds its thread-storage lock), and
-  // GTK's registration makes several.
+  // The thread starts before GTK opens the display: a thread made while
+  // symbols are being bound waits until they are (the C library holds its
+  // thread-storage lock), and GTK's registration makes several. GTK's first
+  // step, which reads its settings, opens a library through GModule, and so
+  // waits for an opening under way (the first brings the core with its
+  // libraries): it goes first, and the constructor then only opens the
+  // display (about 30 ms sooner to the entry).
+  gtk_parse_args(nullptr, nullptr);
   auto loader =
       std::make_unique<engine::AppLoader>(engine::AppLoader::defaultLibrary(engine::Project::ofRunningProgram({})));
   loader->openAhead(PluginLibraries::ofRunningProgram().openings());
