@@ -11,8 +11,8 @@ namespace zavilo {
 // its loading state and the chats come in when the read ends.
 inline constexpr Millis kEsperaDeLaCache{400};
 
-// A hold on the window's showing, released by `soltar()` or once `limite`
-// has passed on `reloj`, whichever comes first.
+// A hold on the window's showing, released at the end of the turn of
+// `soltar()` or once `limite` has passed on `reloj`, whichever comes first.
 class EsperaDeLaCache {
  public:
   EsperaDeLaCache(engine::View::ShowHold retencion, Clock& reloj, Millis limite = kEsperaDeLaCache);

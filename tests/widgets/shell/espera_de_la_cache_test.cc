@@ -30,6 +30,7 @@ struct CasoDeEspera {
   bool cacheContesta;
   Millis relojAlMostrar;               // how far the clock moved when the window showed
   std::vector<std::string> chatsAlMostrar;  // in order
+  bool listaVaciaAlMostrar;                 // the chat list's empty state is in the window
 };
 void PrintTo(const CasoDeEspera& caso, std::ostream* out) { *out << caso.nombre; }
 
@@ -74,8 +75,10 @@ TEST_P(EsperaDeLaCacheTest, LaVentanaSeMuestraConLoQueGuardaLaCacheOAlVencerLaEs
   opciones.clock = &clock_;
   auto controller = std::make_shared<WorkspaceController>(std::move(opciones));
   std::vector<std::string> chatsAlMostrar;
+  std::optional<bool> listaVaciaAlMostrar;
   vista_.signal_root_ready().connect([&] {
     for (const Json* chat : controller->chatsVisibles()) chatsAlMostrar.push_back(json::text(*chat, "id"));
+    listaVaciaAlMostrar = buscar(vista_, "vacio-sin-chats") != nullptr;
   });
 
   // As the start of a stored session wires its opening workspace.
@@ -98,6 +101,8 @@ TEST_P(EsperaDeLaCacheTest, LaVentanaSeMuestraConLoQueGuardaLaCacheOAlVencerLaEs
   EXPECT_EQ(mostrada_, 1);
   EXPECT_EQ(movido, caso.relojAlMostrar);
   EXPECT_EQ(chatsAlMostrar, caso.chatsAlMostrar);
+  // The list took the cached chats before the window was laid out for them.
+  EXPECT_EQ(listaVaciaAlMostrar, caso.listaVaciaAlMostrar);
   EXPECT_FALSE(espera->retiene());
   EXPECT_TRUE(esperarHasta([&] { return vista_.hasFirstFrame(); }));
   if (!caso.cacheContesta) clock_.advance(std::chrono::hours(1));  // the read ends, on a window already shown
@@ -105,8 +110,8 @@ TEST_P(EsperaDeLaCacheTest, LaVentanaSeMuestraConLoQueGuardaLaCacheOAlVencerLaEs
 
 INSTANTIATE_TEST_SUITE_P(
     Caches, EsperaDeLaCacheTest,
-    ::testing::Values(CasoDeEspera{"con_chats_sin_mover_el_reloj", true, Millis(0), {"cache-a", "cache-b"}},
-                      CasoDeEspera{"que_no_contesta_hasta_el_limite", false, kEsperaDeLaCache, {}}),
+    ::testing::Values(CasoDeEspera{"con_chats_sin_mover_el_reloj", true, Millis(0), {"cache-a", "cache-b"}, false},
+                      CasoDeEspera{"que_no_contesta_hasta_el_limite", false, kEsperaDeLaCache, {}, true}),
     [](const auto& info) { return info.param.nombre; });
 
 struct CasoDeRaiz {

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/widgets/sidebar/dibujo_de_fila_de_chat.h"
 
+#include <array>
 #include <cmath>
 
 #include <gdkmm/general.h>
@@ -41,6 +42,10 @@ struct DibujoDeFilaDeChat::Textos {
   Pango::FontDescription base;
   Layout nombre, hora, tilde, vista, noLeidos, visita, letra;
   Glib::RefPtr<Pango::Context> contexto;  // the letter avatars are laid out on it when painted
+  // Each text's own size, whatever the row's width: the list asks a row's
+  // height at several widths before its first frame, and each text is laid
+  // out once for all of them.
+  std::array<std::optional<Tamano>, static_cast<std::size_t>(Parte::punto) + 1> naturales;
 };
 
 DibujoDeFilaDeChat::DibujoDeFilaDeChat(VistaDeFila vista)
@@ -85,10 +90,10 @@ DibujoDeFilaDeChat::Textos& DibujoDeFilaDeChat::textos() {
 
 Tamano DibujoDeFilaDeChat::medir(Parte parte, bool compacta) {
   Textos& t = textos();
-  const auto natural = [](const Layout& layout) {
-    if (!layout) return Tamano{};
-    layout->set_width(-1);
-    return tamanoDe(layout);
+  const auto natural = [&t, parte](const Layout& layout) {
+    std::optional<Tamano>& medida = t.naturales[static_cast<std::size_t>(parte)];
+    if (!medida) medida = layout ? tamanoDe(layout) : Tamano{};
+    return *medida;
   };
   const auto pildora = [&](const Layout& layout, double relleno, double borde) {
     const Tamano texto = natural(layout);
@@ -192,11 +197,17 @@ bool DibujoDeFilaDeChat::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     }
   }
 
-  const auto ajustado = [&](const Layout& layout, const Rectangulo& r) {
-    layout->set_width(static_cast<int>(std::max(1.0, r.ancho) * PANGO_SCALE));
+  // A text cut to its room gets an ellipsis. One that fits draws as it was
+  // measured, without being laid out again, unless it reads right to left:
+  // given a width, Pango puts such a line at the width's far end.
+  const auto ajustado = [&](Parte parte, const Layout& layout, const Rectangulo& r) {
+    const std::optional<Tamano>& natural = t.naturales[static_cast<std::size_t>(parte)];
+    PangoLayoutLine* linea = pango_layout_get_line_readonly(layout->gobj(), 0);
+    const bool cabe = natural && r.ancho >= natural->ancho && linea && linea->resolved_dir == PANGO_DIRECTION_LTR;
+    layout->set_width(cabe ? -1 : static_cast<int>(std::max(1.0, r.ancho) * PANGO_SCALE));
   };
   if (auto r = rect(Parte::nombre)) {
-    ajustado(t.nombre, *r);
+    ajustado(Parte::nombre, t.nombre, *r);
     textoEn(cr, t.nombre, v.elegida || encima_ ? c.primary : c.ink, r->x, r->y);
   }
   if (auto r = rect(Parte::visita)) {
@@ -213,8 +224,8 @@ bool DibujoDeFilaDeChat::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (auto r = rect(Parte::hora); r && !encima_) textoEn(cr, t.hora, v.destacada ? c.primary : c.inkMuted, r->x, r->y);
 
   if (auto r = rect(Parte::tilde)) textoEn(cr, t.tilde, v.tildeLeida ? c.primary : c.inkMuted, r->x, r->y);
-  if (auto r = rect(v.escribiendo ? Parte::escritura : Parte::vista)) {
-    ajustado(t.vista, *r);
+  if (const Parte parte = v.escribiendo ? Parte::escritura : Parte::vista; auto r = rect(parte)) {
+    ajustado(parte, t.vista, *r);
     textoEn(cr, t.vista, v.escribiendo ? c.primary : v.destacada ? c.ink : c.inkMuted, r->x, r->y);
   }
   if (auto r = rect(Parte::noLeidos)) {

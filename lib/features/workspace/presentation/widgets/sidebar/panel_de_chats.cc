@@ -128,6 +128,14 @@ void PanelDeChats::actualizarLista() {
   if (!visibles.empty()) {
     filas_.mostrar(visibles, contexto_.escritorio());
     area_.set_visible_child("lista");
+    // A stack measures its hidden pages too: the empty state built before
+    // the cached chats came in would be measured with every layout of the
+    // list. It is built again if the list empties.
+    if (!claveVacia_.empty()) {
+      vaciar(ranuraVacia_);
+      claveVacia_.clear();
+      tituloVacio_.clear();
+    }
     return;
   }
   filas_.mostrar({}, contexto_.escritorio());
