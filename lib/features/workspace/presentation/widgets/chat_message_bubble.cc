@@ -180,7 +180,9 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas) : e_(std::move(
     // With the mouse over it, a bubble offers its options and a reaction.
     cuerpo = &normal();
     if (e_.acciones.onMenu) {
-      cuerpo = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, e_.acciones.onMenu, e_.acciones.onReact);
+      auto* acciones = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, abrirMenu(), reaccionar());
+      if (soloTexto_) soloTexto_->acciones = acciones;
+      cuerpo = acciones;
     }
     cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
   }
@@ -231,10 +233,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
   const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
   for (Gtk::Widget* parte : contenido.partes) partes.emplace_back(parte, 0);
 
-  const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
-  std::string cuerpo = m.text;
-  if (!deTexto && !m.pieDeFoto() && !m.pieDeVideo()) cuerpo = feed::etiquetaDe(m.type);
-  if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) cuerpo = *pie;
+  std::string cuerpo = cuerpoDelTexto();
 
   auto* texto = Gtk::make_managed<EtiquetaDeMensaje>();
   texto->set_name("texto-de-mensaje");
@@ -245,9 +244,6 @@ Gtk::Widget& ChatMessageBubble::normal() {
   // Selected with the mouse; a right click on it is the bubble's.
   seleccionableConMouse(*texto);
   texto->set_can_focus(false);
-  // The text takes the label's own colour; the accent comes from the theme
-  // on screen, so links and mentions follow theme switches on rebuild.
-  const std::string acento = acentoDelTema();
   // A long text shows 20 lines and "Leer más" until the user opens it. Pango
   // counts lines per paragraph, so the text is cut at its 20th line first.
   const bool cortado = feed::esTextoLargo(cuerpo) && !feed::textoAbierto(m.id);
@@ -256,7 +252,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
     texto->set_lines(feed::kRenglonesDeTextoLargo);
     texto->set_ellipsize(Pango::ELLIPSIZE_END);
   }
-  texto->set_markup(feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acento}));
+  texto->ponerMarkup(markupDe(cuerpo));
   // Addresses open through the application's opener (web addresses only),
   // never through the label's own handler.
   texto->signal_activate_link().connect(
@@ -267,11 +263,17 @@ Gtk::Widget& ChatMessageBubble::normal() {
       false);
   const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
   if (horaJunto && !cortado) {
-    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pie());
+    Gtk::Widget& pieJunto = pie();
+    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pieJunto);
     // A bubble of its text alone (and the sender's name) is that text's widget.
     if (partes.empty() && !feed::noSalio(m)) {
       if (nombre) textoConHora.ponerArriba(*nombre);
       darEstiloDeBurbuja(textoConHora);
+      // Its footer drawn whole (no task mark, no tick that retries), it can
+      // take another such message's values.
+      if (auto* dibujado = dynamic_cast<PieDibujado*>(&pieJunto)) {
+        soloTexto_ = DeTextoSolo{&textoConHora, texto, dibujado, dynamic_cast<RemitenteDibujado*>(nombre)};
+      }
       return textoConHora;
     }
     partes.emplace_back(&textoConHora, 0);
@@ -322,9 +324,61 @@ void ChatMessageBubble::darEstiloDeBurbuja(Gtk::Widget& burbuja) {
 }
 
 Gtk::Widget& ChatMessageBubble::remitente() {
+  return *Gtk::make_managed<RemitenteDibujado>(e_.message.sender, colorDelRemitente(), tocarRemitente());
+}
+
+std::optional<Argb> ChatMessageBubble::colorDelRemitente() const {
+  return e_.authorColor ? colorDeTexto(*e_.authorColor) : std::nullopt;
+}
+
+std::function<void()> ChatMessageBubble::tocarRemitente() {
+  if (!e_.acciones.onSenderTap) return nullptr;
+  return [this] {
+    if (e_.acciones.onSenderTap) e_.acciones.onSenderTap();
+  };
+}
+
+std::function<void(double, double)> ChatMessageBubble::abrirMenu() {
+  return [this](double x, double y) {
+    if (e_.acciones.onMenu) e_.acciones.onMenu(x, y);
+  };
+}
+
+std::function<void(double, double)> ChatMessageBubble::reaccionar() {
+  // Where the user may not react, the reaction button opens the options too.
+  return [this](double x, double y) {
+    const auto& a = e_.acciones;
+    if (a.onReact) a.onReact(x, y);
+    else if (a.onMenu) a.onMenu(x, y);
+  };
+}
+
+std::string ChatMessageBubble::cuerpoDelTexto() const {
   const Message& m = e_.message;
-  const std::optional<Argb> color = e_.authorColor ? colorDeTexto(*e_.authorColor) : std::nullopt;
-  return *Gtk::make_managed<RemitenteDibujado>(m.sender, color, e_.acciones.onSenderTap);
+  const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
+  if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) return *pie;
+  if (!deTexto) return feed::etiquetaDe(m.type);
+  return m.text;
+}
+
+std::string ChatMessageBubble::markupDe(const std::string& cuerpo) const {
+  // The text takes the label's own colour; the accent comes from the theme
+  // on screen, so links and mentions follow theme switches on rebuild.
+  return feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acentoDelTema()});
+}
+
+bool ChatMessageBubble::rellenar(EntradasDeBurbuja entradas) {
+  if (!soloTexto_) return false;
+  e_ = std::move(entradas);
+  const Message& m = e_.message;
+  set_name("burbuja-" + m.id);
+  soloTexto_->texto->ponerMarkup(markupDe(cuerpoDelTexto()));
+  std::optional<feed::TickDeEstado> reintenta;
+  if (soloTexto_->pie->ponerVista(vistaDePie(true, reintenta))) soloTexto_->burbuja->horaCambiada();
+  if (soloTexto_->remitente) soloTexto_->remitente->poner(m.sender, colorDelRemitente(), tocarRemitente());
+  // The pointer's buttons come back when the pointer next comes over it.
+  if (soloTexto_->acciones) soloTexto_->acciones->ponerEncima(false);
+  return true;
 }
 
 Gtk::Widget& ChatMessageBubble::sticker() {
@@ -344,7 +398,7 @@ Gtk::Widget& ChatMessageBubble::sticker() {
   for (Gtk::Widget* imagen : construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); }).partes) {
     Gtk::Widget* cuerpo = imagen;
     if (e_.acciones.onMenu) {
-      cuerpo = Gtk::make_managed<AccionesConMouse>(*imagen, propio, e_.acciones.onMenu, e_.acciones.onReact);
+      cuerpo = Gtk::make_managed<AccionesConMouse>(*imagen, propio, abrirMenu(), reaccionar());
     }
     poner(*cuerpo, 0);
   }
@@ -364,12 +418,12 @@ Gtk::Widget& ChatMessageBubble::conGestos(Gtk::Widget& cuerpo, bool fallido) {
   // The mouse's buttons already cover the whole bubble with an input window
   // of their own: the right click is theirs, with no other box around.
   if (auto* acciones = dynamic_cast<AccionesConMouse*>(&cuerpo); acciones && !conFallo) {
-    abrirMenuConClicDerechoEn(*acciones, e_.acciones.onMenu);
+    abrirMenuConClicDerechoEn(*acciones, abrirMenu());
     return cuerpo;
   }
   Gtk::EventBox* capa = nullptr;
   if (e_.acciones.onMenu) {
-    capa = &abrirMenuConClicDerecho(cuerpo, e_.acciones.onMenu);
+    capa = &abrirMenuConClicDerecho(cuerpo, abrirMenu());
   } else {
     capa = Gtk::make_managed<Gtk::EventBox>();
     capa->set_visible_window(false);
@@ -435,19 +489,24 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
   return *zona;
 }
 
-Gtk::Widget& ChatMessageBubble::pie(bool completo) {
+VistaDePie ChatMessageBubble::vistaDePie(bool completo, std::optional<feed::TickDeEstado>& reintenta) const {
   const Message& m = e_.message;
   VistaDePie vista;
   vista.hora = clockLabel(m.createdAtMs, m.time, e_.zona);
   vista.editado = completo && m.edited.value_or(false);
   vista.destacado = m.starred.value_or(false);
-  std::optional<feed::TickDeEstado> reintenta;
   if (m.isMe.value_or(false)) {
     feed::TickDeEstado tick = feed::tickDe(m);
     if (tick.tocable && e_.acciones.onRetry) reintenta = std::move(tick);
     else vista.tick = std::move(tick);
   }
-  auto& dibujo = *Gtk::make_managed<PieDibujado>(std::move(vista));
+  return vista;
+}
+
+Gtk::Widget& ChatMessageBubble::pie(bool completo) {
+  const Message& m = e_.message;
+  std::optional<feed::TickDeEstado> reintenta;
+  auto& dibujo = *Gtk::make_managed<PieDibujado>(vistaDePie(completo, reintenta));
   const bool conMarca = completo && m.isMilestone.value_or(false);
   // Most footers are drawn whole: no row around them.
   if (!conMarca && !reintenta) return dibujo;
