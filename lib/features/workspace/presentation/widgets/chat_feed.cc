@@ -18,11 +18,11 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
-#include "features/workspace/presentation/feed/avisos_y_escritura.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/widgets/acciones_con_mouse.h"
+#include "features/workspace/presentation/widgets/bloque_de_avisos.h"
 #include "features/workspace/presentation/widgets/capa_de_islas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "features/workspace/presentation/widgets/islas_del_mensaje.h"
@@ -38,13 +38,6 @@ using feed::FormaDeFila;
 std::set<std::string>& bloquesAbiertos() {
   static std::set<std::string> abiertos;
   return abiertos;
-}
-
-Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre) {
-  auto* label = Gtk::make_managed<Gtk::Label>(texto);
-  label->set_name(nombre);
-  label->get_style_context()->add_class(clase);
-  return *label;
 }
 
 // Every widget below `raiz`, depth first.
@@ -728,13 +721,13 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p, Fila& fila) {
   }
   Fila::Piezas piezas;
   if (hechos.nuevoDia && mensaje.createdAtMs) {
-    auto& dia = chip(dayLabel(*mensaje.createdAtMs, {}, entradas_.zona), "zavilo-separador-de-dia", "separador-de-dia");
+    auto& dia = chipDelFeed(dayLabel(*mensaje.createdAtMs, {}, entradas_.zona), "zavilo-separador-de-dia", "separador-de-dia");
     dia.set_halign(Gtk::ALIGN_CENTER);
     columna.pack_start(dia, false, false);
     piezas.dia = &dia;
   }
   if (hechos.divisor) {
-    auto& divisor = chip(textoDelDivisor(entradas_.unreadCount), "zavilo-divisor-no-leidos", "divisor-no-leidos");
+    auto& divisor = chipDelFeed(textoDelDivisor(entradas_.unreadCount), "zavilo-divisor-no-leidos", "divisor-no-leidos");
     columna.pack_start(divisor, false, false);
     piezas.divisor = &divisor;
   }
@@ -742,45 +735,14 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p, Fila& fila) {
     std::vector<const Json*> avisos;
     for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&mensajes()[q]);
     const std::string clave = claveDeBloque(p);
-    const bool forzado = filas_->bloqueForzado(p, entradas_.searchFocusedIndex);
-    const bool abierto = bloqueAbierto(p);
-    auto& bloque = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    bloque.set_name("bloque-de-avisos");
-    bloque.get_style_context()->add_class("zavilo-bloque-de-avisos");
-    auto& cabecera = *Gtk::make_managed<Gtk::Button>();
-    auto& titulos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    titulos.pack_start(chip(feed::tituloDeAvisos(avisos), "zavilo-titulo", "titulo-de-avisos"), false, false);
-    if (!abierto) {
-      auto& previa = chip(json::text(*avisos.back(), "text"), "zavilo-vista-previa", "previa-de-avisos");
-      previa.set_ellipsize(Pango::ELLIPSIZE_END);
-      previa.set_xalign(0);
-      titulos.pack_start(previa, false, false);
-    }
-    titulos.set_halign(Gtk::ALIGN_START);
-    cabecera.add(titulos);
-    cabecera.set_name("cabecera-de-avisos");
-    cabecera.set_relief(Gtk::RELIEF_NONE);
-    cabecera.set_sensitive(!forzado);
-    cabecera.get_accessible()->set_name(feed::tituloDeAvisos(avisos));
-    cabecera.signal_clicked().connect([this, clave] {
-      auto& abiertos = bloquesAbiertos();
-      if (!abiertos.erase(clave)) abiertos.insert(clave);
-      Glib::signal_idle().connect_once([this, vivo = vivo_] {
-        if (*vivo) mostrar(entradas_);
-      });
-    });
-    bloque.pack_start(cabecera, false, false);
-    if (abierto) {
-      for (const Json* aviso : avisos) {
-        auto& linea = chip(json::text(*aviso, "text") + "  " +
-                               clockLabel(json::optionalInteger(*aviso, "createdAtMs"), json::text(*aviso, "time"),
-                                          entradas_.zona),
-                           "zavilo-aviso-abierto", "aviso");
-        linea.set_xalign(0);
-        linea.set_line_wrap(true);
-        bloque.pack_start(linea, false, false);
-      }
-    }
+    auto& bloque = bloqueDeAvisos(avisos, bloqueAbierto(p), filas_->bloqueForzado(p, entradas_.searchFocusedIndex),
+                                  entradas_.zona, [this, clave] {
+                                    auto& abiertos = bloquesAbiertos();
+                                    if (!abiertos.erase(clave)) abiertos.insert(clave);
+                                    Glib::signal_idle().connect_once([this, vivo = vivo_] {
+                                      if (*vivo) mostrar(entradas_);
+                                    });
+                                  });
     columna.pack_start(bloque, false, false);
     return columna;
   }
