@@ -240,6 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
                        mensaje("b1", false,
                                [](Json& m) { m["replyTo"] = {{"id", "b0"}, {"sender", "Beto"}, {"text", "¿Y?"}}; }),
                        false},
+            CasoDeFila{"respuesta_a_otra_respuesta",
+                       mensaje("a1", true,
+                               [](Json& m) { m["replyTo"] = {{"id", "a0"}, {"sender", "Ana"}, {"text", "¿Vamos?"}}; }),
+                       mensaje("b1", true,
+                               [](Json& m) {
+                                 m["replyTo"] = {{"id", "b0"}, {"text", "Una pregunta bastante más larga que la otra"}};
+                               }),
+                       true},
             CasoDeFila{"a_texto_largo_con_link", mensaje("a1", false), conTexto("b1", false, textoLargo()), false},
             CasoDeFila{"de_texto_con_link", conTexto("a1", false, "Mirá https://zavilo.app"), mensaje("b1", false),
                        false}),

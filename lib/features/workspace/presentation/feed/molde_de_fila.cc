@@ -13,7 +13,7 @@ std::optional<MoldeDeFila> moldeDeFila(const Message& m, const FilaDeMensaje& he
   // and reactions their pill: each a widget of its own.
   if (m.status == MessageStatus::failed || m.isMilestone.value_or(false)) return std::nullopt;
   if (ReaccionesDeMensaje::desde(m.reactions, m.myReaction).isNotEmpty()) return std::nullopt;
-  if (m.forwarded.value_or(false) || (m.replyTo && m.replyTo->is_object())) return std::nullopt;
+  if (m.forwarded.value_or(false)) return std::nullopt;
   // The text alone, the time on its last line: no link preview, and no
   // long text cut with "Leer más".
   if (contenidos::partesDe(m) != std::vector{contenidos::Parte::texto}) return std::nullopt;
@@ -22,6 +22,8 @@ std::optional<MoldeDeFila> moldeDeFila(const Message& m, const FilaDeMensaje& he
   molde.propio = m.isMe.value_or(false);
   molde.empiezaGrupo = hechos.empiezaGrupo;
   molde.conRemitente = !molde.propio && hechos.empiezaGrupo && !m.sender.empty();
+  molde.conCita = m.replyTo && m.replyTo->is_object();
+  molde.citaTocable = molde.conCita && !json::text(*m.replyTo, "id").empty();
   molde.conMenu = datos.conMenu;
   molde.conDia = hechos.nuevoDia && m.createdAtMs.has_value();
   molde.conDivisor = hechos.divisor;

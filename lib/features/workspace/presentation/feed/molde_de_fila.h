@@ -6,8 +6,8 @@
 // style classes, so a row the feed takes back for another message keeps its
 // widgets and their computed style. Only the common text bubble has a mold
 // (a text of its own with the time on its last line, the sender's line,
-// the day chip and the unread divider above it); every other row is built
-// anew.
+// the reply quote, the day chip and the unread divider above it); every
+// other row is built anew.
 
 #include <optional>
 
@@ -20,6 +20,8 @@ struct MoldeDeFila {
   bool propio = false;
   bool empiezaGrupo = false;  // the tail's corner
   bool conRemitente = false;  // the sender's line above the text
+  bool conCita = false;       // the quote of the message it replies to
+  bool citaTocable = false;   // the quote names its message, and a tap reaches it
   bool conMenu = false;       // the mouse's buttons and the right click
   bool conDia = false;        // the day chip above the bubble
   bool conDivisor = false;    // the unread divider above the bubble

@@ -229,7 +229,12 @@ Gtk::Widget& ChatMessageBubble::normal() {
   std::vector<std::pair<Gtk::Widget*, int>> partes;
   Gtk::Widget* nombre = !propio && e_.isGroupStart && !m.sender.empty() ? &remitente() : nullptr;
   if (m.forwarded.value_or(false)) partes.emplace_back(&etiqueta("Reenviado", {"zavilo-reenviado"}), 0);
-  if (m.replyTo && m.replyTo->is_object()) partes.emplace_back(&cita(*m.replyTo), 0);
+  std::optional<LineasDeCita> lineasDeCita;
+  if (m.replyTo && m.replyTo->is_object()) {
+    LineasDeCita lineas;
+    partes.emplace_back(&cita(*m.replyTo, &lineas), 0);
+    lineasDeCita = lineas;
+  }
   const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
   for (Gtk::Widget* parte : contenido.partes) partes.emplace_back(parte, 0);
 
@@ -265,15 +270,18 @@ Gtk::Widget& ChatMessageBubble::normal() {
   if (horaJunto && !cortado) {
     Gtk::Widget& pieJunto = pie();
     auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pieJunto);
+    // Its text alone, or a quote and its text, with the footer drawn whole
+    // (no task mark, no tick that retries): it can take another such
+    // message's values.
+    auto* dibujado = dynamic_cast<PieDibujado*>(&pieJunto);
+    if (dibujado && partes.size() == (lineasDeCita ? 1u : 0u) && !feed::noSalio(m)) {
+      soloTexto_ = DeTextoSolo{&textoConHora, texto, dibujado, dynamic_cast<RemitenteDibujado*>(nombre), nullptr,
+                               lineasDeCita};
+    }
     // A bubble of its text alone (and the sender's name) is that text's widget.
     if (partes.empty() && !feed::noSalio(m)) {
       if (nombre) textoConHora.ponerArriba(*nombre);
       darEstiloDeBurbuja(textoConHora);
-      // Its footer drawn whole (no task mark, no tick that retries), it can
-      // take another such message's values.
-      if (auto* dibujado = dynamic_cast<PieDibujado*>(&pieJunto)) {
-        soloTexto_ = DeTextoSolo{&textoConHora, texto, dibujado, dynamic_cast<RemitenteDibujado*>(nombre)};
-      }
       return textoConHora;
     }
     partes.emplace_back(&textoConHora, 0);
@@ -374,7 +382,12 @@ bool ChatMessageBubble::rellenar(EntradasDeBurbuja entradas) {
   set_name("burbuja-" + m.id);
   soloTexto_->texto->ponerMarkup(markupDe(cuerpoDelTexto()));
   std::optional<feed::TickDeEstado> reintenta;
-  if (soloTexto_->pie->ponerVista(vistaDePie(true, reintenta))) soloTexto_->burbuja->horaCambiada();
+  if (soloTexto_->pie->ponerVista(vistaDePie(true, reintenta))) soloTexto_->textoConHora->horaCambiada();
+  if (soloTexto_->cita && m.replyTo) {
+    const auto [titulo, texto] = textosDeCita(*m.replyTo);
+    if (soloTexto_->cita->titulo->get_text() != titulo) soloTexto_->cita->titulo->set_text(titulo);
+    if (soloTexto_->cita->texto->get_text() != texto) soloTexto_->cita->texto->set_text(texto);
+  }
   if (soloTexto_->remitente) soloTexto_->remitente->poner(m.sender, colorDelRemitente(), tocarRemitente());
   // The pointer's buttons come back when the pointer next comes over it.
   if (soloTexto_->acciones) soloTexto_->acciones->ponerEncima(false);
@@ -529,18 +542,28 @@ Gtk::Widget& ChatMessageBubble::tickQueReintenta(const feed::TickDeEstado& tick)
   return *boton;
 }
 
-Gtk::Widget& ChatMessageBubble::cita(const Json& citado) {
+std::pair<std::string, std::string> ChatMessageBubble::textosDeCita(const Json& citado) {
   const std::string remitente = json::text(citado, "sender");
-  const auto resumen = vistaPreviaDeMensaje(json::optionalText(citado, "type"), json::text(citado, "text"));
-  auto& columna = tituloYTexto(remitente.empty() ? "Mensaje" : remitente, "zavilo-remitente", resumen.texto,
-                               "zavilo-vista-previa", 1);
+  return {remitente.empty() ? "Mensaje" : remitente,
+          vistaPreviaDeMensaje(json::optionalText(citado, "type"), json::text(citado, "text")).texto};
+}
+
+Gtk::Widget& ChatMessageBubble::cita(const Json& citado, LineasDeCita* lineas) {
+  const auto [titulo, texto] = textosDeCita(citado);
+  auto& columna = tituloYTexto(titulo, "zavilo-remitente", texto, "zavilo-vista-previa", 1);
   columna.get_style_context()->add_class("zavilo-cita");
+  if (lineas) {
+    const auto hijos = columna.get_children();
+    *lineas = {dynamic_cast<Gtk::Label*>(hijos.at(0)), dynamic_cast<Gtk::Label*>(hijos.at(1))};
+  }
   auto* zona = Gtk::make_managed<Gtk::EventBox>();
   zona->set_name("cita-de-respuesta");
   zona->add(columna);
-  const std::string id = json::text(citado, "id");
-  if (!id.empty() && e_.acciones.onQuoteTap) {
-    alTocar(*zona, [this, id] { e_.acciones.onQuoteTap(id); });
+  // The quote reaches the message the bubble's message replies to when tapped.
+  if (!json::text(citado, "id").empty() && e_.acciones.onQuoteTap) {
+    alTocar(*zona, [this] {
+      if (e_.acciones.onQuoteTap && e_.message.replyTo) e_.acciones.onQuoteTap(json::text(*e_.message.replyTo, "id"));
+    });
   }
   return *zona;
 }

@@ -71,17 +71,24 @@ class ChatMessageBubble : public FilaDeBurbuja {
   // Shows another message of the same row mold (`feed::moldeDeFila`) in the
   // widgets it has: texts, time, tick, sender and colour, accessible names,
   // and its actions act on the new message from then on. False, and nothing
-  // changed, when it is not the bubble of a text alone.
+  // changed, when it is not the bubble of a text alone or of a quote and its text.
   bool rellenar(EntradasDeBurbuja entradas);
 
  private:
-  // The widgets of a bubble of its text alone that take another message's values.
+  // The two lines of a reply quote.
+  struct LineasDeCita {
+    Gtk::Label* titulo = nullptr;
+    Gtk::Label* texto = nullptr;
+  };
+  // The widgets of a bubble of its text alone (or a quote and its text)
+  // that take another message's values.
   struct DeTextoSolo {
-    TextoConHora* burbuja = nullptr;
+    TextoConHora* textoConHora = nullptr;
     EtiquetaDeMensaje* texto = nullptr;
     PieDibujado* pie = nullptr;
     RemitenteDibujado* remitente = nullptr;  // none without the sender's line
     AccionesConMouse* acciones = nullptr;    // none without a menu
+    std::optional<LineasDeCita> cita;
   };
 
   Gtk::Widget& pastillaDeAviso();
@@ -118,7 +125,10 @@ class ChatMessageBubble : public FilaDeBurbuja {
   Gtk::Widget* lugarDeLaTarea();
   // The red tick of a failed send that a tap retries: a real button.
   Gtk::Widget& tickQueReintenta(const feed::TickDeEstado& tick);
-  Gtk::Widget& cita(const Json& citado);
+  // `lineas` gets the quote's two lines.
+  Gtk::Widget& cita(const Json& citado, LineasDeCita* lineas = nullptr);
+  // The quote's title and text.
+  static std::pair<std::string, std::string> textosDeCita(const Json& citado);
   Gtk::Widget& avisoDeFallo();
   Gtk::Widget& botonAlCostado();
 
