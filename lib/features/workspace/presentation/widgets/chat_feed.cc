@@ -85,6 +85,13 @@ bool esOtraConversacion(const std::vector<std::string>& antes, const std::vector
 
 }  // namespace
 
+// The parts of a message row's content that another message of its mold refills.
+struct ChatFeed::PiezasDeFila {
+  ChatMessageBubble* burbuja = nullptr;
+  Gtk::Label* dia = nullptr;
+  Gtk::Label* divisor = nullptr;
+};
+
 // One row of the list: its content is rebuilt in place when the chat
 // changes, and while it stands for a message it is that message's anchor.
 // It has a window of its own: when rows above are measured and this one
@@ -178,11 +185,7 @@ class ChatFeed::Fila : public Gtk::EventBox {
   // The mold of its content and the parts another message of that mold
   // refills (none: the content is built anew for another message).
   std::optional<feed::MoldeDeFila> molde;
-  struct Piezas {
-    ChatMessageBubble* burbuja = nullptr;
-    Gtk::Label* dia = nullptr;
-    Gtk::Label* divisor = nullptr;
-  } piezas;
+  PiezasDeFila piezas;
   // The id the selection marks, for a selectable message.
   std::optional<std::string> marcable;
   feed::LecturaDeSeleccion lectura;
@@ -661,15 +664,18 @@ bool ChatFeed::rellenarEnSuSitio(Fila& fila, std::size_t p) {
     return false;
   }
   if (moldeDe(p, mensaje) != fila.molde) return false;
-  const auto& hechos = filas_->en(p);
-  if (fila.piezas.dia) ponerTexto(*fila.piezas.dia, dayLabel(*mensaje.createdAtMs, {}, entradas_.zona));
-  if (fila.piezas.divisor) ponerTexto(*fila.piezas.divisor, textoDelDivisor(entradas_.unreadCount));
+  ponerEncabezado(fila.piezas, mensaje);
   ChatMessageBubble& vista = *fila.piezas.burbuja;
-  ponerHolguraDe(vista, mensaje, hechos);
+  ponerHolguraDe(vista, mensaje, filas_->en(p));
   if (!vista.rellenar(entradasDeBurbuja(p, std::move(mensaje)))) return false;
   // A touch swipe left halfway moved the content aside.
   if (Gtk::Widget* contenido = fila.get_child(); contenido->get_margin_start() != 0) contenido->set_margin_start(0);
   return true;
+}
+
+void ChatFeed::ponerEncabezado(PiezasDeFila& piezas, const Message& mensaje) const {
+  if (piezas.dia && mensaje.createdAtMs) ponerTexto(*piezas.dia, dayLabel(*mensaje.createdAtMs, {}, entradas_.zona));
+  if (piezas.divisor) ponerTexto(*piezas.divisor, textoDelDivisor(entradas_.unreadCount));
 }
 
 std::optional<feed::MoldeDeFila> ChatFeed::moldeDe(std::size_t p, const Message& mensaje) const {
@@ -719,18 +725,17 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p, Fila& fila) {
     columna.pack_start(respaldo, false, false);
     return columna;
   }
-  Fila::Piezas piezas;
+  PiezasDeFila piezas;
   if (hechos.nuevoDia && mensaje.createdAtMs) {
-    auto& dia = chipDelFeed(dayLabel(*mensaje.createdAtMs, {}, entradas_.zona), "zavilo-separador-de-dia", "separador-de-dia");
-    dia.set_halign(Gtk::ALIGN_CENTER);
-    columna.pack_start(dia, false, false);
-    piezas.dia = &dia;
+    piezas.dia = &chipDelFeed("", "zavilo-separador-de-dia", "separador-de-dia");
+    piezas.dia->set_halign(Gtk::ALIGN_CENTER);
+    columna.pack_start(*piezas.dia, false, false);
   }
   if (hechos.divisor) {
-    auto& divisor = chipDelFeed(textoDelDivisor(entradas_.unreadCount), "zavilo-divisor-no-leidos", "divisor-no-leidos");
-    columna.pack_start(divisor, false, false);
-    piezas.divisor = &divisor;
+    piezas.divisor = &chipDelFeed("", "zavilo-divisor-no-leidos", "divisor-no-leidos");
+    columna.pack_start(*piezas.divisor, false, false);
   }
+  ponerEncabezado(piezas, mensaje);
   if (hechos.forma == FormaDeFila::bloque) {
     std::vector<const Json*> avisos;
     for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&mensajes()[q]);

@@ -131,6 +131,7 @@ class ChatFeed : public Gtk::Overlay {
  private:
   class Posicion;
   class Fila;
+  struct PiezasDeFila;
 
   // The messages of the last build.
   const Json& mensajes() const { return entradas_.messages ? entradas_.messages->mensajes : json::emptyList(); }
@@ -147,6 +148,8 @@ class ChatFeed : public Gtk::Overlay {
   // Gives the row's content the message at `posicion` where it stands, when
   // both are of one mold; false leaves the row as it was.
   bool rellenarEnSuSitio(Fila& fila, std::size_t posicion);
+  // The day chip's and the unread divider's texts above a message's bubble.
+  void ponerEncabezado(PiezasDeFila& piezas, const Message& mensaje) const;
   // What the bubble of the message at `posicion` is given, its actions bound to it.
   EntradasDeBurbuja entradasDeBurbuja(std::size_t posicion, Message mensaje);
   std::optional<feed::MoldeDeFila> moldeDe(std::size_t posicion, const Message& mensaje) const;

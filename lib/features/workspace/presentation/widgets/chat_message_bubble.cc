@@ -181,7 +181,7 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas) : e_(std::move(
     cuerpo = &normal();
     if (e_.acciones.onMenu) {
       auto* acciones = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, abrirMenu(), reaccionar());
-      if (soloTexto_) soloTexto_->acciones = acciones;
+      if (rellenables_) rellenables_->acciones = acciones;
       cuerpo = acciones;
     }
     cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
@@ -275,7 +275,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
     // message's values.
     auto* dibujado = dynamic_cast<PieDibujado*>(&pieJunto);
     if (dibujado && partes.size() == (lineasDeCita ? 1u : 0u) && !feed::noSalio(m)) {
-      soloTexto_ = DeTextoSolo{&textoConHora, texto, dibujado, dynamic_cast<RemitenteDibujado*>(nombre), nullptr,
+      rellenables_ = PartesRellenables{&textoConHora, texto, dibujado, dynamic_cast<RemitenteDibujado*>(nombre), nullptr,
                                lineasDeCita};
     }
     // A bubble of its text alone (and the sender's name) is that text's widget.
@@ -376,21 +376,21 @@ std::string ChatMessageBubble::markupDe(const std::string& cuerpo) const {
 }
 
 bool ChatMessageBubble::rellenar(EntradasDeBurbuja entradas) {
-  if (!soloTexto_) return false;
+  if (!rellenables_) return false;
   e_ = std::move(entradas);
   const Message& m = e_.message;
   set_name("burbuja-" + m.id);
-  soloTexto_->texto->ponerMarkup(markupDe(cuerpoDelTexto()));
+  rellenables_->texto->ponerMarkup(markupDe(cuerpoDelTexto()));
   std::optional<feed::TickDeEstado> reintenta;
-  if (soloTexto_->pie->ponerVista(vistaDePie(true, reintenta))) soloTexto_->textoConHora->horaCambiada();
-  if (soloTexto_->cita && m.replyTo) {
+  if (rellenables_->pie->ponerVista(vistaDePie(true, reintenta))) rellenables_->textoConHora->horaCambiada();
+  if (rellenables_->cita && m.replyTo) {
     const auto [titulo, texto] = textosDeCita(*m.replyTo);
-    if (soloTexto_->cita->titulo->get_text() != titulo) soloTexto_->cita->titulo->set_text(titulo);
-    if (soloTexto_->cita->texto->get_text() != texto) soloTexto_->cita->texto->set_text(texto);
+    if (rellenables_->cita->titulo->get_text() != titulo) rellenables_->cita->titulo->set_text(titulo);
+    if (rellenables_->cita->texto->get_text() != texto) rellenables_->cita->texto->set_text(texto);
   }
-  if (soloTexto_->remitente) soloTexto_->remitente->poner(m.sender, colorDelRemitente(), tocarRemitente());
+  if (rellenables_->remitente) rellenables_->remitente->poner(m.sender, colorDelRemitente(), tocarRemitente());
   // The pointer's buttons come back when the pointer next comes over it.
-  if (soloTexto_->acciones) soloTexto_->acciones->ponerEncima(false);
+  if (rellenables_->acciones) rellenables_->acciones->ponerEncima(false);
   return true;
 }
 

@@ -82,7 +82,7 @@ class ChatMessageBubble : public FilaDeBurbuja {
   };
   // The widgets of a bubble of its text alone (or a quote and its text)
   // that take another message's values.
-  struct DeTextoSolo {
+  struct PartesRellenables {
     TextoConHora* textoConHora = nullptr;
     EtiquetaDeMensaje* texto = nullptr;
     PieDibujado* pie = nullptr;
@@ -133,7 +133,7 @@ class ChatMessageBubble : public FilaDeBurbuja {
   Gtk::Widget& botonAlCostado();
 
   EntradasDeBurbuja e_;
-  std::optional<DeTextoSolo> soloTexto_;
+  std::optional<PartesRellenables> rellenables_;
 };
 
 // The bubble of a message map that could not be read (`Message::respaldo`).
