@@ -390,7 +390,9 @@ ChatFeed::ChatFeed(Clock& reloj)
       posicion_(std::make_unique<Posicion>(*this)),
       capaDeIslas_(std::make_unique<CapaDeIslas>(*this, lista_, reloj)) {
   // A row scrolled out, or of the chat shown before, serves the next one:
-  // only its content is built again, its window stays.
+  // its window stays, and its content takes the new message where it stands
+  // when both are of one mold (such a row is handed out first), else it is
+  // built again.
   lista_.reciclarCon({[this](Gtk::Widget& fila) {
                         if (auto* propia = dynamic_cast<Fila*>(&fila)) propia->apartar();
                       },
