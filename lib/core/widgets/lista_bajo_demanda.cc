@@ -258,8 +258,20 @@ void FilasBajoDemanda::quitar(Gtk::Widget& fila) {
 }
 
 Gtk::Widget* FilasBajoDemanda::reusar(const std::string& clave) {
-  // The longest aside first: its owner has had an idle turn to let its
-  // old content go, which a row put aside in this very pass has not.
+  // A row that fits the key keeps what it has built: it goes first.
+  if (reciclaje_.encaja) {
+    const auto fila = std::find_if(apartadas_.begin(), apartadas_.end(),
+                                   [&](Gtk::Widget* apartada) { return reciclaje_.encaja(*apartada, clave); });
+    if (fila != apartadas_.end()) {
+      Gtk::Widget* encajada = *fila;
+      apartadas_.erase(fila);
+      if (reciclaje_.tomar(*encajada, clave)) return encajada;
+      capa_.remove(*encajada);
+      destruirLuego(*encajada);
+    }
+  }
+  // Else the longest aside: its owner has had an idle turn to let its old
+  // content go, which a row put aside in this very pass has not.
   while (!apartadas_.empty()) {
     Gtk::Widget* fila = apartadas_.front();
     apartadas_.pop_front();

@@ -43,10 +43,12 @@ class FilasBajoDemanda {
   // How an owner reuses rows: `soltar` is told of a row put aside (it must
   // forget what the row showed, as the row may never come back), `tomar`
   // makes a row put aside show another key's content (false: the row cannot,
-  // and a new one is built).
+  // and a new one is built). A row for which `encaja` says yes (it can show
+  // the key's content in the widgets it has) is taken before the others.
   struct Reciclaje {
     std::function<void(Gtk::Widget& fila)> soltar;
     std::function<bool(Gtk::Widget& fila, const std::string& clave)> tomar;
+    std::function<bool(Gtk::Widget& fila, const std::string& clave)> encaja;
   };
   void reciclarCon(Reciclaje reciclaje) { reciclaje_ = std::move(reciclaje); }
   // Rows put aside, waiting for a key.

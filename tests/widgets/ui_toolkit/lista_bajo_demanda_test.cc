@@ -274,6 +274,39 @@ TEST_P(ListaTest, ConReciclajeLasClavesNuevasTomanLasFilasQueSalen) {
   }
 }
 
+// A row put aside that fits a key (its owner can show it there with what it
+// has) is taken for it before the others: here, rows of keys of the same parity.
+TEST_P(ListaTest, ConReciclajeUnaClaveTomaPrimeroLaFilaQueLeEncaja) {
+  std::map<Gtk::Widget*, int> mostraba;
+  const auto paridad = [&](Gtk::Widget& w, const std::string& clave) {
+    auto antes = mostraba.find(&w);
+    return antes != mostraba.end() && antes->second % 2 == std::stoi(clave) % 2;
+  };
+  lista_.reciclarCon({nullptr,
+                      [&](Gtk::Widget& w, const std::string& clave) {
+                        dynamic_cast<Gtk::Label&>(w).set_name("fila-" + clave);
+                        return true;
+                      },
+                      paridad});
+  mostrar(20);
+  for (const std::string& clave : claves(0, 20))
+    if (Gtk::Widget* f = lista_.filaDe(clave)) mostraba[f] = std::stoi(clave);
+  // Odd keys, fewer than the odd rows put aside among the even ones.
+  std::vector<std::string> impares;
+  for (int i = 1001; i < 1010; i += 2) impares.push_back(std::to_string(i));
+  lista_.ponerClaves(impares);
+  lista_.actualizar();
+  int reusadas = 0;
+  for (const std::string& clave : impares) {
+    Gtk::Widget* f = lista_.filaDe(clave);
+    auto antes = f ? mostraba.find(f) : mostraba.end();
+    if (antes == mostraba.end()) continue;
+    ++reusadas;
+    EXPECT_EQ(antes->second % 2, 1) << clave << " took the row of " << antes->second;
+  }
+  EXPECT_GT(reusadas, 0);
+}
+
 // Out of its window (a screen rearranged) the list is still told of changes:
 // they must not move its view into the scrollbar it had in the window.
 TEST_P(ListaTest, FueraDeSuVentanaCambiaSinQuejasDeGtk) {

@@ -18,11 +18,11 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/presion_larga.h"
 #include "features/workspace/domain/models/message.h"
-#include "features/workspace/presentation/feed/avisos_y_escritura.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
 #include "features/workspace/presentation/controllers/seleccion_de_mensajes.h"
 #include "features/workspace/presentation/widgets/acciones_con_mouse.h"
+#include "features/workspace/presentation/widgets/bloque_de_avisos.h"
 #include "features/workspace/presentation/widgets/capa_de_islas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "features/workspace/presentation/widgets/islas_del_mensaje.h"
@@ -38,13 +38,6 @@ using feed::FormaDeFila;
 std::set<std::string>& bloquesAbiertos() {
   static std::set<std::string> abiertos;
   return abiertos;
-}
-
-Gtk::Label& chip(const std::string& texto, const char* clase, const char* nombre) {
-  auto* label = Gtk::make_managed<Gtk::Label>(texto);
-  label->set_name(nombre);
-  label->get_style_context()->add_class(clase);
-  return *label;
 }
 
 // Every widget below `raiz`, depth first.
@@ -70,6 +63,18 @@ std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
 }
 
+void ponerTexto(Gtk::Label& etiqueta, const std::string& texto) {
+  if (etiqueta.get_text() != texto) etiqueta.set_text(texto);
+}
+
+// The room around the bubble lies inside it, so that its band's tint covers it.
+void ponerHolguraDe(ChatMessageBubble& vista, const Message& mensaje, const feed::FilaDeMensaje& hechos) {
+  const bool sistema = mensaje.type == MessageType::system;
+  const int hueco = sistema ? 0 : (hechos.empiezaGrupo ? 8 : 2);
+  if (hueco > 0) vista.ponerHolgura(20, hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1, 1);
+  else vista.ponerHolgura(20, 0, 0);
+}
+
 // Whether `nuevas` show another conversation than `antes`: the newest
 // message shown before is gone (the first key is the typing row, shared by
 // every chat).
@@ -79,6 +84,13 @@ bool esOtraConversacion(const std::vector<std::string>& antes, const std::vector
 }
 
 }  // namespace
+
+// The parts of a message row's content that another message of its mold refills.
+struct ChatFeed::PiezasDeFila {
+  ChatMessageBubble* burbuja = nullptr;
+  Gtk::Label* dia = nullptr;
+  Gtk::Label* divisor = nullptr;
+};
 
 // One row of the list: its content is rebuilt in place when the chat
 // changes, and while it stands for a message it is that message's anchor.
@@ -107,6 +119,8 @@ class ChatFeed::Fila : public Gtk::EventBox {
     signal_remove().connect([this](Gtk::Widget*) {
       acciones_.reset();
       banda_.reset();
+      molde.reset();
+      piezas = {};
     });
     signal_leave_notify_event().connect([this](GdkEventCrossing* cruce) {
       // Moving onto a button inside the row is not leaving it.
@@ -143,11 +157,11 @@ class ChatFeed::Fila : public Gtk::EventBox {
     if (feed_.capaDeIslas_) feed_.capaDeIslas_->olvidar(this);
   }
   // Taken again for `clave`: nothing of what it showed before stays, its
-  // tints, its selection and a half-made double click included.
+  // tints, its selection and a half-made double click included; its content
+  // waits for the feed, which fills it in place or builds it anew.
   void retomar(std::string clave) {
     clave_ = std::move(clave);
     set_name(clave_);
-    delete get_child();
     mapa.reset();
     hechos.reset();
     noLeidos = 0;
@@ -168,6 +182,10 @@ class ChatFeed::Fila : public Gtk::EventBox {
   std::optional<Json> mapa;
   std::optional<feed::FilaDeMensaje> hechos;
   int noLeidos = 0;
+  // The mold of its content and the parts another message of that mold
+  // refills (none: the content is built anew for another message).
+  std::optional<feed::MoldeDeFila> molde;
+  PiezasDeFila piezas;
   // The id the selection marks, for a selectable message.
   std::optional<std::string> marcable;
   feed::LecturaDeSeleccion lectura;
@@ -372,11 +390,17 @@ ChatFeed::ChatFeed(Clock& reloj)
       posicion_(std::make_unique<Posicion>(*this)),
       capaDeIslas_(std::make_unique<CapaDeIslas>(*this, lista_, reloj)) {
   // A row scrolled out, or of the chat shown before, serves the next one:
-  // only its content is built again, its window stays.
+  // its window stays, and its content takes the new message where it stands
+  // when both are of one mold (such a row is handed out first), else it is
+  // built again.
   lista_.reciclarCon({[this](Gtk::Widget& fila) {
                         if (auto* propia = dynamic_cast<Fila*>(&fila)) propia->apartar();
                       },
-                      [this](Gtk::Widget& fila, const std::string& clave) { return retomarFila(fila, clave); }});
+                      [this](Gtk::Widget& fila, const std::string& clave) { return retomarFila(fila, clave); },
+                      [this](Gtk::Widget& fila, const std::string& clave) {
+                        auto* propia = dynamic_cast<Fila*>(&fila);
+                        return propia && propia->molde && propia->get_child() && moldeDeClave(clave) == propia->molde;
+                      }});
   instalarEstiloDelFeed();
   instalarEstiloDeIslas();
   set_name("chat-feed");
@@ -491,6 +515,7 @@ void ChatFeed::mostrar(EntradasDelFeed entradas) {
   // now, so the index they read is free to follow the new version.
   Glib::signal_idle().connect_once([anterior = std::move(entradas_.messages)] {}, Glib::PRIORITY_LOW);
   filas_.reset();
+  moldePedido_.reset();
   entradas_ = std::move(entradas);
   if (!entradas_.messages) entradas_.messages = VersionDeMensajes::suelta(Json::array());
   filas_ = std::make_unique<feed::FilasDelFeed>(entradas_.messages, indices_.para(*entradas_.messages),
@@ -573,6 +598,7 @@ bool ChatFeed::retomarFila(Gtk::Widget& widget, const std::string& clave) {
   auto* fila = dynamic_cast<Fila*>(&widget);
   if (!fila) return false;
   fila->retomar(clave);
+  if (!filaDeClave(clave)) delete fila->get_child();
   rellenar(*fila);
   alVolverALaVista(*fila);
   return true;
@@ -603,7 +629,8 @@ void ChatFeed::rellenar(Fila& fila) {
   fila.focoDeBusqueda = posicion && posicion == entradas_.searchFocusedIndex;
   pintarMenuAbierto(fila, mapa);
   if (igual && fila.get_child()) return;
-  delete fila.get_child();
+  const bool enSuSitio = posicion && rellenarEnSuSitio(fila, *posicion);
+  if (!enSuSitio) delete fila.get_child();
   fila.mapa = mapa ? std::optional<Json>(*mapa) : std::nullopt;
   fila.hechos = hechos;
   fila.noLeidos = entradas_.unreadCount;
@@ -623,12 +650,65 @@ void ChatFeed::rellenar(Fila& fila) {
     fila.show_all();
     return;
   }
-  fila.add(contenidoDeMensaje(*posicion));
+  if (!enSuSitio) {
+    fila.add(contenidoDeMensaje(*posicion, fila));
+    fila.show_all();
+  }
   fila.anclar(navegador_, filas_->en(*posicion).clave);
-  fila.show_all();
 }
 
-Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
+bool ChatFeed::rellenarEnSuSitio(Fila& fila, std::size_t p) {
+  if (!fila.molde || !fila.get_child()) return false;
+  Message mensaje;
+  try {
+    mensaje = mensajeEn(p);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (moldeDe(p, mensaje) != fila.molde) return false;
+  ponerEncabezado(fila.piezas, mensaje);
+  ChatMessageBubble& vista = *fila.piezas.burbuja;
+  ponerHolguraDe(vista, mensaje, filas_->en(p));
+  if (!vista.rellenar(entradasDeBurbuja(p, std::move(mensaje)))) return false;
+  // A touch swipe left halfway moved the content aside.
+  if (Gtk::Widget* contenido = fila.get_child(); contenido->get_margin_start() != 0) contenido->set_margin_start(0);
+  return true;
+}
+
+void ChatFeed::ponerEncabezado(PiezasDeFila& piezas, const Message& mensaje) const {
+  if (piezas.dia && mensaje.createdAtMs) ponerTexto(*piezas.dia, dayLabel(*mensaje.createdAtMs, {}, entradas_.zona));
+  if (piezas.divisor) ponerTexto(*piezas.divisor, textoDelDivisor(entradas_.unreadCount));
+}
+
+std::optional<feed::MoldeDeFila> ChatFeed::moldeDe(std::size_t p, const Message& mensaje) const {
+  feed::DatosDelMolde datos;
+  datos.conMenu = static_cast<bool>(entradas_.onMenu);
+  datos.textoAbierto = feed::textoAbierto(mensaje.id);
+  datos.conHuella = entradas_.huellaDeTareas && !TareaCreada::deMensaje(mensajes()[p]).empty();
+  return feed::moldeDeFila(mensaje, filas_->en(p), datos);
+}
+
+std::optional<feed::MoldeDeFila> ChatFeed::moldeDeClave(const std::string& clave) {
+  if (moldePedido_ && moldePedido_->first == clave) return moldePedido_->second;
+  std::optional<feed::MoldeDeFila> molde;
+  const auto indice = filaDeClave(clave);
+  if (const auto p = indice && *indice > 0 ? filas_->posicionDeFila(*indice) : std::nullopt) {
+    try {
+      molde = moldeDe(*p, mensajeEn(*p));
+    } catch (const std::exception&) {
+      // Unreadable, it is built as the fallback bubble: no row fits it.
+    }
+  }
+  moldePedido_.emplace(clave, molde);
+  return molde;
+}
+
+Message ChatFeed::mensajeEn(std::size_t p) const {
+  const auto hito = conHito(mensajes()[p]);
+  return Message::fromMap(hito ? *hito : mensajes()[p]);
+}
+
+Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p, Fila& fila) {
   const Json& mapa = mensajes()[p];
   const auto& hechos = filas_->en(p);
   auto& columna = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -636,8 +716,7 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
 
   Message mensaje;
   try {
-    const auto hito = conHito(mapa);
-    mensaje = Message::fromMap(hito ? *hito : mapa);
+    mensaje = mensajeEn(p);
   } catch (const std::exception& error) {
     debugLog("[feed] ", "no se pudo leer el mensaje id=" + json::text(mapa, "id") + " type=" +
                             json::text(mapa, "type") + ": " + error.what() + "\n");
@@ -648,93 +727,41 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
     columna.pack_start(respaldo, false, false);
     return columna;
   }
+  PiezasDeFila piezas;
   if (hechos.nuevoDia && mensaje.createdAtMs) {
-    auto& dia = chip(dayLabel(*mensaje.createdAtMs, {}, entradas_.zona), "zavilo-separador-de-dia", "separador-de-dia");
-    dia.set_halign(Gtk::ALIGN_CENTER);
-    columna.pack_start(dia, false, false);
+    piezas.dia = &chipDelFeed("", "zavilo-separador-de-dia", "separador-de-dia");
+    piezas.dia->set_halign(Gtk::ALIGN_CENTER);
+    columna.pack_start(*piezas.dia, false, false);
   }
   if (hechos.divisor) {
-    columna.pack_start(chip(textoDelDivisor(entradas_.unreadCount), "zavilo-divisor-no-leidos", "divisor-no-leidos"),
-                       false, false);
+    piezas.divisor = &chipDelFeed("", "zavilo-divisor-no-leidos", "divisor-no-leidos");
+    columna.pack_start(*piezas.divisor, false, false);
   }
+  ponerEncabezado(piezas, mensaje);
   if (hechos.forma == FormaDeFila::bloque) {
     std::vector<const Json*> avisos;
     for (std::size_t q = p; q <= hechos.finDeRacha; ++q) avisos.push_back(&mensajes()[q]);
     const std::string clave = claveDeBloque(p);
-    const bool forzado = filas_->bloqueForzado(p, entradas_.searchFocusedIndex);
-    const bool abierto = bloqueAbierto(p);
-    auto& bloque = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    bloque.set_name("bloque-de-avisos");
-    bloque.get_style_context()->add_class("zavilo-bloque-de-avisos");
-    auto& cabecera = *Gtk::make_managed<Gtk::Button>();
-    auto& titulos = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    titulos.pack_start(chip(feed::tituloDeAvisos(avisos), "zavilo-titulo", "titulo-de-avisos"), false, false);
-    if (!abierto) {
-      auto& previa = chip(json::text(*avisos.back(), "text"), "zavilo-vista-previa", "previa-de-avisos");
-      previa.set_ellipsize(Pango::ELLIPSIZE_END);
-      previa.set_xalign(0);
-      titulos.pack_start(previa, false, false);
-    }
-    titulos.set_halign(Gtk::ALIGN_START);
-    cabecera.add(titulos);
-    cabecera.set_name("cabecera-de-avisos");
-    cabecera.set_relief(Gtk::RELIEF_NONE);
-    cabecera.set_sensitive(!forzado);
-    cabecera.get_accessible()->set_name(feed::tituloDeAvisos(avisos));
-    cabecera.signal_clicked().connect([this, clave] {
-      auto& abiertos = bloquesAbiertos();
-      if (!abiertos.erase(clave)) abiertos.insert(clave);
-      Glib::signal_idle().connect_once([this, vivo = vivo_] {
-        if (*vivo) mostrar(entradas_);
-      });
-    });
-    bloque.pack_start(cabecera, false, false);
-    if (abierto) {
-      for (const Json* aviso : avisos) {
-        auto& linea = chip(json::text(*aviso, "text") + "  " +
-                               clockLabel(json::optionalInteger(*aviso, "createdAtMs"), json::text(*aviso, "time"),
-                                          entradas_.zona),
-                           "zavilo-aviso-abierto", "aviso");
-        linea.set_xalign(0);
-        linea.set_line_wrap(true);
-        bloque.pack_start(linea, false, false);
-      }
-    }
+    auto& bloque = bloqueDeAvisos(avisos, bloqueAbierto(p), filas_->bloqueForzado(p, entradas_.searchFocusedIndex),
+                                  entradas_.zona, [this, clave] {
+                                    auto& abiertos = bloquesAbiertos();
+                                    if (!abiertos.erase(clave)) abiertos.insert(clave);
+                                    Glib::signal_idle().connect_once([this, vivo = vivo_] {
+                                      if (*vivo) mostrar(entradas_);
+                                    });
+                                  });
     columna.pack_start(bloque, false, false);
     return columna;
   }
 
-  // In groups each author's name has a colour of its own, legible on the bubble.
-  std::optional<std::string> colorDelAutor;
-  if (entradas_.isGroup) colorDelAutor = hexDe(ColoresDeAutor::de(coloresDelTema_, feed::autorDe(mapa)));
-  EntradasDeBurbuja burbuja{mensaje, hechos.empiezaGrupo, entradas_.memberNames, colorDelAutor, {}, entradas_.zona,
-                            entradas_.ubicacionDeTarea};
-  const std::string id = mensaje.id;
-  auto& acciones = burbuja.acciones;
-  if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
-  if (entradas_.onDiscardUnsent) acciones.onDiscard = [f = entradas_.onDiscardUnsent, id] { f(id); };
-  if (entradas_.onFailureInfo) acciones.onFailureInfo = [f = entradas_.onFailureInfo, id] { f(id); };
-  if (entradas_.onMenu) acciones.onMenu = [f = entradas_.onMenu, mapa](double x, double y) { f(x, y, mapa); };
-  if (entradas_.onReact) acciones.onReact = [f = entradas_.onReact, mapa](double x, double y) { f(x, y, mapa); };
-  if (entradas_.onSenderTap && mapa.contains("senderId")) {
-    acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
+  const auto molde = moldeDe(p, mensaje);
+  auto& vista = *Gtk::make_managed<ChatMessageBubble>(entradasDeBurbuja(p, mensaje));
+  ponerHolguraDe(vista, mensaje, hechos);
+  if (molde) {
+    fila.molde = molde;
+    piezas.burbuja = &vista;
+    fila.piezas = piezas;
   }
-  if (entradas_.onTaskMarkTap) acciones.onTaskMarkTap = [f = entradas_.onTaskMarkTap, mapa] { f(mapa); };
-  if (entradas_.contenidoDe) acciones.contenido = entradas_.contenidoDe(mapa, p);
-  acciones.onLeerMas = [this, vivo = vivo_] {
-    Glib::signal_idle().connect_once([this, vivo] {
-      if (*vivo) mostrar(entradas_);
-    });
-  };
-  acciones.onQuoteTap = [this, vivo = vivo_](const std::string& citado) {
-    if (*vivo) tocarCita(citado);
-  };
-  auto& vista = *Gtk::make_managed<ChatMessageBubble>(std::move(burbuja));
-  const bool sistema = mensaje.type == MessageType::system;
-  const int hueco = sistema ? 0 : (hechos.empiezaGrupo ? 8 : 2);
-  // The room around the bubble lies inside it, so that its band's tint covers it.
-  if (hueco > 0) vista.ponerHolgura(20, hueco - 2 + static_cast<int>(feed::holguraInferior(mensaje)) + 1, 1);
-  else vista.ponerHolgura(20, 0, 0);
   Gtk::Widget* huella = nullptr;
   if (entradas_.huellaDeTareas) {
     const std::vector<TareaCreada> tareas = TareaCreada::deMensaje(mapa);
@@ -761,6 +788,36 @@ Gtk::Widget& ChatFeed::contenidoDeMensaje(std::size_t p) {
   }
   columna.pack_start(*banda, false, false);
   return columna;
+}
+
+EntradasDeBurbuja ChatFeed::entradasDeBurbuja(std::size_t p, Message mensaje) {
+  const Json& mapa = mensajes()[p];
+  // In groups each author's name has a colour of its own, legible on the bubble.
+  std::optional<std::string> colorDelAutor;
+  if (entradas_.isGroup) colorDelAutor = hexDe(ColoresDeAutor::de(coloresDelTema_, feed::autorDe(mapa)));
+  EntradasDeBurbuja burbuja{std::move(mensaje), filas_->en(p).empiezaGrupo, entradas_.memberNames, colorDelAutor,
+                            {}, entradas_.zona, entradas_.ubicacionDeTarea};
+  const std::string id = burbuja.message.id;
+  auto& acciones = burbuja.acciones;
+  if (entradas_.onRetry) acciones.onRetry = [f = entradas_.onRetry, id] { f(id); };
+  if (entradas_.onDiscardUnsent) acciones.onDiscard = [f = entradas_.onDiscardUnsent, id] { f(id); };
+  if (entradas_.onFailureInfo) acciones.onFailureInfo = [f = entradas_.onFailureInfo, id] { f(id); };
+  if (entradas_.onMenu) acciones.onMenu = [f = entradas_.onMenu, mapa](double x, double y) { f(x, y, mapa); };
+  if (entradas_.onReact) acciones.onReact = [f = entradas_.onReact, mapa](double x, double y) { f(x, y, mapa); };
+  if (entradas_.onSenderTap && mapa.contains("senderId")) {
+    acciones.onSenderTap = [f = entradas_.onSenderTap, mapa] { f(mapa); };
+  }
+  if (entradas_.onTaskMarkTap) acciones.onTaskMarkTap = [f = entradas_.onTaskMarkTap, mapa] { f(mapa); };
+  if (entradas_.contenidoDe) acciones.contenido = entradas_.contenidoDe(mapa, p);
+  acciones.onLeerMas = [this, vivo = vivo_] {
+    Glib::signal_idle().connect_once([this, vivo] {
+      if (*vivo) mostrar(entradas_);
+    });
+  };
+  acciones.onQuoteTap = [this, vivo = vivo_](const std::string& citado) {
+    if (*vivo) tocarCita(citado);
+  };
+  return burbuja;
 }
 
 std::optional<std::size_t> ChatFeed::filaDeClave(std::string_view clave) const {

@@ -38,6 +38,7 @@
 #include "features/workspace/presentation/feed/gestos_del_feed.h"
 #include "features/workspace/presentation/feed/indice_de_mensajes.h"
 #include "features/workspace/presentation/feed/islas_del_mensaje.h"
+#include "features/workspace/presentation/feed/molde_de_fila.h"
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/chat_message_bubble.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
@@ -130,6 +131,7 @@ class ChatFeed : public Gtk::Overlay {
  private:
   class Posicion;
   class Fila;
+  struct PiezasDeFila;
 
   // The messages of the last build.
   const Json& mensajes() const { return entradas_.messages ? entradas_.messages->mensajes : json::emptyList(); }
@@ -138,8 +140,21 @@ class ChatFeed : public Gtk::Overlay {
   bool retomarFila(Gtk::Widget& fila, const std::string& clave);
   // A row built or taken again: its islands come back with it.
   void alVolverALaVista(Fila& fila);
-  Gtk::Widget& contenidoDeMensaje(std::size_t posicion);
+  // The message at `posicion` as its bubble reads it; throws when its map cannot be read.
+  Message mensajeEn(std::size_t posicion) const;
+  // Builds the content of the message row at `posicion`; `fila` keeps its mold and parts.
+  Gtk::Widget& contenidoDeMensaje(std::size_t posicion, Fila& fila);
   void rellenar(Fila& fila);
+  // Gives the row's content the message at `posicion` where it stands, when
+  // both are of one mold; false leaves the row as it was.
+  bool rellenarEnSuSitio(Fila& fila, std::size_t posicion);
+  // The day chip's and the unread divider's texts above a message's bubble.
+  void ponerEncabezado(PiezasDeFila& piezas, const Message& mensaje) const;
+  // What the bubble of the message at `posicion` is given, its actions bound to it.
+  EntradasDeBurbuja entradasDeBurbuja(std::size_t posicion, Message mensaje);
+  std::optional<feed::MoldeDeFila> moldeDe(std::size_t posicion, const Message& mensaje) const;
+  // The mold of a key's row, the last one asked kept until the next build.
+  std::optional<feed::MoldeDeFila> moldeDeClave(const std::string& clave);
   void tocarCita(const std::string& id);
   // The row index of a key this feed gave the list.
   std::optional<std::size_t> filaDeClave(std::string_view clave) const;
@@ -176,6 +191,7 @@ class ChatFeed : public Gtk::Overlay {
   // colours are made legible against.
   ZaviloColors coloresDelTema_ = ZaviloColors::light();
   std::unique_ptr<feed::FilasDelFeed> filas_;
+  std::optional<std::pair<std::string, std::optional<feed::MoldeDeFila>>> moldePedido_;
   // The id indexes of the chats shown lately, followed across their versions.
   feed::IndicesDeMensajes indices_;
   std::unordered_set<Fila*> vivas_;

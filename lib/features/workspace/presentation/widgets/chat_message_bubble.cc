@@ -180,7 +180,9 @@ ChatMessageBubble::ChatMessageBubble(EntradasDeBurbuja entradas) : e_(std::move(
     // With the mouse over it, a bubble offers its options and a reaction.
     cuerpo = &normal();
     if (e_.acciones.onMenu) {
-      cuerpo = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, e_.acciones.onMenu, e_.acciones.onReact);
+      auto* acciones = Gtk::make_managed<AccionesConMouse>(*cuerpo, propio, abrirMenu(), reaccionar());
+      if (rellenables_) rellenables_->acciones = acciones;
+      cuerpo = acciones;
     }
     cuerpo = &conReacciones(*cuerpo, m, propio, e_.acciones.contenido.onReacciones);
   }
@@ -227,14 +229,16 @@ Gtk::Widget& ChatMessageBubble::normal() {
   std::vector<std::pair<Gtk::Widget*, int>> partes;
   Gtk::Widget* nombre = !propio && e_.isGroupStart && !m.sender.empty() ? &remitente() : nullptr;
   if (m.forwarded.value_or(false)) partes.emplace_back(&etiqueta("Reenviado", {"zavilo-reenviado"}), 0);
-  if (m.replyTo && m.replyTo->is_object()) partes.emplace_back(&cita(*m.replyTo), 0);
+  std::optional<LineasDeCita> lineasDeCita;
+  if (m.replyTo && m.replyTo->is_object()) {
+    LineasDeCita lineas;
+    partes.emplace_back(&cita(*m.replyTo, &lineas), 0);
+    lineasDeCita = lineas;
+  }
   const auto contenido = construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); });
   for (Gtk::Widget* parte : contenido.partes) partes.emplace_back(parte, 0);
 
-  const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
-  std::string cuerpo = m.text;
-  if (!deTexto && !m.pieDeFoto() && !m.pieDeVideo()) cuerpo = feed::etiquetaDe(m.type);
-  if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) cuerpo = *pie;
+  std::string cuerpo = cuerpoDelTexto();
 
   auto* texto = Gtk::make_managed<EtiquetaDeMensaje>();
   texto->set_name("texto-de-mensaje");
@@ -245,9 +249,6 @@ Gtk::Widget& ChatMessageBubble::normal() {
   // Selected with the mouse; a right click on it is the bubble's.
   seleccionableConMouse(*texto);
   texto->set_can_focus(false);
-  // The text takes the label's own colour; the accent comes from the theme
-  // on screen, so links and mentions follow theme switches on rebuild.
-  const std::string acento = acentoDelTema();
   // A long text shows 20 lines and "Leer más" until the user opens it. Pango
   // counts lines per paragraph, so the text is cut at its 20th line first.
   const bool cortado = feed::esTextoLargo(cuerpo) && !feed::textoAbierto(m.id);
@@ -256,7 +257,7 @@ Gtk::Widget& ChatMessageBubble::normal() {
     texto->set_lines(feed::kRenglonesDeTextoLargo);
     texto->set_ellipsize(Pango::ELLIPSIZE_END);
   }
-  texto->set_markup(feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acento}));
+  texto->ponerMarkup(markupDe(cuerpo));
   // Addresses open through the application's opener (web addresses only),
   // never through the label's own handler.
   texto->signal_activate_link().connect(
@@ -267,7 +268,16 @@ Gtk::Widget& ChatMessageBubble::normal() {
       false);
   const bool horaJunto = contenido.conTexto && contenidos::horaJuntoAlTexto(m);
   if (horaJunto && !cortado) {
-    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pie());
+    Gtk::Widget& pieJunto = pie();
+    auto& textoConHora = *Gtk::make_managed<TextoConHora>(*texto, pieJunto);
+    // Its text alone, or a quote and its text, with the footer drawn whole
+    // (no task mark, no tick that retries): it can take another such
+    // message's values.
+    auto* dibujado = dynamic_cast<PieDibujado*>(&pieJunto);
+    if (dibujado && partes.size() == (lineasDeCita ? 1u : 0u) && !feed::noSalio(m)) {
+      rellenables_ = PartesRellenables{&textoConHora, texto, dibujado, dynamic_cast<RemitenteDibujado*>(nombre), nullptr,
+                               lineasDeCita};
+    }
     // A bubble of its text alone (and the sender's name) is that text's widget.
     if (partes.empty() && !feed::noSalio(m)) {
       if (nombre) textoConHora.ponerArriba(*nombre);
@@ -322,9 +332,66 @@ void ChatMessageBubble::darEstiloDeBurbuja(Gtk::Widget& burbuja) {
 }
 
 Gtk::Widget& ChatMessageBubble::remitente() {
+  return *Gtk::make_managed<RemitenteDibujado>(e_.message.sender, colorDelRemitente(), tocarRemitente());
+}
+
+std::optional<Argb> ChatMessageBubble::colorDelRemitente() const {
+  return e_.authorColor ? colorDeTexto(*e_.authorColor) : std::nullopt;
+}
+
+std::function<void()> ChatMessageBubble::tocarRemitente() {
+  if (!e_.acciones.onSenderTap) return nullptr;
+  return [this] {
+    if (e_.acciones.onSenderTap) e_.acciones.onSenderTap();
+  };
+}
+
+std::function<void(double, double)> ChatMessageBubble::abrirMenu() {
+  return [this](double x, double y) {
+    if (e_.acciones.onMenu) e_.acciones.onMenu(x, y);
+  };
+}
+
+std::function<void(double, double)> ChatMessageBubble::reaccionar() {
+  // Where the user may not react, the reaction button opens the options too.
+  return [this](double x, double y) {
+    const auto& a = e_.acciones;
+    if (a.onReact) a.onReact(x, y);
+    else if (a.onMenu) a.onMenu(x, y);
+  };
+}
+
+std::string ChatMessageBubble::cuerpoDelTexto() const {
   const Message& m = e_.message;
-  const std::optional<Argb> color = e_.authorColor ? colorDeTexto(*e_.authorColor) : std::nullopt;
-  return *Gtk::make_managed<RemitenteDibujado>(m.sender, color, e_.acciones.onSenderTap);
+  const bool deTexto = m.type == MessageType::user || m.type == MessageType::system;
+  if (auto pie = m.type == MessageType::image ? m.pieDeFoto() : m.pieDeVideo()) return *pie;
+  if (!deTexto) return feed::etiquetaDe(m.type);
+  return m.text;
+}
+
+std::string ChatMessageBubble::markupDe(const std::string& cuerpo) const {
+  // The text takes the label's own colour; the accent comes from the theme
+  // on screen, so links and mentions follow theme switches on rebuild.
+  return feed::markupPango(feed::tramosDeMensaje(cuerpo, e_.memberNames), {"", acentoDelTema()});
+}
+
+bool ChatMessageBubble::rellenar(EntradasDeBurbuja entradas) {
+  if (!rellenables_) return false;
+  e_ = std::move(entradas);
+  const Message& m = e_.message;
+  set_name("burbuja-" + m.id);
+  rellenables_->texto->ponerMarkup(markupDe(cuerpoDelTexto()));
+  std::optional<feed::TickDeEstado> reintenta;
+  if (rellenables_->pie->ponerVista(vistaDePie(true, reintenta))) rellenables_->textoConHora->horaCambiada();
+  if (rellenables_->cita && m.replyTo) {
+    const auto [titulo, texto] = textosDeCita(*m.replyTo);
+    if (rellenables_->cita->titulo->get_text() != titulo) rellenables_->cita->titulo->set_text(titulo);
+    if (rellenables_->cita->texto->get_text() != texto) rellenables_->cita->texto->set_text(texto);
+  }
+  if (rellenables_->remitente) rellenables_->remitente->poner(m.sender, colorDelRemitente(), tocarRemitente());
+  // The pointer's buttons come back when the pointer next comes over it.
+  if (rellenables_->acciones) rellenables_->acciones->ponerEncima(false);
+  return true;
 }
 
 Gtk::Widget& ChatMessageBubble::sticker() {
@@ -344,7 +411,7 @@ Gtk::Widget& ChatMessageBubble::sticker() {
   for (Gtk::Widget* imagen : construirContenido(m, e_.acciones.contenido, [this]() -> Gtk::Widget& { return pie(); }).partes) {
     Gtk::Widget* cuerpo = imagen;
     if (e_.acciones.onMenu) {
-      cuerpo = Gtk::make_managed<AccionesConMouse>(*imagen, propio, e_.acciones.onMenu, e_.acciones.onReact);
+      cuerpo = Gtk::make_managed<AccionesConMouse>(*imagen, propio, abrirMenu(), reaccionar());
     }
     poner(*cuerpo, 0);
   }
@@ -364,12 +431,12 @@ Gtk::Widget& ChatMessageBubble::conGestos(Gtk::Widget& cuerpo, bool fallido) {
   // The mouse's buttons already cover the whole bubble with an input window
   // of their own: the right click is theirs, with no other box around.
   if (auto* acciones = dynamic_cast<AccionesConMouse*>(&cuerpo); acciones && !conFallo) {
-    abrirMenuConClicDerechoEn(*acciones, e_.acciones.onMenu);
+    abrirMenuConClicDerechoEn(*acciones, abrirMenu());
     return cuerpo;
   }
   Gtk::EventBox* capa = nullptr;
   if (e_.acciones.onMenu) {
-    capa = &abrirMenuConClicDerecho(cuerpo, e_.acciones.onMenu);
+    capa = &abrirMenuConClicDerecho(cuerpo, abrirMenu());
   } else {
     capa = Gtk::make_managed<Gtk::EventBox>();
     capa->set_visible_window(false);
@@ -435,19 +502,24 @@ Gtk::Widget& ChatMessageBubble::leerMas() {
   return *zona;
 }
 
-Gtk::Widget& ChatMessageBubble::pie(bool completo) {
+VistaDePie ChatMessageBubble::vistaDePie(bool completo, std::optional<feed::TickDeEstado>& reintenta) const {
   const Message& m = e_.message;
   VistaDePie vista;
   vista.hora = clockLabel(m.createdAtMs, m.time, e_.zona);
   vista.editado = completo && m.edited.value_or(false);
   vista.destacado = m.starred.value_or(false);
-  std::optional<feed::TickDeEstado> reintenta;
   if (m.isMe.value_or(false)) {
     feed::TickDeEstado tick = feed::tickDe(m);
     if (tick.tocable && e_.acciones.onRetry) reintenta = std::move(tick);
     else vista.tick = std::move(tick);
   }
-  auto& dibujo = *Gtk::make_managed<PieDibujado>(std::move(vista));
+  return vista;
+}
+
+Gtk::Widget& ChatMessageBubble::pie(bool completo) {
+  const Message& m = e_.message;
+  std::optional<feed::TickDeEstado> reintenta;
+  auto& dibujo = *Gtk::make_managed<PieDibujado>(vistaDePie(completo, reintenta));
   const bool conMarca = completo && m.isMilestone.value_or(false);
   // Most footers are drawn whole: no row around them.
   if (!conMarca && !reintenta) return dibujo;
@@ -470,18 +542,28 @@ Gtk::Widget& ChatMessageBubble::tickQueReintenta(const feed::TickDeEstado& tick)
   return *boton;
 }
 
-Gtk::Widget& ChatMessageBubble::cita(const Json& citado) {
+std::pair<std::string, std::string> ChatMessageBubble::textosDeCita(const Json& citado) {
   const std::string remitente = json::text(citado, "sender");
-  const auto resumen = vistaPreviaDeMensaje(json::optionalText(citado, "type"), json::text(citado, "text"));
-  auto& columna = tituloYTexto(remitente.empty() ? "Mensaje" : remitente, "zavilo-remitente", resumen.texto,
-                               "zavilo-vista-previa", 1);
+  return {remitente.empty() ? "Mensaje" : remitente,
+          vistaPreviaDeMensaje(json::optionalText(citado, "type"), json::text(citado, "text")).texto};
+}
+
+Gtk::Widget& ChatMessageBubble::cita(const Json& citado, LineasDeCita* lineas) {
+  const auto [titulo, texto] = textosDeCita(citado);
+  auto& columna = tituloYTexto(titulo, "zavilo-remitente", texto, "zavilo-vista-previa", 1);
   columna.get_style_context()->add_class("zavilo-cita");
+  if (lineas) {
+    const auto hijos = columna.get_children();
+    *lineas = {dynamic_cast<Gtk::Label*>(hijos.at(0)), dynamic_cast<Gtk::Label*>(hijos.at(1))};
+  }
   auto* zona = Gtk::make_managed<Gtk::EventBox>();
   zona->set_name("cita-de-respuesta");
   zona->add(columna);
-  const std::string id = json::text(citado, "id");
-  if (!id.empty() && e_.acciones.onQuoteTap) {
-    alTocar(*zona, [this, id] { e_.acciones.onQuoteTap(id); });
+  // The quote reaches the message the bubble's message replies to when tapped.
+  if (!json::text(citado, "id").empty() && e_.acciones.onQuoteTap) {
+    alTocar(*zona, [this] {
+      if (e_.acciones.onQuoteTap && e_.message.replyTo) e_.acciones.onQuoteTap(json::text(*e_.message.replyTo, "id"));
+    });
   }
   return *zona;
 }

@@ -22,8 +22,14 @@
 #include "features/workspace/presentation/util/fechas.h"
 #include "features/workspace/presentation/widgets/contenidos/acciones_de_contenido.h"
 #include "features/workspace/presentation/widgets/fila_de_burbuja.h"
+#include "features/workspace/presentation/widgets/pie_dibujado.h"
 
 namespace zavilo {
+
+class AccionesConMouse;
+class EtiquetaDeMensaje;
+class RemitenteDibujado;
+class TextoConHora;
 
 // What a bubble does with the user's taps; every action is already bound to
 // its message. Absent actions leave their control out.
@@ -62,7 +68,29 @@ class ChatMessageBubble : public FilaDeBurbuja {
  public:
   explicit ChatMessageBubble(EntradasDeBurbuja entradas);
 
+  // Shows another message of the same row mold (`feed::moldeDeFila`) in the
+  // widgets it has: texts, time, tick, sender and colour, accessible names,
+  // and its actions act on the new message from then on. False, and nothing
+  // changed, when it is not the bubble of a text alone or of a quote and its text.
+  bool rellenar(EntradasDeBurbuja entradas);
+
  private:
+  // The two lines of a reply quote.
+  struct LineasDeCita {
+    Gtk::Label* titulo = nullptr;
+    Gtk::Label* texto = nullptr;
+  };
+  // The widgets of a bubble of its text alone (or a quote and its text)
+  // that take another message's values.
+  struct PartesRellenables {
+    TextoConHora* textoConHora = nullptr;
+    EtiquetaDeMensaje* texto = nullptr;
+    PieDibujado* pie = nullptr;
+    RemitenteDibujado* remitente = nullptr;  // none without the sender's line
+    AccionesConMouse* acciones = nullptr;    // none without a menu
+    std::optional<LineasDeCita> cita;
+  };
+
   Gtk::Widget& pastillaDeAviso();
   Gtk::Widget& eliminada();
   Gtk::Widget& normal();
@@ -79,17 +107,33 @@ class ChatMessageBubble : public FilaDeBurbuja {
   // Drawn as one surface, beside the task mark and the tick that retries
   // where the message has them.
   Gtk::Widget& pie(bool completo = true);
+  // What the footer draws; the red tick that retries goes to `reintenta`.
+  VistaDePie vistaDePie(bool completo, std::optional<feed::TickDeEstado>& reintenta) const;
+  // The text the bubble shows (the kind's name for media without a caption),
+  // before a long one is cut, and its markup.
+  std::string cuerpoDelTexto() const;
+  std::string markupDe(const std::string& cuerpo) const;
+  std::optional<Argb> colorDelRemitente() const;
+  // The bubble's actions as its widgets hold them: they act on the message
+  // the bubble shows when they run.
+  std::function<void(double x, double y)> abrirMenu();
+  std::function<void(double x, double y)> reaccionar();
+  std::function<void()> tocarRemitente();  // none: the sender's line is no button
   Gtk::Widget& leerMas();
   Gtk::Widget& marcaDeTarea();
   // The place of the message's task, at most 190 wide, or none.
   Gtk::Widget* lugarDeLaTarea();
   // The red tick of a failed send that a tap retries: a real button.
   Gtk::Widget& tickQueReintenta(const feed::TickDeEstado& tick);
-  Gtk::Widget& cita(const Json& citado);
+  // `lineas` gets the quote's two lines.
+  Gtk::Widget& cita(const Json& citado, LineasDeCita* lineas = nullptr);
+  // The quote's title and text.
+  static std::pair<std::string, std::string> textosDeCita(const Json& citado);
   Gtk::Widget& avisoDeFallo();
   Gtk::Widget& botonAlCostado();
 
   EntradasDeBurbuja e_;
+  std::optional<PartesRellenables> rellenables_;
 };
 
 // The bubble of a message map that could not be read (`Message::respaldo`).

@@ -36,6 +36,16 @@ const EtiquetaDeMensaje::MedidaGuardada& EtiquetaDeMensaje::medida(double anchoM
   return *lugar;
 }
 
+bool EtiquetaDeMensaje::ponerMarkup(const std::string& markup) {
+  if (markup == markup_) return false;
+  markup_ = markup;
+  medidas_.fill(std::nullopt);
+  set_markup(markup_);
+  // A selection made in the text shown before is not the new text's.
+  if (int inicio = 0, fin = 0; get_selection_bounds(inicio, fin)) select_region(0, 0);
+  return true;
+}
+
 feed::TextoMedido EtiquetaDeMensaje::medir(double anchoMaximo) const { return medida(anchoMaximo).medido; }
 
 void EtiquetaDeMensaje::get_preferred_width_vfunc(int& minimo, int& natural) const {

@@ -7,10 +7,13 @@
 // text's. GTK asks the same widths again and again (natural width, height
 // for the row's width, the allocation) and shaping is the costly part, so
 // the last few measures are kept until the style changes, and the unwrapped
-// one answers for every width its widest line fits in.
+// one answers for every width its widest line fits in. A row taken back
+// for another message gives its label the new markup: the same markup again
+// keeps the measures.
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include <gtkmm/label.h>
 
@@ -23,6 +26,8 @@ class EtiquetaDeMensaje : public Gtk::Label {
   // The text laid out at most `anchoMaximo` wide (infinite: unwrapped), and
   // where its last line ends.
   feed::TextoMedido medir(double anchoMaximo) const;
+  // Shows `markup` (escaped Pango markup); false when it showed it already.
+  bool ponerMarkup(const std::string& markup);
 
  protected:
   void get_preferred_width_vfunc(int& minimo, int& natural) const override;
@@ -36,6 +41,7 @@ class EtiquetaDeMensaje : public Gtk::Label {
   };
   const MedidaGuardada& medida(double anchoMaximo) const;
 
+  std::string markup_;
   mutable std::array<std::optional<MedidaGuardada>, 4> medidas_;
   mutable std::size_t proxima_ = 0;
 };

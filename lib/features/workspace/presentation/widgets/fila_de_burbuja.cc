@@ -28,6 +28,7 @@ void FilaDeBurbuja::ponerAlCostado(Gtk::Widget& boton) {
 }
 
 void FilaDeBurbuja::ponerHolgura(int lados, int arriba, int abajo) {
+  if (lados == lados_ && arriba == arriba_ && abajo == abajo_) return;
   lados_ = lados;
   arriba_ = arriba;
   abajo_ = abajo;

@@ -53,11 +53,23 @@ Glib::RefPtr<Atk::Object> PieDibujado::get_accessible_vfunc() {
   Glib::RefPtr<Atk::Object> accesible = DibujoDeTextos::get_accessible_vfunc();
   if (!accesible || accesibleListo_) return accesible;
   accesibleListo_ = true;
-  AtkObject* objeto = accesible->gobj();
-  atk_object_set_role(objeto, ATK_ROLE_LABEL);
-  atk_object_set_name(objeto, vista_.hora.c_str());
-  if (const std::string resto = lectura(vista_); !resto.empty()) atk_object_set_description(objeto, resto.c_str());
+  atk_object_set_role(accesible->gobj(), ATK_ROLE_LABEL);
+  nombrarAccesible(accesible->gobj());
   return accesible;
+}
+
+void PieDibujado::nombrarAccesible(AtkObject* objeto) const {
+  atk_object_set_name(objeto, vista_.hora.c_str());
+  atk_object_set_description(objeto, lectura(vista_).c_str());
+}
+
+bool PieDibujado::ponerVista(VistaDePie vista) {
+  if (vista == vista_) return false;
+  vista_ = std::move(vista);
+  if (get_has_tooltip() != vista_.tick.has_value()) set_has_tooltip(vista_.tick.has_value());
+  if (accesibleListo_) nombrarAccesible(gtk_widget_get_accessible(GTK_WIDGET(gobj())));
+  olvidarMedidas();
+  return true;
 }
 
 std::optional<std::string> PieDibujado::glifoDe(const VistaDePie& vista) {

@@ -34,6 +34,8 @@ class PieDibujado : public DibujoDeTextos {
   ~PieDibujado() override;
 
   const VistaDePie& vista() const { return vista_; }
+  // Shows `vista` in place of what it showed; false when it showed it already.
+  bool ponerVista(VistaDePie vista);
   // The tick's characters as drawn ("✓✓" read), none without a tick.
   static std::optional<std::string> glifoDe(const VistaDePie& vista);
   // The texts it draws, in order: "editado", the time, the tick.
@@ -56,6 +58,8 @@ class PieDibujado : public DibujoDeTextos {
  private:
   struct Textos;
   Textos& textos();
+  // The time as the name, the rest as the description, once made.
+  void nombrarAccesible(AtkObject* objeto) const;
 
   VistaDePie vista_;
   std::unique_ptr<Textos> textos_;

@@ -76,9 +76,28 @@ bool RemitenteDibujado::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
+void RemitenteDibujado::poner(std::string nombre, std::optional<Argb> color, std::function<void()> alTocar) {
+  alTocar_ = std::move(alTocar);
+  if (get_realized() && !alTocar_) quitarEntrada();
+  if (get_realized() && alTocar_ && !entrada_) {
+    crearEntrada();
+    if (get_mapped()) gdk_window_show(entrada_);
+  }
+  if (nombre == nombre_ && color == color_) return;
+  color_ = color;
+  if (nombre != nombre_) {
+    nombre_ = std::move(nombre);
+    atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(gobj())), nombre_.c_str());
+  }
+  olvidarMedidas();
+}
+
 void RemitenteDibujado::on_realize() {
   DibujoDeTextos::on_realize();
-  if (!alTocar_) return;
+  if (alTocar_) crearEntrada();
+}
+
+void RemitenteDibujado::crearEntrada() {
   const Gtk::Allocation caja = get_allocation();
   GdkWindowAttr atributos{};
   atributos.window_type = GDK_WINDOW_CHILD;
@@ -92,12 +111,15 @@ void RemitenteDibujado::on_realize() {
   gtk_widget_register_window(GTK_WIDGET(gobj()), entrada_);
 }
 
+void RemitenteDibujado::quitarEntrada() {
+  if (!entrada_) return;
+  gtk_widget_unregister_window(GTK_WIDGET(gobj()), entrada_);
+  gdk_window_destroy(entrada_);
+  entrada_ = nullptr;
+}
+
 void RemitenteDibujado::on_unrealize() {
-  if (entrada_) {
-    gtk_widget_unregister_window(GTK_WIDGET(gobj()), entrada_);
-    gdk_window_destroy(entrada_);
-    entrada_ = nullptr;
-  }
+  quitarEntrada();
   DibujoDeTextos::on_unrealize();
 }
 

@@ -27,6 +27,9 @@ class RemitenteDibujado : public DibujoDeTextos {
   const std::string& nombre() const { return nombre_; }
   // The author's colour; none: the accent.
   const std::optional<Argb>& color() const { return color_; }
+  // Shows another sender (a row taken back for another message), its input
+  // window made or dropped as `alTocar` comes or goes.
+  void poner(std::string nombre, std::optional<Argb> color, std::function<void()> alTocar);
 
  protected:
   std::pair<int, int> anchosPedidos() const override;
@@ -45,6 +48,8 @@ class RemitenteDibujado : public DibujoDeTextos {
  private:
   struct Textos;
   Textos& textos();
+  void crearEntrada();
+  void quitarEntrada();
 
   std::string nombre_;
   std::optional<Argb> color_;

@@ -29,6 +29,11 @@ void TextoConHora::ponerArriba(Gtk::Widget& arriba) {
   queue_resize();
 }
 
+void TextoConHora::horaCambiada() {
+  horaMedida_.reset();
+  queue_resize();
+}
+
 Gtk::Border TextoConHora::marco() const {
   auto estilo = get_style_context();
   const auto estado = estilo->get_state();

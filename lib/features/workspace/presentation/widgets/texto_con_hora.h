@@ -25,6 +25,8 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
 
   // Whether the last layout put the footer beside the text.
   bool horaAlLado() const { return alLado_; }
+  // The footer shows other values: its size is measured again.
+  void horaCambiada();
   // A line above the text, `kSobreElTexto` over it (managed, owned from here on).
   void ponerArriba(Gtk::Widget& arriba);
   static constexpr int kSobreElTexto = 2;
@@ -49,8 +51,7 @@ class TextoConHora : public AltoSegunAncho<Gtk::Container> {
   Gtk::Widget* hora_;
   Gtk::Widget* arriba_ = nullptr;
   bool alLado_ = false;
-  // The footer never changes after building; its size is kept until the
-  // style changes.
+  // The footer's size, kept until the style or the footer changes.
   mutable std::optional<Tamano> horaMedida_;
 };
 
