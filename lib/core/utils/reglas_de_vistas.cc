@@ -9,6 +9,20 @@ std::string textoDeInsignia(int cantidad) {
   return cantidad < 100 ? std::to_string(cantidad) : "99+";
 }
 
+bool cortaDentroDePalabras(std::string_view texto) {
+  constexpr int kPalabraLarga = 20;
+  int letras = 0;
+  for (const char c : texto) {
+    if (c == ' ' || c == '\n' || c == '\t') {
+      letras = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++letras > kPalabraLarga) {
+      // A byte that continues a UTF-8 character is no letter of its own.
+      return true;
+    }
+  }
+  return false;
+}
+
 int distanciaInferiorDelToast(int altoDelTeclado, int altoDeLaVentana) {
   if (altoDelTeclado <= 0) return 88;
   return altoDelTeclado + (altoDeLaVentana - altoDelTeclado < 208 ? 8 : 88);

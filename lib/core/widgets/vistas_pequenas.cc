@@ -12,12 +12,17 @@
 namespace zavilo {
 namespace {
 
+void ponerTexto(Gtk::Label& label, const std::string& valor) {
+  label.set_text(valor);
+  // A long word (a search of one long string) breaks too, inside the width.
+  label.set_line_wrap_mode(cortaDentroDePalabras(valor) ? Pango::WRAP_WORD_CHAR : Pango::WRAP_WORD);
+}
+
 Gtk::Label& texto(const std::string& valor, const char* clase, float alineacion) {
-  auto* label = Gtk::make_managed<Gtk::Label>(valor);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  ponerTexto(*label, valor);
   label->get_style_context()->add_class(clase);
   label->set_line_wrap(true);
-  // A long word (a search of one long string) breaks too, inside the width.
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   label->set_justify(alineacion == 0.5f ? Gtk::JUSTIFY_CENTER : Gtk::JUSTIFY_LEFT);
   label->set_xalign(alineacion);
   label->set_max_width_chars(40);
@@ -123,8 +128,8 @@ EmptyState::EmptyState(OpcionesDeEstadoVacio opciones)
 }
 
 void EmptyState::ponerTextos(const std::string& titulo, const std::string& mensaje) {
-  titulo_->set_text(titulo);
-  if (mensaje_ != nullptr) mensaje_->set_text(mensaje);
+  ponerTexto(*titulo_, titulo);
+  if (mensaje_ != nullptr) ponerTexto(*mensaje_, mensaje);
 }
 
 void pintarFlor(const Cairo::RefPtr<Cairo::Context>& cr, double ancho, double alto, bool rellena) {

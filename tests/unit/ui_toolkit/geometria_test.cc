@@ -220,6 +220,24 @@ TEST(ReglasDeVistas, InsigniaYToast) {
   EXPECT_EQ(anchoDelToast(300), 268);
 }
 
+TEST(ReglasDeVistas, SoloUnaPalabraDeMasDeVeinteLetrasSeCortaPorDentro) {
+  const struct {
+    const char* texto;
+    bool porDentro;
+  } casos[] = {
+      {"", false},
+      {"Tus conversaciones están en la lista de la izquierda.", false},
+      {"veinteletrasexactas!", false},
+      {"veintiunaletrasexacta", true},
+      {"Sin resultados para «supercalifragilisticoespialidoso»", true},
+      // Twenty letters of two bytes each are still twenty letters.
+      {"ññññññññññññññññññññ y más", false},
+      {"ñññññññññññññññññññññ", true},
+      {"palabras\nen\tlineas cortas", false},
+  };
+  for (const auto& caso : casos) EXPECT_EQ(cortaDentroDePalabras(caso.texto), caso.porDentro) << caso.texto;
+}
+
 }  // namespace
 }  // namespace zavilo
 
