@@ -236,7 +236,8 @@ TEST_P(ListaTest, ConReciclajeLasClavesNuevasTomanLasFilasQueSalen) {
                         label.set_name("fila-" + clave);
                         label.set_text("Fila " + clave);
                         return true;
-                      }});
+                      },
+                      {}});
   mostrar(20);
   auto vivasDe = [&](int desde, int hasta) {
     std::set<Gtk::Widget*> vivas;

@@ -393,7 +393,7 @@ ChatFeed::ChatFeed(Clock& reloj)
   // its window stays, and its content takes the new message where it stands
   // when both are of one mold (such a row is handed out first), else it is
   // built again.
-  lista_.reciclarCon({[this](Gtk::Widget& fila) {
+  lista_.reciclarCon({[](Gtk::Widget& fila) {
                         if (auto* propia = dynamic_cast<Fila*>(&fila)) propia->apartar();
                       },
                       [this](Gtk::Widget& fila, const std::string& clave) { return retomarFila(fila, clave); },
