@@ -13,7 +13,7 @@ namespace zavilo {
 namespace {
 
 void ponerTexto(Gtk::Label& label, const std::string& valor) {
-  label.set_text(valor);
+  ponerTextoSiCambia(label, valor);
   // A long word (a search of one long string) breaks too, inside the width.
   label.set_line_wrap_mode(cortaDentroDePalabras(valor) ? Pango::WRAP_WORD_CHAR : Pango::WRAP_WORD);
 }
@@ -234,6 +234,10 @@ void InsigniaDeNoLeidos::ponerCantidad(int cantidad) {
   const std::string texto = textoDeInsignia(cantidad);
   insignia_.set_text(texto);
   insignia_.set_visible(!texto.empty());
+}
+
+void ponerTextoSiCambia(Gtk::Label& label, const std::string& texto) {
+  if (label.get_text() != texto) label.set_text(texto);
 }
 
 void textoCompletoSiSeCorta(Gtk::Label& label, std::string completo) {

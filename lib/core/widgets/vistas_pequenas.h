@@ -77,6 +77,10 @@ class InsigniaDeNoLeidos : public Gtk::Overlay {
   Gtk::Label insignia_;
 };
 
+// Sets `label`'s text unless it already reads so: GTK lays a label out and
+// measures it again whenever its text is set, to the same text too.
+void ponerTextoSiCambia(Gtk::Label& label, const std::string& texto);
+
 // While `label` is laid out too narrow for its text (Pango ellipsizes it),
 // `completo` is its tooltip; with room for all of it, it has none.
 void textoCompletoSiSeCorta(Gtk::Label& label, std::string completo);

@@ -17,6 +17,7 @@
 #include "core/widgets/color_del_tema.h"
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/presion_larga.h"
+#include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/domain/models/message.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/feed/reglas_de_burbuja.h"
@@ -61,10 +62,6 @@ constexpr const char* kBanda = "zavilo-banda-de-mensaje";
 
 std::string textoDelDivisor(int cantidad) {
   return cantidad == 1 ? "1 mensaje no leído" : std::to_string(cantidad) + " mensajes no leídos";
-}
-
-void ponerTexto(Gtk::Label& etiqueta, const std::string& texto) {
-  if (etiqueta.get_text() != texto) etiqueta.set_text(texto);
 }
 
 // The room around the bubble lies inside it, so that its band's tint covers it.
@@ -676,8 +673,8 @@ bool ChatFeed::rellenarEnSuSitio(Fila& fila, std::size_t p) {
 }
 
 void ChatFeed::ponerEncabezado(PiezasDeFila& piezas, const Message& mensaje) const {
-  if (piezas.dia && mensaje.createdAtMs) ponerTexto(*piezas.dia, dayLabel(*mensaje.createdAtMs, {}, entradas_.zona));
-  if (piezas.divisor) ponerTexto(*piezas.divisor, textoDelDivisor(entradas_.unreadCount));
+  if (piezas.dia && mensaje.createdAtMs) ponerTextoSiCambia(*piezas.dia, dayLabel(*mensaje.createdAtMs, {}, entradas_.zona));
+  if (piezas.divisor) ponerTextoSiCambia(*piezas.divisor, textoDelDivisor(entradas_.unreadCount));
 }
 
 std::optional<feed::MoldeDeFila> ChatFeed::moldeDe(std::size_t p, const Message& mensaje) const {

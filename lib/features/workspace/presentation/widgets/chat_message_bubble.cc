@@ -18,6 +18,7 @@
 #include "core/widgets/foco_y_toque.h"
 #include "core/widgets/pintura.h"
 #include "core/widgets/texto_con_links.h"
+#include "core/widgets/vistas_pequenas.h"
 #include "features/workspace/domain/models/vista_previa.h"
 #include "features/workspace/presentation/feed/marcado_de_texto.h"
 #include "features/workspace/presentation/contenidos/partes_de_burbuja.h"
@@ -385,8 +386,8 @@ bool ChatMessageBubble::rellenar(EntradasDeBurbuja entradas) {
   if (rellenables_->pie->ponerVista(vistaDePie(true, reintenta))) rellenables_->textoConHora->horaCambiada();
   if (rellenables_->cita && m.replyTo) {
     const auto [titulo, texto] = textosDeCita(*m.replyTo);
-    if (rellenables_->cita->titulo->get_text() != titulo) rellenables_->cita->titulo->set_text(titulo);
-    if (rellenables_->cita->texto->get_text() != texto) rellenables_->cita->texto->set_text(texto);
+    ponerTextoSiCambia(*rellenables_->cita->titulo, titulo);
+    ponerTextoSiCambia(*rellenables_->cita->texto, texto);
   }
   if (rellenables_->remitente) rellenables_->remitente->poner(m.sender, colorDelRemitente(), tocarRemitente());
   // The pointer's buttons come back when the pointer next comes over it.

@@ -92,7 +92,12 @@ Tamano DibujoDeFilaDeChat::medir(Parte parte, bool compacta) {
   Textos& t = textos();
   const auto natural = [&t, parte](const Layout& layout) {
     std::optional<Tamano>& medida = t.naturales[static_cast<std::size_t>(parte)];
-    if (!medida) medida = layout ? tamanoDe(layout) : Tamano{};
+    if (!medida && layout) {
+      // A paint may have given it a row's width since it was made.
+      layout->set_width(-1);
+      medida = tamanoDe(layout);
+    }
+    if (!medida) medida = Tamano{};
     return *medida;
   };
   const auto pildora = [&](const Layout& layout, double relleno, double borde) {
